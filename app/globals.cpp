@@ -1,0 +1,48 @@
+#include "app/globals.h"
+
+#include <QSettings>
+
+win_main* main_window = nullptr;
+myGraphicsView* active_view = nullptr;
+myGraphicsScene* active_scene = nullptr;
+quint8 file_type = FILE_NONE;
+
+myGraphicsView* board_view = nullptr;
+QList<myGraphicsView*> schematic_views;
+QList<myGraphicsView*> graphic_views;
+QList<QTextEdit*> info_editors;
+QTextEdit* active_editor = nullptr;
+
+myGraphicsView* part_preview_view = nullptr;
+myGraphicsScene* part_preview_scene = nullptr;
+
+QString version_string = QStringLiteral("1.4.6");
+int state_version = 146;
+qint32 max_part_id = 0;
+
+QApplication* application = nullptr;
+QClipboard* system_clipboard = nullptr;
+QSettings* settings = nullptr;
+
+QString sch_library_dir;
+QString pcb_library_dir;
+QString vector_font_dir;
+QString project_dir;
+QString language;
+QString current_path;
+QString current_file_name;
+QString recent_files[4];
+
+quint8 measure_unit = 0;
+quint8 y_axis_is_up = 1;
+
+QPen paint_pen(QBrush(QColor(0, 0, 0)), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+QBrush paint_brush(QColor(0, 0, 0), Qt::SolidPattern);
+QImage copper_image(1, 1, QImage::Format_ARGB32_Premultiplied);
+
+QSettings& settings_store()
+{
+    // Never deleted: it lives for the whole run, like the main window's own pointer.
+    if (!settings) settings = new QSettings(QStringLiteral("Varno"), QStringLiteral("Ostrel"));
+    return *settings;
+}

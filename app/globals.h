@@ -1,0 +1,74 @@
+// Program-wide state shared by every subsystem: the main window, the current document,
+// what kind of file is open, the documents of a project by kind, and the painter's
+// shared pen, brush and scratch image.
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QString>
+
+class QApplication;
+class QClipboard;
+class QSettings;
+class QTextEdit;
+class myGraphicsScene;
+class myGraphicsView;
+class win_main;
+
+// The one main window; null while the splash runs (and in tests that build none).
+extern win_main* main_window;
+
+// The current graphic document. Both stay on the last graphic document while an
+// Info document is current; both are null when no graphic document exists.
+extern myGraphicsView* active_view;
+extern myGraphicsScene* active_scene;
+
+// 0 nothing open, 1 project, 2 schematic symbol file, 3 footprint file.
+enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+extern quint8 file_type;
+
+// Documents by kind, in creation order. A symbol file's view counts as a schematic,
+// a footprint file's as the board.
+extern myGraphicsView* board_view;
+extern QList<myGraphicsView*> schematic_views;
+extern QList<myGraphicsView*> graphic_views;
+extern QList<QTextEdit*> info_editors;
+extern QTextEdit* active_editor;
+
+// The hidden document into which library parts are loaded.
+extern myGraphicsView* part_preview_view;
+extern myGraphicsScene* part_preview_scene;
+
+extern QString version_string;  // "1.4.6"
+extern int state_version;       // 146, the version of the stored window state
+extern qint32 max_part_id;      // highest component idstamp handed out
+
+extern QApplication* application;
+extern QClipboard* system_clipboard;
+extern QSettings* settings;  // organisation "Varno", application "Ostrel"
+
+// Directories: the three below the process's current directory, set by main;
+// project_dir from the setting "directory_prj".
+extern QString sch_library_dir;
+extern QString pcb_library_dir;
+extern QString vector_font_dir;
+extern QString project_dir;
+extern QString language;
+extern QString current_path;
+extern QString current_file_name;
+extern QString recent_files[4];
+
+extern quint8 measure_unit;  // index into unit_table
+extern quint8 y_axis_is_up;  // shown y coordinates grow upwards
+
+// The one pen and brush through which every object is painted; callers set the colour,
+// the object painter sets width, style and whether the brush is used.
+extern QPen paint_pen;
+extern QBrush paint_brush;
+// Scratch image of the viewport's size for compositing copper layers.
+extern QImage copper_image;
+
+// The settings store, created on first use for organisation "Varno", application "Ostrel".
+QSettings& settings_store();

@@ -1,0 +1,136 @@
+#include "synthetic_board.h"
+
+#include "app/tables.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <cmath>
+
+namespace {
+
+node_data* add_node(myGraphicsView* view, int x, int y)
+{
+    node_data* n = node_new();
+    n->point = QPoint(x, y);
+    view->nodes.append(n);
+    return n;
+}
+
+object_data* add_pad(myComponent* c, node_data* at, int number)
+{
+    object_data* p = new object_data(OBJ_PAD);
+    p->layerfrom = LAYER_COPPER_TOP;
+    p->layerto = LAYER_COPPER_BOTTOM;
+    p->number = number;
+    p->shape = PAD_RECTANGLE;
+    p->width = 6000;
+    p->height = 4000;
+    p->drill = 3149;
+    p->node1 = at;
+    p->point1 = at->point;
+    at->terminal = p;
+    c->append_object(p);
+    return p;
+}
+
+object_data* add_label(myComponent* c, quint8 kind, int x, int y, const QString& text)
+{
+    object_data* t = new object_data(kind);
+    t->layerfrom = t->layerto = LAYER_SILK_TOP;
+    t->point1 = QPoint(x, y);
+    t->text = text;
+    t->font_height = 8;
+    t->textposition = POS_RIGHT;
+    c->append_object(t);
+    return t;
+}
+
+object_data* add_track(node_data* a, node_data* b, quint8 layer)
+{
+    object_data* w = new object_data(OBJ_WIRE);
+    w->layerfrom = w->layerto = layer;
+    w->penwidth = 1500;
+    w->node1 = a;
+    w->node2 = b;
+    w->point1 = a->point;
+    w->point2 = b->point;
+    a->wires.append(w);
+    b->wires.append(w);
+    return w;
+}
+
+object_data* add_via(node_data* at)
+{
+    object_data* v = new object_data(OBJ_VIA);
+    v->layerfrom = LAYER_COPPER_TOP;
+    v->layerto = LAYER_COPPER_BOTTOM;
+    v->width = v->height = 5511;
+    v->drill = 3149;
+    v->node1 = at;
+    v->point1 = at->point;
+    at->terminal = v;
+    return v;
+}
+
+}  // namespace
+
+QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScene* scene, int n, bool insert,
+                                            synthetic_board_counts* counts)
+{
+    QVector<object_data*> objects;
+    objects.reserve(n * 11);
+    QVector<object_data*> routing;
+    routing.reserve(n * 7);
+    synthetic_board_counts c;
+
+    // Footprints 0.2 inch apart on a square grid centred on the origin.
+    const int columns = std::max(1, int(std::ceil(std::sqrt(double(n)))));
+    const int pitch = 20000;
+    const int start = -(columns - 1) * pitch / 2;
+    for (int i = 0; i < n; ++i) {
+        const int x = start + (i % columns) * pitch;
+        const int y = start + (i / columns) * pitch;
+        myComponent* comp = new myComponent;
+        comp->alias = QStringLiteral("R");
+        comp->name = QStringLiteral("R%1").arg(i + 1);
+        comp->value = QStringLiteral("10k");
+        comp->footprintlink = QStringLiteral("0805.pff");
+        comp->idstamp = i + 1;
+        comp->partcount = 1;
+        comp->part = 1;
+        comp->anchorpoint = QPoint(x, y);
+        view->components.append(comp);
+
+        node_data* left = add_node(view, x - 5000, y);
+        node_data* right = add_node(view, x + 5000, y);
+        objects.append(add_pad(comp, left, 1));
+        objects.append(add_pad(comp, right, 2));
+        objects.append(add_label(comp, OBJ_IDENT, x - 5000, y - 5000, comp->name));
+        objects.append(add_label(comp, OBJ_VALUE, x - 5000, y + 5000, comp->value));
+        c.pads += 2;
+        c.labels += 2;
+
+        // Two vias below the footprint, joined to the pads and to each other on both
+        // sides of the board.
+        node_data* v1 = add_node(view, x - 5000, y + 8000);
+        node_data* v2 = add_node(view, x + 5000, y + 8000);
+        node_data* bend = add_node(view, x, y + 8000);
+        routing.append(add_via(v1));
+        routing.append(add_via(v2));
+        routing.append(add_track(left, v1, LAYER_COPPER_TOP));
+        routing.append(add_track(right, v2, LAYER_COPPER_TOP));
+        routing.append(add_track(v1, bend, LAYER_COPPER_BOTTOM));
+        routing.append(add_track(bend, v2, LAYER_COPPER_BOTTOM));
+        routing.append(add_track(left, right, LAYER_COPPER_BOTTOM));
+        c.vias += 2;
+        c.tracks += 5;
+    }
+    objects += routing;
+    if (insert)
+        for (object_data* o : objects) scene->insert_object(o);
+    if (counts) *counts = c;
+    return objects;
+}

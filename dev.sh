@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Ostrel's developer entry point.
+#   ./dev.sh run    install what is missing, build (release) and start Ostrel
+#   ./dev.sh test   install what is missing, build (sanitized) and run every test
+#   ./dev.sh bench  build (release) and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_packages=(build-essential cmake qtbase5-dev qtbase5-dev-tools fonts-dejavu-core)
+test_packages=(poppler-utils)
+
+install_missing() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure() {  # dir, extra cmake args...
+    local dir=$1
+    shift
+    cmake -S "$top" -B "$dir" "$@" >/dev/null
+}
+
+case "${1:-}" in
+run)
+    install_missing "${build_packages[@]}"
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_BENCH=OFF \
+        -DOSTREL_LIVE_COUNTERS=OFF
+    cmake --build build/release --target ostrel -j "$jobs"
+    # Ostrel finds its font and libraries below the working directory: the checkout.
+    exec "$top/build/release/ostrel"
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
+    cmake --build build/test -j "$jobs"
+    cd build/test
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    ;;
+bench)
+    install_missing "${build_packages[@]}"
+    configure build/bench -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF
+    cmake --build build/bench -j "$jobs"
+    for b in build/bench/bench/bench_*; do
+        [ -x "$b" ] || continue
+        echo "== $(basename "$b")"
+        QT_QPA_PLATFORM=offscreen "$b"
+    done
+    ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,106 @@
+// One drawing object of a document: wires and tracks, graphic lines and shapes, texts,
+// the ident and value labels of components, pins, pads, vias, ports, power symbols and
+// ground planes. A plain record; the kind is the type code, and every subsystem
+// switches on it. The document's scene owns the record.
+#pragma once
+
+#include "model/live_counter.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+class myComponent;
+struct node_data;
+
+// Kinds; the file element of a kind is its name.
+enum object_type : quint8 {
+    OBJ_WIRE = 0,
+    OBJ_POLYLINE = 1,
+    OBJ_ELLIPSE = 2,
+    OBJ_RECTANGLE = 3,
+    OBJ_POLYGON = 4,
+    OBJ_TEXT = 5,
+    OBJ_IDENT = 6,
+    OBJ_VALUE = 7,
+    OBJ_PIN = 8,
+    OBJ_PAD = 9,
+    OBJ_VIA = 10,
+    OBJ_PORT = 11,
+    OBJ_POWER = 12,
+    OBJ_GROUNDPLANE = 13,
+    // One edge of the outline being node-edited; set only for one hit test or one
+    // paint of that edge, never stored.
+    OBJ_EDGE = 14,
+    OBJ_PARTPIN = 15,
+};
+
+enum pin_shape : qint8 { PIN_NONE = 0, PIN_LINE = 1, PIN_CLOCK = 2, PIN_DOT = 3, PIN_DOT_CLOCK = 4 };
+enum port_shape : qint8 { PORT_GENERIC = 0, PORT_INPUT = 1, PORT_OUTPUT = 2, PORT_BIDIRECTIONAL = 3 };
+enum power_shape : qint8 {
+    POWER_GROUND = 0,
+    POWER_SIGNAL_GROUND = 1,
+    POWER_EARTH = 2,
+    POWER_CIRCLE = 3,
+    POWER_BAR = 4,
+};
+enum pad_shape : qint8 { PAD_ROUND = 0, PAD_RECTANGLE = 1, PAD_ROUNDED_RECTANGLE = 2 };
+enum groundplane_style : qint8 { PLANE_FULL = 0, PLANE_MEDIUM = 1, PLANE_THIN = 2 };
+
+// position_letter values are stored as the letters themselves.
+constexpr char POS_TOP = 'T';
+constexpr char POS_LEFT = 'L';
+constexpr char POS_RIGHT = 'R';
+constexpr char POS_BOTTOM = 'B';
+
+struct object_data
+{
+    explicit object_data(quint8 kind);
+
+    quint8 type;
+    quint8 selected = 0;
+    myComponent* owner = nullptr;
+    qint32 number = 0;  // pin, partpin or pad number
+    qint32 net_id = 0;  // board net: 0 none, -1 a conflict
+    qint32 island = -1; // copper island, -1 none
+    quint8 layerfrom = 0;
+    quint8 layerto = 0;
+    node_data* node1 = nullptr;  // wire start; the node a terminal stands on
+    node_data* node2 = nullptr;  // wire end
+    QPoint point1;               // position; a wire's cached node1 point
+    QPoint point2;               // a wire's cached node2 point
+    QVector<QPoint> points;      // polyline / polygon vertices, ground-plane outline
+    QVector<QPoint> lines;       // ground-plane hatch, two points per segment
+    quint8 moving = 0;           // drawn and boxed shifted by move_offset
+    qint8 font_height = 0;       // one glyph unit is font_height * 60 length units
+    quint8 bold = 0;
+    quint8 italic = 0;
+    double penwidth = 0.0;       // ground plane: the spacing kept around its fill
+    qint8 shape = 0;             // pin / pad / port / power shape, plane style
+    qint32 width = 0;            // ground plane: the grid pitch
+    qint32 height = 0;
+    qint32 drill = 0;            // partpin: its gate number
+    quint8 fillpolygon = 0;      // power symbol: the name is shown
+    QRect bounds;                // null (0, 0, -1, -1) until bounded
+    QPoint text_origin;
+    QPoint number_origin;
+    QString text;
+    char textposition = 0;       // a position letter
+    quint8 marked = 0;
+    quint8 textmirror = 0;
+
+    OSTREL_COUNT_LIVE(object_data);
+
+    // Bounds while dragged follow the move offset.
+    QRect display_rect() const;
+    // Whether the layer range overlaps a..b; always true for a pin.
+    bool on_layers(qint8 a, qint8 b) const;
+    // The visible flag of the first visible layer of the object in the active view, or 0.
+    quint8 is_visible() const;
+    // Keeps selected and the active view's selection list in step.
+    void set_selected(quint8 flag);
+};
+
+// The null rectangle of Qt, (0, 0, -1, -1).
+inline QRect null_rect() { return QRect(); }

@@ -1,0 +1,71 @@
+#include "model/scene.h"
+
+#include <algorithm>
+
+myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
+{
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    std::fill(std::begin(first_index), std::end(first_index), -1);
+    std::fill(std::begin(last_index), std::end(last_index), -2);
+}
+
+myGraphicsScene::~myGraphicsScene()
+{
+    clear_objects();
+}
+
+const QVector<object_data*>& myGraphicsScene::objects() const
+{
+    if (!flat_valid_) {
+        flat_.clear();
+        flat_.reserve(count_);
+        for (int layer = int(runs_.size()) - 1; layer >= 0; --layer)
+            for (object_data* o : runs_[size_t(layer)]) flat_.append(o);
+        flat_valid_ = true;
+    }
+    return flat_;
+}
+
+void myGraphicsScene::insert_object(object_data* object)
+{
+    runs_[object->layerfrom].push_back(object);
+    ++count_;
+    flat_valid_ = false;
+}
+
+int myGraphicsScene::remove_object(object_data* object)
+{
+    auto remove_from = [object](std::vector<object_data*>& run) {
+        const auto end = std::remove(run.begin(), run.end(), object);
+        const int removed = int(run.end() - end);
+        run.erase(end, run.end());
+        return removed;
+    };
+    // The object sits in the run of its layer unless its layer changed since it was
+    // inserted; only then is every run searched.
+    int removed = remove_from(runs_[object->layerfrom]);
+    if (removed == 0)
+        for (auto& run : runs_) removed += remove_from(run);
+    if (removed) {
+        count_ -= removed;
+        flat_valid_ = false;
+    }
+    return removed;
+}
+
+void myGraphicsScene::clear_objects()
+{
+    // An object inserted twice is deleted once.
+    std::vector<object_data*> all;
+    all.reserve(size_t(count_));
+    for (auto& run : runs_) {
+        all.insert(all.end(), run.begin(), run.end());
+        run.clear();
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (object_data* o : all) delete o;
+    count_ = 0;
+    flat_.clear();
+    flat_valid_ = true;
+}

@@ -1,0 +1,48 @@
+// The objects of one graphic document, owned, in descending order of layerfrom
+// (Help first, Normal last), objects of one layer in insertion order. A Qt graphics
+// scene only so that it can be the scene of the document's view; it holds no items.
+#pragma once
+
+#include "model/object_data.h"
+
+#include <QGraphicsScene>
+#include <QVector>
+
+#include <array>
+#include <vector>
+
+class myGraphicsScene : public QGraphicsScene
+{
+public:
+    myGraphicsScene();
+    ~myGraphicsScene() override;
+
+    myGraphicsScene(const myGraphicsScene&) = delete;
+    myGraphicsScene& operator=(const myGraphicsScene&) = delete;
+
+    // The document's objects in layer order. The list is rebuilt after a change, so a
+    // caller that inserts or removes while it walks the list walks a copy.
+    const QVector<object_data*>& objects() const;
+    int object_count() const { return count_; }
+
+    // Per layer, the position in objects() of the first and last object whose
+    // layerfrom is that layer (pads and vias excepted), -1 / -2 when none; filled by
+    // the drawing pass.
+    qint32 first_index[13];
+    qint32 last_index[13];
+
+    // Inserts before the first object of a lower layer: the list stays in order.
+    void insert_object(object_data* object);
+    // Removes every occurrence without deleting the object; the number removed.
+    int remove_object(object_data* object);
+    // Deletes every object and empties the list.
+    void clear_objects();
+
+private:
+    // One run per layer value; the flat list is their concatenation from the highest
+    // layer down, so an insertion costs the same wherever it lands.
+    std::array<std::vector<object_data*>, 256> runs_;
+    int count_ = 0;
+    mutable QVector<object_data*> flat_;
+    mutable bool flat_valid_ = true;
+};
