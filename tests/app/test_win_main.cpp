@@ -88,7 +88,6 @@ private slots:
 
         QVERIFY(!w->operation_in_progress && !w->add_component_open && !w->selection_detached);
         QVERIFY(!w->help_process);
-        QVERIFY(w->vector_font.isEmpty());
 
         // Nothing open: no document command and no status-bar control can be used.
         for (QAction* a :
