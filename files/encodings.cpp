@@ -53,8 +53,7 @@ const letter_code power_shape_codes[] = {{POWER_GROUND, "P"},
                                          {POWER_BAR, "B"}};
 const letter_code pad_shape_codes[] = {{PAD_ROUND, "E"}, {PAD_RECTANGLE, "R"}, {PAD_ROUNDED_RECTANGLE, "RR"}};
 
-template <int N>
-QString encode_letters(const letter_code (&table)[N], int code)
+template <int N> QString encode_letters(const letter_code (&table)[N], int code)
 {
     for (const letter_code& row : table)
         if (row.code == code) return QString::fromLatin1(row.text);
@@ -71,9 +70,9 @@ qint8 decode_letters(const letter_code (&table)[N], const QString& text, const c
 }
 
 // Element names by object type; the node-edited edge (14) has none.
-const char* const object_type_names[] = {"wire", "polyline", "ellipse", "rectangle", "polygon", "text",
-                                         "ident", "value", "pin", "pad", "via", "port",
-                                         "power", "groundplane", nullptr, "partpin"};
+const char* const object_type_names[] = {"wire",  "polyline",    "ellipse", "rectangle", "polygon", "text",
+                                         "ident", "value",       "pin",     "pad",       "via",     "port",
+                                         "power", "groundplane", nullptr,   "partpin"};
 constexpr int object_type_name_count = int(sizeof(object_type_names) / sizeof(object_type_names[0]));
 
 // Added before cutting to the unit's decimals: half a unit of the last decimal, except
@@ -96,7 +95,7 @@ const weight_word weight_words[] = {
 constexpr qint32 bold_weight = 2200;
 const char* const bold_word = QT_TRANSLATE_NOOP("QObject", "Bold");
 
-}  // namespace
+} // namespace
 
 QString length_to_text(qint32 length, quint8 unit)
 {
@@ -130,7 +129,10 @@ quint8 unit_index(const QString& name)
     return 0;
 }
 
-QString bool_to_yn(bool flag) { return flag ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString bool_to_yn(bool flag)
+{
+    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+}
 
 bool yn_to_bool(const QString& text)
 {
@@ -143,7 +145,7 @@ bool yn_to_bool(const QString& text)
 QString real_to_text(double value)
 {
     QString t = QString::number(value, 'f', 6);
-    if (!t.contains(QLatin1Char('.'))) return t;  // inf, nan
+    if (!t.contains(QLatin1Char('.'))) return t; // inf, nan
     int end = t.size();
     while (end > 0 && t.at(end - 1) == QLatin1Char('0')) --end;
     if (end > 0 && t.at(end - 1) == QLatin1Char('.')) --end;
@@ -226,7 +228,8 @@ void text_to_points(const QString& text, QVector<QPoint>& points)
     const QVector<QStringRef> items = text.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
     const int pairs = items.size() / 2;
     points.reserve(points.size() + pairs);
-    for (int i = 0; i < pairs; ++i) points.append(QPoint(items.at(2 * i).toInt(), items.at(2 * i + 1).toInt()));
+    for (int i = 0; i < pairs; ++i)
+        points.append(QPoint(items.at(2 * i).toInt(), items.at(2 * i + 1).toInt()));
 }
 
 QString object_type_name(quint8 type)
@@ -243,16 +246,46 @@ quint8 object_type_from_name(const QString& name)
     return 0;
 }
 
-QString position_to_text(char position) { return encode_letters(position_codes, position); }
-char position_from_text(const QString& text) { return char(decode_letters(position_codes, text, "position=")); }
-QString pin_shape_to_text(qint8 shape) { return encode_letters(pin_shape_codes, shape); }
-qint8 pin_shape_from_text(const QString& text) { return decode_letters(pin_shape_codes, text, "shape="); }
-QString port_shape_to_text(qint8 shape) { return encode_letters(port_shape_codes, shape); }
-qint8 port_shape_from_text(const QString& text) { return decode_letters(port_shape_codes, text, "shape="); }
-QString power_shape_to_text(qint8 shape) { return encode_letters(power_shape_codes, shape); }
-qint8 power_shape_from_text(const QString& text) { return decode_letters(power_shape_codes, text, "shape="); }
-QString pad_shape_to_text(qint8 shape) { return encode_letters(pad_shape_codes, shape); }
-qint8 pad_shape_from_text(const QString& text) { return decode_letters(pad_shape_codes, text, "shape="); }
+QString position_to_text(char position)
+{
+    return encode_letters(position_codes, position);
+}
+char position_from_text(const QString& text)
+{
+    return char(decode_letters(position_codes, text, "position="));
+}
+QString pin_shape_to_text(qint8 shape)
+{
+    return encode_letters(pin_shape_codes, shape);
+}
+qint8 pin_shape_from_text(const QString& text)
+{
+    return decode_letters(pin_shape_codes, text, "shape=");
+}
+QString port_shape_to_text(qint8 shape)
+{
+    return encode_letters(port_shape_codes, shape);
+}
+qint8 port_shape_from_text(const QString& text)
+{
+    return decode_letters(port_shape_codes, text, "shape=");
+}
+QString power_shape_to_text(qint8 shape)
+{
+    return encode_letters(power_shape_codes, shape);
+}
+qint8 power_shape_from_text(const QString& text)
+{
+    return decode_letters(power_shape_codes, text, "shape=");
+}
+QString pad_shape_to_text(qint8 shape)
+{
+    return encode_letters(pad_shape_codes, shape);
+}
+qint8 pad_shape_from_text(const QString& text)
+{
+    return decode_letters(pad_shape_codes, text, "shape=");
+}
 
 QRect rect_from_corners(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 {
@@ -284,7 +317,10 @@ void text_to_numbered_names(const QString& text, QList<numbered_name>& names)
     }
 }
 
-QString char_code_to_text(quint8 code) { return QString(QChar(ushort(code))); }
+QString char_code_to_text(quint8 code)
+{
+    return QString(QChar(ushort(code)));
+}
 
 quint8 text_to_char_code(const QString& text)
 {

@@ -47,24 +47,24 @@ qint32 pen_weight_from_text(const QString& text, bool schematic);
 
 // --- Layers: the keys of layer_table ---
 QString layer_key_name(int layer);
-quint8 layer_from_key_name(const QString& text);  // error "layer=..." and 0 when unknown
+quint8 layer_from_key_name(const QString& text); // error "layer=..." and 0 when unknown
 
 // --- Points, comma-separated decimal integers ---
 QString point_to_text(const QPoint& point);
-QPoint text_to_point(const QString& text);  // missing or non-numeric items read 0
+QPoint text_to_point(const QString& text); // missing or non-numeric items read 0
 QString points_to_text(const QVector<QPoint>& points);
 // Appends to the list (never clears it); an odd last item is ignored.
 void text_to_points(const QString& text, QVector<QPoint>& points);
 
 // --- Object types: the element names of objects ---
-QString object_type_name(quint8 type);  // empty for the node-edited edge and unknown codes
-quint8 object_type_from_name(const QString& name);  // error "type=..." and 0 when unknown
+QString object_type_name(quint8 type);             // empty for the node-edited edge and unknown codes
+quint8 object_type_from_name(const QString& name); // error "type=..." and 0 when unknown
 
 // --- Letter codes ---
 QString position_to_text(char position);
-char position_from_text(const QString& text);  // error "position=..." and 0
+char position_from_text(const QString& text); // error "position=..." and 0
 QString pin_shape_to_text(qint8 shape);
-qint8 pin_shape_from_text(const QString& text);  // error "shape=..." and 0
+qint8 pin_shape_from_text(const QString& text); // error "shape=..." and 0
 QString port_shape_to_text(qint8 shape);
 qint8 port_shape_from_text(const QString& text);
 QString power_shape_to_text(qint8 shape);
@@ -85,5 +85,5 @@ struct numbered_name
 QString numbered_names_to_text(const QList<numbered_name>& names);
 // Empties the list first; an odd last item is ignored.
 void text_to_numbered_names(const QString& text, QList<numbered_name>& names);
-QString char_code_to_text(quint8 code);      // the Latin-1 character
+QString char_code_to_text(quint8 code);        // the Latin-1 character
 quint8 text_to_char_code(const QString& text); // 0 when empty or above 255

@@ -52,7 +52,8 @@ private:
         if (!built && dir.isValid()) {
             built = QProcess::execute(QStringLiteral("localedef"),
                                       {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                       QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("de_DE.UTF-8"))}) == 0;
+                                       QStringLiteral("UTF-8"),
+                                       dir.filePath(QStringLiteral("de_DE.UTF-8"))}) == 0;
             if (built) qputenv("LOCPATH", dir.path().toLocal8Bit());
         }
         return "de_DE.UTF-8";
@@ -72,21 +73,31 @@ enum decoder_id { YN, LAYER, POSITION, PIN, PORT, POWER, PAD, TYPE, WEIGHT_SCH, 
 int decode(int decoder, const QString& text)
 {
     switch (decoder) {
-    case YN: return yn_to_bool(text) ? 1 : 0;
-    case LAYER: return layer_from_key_name(text);
-    case POSITION: return position_from_text(text);
-    case PIN: return pin_shape_from_text(text);
-    case PORT: return port_shape_from_text(text);
-    case POWER: return power_shape_from_text(text);
-    case PAD: return pad_shape_from_text(text);
-    case TYPE: return object_type_from_name(text);
-    case WEIGHT_SCH: return pen_weight_from_text(text, true);
-    case WEIGHT_BRD: return pen_weight_from_text(text, false);
+    case YN:
+        return yn_to_bool(text) ? 1 : 0;
+    case LAYER:
+        return layer_from_key_name(text);
+    case POSITION:
+        return position_from_text(text);
+    case PIN:
+        return pin_shape_from_text(text);
+    case PORT:
+        return port_shape_from_text(text);
+    case POWER:
+        return power_shape_from_text(text);
+    case PAD:
+        return pad_shape_from_text(text);
+    case TYPE:
+        return object_type_from_name(text);
+    case WEIGHT_SCH:
+        return pen_weight_from_text(text, true);
+    case WEIGHT_BRD:
+        return pen_weight_from_text(text, false);
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 class test_encodings : public QObject
 {
@@ -210,9 +221,11 @@ private slots:
             {
                 double value;
                 const char* text;
-            } rows[] = {{2500.0, "2500"},       {1.5, "1.5"},         {0.0, "0"},   {0.1234567, "0.123457"},
-                        {0.0000004, "0"},       {-0.0, "0"},          {-1.25, "-1.25"}, {-0.0000001, "0"},
-                        {50.0, "50"},           {1e20, "100000000000000000000"}};
+            } rows[] = {{2500.0, "2500"}, {1.5, "1.5"},
+                        {0.0, "0"},       {0.1234567, "0.123457"},
+                        {0.0000004, "0"}, {-0.0, "0"},
+                        {-1.25, "-1.25"}, {-0.0000001, "0"},
+                        {50.0, "50"},     {1e20, "100000000000000000000"}};
             for (const auto& r : rows)
                 QTest::newRow(qPrintable(QString::fromLatin1(r.text) + QLatin1String(suffix)))
                     << r.value << QString::fromLatin1(r.text) << (*suffix != 0);
@@ -242,7 +255,7 @@ private slots:
         QTest::addColumn<int>("decoder");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
-        QTest::addColumn<QString>("error");  // null: no error
+        QTest::addColumn<QString>("error"); // null: no error
         const QString none;
         auto row = [](const char* name, int decoder, const char* text, int value, const QString& error) {
             QTest::newRow(name) << decoder << QString::fromUtf8(text) << value << error;
