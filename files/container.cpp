@@ -41,28 +41,82 @@ bool header_is_container(const QByteArray& payload)
     return length > 0 && length <= container_max_xml_size;
 }
 
-// Decodes the plain form (ASCII bytes and 0xC2/0xC3 pairs) into out, stopping after
-// limit payload bytes. False at the first byte outside that form.
-bool decode_plain_form(const char* in, qint64 size, char* out, qint64 limit, qint64* produced)
+// Compressed data is close to random, so the byte loops below avoid branching on a
+// byte's value; they look each byte up in a table instead.
+
+// Per payload byte: its one or two file bytes (first in bits 0-7, second in 8-15) and
+// their count (bits 16-17).
+struct encode_table
 {
-    const auto* p = reinterpret_cast<const uchar*>(in);
-    const uchar* end = p + size;
-    qint64 n = 0;
-    while (p < end && n < limit) {
-        const uchar b = *p;
-        if (b < 0x80) {
-            out[n++] = char(b);
-            ++p;
-        } else if ((b == 0xC2 || b == 0xC3) && p + 1 < end && (p[1] & 0xC0) == 0x80) {
-            out[n++] = char(((b & 0x03) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else {
-            *produced = n;
-            return false;
+    quint32 entry[256];
+    encode_table()
+    {
+        for (unsigned b = 0; b < 256; ++b)
+            entry[b] =
+                b < 0x80 ? b | (1u << 16) : (0xC0 | (b >> 6)) | ((0x80 | (b & 0x3F)) << 8) | (2u << 16);
+    }
+};
+const encode_table encoding;
+
+// Per file byte of the plain form: the bits it gives its payload byte (bits 0-7),
+// the mask of the bits it takes from the next file byte (bits 8-15), and 1 in bit 16
+// when it starts a payload byte (ASCII or a lead byte; not a pair's second byte).
+struct decode_table
+{
+    quint32 entry[256];
+    decode_table()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            if (b < 0x80)
+                entry[b] = b | (1u << 16);
+            else if ((b & 0xC0) == 0x80)
+                entry[b] = 0;
+            else
+                entry[b] = ((b << 6) & 0xC0) | (0x3Fu << 8) | (1u << 16);
         }
     }
-    *produced = n;
-    return true;
+};
+const decode_table decoding;
+
+// Whether the bytes are ASCII and 0xC2/0xC3 pairs only: every lead byte is followed
+// by a second byte (0x80 to 0xBF), every second byte follows a lead byte, and no other
+// byte of 0x80 or more occurs. Written as one pass over byte pairs so that it
+// vectorises.
+bool is_plain_form(const uchar* p, qint64 size)
+{
+    if (size == 0) return true;
+    uchar bad = uchar((p[0] & 0xC0) == 0x80);
+    for (qint64 i = 0; i + 1 < size; ++i) {
+        const uchar b = p[i];
+        const uchar c = p[i + 1];
+        const uchar lead = uchar((b & 0xFE) == 0xC2);
+        const uchar second = uchar((c & 0xC0) == 0x80);
+        const uchar continuation = uchar((b & 0xC0) == 0x80);
+        bad |= uchar(lead ^ second) | uchar((b >> 7) & ~(lead | continuation) & 1);
+    }
+    bad |= uchar(p[size - 1] >= 0xC0); // a lead byte (or worse) without a second byte
+    return !bad;
+}
+
+// Decodes the plain form of size bytes into out, which has room for size bytes; gives
+// the number of payload bytes, or -1 when the bytes are not in the plain form. Every
+// byte is stored, and a pair's second byte is stored over by the next payload byte.
+qint64 decode_plain_form(const char* in, qint64 size, char* out)
+{
+    const auto* p = reinterpret_cast<const uchar*>(in);
+    if (!is_plain_form(p, size)) return -1;
+    auto* o = reinterpret_cast<uchar*>(out);
+    qint64 n = 0;
+    for (qint64 i = 0; i + 1 < size; ++i) {
+        const quint32 e = decoding.entry[p[i]];
+        o[n] = uchar(e | (p[i + 1] & (e >> 8)));
+        n += e >> 16;
+    }
+    if (size > 0) { // ASCII, or the second byte of a pair already stored
+        o[n] = p[size - 1];
+        n += (p[size - 1] & 0xC0) != 0x80;
+    }
+    return n;
 }
 
 // The text-stream reading itself, for files outside the plain form: malformed
@@ -75,11 +129,14 @@ QByteArray decode_through_text_stream(const QByteArray& file_bytes)
     buffer.open(QIODevice::ReadOnly);
     QTextStream stream(&buffer);
     stream.setCodec("UTF-8");
-    const QString text = stream.readAll();
-    QByteArray payload(text.size(), Qt::Uninitialized);
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text.at(i).unicode();
-        payload[i] = c > 0xFF ? char(0) : char(c);
+    // One character at a time: reading the whole text at once would drop a sequence
+    // cut off at the end, which the character reads turn into a replacement character.
+    QByteArray payload;
+    payload.reserve(file_bytes.size());
+    while (!stream.atEnd()) {
+        QChar c;
+        stream >> c;
+        payload.append(c.unicode() > 0xFF ? char(0) : char(c.unicode()));
     }
     return payload;
 }
@@ -163,27 +220,24 @@ QByteArray container_encode(const QByteArray& payload)
     const int size = payload.size();
     int high = 0;
     for (int i = 0; i < size; ++i) high += in[i] >> 7;
-    QByteArray file_bytes(size + high, Qt::Uninitialized);
+    // One spare byte: every step stores two bytes and keeps the second only for a pair.
+    QByteArray file_bytes(size + high + 1, Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(file_bytes.data());
     for (int i = 0; i < size; ++i) {
-        const uchar b = in[i];
-        if (b < 0x80) {
-            *out++ = b;
-        } else {
-            *out++ = uchar(0xC0 | (b >> 6));
-            *out++ = uchar(0x80 | (b & 0x3F));
-        }
+        const quint32 e = encoding.entry[in[i]];
+        out[0] = uchar(e);
+        out[1] = uchar(e >> 8);
+        out += e >> 16;
     }
+    file_bytes.truncate(size + high);
     return file_bytes;
 }
 
 QByteArray container_decode(const QByteArray& file_bytes)
 {
     QByteArray payload(file_bytes.size(), Qt::Uninitialized);
-    qint64 produced = 0;
-    if (!decode_plain_form(file_bytes.constData(), file_bytes.size(), payload.data(), payload.size(),
-                           &produced))
-        return decode_through_text_stream(file_bytes);
+    const qint64 produced = decode_plain_form(file_bytes.constData(), file_bytes.size(), payload.data());
+    if (produced < 0) return decode_through_text_stream(file_bytes);
     payload.truncate(int(produced));
     return payload;
 }
@@ -209,18 +263,15 @@ container_read_result read_container_file(QFile& file, QByteArray* xml, QString*
     // A file whose first payload bytes already show that it is no container is not
     // read any further (a large file picked by mistake costs nothing).
     const QByteArray head = file.peek(2 * header_bytes);
-    char head_payload[header_bytes];
-    qint64 produced = 0;
-    decode_plain_form(head.constData(), head.size(), head_payload, header_bytes, &produced);
-    bool too_big = false;
-    QByteArray file_bytes;
-    if (produced == header_bytes || head.size() < header_bytes) {
-        if (!header_is_container(QByteArray(head_payload, int(produced)))) {
-            file.close();
-            return CONTAINER_NOT_OSTREL;
-        }
+    char head_payload[2 * header_bytes];
+    const qint64 produced = decode_plain_form(head.constData(), head.size(), head_payload);
+    const bool head_decided = produced >= header_bytes || head.size() < header_bytes;
+    if (head_decided && !header_is_container(QByteArray(head_payload, int(qMax<qint64>(produced, 0))))) {
+        file.close();
+        return CONTAINER_NOT_OSTREL;
     }
-    file_bytes = read_capped(file, &too_big);
+    bool too_big = false;
+    const QByteArray file_bytes = read_capped(file, &too_big);
     if (too_big || !container_unpack(file_bytes, xml)) {
         file.close();
         return CONTAINER_NOT_OSTREL;

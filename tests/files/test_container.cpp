@@ -218,6 +218,20 @@ private slots:
         QCOMPARE(container_decode(bytes), stream_decode(bytes));
     }
 
+    // Short files with a damaged byte or two, so that every position of a pair, the
+    // first and the last byte get hit.
+    void damaged_short_files_decode_as_the_text_stream_reads_them()
+    {
+        QRandomGenerator random(5);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray file = container_encode(random_bytes(int(random.bounded(40)), random.generate()));
+            const int damages = file.isEmpty() ? 0 : int(random.bounded(3));
+            for (int d = 0; d < damages; ++d)
+                file[int(random.bounded(file.size()))] = char(random.bounded(256));
+            QVERIFY2(container_decode(file) == stream_decode(file), file.toHex(' ').constData());
+        }
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
