@@ -48,14 +48,16 @@ private:
     static const char* built_locale()
     {
         static QTemporaryDir dir;
-        static bool built = false;
-        if (!built && dir.isValid()) {
-            built = QProcess::execute(QStringLiteral("localedef"),
-                                      {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                       QStringLiteral("UTF-8"),
-                                       dir.filePath(QStringLiteral("de_DE.UTF-8"))}) == 0;
-            if (built) qputenv("LOCPATH", dir.path().toLocal8Bit());
-        }
+        static const bool built = [] {
+            if (!dir.isValid()) return false;
+            const int status =
+                QProcess::execute(QStringLiteral("localedef"),
+                                  {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                   QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("de_DE.UTF-8"))});
+            if (status == 0) qputenv("LOCPATH", dir.path().toLocal8Bit());
+            return status == 0;
+        }();
+        Q_UNUSED(built);
         return "de_DE.UTF-8";
     }
     bool on_;
