@@ -13,14 +13,14 @@ namespace {
 
 #define ATTRIBUTES(table) table, int(sizeof(table) / sizeof(table[0]))
 
-const attribute_spec version_attributes[] = {{"version", VALUE_TEXT, WHEN_ALWAYS, FIELD_VERSION}};
-const element_spec root_specs[] = {
+const attribute_entry version_attributes[] = {{"version", VALUE_TEXT, WHEN_ALWAYS, FIELD_VERSION}};
+const element_entry root_elements[] = {
     {root_project, ATTRIBUTES(version_attributes)},
     {root_symbol_file, ATTRIBUTES(version_attributes)},
     {root_footprint_file, ATTRIBUTES(version_attributes)},
 };
 
-const attribute_spec document_attributes[] = {
+const attribute_entry document_attributes[] = {
     {"name", VALUE_TEXT, WHEN_ALWAYS, FIELD_DOCUMENT_NAME},
     {"type", VALUE_TEXT, WHEN_ALWAYS, FIELD_DOCUMENT_TYPE},
     {"pagewidth", VALUE_INT, WHEN_SHEET_DOCUMENT, FIELD_PAGE_WIDTH},
@@ -33,16 +33,16 @@ const attribute_spec document_attributes[] = {
     {"origin", VALUE_POINT, WHEN_BOARD_DOCUMENT, FIELD_ORIGIN},
     {"html", VALUE_TEXT, WHEN_INFO_DOCUMENT, FIELD_HTML},
 };
-const element_spec document_spec = {element_document, ATTRIBUTES(document_attributes)};
+const element_entry document_entry = {element_document, ATTRIBUTES(document_attributes)};
 
-const attribute_spec node_attributes[] = {
+const attribute_entry node_attributes[] = {
     {"index", VALUE_INT, WHEN_ALWAYS, FIELD_NODE_INDEX},
     {"point", VALUE_POINT, WHEN_ALWAYS, FIELD_NODE_POINT},
 };
-const element_spec node_spec = {element_node, ATTRIBUTES(node_attributes)};
+const element_entry node_entry = {element_node, ATTRIBUTES(node_attributes)};
 
 // Project form: a placed gate or footprint; library form: the part of a library file.
-const attribute_spec symbol_attributes[] = {
+const attribute_entry symbol_attributes[] = {
     {"idstamp", VALUE_INT, WHEN_ALWAYS, FIELD_IDSTAMP},
     {"partcount", VALUE_INT, WHEN_ALWAYS, FIELD_PARTCOUNT},
     {"part", VALUE_INT, WHEN_PROJECT, FIELD_PART},
@@ -56,7 +56,7 @@ const attribute_spec symbol_attributes[] = {
     {"devices", VALUE_TEXT, WHEN_LIBRARY, FIELD_DEVICES},
     {"anchorpoint", VALUE_POINT, WHEN_PROJECT, FIELD_ANCHORPOINT},
 };
-const attribute_spec footprint_attributes[] = {
+const attribute_entry footprint_attributes[] = {
     {"idstamp", VALUE_INT, WHEN_ALWAYS, FIELD_IDSTAMP},
     {"alias", VALUE_TEXT, WHEN_ALWAYS, FIELD_ALIAS},
     {"name", VALUE_TEXT, WHEN_ALWAYS, FIELD_NAME},
@@ -64,39 +64,39 @@ const attribute_spec footprint_attributes[] = {
     {"footprintlink", VALUE_TEXT, WHEN_ALWAYS, FIELD_FOOTPRINTLINK},
     {"anchorpoint", VALUE_POINT, WHEN_PROJECT, FIELD_ANCHORPOINT},
 };
-const element_spec symbol_spec = {element_symbol, ATTRIBUTES(symbol_attributes)};
-const element_spec footprint_spec = {element_footprint, ATTRIBUTES(footprint_attributes)};
+const element_entry symbol_entry = {element_symbol, ATTRIBUTES(symbol_attributes)};
+const element_entry footprint_entry = {element_footprint, ATTRIBUTES(footprint_attributes)};
 
 // --- Objects ---
-constexpr attribute_spec layer_attribute = {"layer", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERFROM};
-constexpr attribute_spec point1_attribute = {"point1", VALUE_POINT, WHEN_ALWAYS, FIELD_POINT1};
-constexpr attribute_spec points_attribute = {"points", VALUE_POINTS, WHEN_ALWAYS, FIELD_POINTS};
-constexpr attribute_spec node1_attribute = {"node1", VALUE_INT, WHEN_ALWAYS, FIELD_NODE1};
-constexpr attribute_spec weight_attribute = {"penwidth", VALUE_WEIGHT, WHEN_ALWAYS, FIELD_PENWIDTH};
-constexpr attribute_spec fill_attribute = {"fillpolygon", VALUE_YN, WHEN_ALWAYS, FIELD_FILL};
-constexpr attribute_spec width_attribute = {"width", VALUE_INT, WHEN_ALWAYS, FIELD_WIDTH};
-constexpr attribute_spec height_attribute = {"height", VALUE_INT, WHEN_ALWAYS, FIELD_HEIGHT};
-constexpr attribute_spec number_attribute = {"number", VALUE_INT, WHEN_ALWAYS, FIELD_NUMBER};
-constexpr attribute_spec name_attribute = {"name", VALUE_TEXT, WHEN_ALWAYS, FIELD_TEXT};
-constexpr attribute_spec position_attribute = {"textposition", VALUE_POSITION, WHEN_ALWAYS,
-                                               FIELD_TEXTPOSITION};
-constexpr attribute_spec layerfrom_attribute = {"layerfrom", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERFROM};
-constexpr attribute_spec layerto_attribute = {"layerto", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERTO};
-constexpr attribute_spec net_attribute = {"net", VALUE_INT, WHEN_PROJECT, FIELD_NODE1_NET};
-constexpr attribute_spec drill_attribute = {"drill", VALUE_INT, WHEN_ALWAYS, FIELD_DRILL};
+constexpr attribute_entry layer_attribute = {"layer", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERFROM};
+constexpr attribute_entry point1_attribute = {"point1", VALUE_POINT, WHEN_ALWAYS, FIELD_POINT1};
+constexpr attribute_entry points_attribute = {"points", VALUE_POINTS, WHEN_ALWAYS, FIELD_POINTS};
+constexpr attribute_entry node1_attribute = {"node1", VALUE_INT, WHEN_ALWAYS, FIELD_NODE1};
+constexpr attribute_entry weight_attribute = {"penwidth", VALUE_WEIGHT, WHEN_ALWAYS, FIELD_PENWIDTH};
+constexpr attribute_entry fill_attribute = {"fillpolygon", VALUE_YN, WHEN_ALWAYS, FIELD_FILL};
+constexpr attribute_entry width_attribute = {"width", VALUE_INT, WHEN_ALWAYS, FIELD_WIDTH};
+constexpr attribute_entry height_attribute = {"height", VALUE_INT, WHEN_ALWAYS, FIELD_HEIGHT};
+constexpr attribute_entry number_attribute = {"number", VALUE_INT, WHEN_ALWAYS, FIELD_NUMBER};
+constexpr attribute_entry name_attribute = {"name", VALUE_TEXT, WHEN_ALWAYS, FIELD_TEXT};
+constexpr attribute_entry position_attribute = {"textposition", VALUE_POSITION, WHEN_ALWAYS,
+                                                FIELD_TEXTPOSITION};
+constexpr attribute_entry layerfrom_attribute = {"layerfrom", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERFROM};
+constexpr attribute_entry layerto_attribute = {"layerto", VALUE_LAYER, WHEN_ALWAYS, FIELD_LAYERTO};
+constexpr attribute_entry net_attribute = {"net", VALUE_INT, WHEN_PROJECT, FIELD_NODE1_NET};
+constexpr attribute_entry drill_attribute = {"drill", VALUE_INT, WHEN_ALWAYS, FIELD_DRILL};
 
-const attribute_spec wire_attributes[] = {
+const attribute_entry wire_attributes[] = {
     layer_attribute,
     node1_attribute,
     {"node2", VALUE_INT, WHEN_ALWAYS, FIELD_NODE2},
     {"penwidth", VALUE_WEIGHT, WHEN_BOARD, FIELD_PENWIDTH},
 };
-const attribute_spec polyline_attributes[] = {layer_attribute, points_attribute, weight_attribute};
-const attribute_spec shape_attributes[] = {layer_attribute,  point1_attribute, width_attribute,
-                                           height_attribute, fill_attribute,   weight_attribute};
-const attribute_spec polygon_attributes[] = {layer_attribute, points_attribute, weight_attribute,
-                                             fill_attribute};
-const attribute_spec text_attributes[] = {
+const attribute_entry polyline_attributes[] = {layer_attribute, points_attribute, weight_attribute};
+const attribute_entry shape_attributes[] = {layer_attribute,  point1_attribute, width_attribute,
+                                            height_attribute, fill_attribute,   weight_attribute};
+const attribute_entry polygon_attributes[] = {layer_attribute, points_attribute, weight_attribute,
+                                              fill_attribute};
+const attribute_entry text_attributes[] = {
     layer_attribute,
     point1_attribute,
     {"text", VALUE_TEXT, WHEN_ALWAYS, FIELD_TEXT},
@@ -107,7 +107,7 @@ const attribute_spec text_attributes[] = {
     {"textmirror", VALUE_YN, WHEN_BOARD, FIELD_TEXTMIRROR},
 };
 // Schematic idents, and all values, take their font from the settings.
-const attribute_spec ident_attributes[] = {
+const attribute_entry ident_attributes[] = {
     layer_attribute,
     point1_attribute,
     {"height", VALUE_INT, WHEN_BOARD, FIELD_FONT_HEIGHT},
@@ -115,27 +115,27 @@ const attribute_spec ident_attributes[] = {
     {"italic", VALUE_YN, WHEN_BOARD, FIELD_ITALIC},
     position_attribute,
 };
-const attribute_spec value_attributes[] = {layer_attribute, point1_attribute, position_attribute};
-const attribute_spec pin_attributes[] = {
+const attribute_entry value_attributes[] = {layer_attribute, point1_attribute, position_attribute};
+const attribute_entry pin_attributes[] = {
     layer_attribute, node1_attribute,    number_attribute,
     name_attribute,  position_attribute, {"shape", VALUE_PIN_SHAPE, WHEN_ALWAYS, FIELD_SHAPE},
 };
-const attribute_spec pad_attributes[] = {
+const attribute_entry pad_attributes[] = {
     layerfrom_attribute, layerto_attribute, node1_attribute,
     number_attribute,    net_attribute,     {"shape", VALUE_PAD_SHAPE, WHEN_ALWAYS, FIELD_SHAPE},
     width_attribute,     height_attribute,  drill_attribute,
 };
 // A via's height is its width and its shape round; neither is stored.
-const attribute_spec via_attributes[] = {layerfrom_attribute, layerto_attribute, node1_attribute,
-                                         net_attribute,       width_attribute,   drill_attribute};
-const attribute_spec port_attributes[] = {
+const attribute_entry via_attributes[] = {layerfrom_attribute, layerto_attribute, node1_attribute,
+                                          net_attribute,       width_attribute,   drill_attribute};
+const attribute_entry port_attributes[] = {
     layer_attribute,
     node1_attribute,
     name_attribute,
     position_attribute,
     {"shape", VALUE_PORT_SHAPE, WHEN_ALWAYS, FIELD_SHAPE},
 };
-const attribute_spec power_attributes[] = {
+const attribute_entry power_attributes[] = {
     layer_attribute,
     node1_attribute,
     name_attribute,
@@ -145,7 +145,7 @@ const attribute_spec power_attributes[] = {
 };
 // The hatch is left out in sketch mode; present but empty, it means filled with
 // nothing left.
-const attribute_spec groundplane_attributes[] = {
+const attribute_entry groundplane_attributes[] = {
     layer_attribute,
     points_attribute,
     {"net", VALUE_TEXT, WHEN_ALWAYS, FIELD_TEXT},
@@ -154,7 +154,7 @@ const attribute_spec groundplane_attributes[] = {
     {"style", VALUE_INT, WHEN_ALWAYS, FIELD_SHAPE},
     {"lines", VALUE_POINTS, WHEN_NOT_SKETCH, FIELD_LINES},
 };
-const attribute_spec partpin_attributes[] = {
+const attribute_entry partpin_attributes[] = {
     layer_attribute,
     {"part", VALUE_INT, WHEN_ALWAYS, FIELD_DRILL},
     point1_attribute,
@@ -165,7 +165,7 @@ const attribute_spec partpin_attributes[] = {
 };
 
 // By object type; the element names are the type names of the encodings.
-const element_spec object_specs[] = {
+const element_entry object_elements[] = {
     {"wire", ATTRIBUTES(wire_attributes)},
     {"polyline", ATTRIBUTES(polyline_attributes)},
     {"ellipse", ATTRIBUTES(shape_attributes)},
@@ -183,7 +183,7 @@ const element_spec object_specs[] = {
     {nullptr, nullptr, 0}, // the node-edited edge is never written
     {"partpin", ATTRIBUTES(partpin_attributes)},
 };
-constexpr int object_spec_count = int(sizeof(object_specs) / sizeof(object_specs[0]));
+constexpr int object_element_count = int(sizeof(object_elements) / sizeof(object_elements[0]));
 
 #undef ATTRIBUTES
 
@@ -230,13 +230,13 @@ int document_type_from_name(const QString& name)
 const char* root_name(quint8 file_type)
 {
     if (file_type < 1 || file_type > 3) return nullptr;
-    return root_specs[file_type - 1].name;
+    return root_elements[file_type - 1].name;
 }
 
 quint8 root_file_type(const QString& name)
 {
     for (int i = 0; i < 3; ++i)
-        if (name == QLatin1String(root_specs[i].name)) return quint8(i + 1);
+        if (name == QLatin1String(root_elements[i].name)) return quint8(i + 1);
     return 0;
 }
 
@@ -266,7 +266,7 @@ missing_value missing_value_of(value_kind kind)
     return MISSING_READ_ERROR;
 }
 
-bool attribute_applies(const attribute_spec& attribute, const attribute_context& context)
+bool attribute_applies(const attribute_entry& attribute, const attribute_context& context)
 {
     switch (attribute.when) {
     case WHEN_ALWAYS:
@@ -289,34 +289,34 @@ bool attribute_applies(const attribute_spec& attribute, const attribute_context&
     return false;
 }
 
-const element_spec& root_element_spec(quint8 file_type)
+const element_entry& root_element(quint8 file_type)
 {
-    return root_specs[file_type >= 1 && file_type <= 3 ? file_type - 1 : 0];
+    return root_elements[file_type >= 1 && file_type <= 3 ? file_type - 1 : 0];
 }
 
-const element_spec& document_element_spec()
+const element_entry& document_element()
 {
-    return document_spec;
+    return document_entry;
 }
-const element_spec& node_element_spec()
+const element_entry& node_element()
 {
-    return node_spec;
+    return node_entry;
 }
-const element_spec& component_element_spec(bool schematic)
+const element_entry& component_element(bool schematic)
 {
-    return schematic ? symbol_spec : footprint_spec;
+    return schematic ? symbol_entry : footprint_entry;
 }
 
-const element_spec* object_element_spec(quint8 type)
+const element_entry* object_element(quint8 type)
 {
-    if (type >= object_spec_count || !object_specs[type].name) return nullptr;
-    return &object_specs[type];
+    if (type >= object_element_count || !object_elements[type].name) return nullptr;
+    return &object_elements[type];
 }
 
 int object_type_of_element(const QString& name)
 {
-    for (int i = 0; i < object_spec_count; ++i)
-        if (object_specs[i].name && name == QLatin1String(object_specs[i].name)) return i;
+    for (int i = 0; i < object_element_count; ++i)
+        if (object_elements[i].name && name == QLatin1String(object_elements[i].name)) return i;
     return -1;
 }
 

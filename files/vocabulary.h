@@ -130,7 +130,7 @@ enum attribute_field : quint8 {
     FIELD_PENWIDTH, // truncated toward zero (weight, or a ground plane's spacing)
 };
 
-struct attribute_spec
+struct attribute_entry
 {
     const char* name;
     value_kind kind;
@@ -138,14 +138,14 @@ struct attribute_spec
     attribute_field field;
 };
 
-struct element_spec
+struct element_entry
 {
     const char* name;
-    const attribute_spec* attributes; // in writing order
+    const attribute_entry* attributes; // in writing order
     int attribute_count;
 
-    const attribute_spec* begin() const { return attributes; }
-    const attribute_spec* end() const { return attributes + attribute_count; }
+    const attribute_entry* begin() const { return attributes; }
+    const attribute_entry* end() const { return attributes + attribute_count; }
 };
 
 // The circumstances that decide which conditional attributes an element carries.
@@ -156,16 +156,16 @@ struct attribute_context
     bool sketch_mode = false; // the document's ground planes are only sketched
     int document_type = -1;   // of a document element: 0 "sch", 1 "pcb", 2 "txt"
 };
-bool attribute_applies(const attribute_spec& attribute, const attribute_context& context);
+bool attribute_applies(const attribute_entry& attribute, const attribute_context& context);
 
 // The root of each file: version only (the project root then carries the settings).
-const element_spec& root_element_spec(quint8 file_type);
-const element_spec& document_element_spec();
-const element_spec& node_element_spec();
+const element_entry& root_element(quint8 file_type);
+const element_entry& document_element();
+const element_entry& node_element();
 // "symbol" (schematic) or "footprint" (board); project and library form by condition.
-const element_spec& component_element_spec(bool schematic);
+const element_entry& component_element(bool schematic);
 // The element of an object type; null for the node-edited edge and unknown codes.
-const element_spec* object_element_spec(quint8 type);
+const element_entry* object_element(quint8 type);
 // The object type of an element name, or -1; touches no read error.
 int object_type_of_element(const QString& name);
 

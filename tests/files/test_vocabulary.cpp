@@ -17,10 +17,10 @@ const char* const kind_names[] = {"int",      "text",     "point",    "points", 
 const char* const condition_names[] = {"",           "[brd]", "[prj]", "[lib]",
                                        "[nosketch]", "[sch]", "[pcb]", "[txt]"};
 
-QString listing(const element_spec& element)
+QString listing(const element_entry& element)
 {
     QString t = QString::fromLatin1(element.name) + QLatin1Char(':');
-    for (const attribute_spec& a : element)
+    for (const attribute_entry& a : element)
         t += QStringLiteral(" %1=%2%3")
                  .arg(QLatin1String(a.name), QLatin1String(kind_names[a.kind]),
                       QLatin1String(condition_names[a.when]));
@@ -53,11 +53,11 @@ private slots:
     void elements_and_their_attributes()
     {
         QStringList got;
-        for (quint8 t = 1; t <= 3; ++t) got << listing(root_element_spec(t));
-        got << listing(document_element_spec()) << listing(node_element_spec())
-            << listing(component_element_spec(true)) << listing(component_element_spec(false));
+        for (quint8 t = 1; t <= 3; ++t) got << listing(root_element(t));
+        got << listing(document_element()) << listing(node_element()) << listing(component_element(true))
+            << listing(component_element(false));
         for (quint8 type = 0; type < 16; ++type)
-            if (const element_spec* e = object_element_spec(type)) got << listing(*e);
+            if (const element_entry* e = object_element(type)) got << listing(*e);
         const QStringList expected = {
             "ostrelproject: version=text",
             "ostrelschsymbol: version=text",
@@ -98,7 +98,7 @@ private slots:
     void object_elements_are_the_type_names()
     {
         for (quint8 type = 0; type < 20; ++type) {
-            const element_spec* e = object_element_spec(type);
+            const element_entry* e = object_element(type);
             QCOMPARE(e != nullptr, !object_type_name(type).isEmpty());
             if (!e) continue;
             QCOMPARE(QString::fromLatin1(e->name), object_type_name(type));
@@ -158,30 +158,30 @@ private slots:
 
     void conditional_attributes()
     {
-        const element_spec& wire = *object_element_spec(0);
-        const attribute_spec& wire_pen = wire.attributes[3];
+        const element_entry& wire = *object_element(0);
+        const attribute_entry& wire_pen = wire.attributes[3];
         attribute_context sheet;
         attribute_context board;
         board.board = true;
         QVERIFY(!attribute_applies(wire_pen, sheet));
         QVERIFY(attribute_applies(wire_pen, board));
 
-        const attribute_spec& pad_net = object_element_spec(9)->attributes[4];
+        const attribute_entry& pad_net = object_element(9)->attributes[4];
         attribute_context project;
         project.project = true;
         QVERIFY(attribute_applies(pad_net, project));
         QVERIFY(!attribute_applies(pad_net, board));
 
-        const attribute_spec& lines = object_element_spec(13)->attributes[6];
+        const attribute_entry& lines = object_element(13)->attributes[6];
         attribute_context sketched = board;
         sketched.sketch_mode = true;
         QVERIFY(attribute_applies(lines, board));
         QVERIFY(!attribute_applies(lines, sketched));
 
-        const element_spec& symbol = component_element_spec(true);
+        const element_entry& symbol = component_element(true);
         int project_count = 0, library_count = 0;
         attribute_context library;
-        for (const attribute_spec& a : symbol) {
+        for (const attribute_entry& a : symbol) {
             project_count += attribute_applies(a, project);
             library_count += attribute_applies(a, library);
         }
@@ -193,7 +193,7 @@ private slots:
             attribute_context document;
             document.project = true;
             document.document_type = type;
-            for (const attribute_spec& a : document_element_spec())
+            for (const attribute_entry& a : document_element())
                 counts[type] += attribute_applies(a, document);
         }
         QCOMPARE(counts[0], 9);
