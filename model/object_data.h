@@ -100,7 +100,28 @@ struct object_data
     quint8 is_visible() const;
     // Keeps selected and the active view's selection list in step.
     void set_selected(quint8 flag);
+
+    // --- Stroke-font text layout and port outline (model/stroke_text.cpp) ---
+    // Lays the text out from (x, y) with this object's font height, italic, position
+    // letter and mirror flag, in scene units: one point per glyph dot into dots, two
+    // consecutive points per glyph stroke into stroke_ends. Both are emptied first and
+    // keep their capacity, so a caller that reuses them lays out without allocating.
+    void text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
+                         QVector<QPoint>& stroke_ends) const;
+    // The box (min x, min y, max x, max y) of the text laid out at (0, 0). The minimum x
+    // starts at 10000 and the other three at 0, so an empty text gives (10000, 0, 0, 0).
+    QRect text_bounds(const QString& s) const;
+    // The advance of the whole text in length units.
+    qint32 text_width(const QString& s) const;
+    // The six vertices of this port's symbol with its node at (x, y), into
+    // port_outline_points: P0, P2 the far corners, P1, P3 the near ones, P4 the outer
+    // tip, P5 the inner tip where the lead from the node ends.
+    void port_outline(qint32 x, qint32 y) const;
 };
+
+// Written by object_data::port_outline, read by the painter, the pick test and the
+// bounds. GUI thread only, like every layout scratch.
+extern QPoint port_outline_points[6];
 
 // The null rectangle of Qt, (0, 0, -1, -1).
 inline QRect null_rect() { return QRect(); }
