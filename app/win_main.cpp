@@ -64,9 +64,8 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
 
     change_file_type(FILE_NONE);
 
-    // load_vector_font();
-    //     Enabled when the glyph files are merged (files/win_main_glyphs.cpp defines it):
-    //     every glyph file of vector_font_dir into vector_font.
+    // Every glyph file of vector_font_dir; unreadable files are skipped.
+    load_vector_font();
 
     drag_mode = 1;
     action_drag_mode->setChecked(true);

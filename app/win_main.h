@@ -228,6 +228,11 @@ public:
     // --- Recent files (app/win_main_slots_pending.cpp until the file commands exist) ---
     void update_recent_file_actions();
 
+    // --- Glyph files of the stroke font (files/win_main_glyphs.cpp) ---
+    bool read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors);
+    void load_vector_font();
+    bool write_glyph_file(const QString& path, const glyph_data& glyph);
+
 public slots:
     // --- Current document and file type (app/win_main_current_document.cpp) ---
     void change_file_type(char new_file_type);
