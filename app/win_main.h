@@ -233,7 +233,20 @@ public:
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
+    // --- Documents and tabs (app/win_main_documents.cpp) ---
+    // Creates a document of the kind (0 schematic sheet, 1 board, 2 Info) with the name
+    // and makes it current; outside projects only kinds 0 and 1, as the central widget.
+    void add_document(quint8 kind, const QString& name);
+    // Deletes every document and the tabs; nothing is open afterwards (file type 0).
+    void close_all_documents();
+    // 0 for a view in schematic_views, 1 for board_view, 2 for an Info editor, -1 else.
+    int document_kind_of(QWidget* widget) const;
+
 public slots:
+    // --- Documents and tabs (app/win_main_documents.cpp) ---
+    // The edited symbol takes part_count gates; the Part menu gets one entry per gate.
+    void menu_part_update();
+
     // --- Current document and file type (app/win_main_current_document.cpp) ---
     void change_file_type(char new_file_type);
     void change_document(int doc);
@@ -340,7 +353,6 @@ public slots:
     void menu_document_open();
     void menu_edit_node_open();
     void menu_edit_component_open();
-    void menu_part_update();
     void menu_project_esegui_voce();
     void menu_part_esegui_voce();
 

@@ -89,6 +89,5 @@ void win_main::menu_project_open() {}
 void win_main::menu_document_open() {}
 void win_main::menu_edit_node_open() {}
 void win_main::menu_edit_component_open() {}
-void win_main::menu_part_update() {}
 void win_main::menu_project_esegui_voce() {}
 void win_main::menu_part_esegui_voce() {}

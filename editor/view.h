@@ -88,4 +88,10 @@ public:
     // Deletes every component (not its objects) and empties the selection lists, the
     // component list and the node list.
     void view_clear_components();
+
+    // --- Owned by the navigation and the gate placement; do-nothing until they land
+    //     (editor/view_pending_for_files.cpp) ---
+    void view_zoom_default();
+    void view_zoom_all();
+    void component_place_gate(myComponent* comp, bool in_paste_buffer);
 };
