@@ -34,6 +34,7 @@ constexpr quint8 ground_plane_tool = 18;
 QVector<QPoint> text_dots;
 QVector<QPoint> text_ends;
 QVector<QPoint> device_points;
+QVector<QLineF> device_lines;
 
 inline qint32 rounded_pixel(double v)
 {
@@ -300,10 +301,23 @@ void paint_context::use_text_pen(const object_data& o) const
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
     o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends);
-    for (const QPoint& d : qAsConst(text_dots)) painter->drawPoint(map(d));
-    const int n = text_ends.size();
-    for (int i = 0; i + 1 < n; i += 2)
-        painter->drawLine(QLineF(QPointF(map(text_ends.at(i))), QPointF(map(text_ends.at(i + 1)))));
+    // One call per text for its dots and one for its strokes: the same pixels as one
+    // call per stroke (the stroke outlines of a pen all turn the same way, so their
+    // union is filled), at a fraction of the cost.
+    const int dot_count = text_dots.size();
+    if (dot_count) {
+        device_points.resize(dot_count);
+        for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
+        painter->drawPoints(device_points.constData(), dot_count);
+    }
+    const int line_count = text_ends.size() / 2;
+    if (line_count) {
+        device_lines.resize(line_count);
+        for (int i = 0; i < line_count; ++i)
+            device_lines[i] =
+                QLineF(QPointF(map(text_ends.at(2 * i))), QPointF(map(text_ends.at(2 * i + 1))));
+        painter->drawLines(device_lines.constData(), line_count);
+    }
 }
 
 QPoint moving_point(const object_data& o, QPoint p)

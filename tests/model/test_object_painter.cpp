@@ -15,6 +15,7 @@
 #include "files/glyph_files.h"
 #include "model/component.h"
 #include "model/scene.h"
+#include "model/stroke_text.h"
 
 using namespace ostrel_test;
 
@@ -250,6 +251,45 @@ private slots:
                                   p.drawLine(
                                       QLineF(m.map(QPoint(20000, 60000)), m.map(QPoint(20000, 54000))));
                               }));
+    }
+
+    void a_text_in_the_shipped_font_is_exactly_its_strokes_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("cosmetic") << 0.002 << false;
+        QTest::newRow("wide") << 0.01 << false;
+        QTest::newRow("bold wide") << 0.02 << true;
+    }
+
+    // The overlapping strokes of many-stroke glyphs, against one call per stroke.
+    void a_text_in_the_shipped_font_is_exactly_its_strokes()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, bold);
+        glyph_font font;
+        load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), font);
+        set_stroke_font(&font);
+        document_fixture doc(document_fixture::BOARD);
+        object_data* text = doc.text(0, 0, QStringLiteral("R8@&%i;"), LAYER_SILK_TOP, 10);
+        text->bold = bold;
+        text->update_bounds();
+        const QTransform m = at_scale(scale, 10, 150);
+        QVector<QPoint> dots, ends;
+        text->text_to_strokes(text->text, 0, 0, dots, ends);
+        QVERIFY(ends.size() > 100);
+        const QImage image = painted(*text, m, 1000, 200);
+        const int width = int(scale * 600 * (bold ? 2.6 : 1.8));
+        OSTREL_COMPARE_IMAGES(image, reference(
+                                         [&](QPainter& p) {
+                                             p.setPen(white_pen(width <= 2 ? 0 : width));
+                                             for (const QPoint& d : dots) p.drawPoint(m.map(d));
+                                             for (int i = 0; i < ends.size(); i += 2)
+                                                 p.drawLine(QLineF(m.map(ends[i]), m.map(ends[i + 1])));
+                                         },
+                                         1000, 200));
+        set_stroke_font(nullptr);
+        qDeleteAll(font);
     }
 
     void a_dragged_text_follows_the_move_offset()
