@@ -22,8 +22,8 @@ namespace {
 // Device coordinates stay inside this range, far beyond any viewport and far from the
 // ends of int, whatever a record or a zoom holds; Qt clips what lies outside the device.
 constexpr double pixel_limit = double(1 << 30);
-// No pen is wider than this many pixels.
-constexpr double width_limit = double(1 << 24);
+// Qt refuses wider pens (and would keep the width it had); this one covers any screen.
+constexpr double width_limit = 32767;
 
 // The tools whose operations change what a ground plane shows.
 constexpr quint8 edit_node_tool = 1;

@@ -236,8 +236,10 @@ void paint_power(const paint_context& c, const object_data& o)
         // The turned corners may arrive in any order.
         const QPoint a = c.map(in_frame(*frame, at, power_circle_corners[0]));
         const QPoint b = c.map(in_frame(*frame, at, power_circle_corners[1]));
-        c.painter->drawEllipse(QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
-                                     std::abs(a.y() - b.y())));
+        const QPoint top_left(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+        const qint64 w = std::llabs(qint64(a.x()) - b.x()), h = std::llabs(qint64(a.y()) - b.y());
+        c.painter->drawEllipse(QRect(top_left.x(), top_left.y(), int(std::min<qint64>(w, 1 << 30)),
+                                     int(std::min<qint64>(h, 1 << 30))));
     }
 
     if (!o.fillpolygon) return; // the show-name flag of a power symbol

@@ -17,6 +17,8 @@
 #include "model/scene.h"
 #include "model/stroke_text.h"
 
+#include <cmath>
+
 using namespace ostrel_test;
 
 namespace {
@@ -516,6 +518,51 @@ private slots:
                                   p.setPen(white_pen(3));
                                   p.drawLine(square[from] / 100, square[to] / 100);
                               }));
+    }
+
+    // Values no file should hold, at zooms far beyond the view's: nothing overflows
+    // (the sanitizers watch), and the painter still returns.
+    void absurd_values_paint_without_fault()
+    {
+        test_font font;
+        font.add_digits_and_question_mark();
+        document_fixture doc(document_fixture::BOARD);
+        const qint32 far = 1000000000;
+        node_data* a = doc.node(-far, far);
+        node_data* b = doc.node(far, -far);
+        QList<object_data*> objects;
+        for (quint8 kind = 0; kind <= 16; ++kind) {
+            object_data* o = doc.object(kind, LAYER_COPPER_TOP);
+            o->node1 = kind == OBJ_WIRE ? a : doc.node(far, far);
+            o->node2 = b;
+            o->point1 = QPoint(-far, -far);
+            o->point2 = QPoint(far, far);
+            o->points = {{-far, -far}, {far, 0}, {0, far}};
+            o->lines = {{-far, 0}, {far, 0}};
+            o->width = o->height = 2000000000;
+            o->penwidth = 4e12;
+            o->font_height = 127;
+            o->text = QStringLiteral("88");
+            o->text_origin = o->number_origin = QPoint(far, -far);
+            o->textposition = 'R';
+            o->shape = 2;
+            o->fillpolygon = 1;
+            o->moving = 1;
+            objects << o;
+        }
+        move_offset = QPoint(far, far);
+        doc.view->ground_plane_sketch_mode = 0;
+        for (double scale : {1000.0, -1000.0, 1e-9})
+            for (double pen : {4e12, -5.0, std::nan("")})
+                for (object_data* o : qAsConst(objects)) {
+                    o->penwidth = pen;
+                    painted(*o, QTransform(scale, 0, 0, std::fabs(scale), 3, 3), 8, 8);
+                }
+        // The widest pen Qt takes, not the width the pen had before.
+        objects.first()->penwidth = 4e12;
+        paint_pen.setWidth(3);
+        painted(*objects.first(), QTransform(1000, 0, 0, 1000, 0, 0), 8, 8);
+        QCOMPARE(paint_pen.width(), 32767);
     }
 
     void painting_never_changes_a_colour()
