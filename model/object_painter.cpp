@@ -262,12 +262,24 @@ void paint_edge(const paint_context& c, const object_data& o)
 
 } // namespace
 
-paint_context::paint_context(QPainter* p, const QTransform& m) : painter(p), matrix(m), s(std::fabs(m.m11()))
+paint_context::paint_context(QPainter* p, const QTransform& m)
+    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject)
 {
+    // Strokes wholly outside the device can be left out, as long as the painter draws in
+    // device pixels: no window-to-viewport mapping.
+    const QPaintDevice* device = p->device();
+    if (device && p->window() == p->viewport()) device_area = QRect(0, 0, device->width(), device->height());
 }
 
 QPoint paint_context::map(QPoint p) const
 {
+    // The affine mapping written out, as Qt computes it for an integer point; a
+    // projective matrix (never a view's) goes through Qt.
+    if (affine) {
+        const double x = p.x(), y = p.y();
+        return QPoint(rounded_pixel(matrix.m11() * x + matrix.m21() * y + matrix.dx()),
+                      rounded_pixel(matrix.m12() * x + matrix.m22() * y + matrix.dy()));
+    }
     const QPointF f = matrix.map(QPointF(p));
     return QPoint(rounded_pixel(f.x()), rounded_pixel(f.y()));
 }
@@ -312,11 +324,21 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     }
     const int line_count = text_ends.size() / 2;
     if (line_count) {
+        // A big text seen close up lies mostly outside the device; its strokes there,
+        // grown by the pen, touch no pixel.
+        const bool cull = !device_area.isNull();
+        const int reach = painter->pen().width() / 2 + 2;
+        const QRect area = device_area.adjusted(-reach, -reach, reach, reach);
         device_lines.resize(line_count);
-        for (int i = 0; i < line_count; ++i)
-            device_lines[i] =
-                QLineF(QPointF(map(text_ends.at(2 * i))), QPointF(map(text_ends.at(2 * i + 1))));
-        painter->drawLines(device_lines.constData(), line_count);
+        int kept = 0;
+        for (int i = 0; i < line_count; ++i) {
+            const QPoint a = map(text_ends.at(2 * i)), b = map(text_ends.at(2 * i + 1));
+            if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
+                         std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
+                continue;
+            device_lines[kept++] = QLineF(QPointF(a), QPointF(b));
+        }
+        if (kept) painter->drawLines(device_lines.constData(), kept);
     }
 }
 

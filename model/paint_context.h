@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QTransform>
 
 struct paint_context
@@ -16,6 +17,8 @@ struct paint_context
     QPainter* painter;
     const QTransform& matrix;
     double s; // pixels per length unit: the absolute horizontal scale of the matrix
+    bool affine;
+    QRect device_area; // the device in pixels; null when the painter maps its own way
 
     // A scene point to device pixels, rounded as Qt rounds the mapping of an integer
     // point. Far-off points are held to a range that stays clear of integer overflow.

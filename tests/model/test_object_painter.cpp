@@ -262,6 +262,7 @@ private slots:
         QTest::newRow("cosmetic") << 0.002 << false;
         QTest::newRow("wide") << 0.01 << false;
         QTest::newRow("bold wide") << 0.02 << true;
+        QTest::newRow("mostly outside the image") << 0.06 << true;
     }
 
     // The overlapping strokes of many-stroke glyphs, against one call per stroke.
