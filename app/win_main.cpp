@@ -34,6 +34,7 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
     label_colour_and_layer_tables();
     reset_settings_to_factory();
     settings_to_globals();
+    load_vector_font();
 
     drag_mode = 1;
     all_layers_edit = 1;

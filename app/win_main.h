@@ -90,6 +90,11 @@ public:
     bool add_component_open = false;
     unplaced_gate_lists unplaced_gates;
 
+    // --- Glyph files of the stroke font (files/win_main_glyphs.cpp) ---
+    bool read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors);
+    void load_vector_font();
+    bool write_glyph_file(const QString& path, const glyph_data& glyph);
+
 public slots:
     // --- Undo bookkeeping (app/win_main_undo.cpp) ---
     void edit_can_undo_changed(bool can_undo);

@@ -23,3 +23,7 @@ struct glyph_data
     QVector<glyph_stroke> strokes;
     QVector<glyph_dot> dots;
 };
+
+// The stroke font: glyphs by character code, owned by whoever holds the table (the main
+// window's vector_font for the program).
+using glyph_font = QHash<int, glyph_data*>;

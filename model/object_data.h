@@ -100,7 +100,54 @@ struct object_data
     quint8 is_visible() const;
     // Keeps selected and the active view's selection list in step.
     void set_selected(quint8 flag);
+
+    // --- Geometry and bounds (model/object_geometry.cpp) ---
+    // Recomputes bounds, and with them text_origin, number_origin, a wire's cached ends
+    // and an ident's or value's text; then the owner's bounds. Reads the active view.
+    void update_bounds();
+    // Shifts point1, point2 and the vertices; nodes are moved by the caller, and a
+    // ground plane's hatch stays where it was until the next fill.
+    void move(qint32 dx, qint32 dy);
+    // A quarter turn about (cx, cy), clockwise as seen on screen when the flag is set.
+    void rotate(qint32 cx, qint32 cy, bool clockwise);
+    // About the vertical line x = cx when horizontal is set (left and right swap), else
+    // about the horizontal line y = cy.
+    void mirror(qint32 cx, qint32 cy, bool horizontal);
+    // The outline of this ellipse, round pad or via, replacing the polygon's points.
+    void ellipse_points(QVector<QPoint>& polygon) const;
+    // The rectangle grown on every side by the text margin: half the width of the pen
+    // that strokes this object's text.
+    QRect text_margin_rect(qint32 x1, qint32 y1, qint32 x2, qint32 y2) const;
+
+    // --- Stroke-font text layout and port outline (model/stroke_text.cpp) ---
+    // Lays the text out from (x, y) with this object's font height, italic, position
+    // letter and mirror flag, in scene units: one point per glyph dot into dots, two
+    // consecutive points per glyph stroke into stroke_ends. Both are emptied first and
+    // keep their capacity, so a caller that reuses them lays out without allocating.
+    void text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
+                         QVector<QPoint>& stroke_ends) const;
+    // The box (min x, min y, max x, max y) of the text laid out at (0, 0). The minimum x
+    // starts at 10000 and the other three at 0, so an empty text gives (10000, 0, 0, 0).
+    QRect text_bounds(const QString& s) const;
+    // The advance of the whole text in length units.
+    qint32 text_width(const QString& s) const;
+    // The six vertices of this port's symbol with its node at (x, y), into
+    // port_outline_points: P0, P2 the far corners, P1, P3 the near ones, P4 the outer
+    // tip, P5 the inner tip where the lead from the node ends.
+    void port_outline(qint32 x, qint32 y) const;
 };
+
+// Written by object_data::port_outline, read by the painter, the pick test and the
+// bounds. GUI thread only, like every layout scratch.
+extern QPoint port_outline_points[6];
 
 // The null rectangle of Qt, (0, 0, -1, -1).
 inline QRect null_rect() { return QRect(); }
+
+// --- Point helpers of the geometry (model/object_geometry.cpp) ---
+// A quarter turn of (x, y) about (cx, cy); clockwise on screen, where y grows downward.
+QPoint rotate_point_90(qint32 x, qint32 y, qint32 cx, qint32 cy, bool clockwise);
+// (x, y) mirrored about x = cx when horizontal is set, else about y = cy.
+QPoint mirror_point(qint32 x, qint32 y, qint32 cx, qint32 cy, bool horizontal);
+// Adds 0.05 to the magnitude and truncates: 3.96 gives 4, 3.94 gives 3, -3.96 gives -4.
+qint32 round_to_int(double value);
