@@ -8,6 +8,7 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 
+#include <QAction>
 #include <QBitmap>
 #include <QLabel>
 #include <QMouseEvent>
@@ -135,9 +136,22 @@ void myGraphicsView::view_restore_mode()
 
 void myGraphicsView::view_check_tool_action(quint8 tool)
 {
-    // The tool actions belong to the main window's action set; until they exist there
-    // is nothing to check.
-    Q_UNUSED(tool);
+    // The action that shows each tool as chosen; the add tool has none, and the ground
+    // plane is drawn like a polygon.
+    static QAction* win_main::*const tool_actions[tool_count] = {
+        &win_main::action_select,     &win_main::action_edit_node,
+        &win_main::action_zoom,       &win_main::action_hand,
+        &win_main::action_wire,       &win_main::action_polyline,
+        &win_main::action_polygon,    &win_main::action_circle,
+        &win_main::action_rectangle,  &win_main::action_text,
+        &win_main::action_pin,        &win_main::action_padvia,
+        &win_main::action_port,       nullptr,
+        &win_main::action_set_origin, &win_main::action_ruler,
+        &win_main::action_power,      &win_main::action_edit_component,
+        &win_main::action_polygon,
+    };
+    if (!main_window || tool >= tool_count || !tool_actions[tool]) return;
+    if (QAction* action = main_window->*tool_actions[tool]) action->setChecked(true);
 }
 
 void myGraphicsView::view_reset_moving_flags()
@@ -208,6 +222,5 @@ void myGraphicsView::view_cancel()
 
 void myGraphicsView::view_finish_line()
 {
-    // Finishing the polyline, polygon or ground plane being drawn belongs to the
-    // routing commands (win_main::line_exit); until they exist nothing is drawn here.
+    if (main_window) main_window->line_exit();
 }

@@ -101,7 +101,6 @@ private slots:
     void zoom_out_stops_inside_the_scene()
     {
         test_window window;
-        window->zoom_box = new Zoom(window.window);
         document_fixture board(document_fixture::BOARD);
         myGraphicsView* v = board.view;
         show_view(v);
@@ -358,7 +357,6 @@ private slots:
     void empty_sheet_screenshot()
     {
         test_window window;
-        window->zoom_box = new Zoom(window.window);
         document_fixture sheet(document_fixture::SHEET);
         show_view(sheet.view);
         sheet.view->view_zoom_default();

@@ -6,9 +6,13 @@
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
+#include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "files/encodings.h"
+
+#include <QLabel>
 
 #include <cmath>
 #include <limits>
@@ -333,6 +337,49 @@ private slots:
         sheet.view->view_track_cursor(52000, 18000);
         QCOMPARE(QPoint(cursor_point.x, cursor_point.y), QPoint(50000, 20000));
         QCOMPARE(route_end, QPoint(50000, 20000));
+    }
+
+    void coordinate_readout()
+    {
+        test_window window;
+        QLabel* const* labels = window->coordinate_labels;
+        QVERIFY(labels[0] && labels[1] && labels[2] && labels[3]);
+        document_fixture board(document_fixture::BOARD);
+        myGraphicsView* v = board.view;
+        v->origin[0] = 1000;
+        v->origin[1] = 1000;
+        measure_unit = 0;  // mm, 3937 units each
+        y_axis_is_up = 1;
+        v->view_show_coordinates(1000 + 2 * 3937, 1000 - 3937);
+        QCOMPARE(labels[0]->text(), QStringLiteral("X = %1").arg(length_to_text(2 * 3937, 0)));
+        QCOMPARE(labels[1]->text(), QStringLiteral("Y = %1").arg(length_to_text(3937, 0)));
+        y_axis_is_up = 0;
+        v->view_show_coordinates(1000, 1000 - 3937);
+        QCOMPARE(labels[1]->text(), QStringLiteral("Y = %1").arg(length_to_text(-3937, 0)));
+
+        // While a line is drawn: how far the cursor is from the last click.
+        window->operation_in_progress = true;
+        v->tool_mode = 5;
+        anchor_point.x = 0;
+        anchor_point.y = 0;
+        cursor_point.x = 7874;
+        cursor_point.y = 3937;
+        y_axis_is_up = 1;
+        v->view_show_coordinates(0, 0);
+        QCOMPARE(labels[2]->text(), QStringLiteral("DX = %1").arg(length_to_text(7874, 0)));
+        QCOMPARE(labels[3]->text(), QStringLiteral("DY = %1").arg(length_to_text(-3937, 0)));
+        // Other tools' operations leave the offsets as they were; no operation empties them.
+        v->tool_mode = 0;
+        cursor_point.x = 0;
+        v->view_show_coordinates(0, 0);
+        QCOMPARE(labels[2]->text(), QStringLiteral("DX = %1").arg(length_to_text(7874, 0)));
+        window->operation_in_progress = false;
+        v->view_show_coordinates(0, 0);
+        QVERIFY(labels[2]->text().isEmpty() && labels[3]->text().isEmpty());
+        // Far outside the scene the readout still reads a clamped length.
+        v->origin[0] = -2147483647;
+        v->view_show_coordinates(2147483647, 0);
+        QCOMPARE(labels[0]->text(), QStringLiteral("X = %1").arg(length_to_text(2147483647, 0)));
     }
 
     void page_format_either_orientation()

@@ -12,6 +12,7 @@
 #include "editor/view.h"
 #include "model/scene.h"
 
+#include <QAction>
 #include <QBitmap>
 #include <QLabel>
 #include <QStatusBar>
@@ -183,7 +184,6 @@ private slots:
         QFETCH(int, tool);
         QFETCH(bool, resets_moving);
         test_window window;
-        window->status_bar = window->statusBar();
         document_fixture board(document_fixture::BOARD);
         myGraphicsView* v = board.view;
         v->view_set_mode(quint8(tool));
@@ -253,7 +253,6 @@ private slots:
     void cancel_with_nothing_running_only_clears_the_adding_flag()
     {
         test_window window;
-        window->status_bar = window->statusBar();
         document_fixture sheet(document_fixture::SHEET);
         sheet.view->view_set_mode(13);
         sheet.view->adding_part = 1;
@@ -274,9 +273,23 @@ private slots:
         window->last_tool_sch = 9;
         window->last_tool_pcb = 18;
         sheet.view->view_restore_mode();
-        board.view->view_restore_mode();
         QCOMPARE(int(sheet.view->tool_mode), 9);
+        QVERIFY(window->action_text->isChecked());
+        board.view->view_restore_mode();
         QCOMPARE(int(board.view->tool_mode), 18);
+        // The ground plane is shown as the polygon tool.
+        QVERIFY(window->action_polygon->isChecked());
+        QVERIFY(!window->action_ground_plane->isChecked());
+        // The add tool has no action: the checked one stays.
+        window->last_tool_pcb = 13;
+        board.view->view_restore_mode();
+        QCOMPARE(int(board.view->tool_mode), 13);
+        QVERIFY(window->action_polygon->isChecked());
+        // Cancelling the placing returns to the select tool and checks it.
+        window->operation_in_progress = true;
+        board.view->view_cancel();
+        QCOMPARE(int(board.view->tool_mode), 0);
+        QVERIFY(window->action_select->isChecked());
         // Without a main window (the part preview) the select tool is the only memory.
         main_window = nullptr;
         document_fixture lone(document_fixture::SHEET);

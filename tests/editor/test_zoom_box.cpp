@@ -186,8 +186,10 @@ private slots:
     void fits_from_the_list()
     {
         test_window window;
-        window->zoom_box = new Zoom(window.window);
         Zoom& box = *window->zoom_box;
+        // The status bar's box, disabled until a file is open.
+        QVERIFY(!box.isEnabled());
+        box.setEnabled(true);
         document_fixture board(document_fixture::BOARD);
         show_view(board.view);
         board.view->view_zoom_default();
