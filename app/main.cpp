@@ -1,6 +1,8 @@
+#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/win_about.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +28,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // With no main window yet the about box is the splash: no button, and it closes
+    // itself after its thirtieth tick.
     main_window = nullptr;
+    {
+        win_help_about splash(nullptr, Qt::SplashScreen);
+        run_dialog(splash);
+    }
+
     application = &app;
     int result = 0;
     {

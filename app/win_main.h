@@ -20,6 +20,7 @@ class QToolButton;
 class Zoom;
 class myComponent;
 struct glyph_data;
+struct node_data;
 struct object_data;
 
 struct hit_candidate_lists
@@ -49,8 +50,10 @@ public:
     QTabWidget* document_tabs = nullptr; // the project's documents; null while none is open
     QHash<int, glyph_data*> vector_font; // the stroke font, owned
     hit_candidate_lists hit_candidates;
-    int part_count = 0;                  // gates of the symbol being edited
+    int part_count = 0; // gates of the symbol being edited
 
+    // The 18 menus. They have no parent (the window deletes them): several of them
+    // stand in more than one place, and the menu bar only borrows them.
     QMenu* context_menu_sch = nullptr;
     QMenu* context_menu_pcb = nullptr;
     QMenu* connection_menu = nullptr;
@@ -70,6 +73,131 @@ public:
     QMenu* tools_menu = nullptr;
     QMenu* help_menu = nullptr;
 
+    // The 113 actions, children of the window (app/win_main_actions.cpp).
+    // File menu
+    QAction* action_new_project_tool = nullptr;
+    QAction* action_new_project = nullptr;
+    QAction* action_new_ssf = nullptr;
+    QAction* action_new_pff = nullptr;
+    QAction* action_open_project_tool = nullptr;
+    QAction* action_open_project = nullptr;
+    QAction* action_open_ssf = nullptr;
+    QAction* action_open_pff = nullptr;
+    QAction* action_open_examples = nullptr;
+    QAction* action_close = nullptr;
+    QAction* action_save = nullptr;
+    QAction* action_save_as = nullptr;
+    QAction* action_print = nullptr;
+    QAction* action_print_to_pdf = nullptr;
+    QAction* action_recent_1 = nullptr;
+    QAction* action_recent_2 = nullptr;
+    QAction* action_recent_3 = nullptr;
+    QAction* action_recent_4 = nullptr;
+    QAction* action_exit = nullptr;
+    // Edit menus and context menus
+    QAction* action_undo = nullptr;
+    QAction* action_redo = nullptr;
+    QAction* action_undo_redo_history = nullptr;
+    QAction* action_cut = nullptr;
+    QAction* action_copy = nullptr;
+    QAction* action_paste = nullptr;
+    QAction* action_drag_mode = nullptr;
+    QAction* action_move_mode = nullptr;
+    QAction* action_select_track = nullptr;
+    QAction* action_select_connected = nullptr;
+    QAction* action_select_net = nullptr;
+    QAction* action_select_all = nullptr;
+    QAction* action_delete = nullptr;
+    QAction* action_duplicate = nullptr;
+    QAction* action_edit_position = nullptr;
+    QAction* action_find_component = nullptr;
+    QAction* action_rotate_r = nullptr;
+    QAction* action_rotate_l = nullptr;
+    QAction* action_mirror_h = nullptr;
+    QAction* action_mirror_v = nullptr;
+    QAction* action_change_side = nullptr;
+    QAction* action_sketch_mode = nullptr;
+    QAction* action_properties = nullptr;
+    QAction* action_wire_width = nullptr;
+    QAction* action_text_find = nullptr;
+    QAction* action_text_style = nullptr;
+    // Tools (checkable, one exclusive group)
+    QAction* action_select = nullptr;
+    QAction* action_edit_node = nullptr;
+    QAction* action_hand = nullptr;
+    QAction* action_zoom = nullptr;
+    QAction* action_wire = nullptr;
+    QAction* action_polyline = nullptr;
+    QAction* action_ground_plane = nullptr;
+    QAction* action_circle = nullptr;
+    QAction* action_rectangle = nullptr;
+    QAction* action_polygon = nullptr;
+    QAction* action_text = nullptr;
+    QAction* action_pin = nullptr;
+    QAction* action_padvia = nullptr;
+    QAction* action_add_component = nullptr;
+    QAction* action_port = nullptr;
+    QAction* action_set_origin = nullptr;
+    QAction* action_ruler = nullptr;
+    QAction* action_power = nullptr;
+    QAction* action_edit_component = nullptr;
+    // Zoom tool bar and node-edit modes
+    QAction* action_zoom_all = nullptr;
+    QAction* action_all_layers = nullptr;
+    QAction* action_active_layer = nullptr;
+    // Document, Project and Output menus
+    QAction* action_documents_manager = nullptr;
+    QAction* action_layers = nullptr;
+    QAction* action_grid = nullptr;
+    QAction* action_artistic_grid = nullptr;
+    QAction* action_style = nullptr;
+    QAction* action_colours = nullptr;
+    QAction* action_workspace = nullptr;
+    QAction* action_page = nullptr;
+    QAction* action_realtime_drc = nullptr;
+    QAction* action_insulation_check = nullptr;
+    QAction* action_clean_up = nullptr;
+    QAction* action_update_netlist = nullptr;
+    QAction* action_component_properties = nullptr;
+    QAction* action_report_nc = nullptr;
+    QAction* action_bom = nullptr;
+    QAction* action_gerber = nullptr;
+    QAction* action_drill = nullptr;
+    QAction* action_board_and_drills = nullptr;
+    QAction* action_spice = nullptr;
+    // Tools and Help menus
+    QAction* action_options = nullptr;
+    QAction* action_default_settings = nullptr;
+    QAction* action_xml_editor = nullptr;
+    QAction* action_char_editor = nullptr;
+    QAction* action_library_info = nullptr;
+    QAction* action_unit_converter = nullptr;
+    QAction* action_user_manual = nullptr;
+    QAction* action_web = nullptr;
+    QAction* action_email = nullptr;
+    QAction* action_about = nullptr;
+    // The editor's pop-up menus
+    QAction* action_finish_here = nullptr;
+    QAction* action_finish_on_via = nullptr;
+    QAction* action_connection_exit = nullptr;
+    QAction* action_node_insert = nullptr;
+    QAction* action_node_delete = nullptr;
+    QAction* action_component_rotate_r = nullptr;
+    QAction* action_component_rotate_l = nullptr;
+    QAction* action_component_pad = nullptr;
+    // Keys only, added to the window
+    QAction* action_escape = nullptr;
+    QAction* action_select_spacebar = nullptr;
+    QAction* action_select_tab = nullptr;
+    QAction* action_pan_up = nullptr;
+    QAction* action_pan_down = nullptr;
+    QAction* action_pan_left = nullptr;
+    QAction* action_pan_right = nullptr;
+    QAction* action_zoom_in = nullptr;
+    QAction* action_zoom_out = nullptr;
+
+    QAction* recent_files_separator = nullptr; // the File menu's separator above the recent files
+
     QToolBar* standard_tool_bar = nullptr;
     QToolBar* drawing_tool_bar = nullptr;
     QToolBar* zoom_tool_bar = nullptr;
@@ -77,7 +205,7 @@ public:
     QComboBox* layer_combo = nullptr;
     QToolButton* grid_button = nullptr;
     QToolButton* style_button = nullptr;
-    QLabel* coordinate_labels[4] = {};  // X, Y, DX, DY
+    QLabel* coordinate_labels[4] = {}; // X, Y, DX, DY
     QComboBox* unit_combo = nullptr;
     Zoom* zoom_box = nullptr;
 
@@ -90,15 +218,189 @@ public:
     bool add_component_open = false;
     unplaced_gate_lists unplaced_gates;
 
+    // --- Building the window (app/win_main_actions.cpp, app/win_main_menus.cpp,
+    //     app/win_main_tool_bars.cpp, app/win_main_status_bar.cpp) ---
+    void create_actions();
+    void create_menus();
+    void create_tool_bars();
+    void create_status_bar();
+
+    // --- Recent files (app/win_main_slots_pending.cpp until the file commands exist) ---
+    void update_recent_file_actions();
+
     // --- Glyph files of the stroke font (files/win_main_glyphs.cpp) ---
     bool read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors);
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
 public slots:
-    // --- Undo bookkeeping (app/win_main_undo.cpp) ---
+    // --- Current document and file type (app/win_main_current_document.cpp) ---
+    void change_file_type(char new_file_type);
+    void change_document(int doc);
+    void change_selection();
+
+    // --- Undo bookkeeping (app/win_main.cpp until the undo commands exist) ---
     void edit_can_undo_changed(bool can_undo);
     void edit_can_redo_changed(bool can_redo);
+
+    // --- Help menu (app/win_main_help.cpp; the about box in dialogs/win_about.cpp) ---
+    void help_web();
+    void help_email();
+    void help_about();
+
+    // --- The Info editors' context menu (app/win_main_menus.cpp) ---
+    void TE_popup_menu(QPoint pos);
+
+    // --- Output with no implementation, on purpose (app/win_main_actions.cpp) ---
+    void output_spice();
+
+    // --- Pending: file commands and recent files (app/win_main_slots_pending.cpp) ---
+    void file_new_prj();
+    void file_new_ssf();
+    void file_new_pff();
+    void file_open_prj();
+    void file_open_ssf();
+    void file_open_pff();
+    void file_open_examples();
+    void file_close();
+    void file_save();
+    void file_save_as();
+    void file_recent_1();
+    void file_recent_2();
+    void file_recent_3();
+    void file_recent_4();
+    void menu_file_open();
+
+    // --- Pending: undo, redo, print, help viewer, keyboard navigation, sketch mode,
+    //     design-rule dialogs (app/win_main_slots_pending.cpp) ---
+    void edit_undo();
+    void edit_redo();
+    void edit_ground_planes_sketch_mode_on();
+    void connection_exit();
+    void file_print();
+    void file_print_to_pdf();
+    void help_user_manual();
+    void mainwindow_panUp();
+    void mainwindow_panDown();
+    void mainwindow_panLeft();
+    void mainwindow_panRight();
+    void mainwindow_zoom_in();
+    void mainwindow_zoom_out();
+    void documents_realtime_drc();
+    void documents_insulation_check();
+
+    // --- Pending: tool selection and edit modes (app/win_main_slots_pending.cpp) ---
+    void actions_select();
+    void actions_edit_node();
+    void actions_zoom();
+    void actions_hand();
+    void actions_connection();
+    void actions_polyline();
+    void actions_polygon();
+    void actions_circle();
+    void actions_rectangle();
+    void actions_text();
+    void actions_pin();
+    void actions_padvia();
+    void actions_port();
+    void actions_set_origin();
+    void actions_ruler();
+    void actions_add_power();
+    void actions_edit_component();
+    void actions_ground_plane();
+    void actions_zoom_to_all();
+    void actions_escape();
+    void actions_mode_drag();
+    void actions_mode_move();
+    void mainwindow_select_spacebar();
+    void actions_edit_node_all_layers();
+    void actions_edit_node_active_layer();
+
+    // --- Pending: status bar (app/win_main_slots_pending.cpp) ---
+    void sb_refresh();
+    void sb_grid_tooltip();
+    void sb_style_tooltip();
+    void sb_layer_changed(int index);
+    void sb_um_change(int indice);
+
+    // --- Pending: settings, options and layers dialogs (app/win_main_slots_pending.cpp) ---
+    void documents_layers();
+    void documents_grid();
+    void documents_artistic_grid();
+    void documents_style();
+    void documents_colours();
+    void documents_workspace();
+    void tools_general_default_settings();
+    void tools_options();
+    void sb_grid_pressed();
+    void sb_style_pressed();
+
+    // --- Pending: documents and their menus (app/win_main_slots_pending.cpp) ---
+    void menu_project_open();
+    void menu_document_open();
+    void menu_edit_node_open();
+    void menu_edit_component_open();
+    void menu_part_update();
+    void menu_project_esegui_voce();
+    void menu_part_esegui_voce();
+
+    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
+    void edit_cut();
+    void edit_copy();
+    void edit_paste();
+    void edit_select_t();
+    void edit_select_c();
+    void edit_select_n();
+    void edit_select_all();
+    void edit_delete();
+    void edit_duplicate();
+    void edit_change_side();
+    void edit_properties();
+    void actions_rotate_r();
+    void actions_rotate_l();
+    void actions_mirror_h();
+    void actions_mirror_v();
+    void actions_wire_width();
+    void actions_add();
+    void connection_finish_here();
+    void connection_finish_on_via();
+    void edit_node_insert();
+    void edit_node_delete();
+    void edit_component_rotate_r();
+    void edit_component_rotate_l();
+    void edit_component_pad();
+    void mainwindow_select_tab();
+    bool connection_add_segment();
+    bool connection_check_junction(node_data* node);
+    void line_exit();
+
+    // --- Pending: netlist, reports, clean-up, gates (model/win_main_connectivity_pending.cpp) ---
+    void documents_update_netlist();
+    void documents_report();
+    void documents_clean_up();
+    void part_update_all(myComponent* comp);
+    void part_available();
+
+    // --- Pending: manufacturing outputs (outputs/win_main_outputs_pending.cpp) ---
+    void output_bom();
+    void output_gerber();
+    void output_drill();
+    void output_board_and_drills();
+
+    // --- Pending: commands that open the dialogs of the tools
+    //     (dialogs/win_main_dialogs_pending.cpp) ---
+    void edit_undo_redo_history();
+    void edit_find();
+    void edit_position();
+    void editor_find();
+    void editor_style();
+    void project_documents_manager();
+    void documents_page();
+    void documents_component_properties();
+    void tools_xml_editor();
+    void tools_char_editor();
+    void tools_library_info();
+    void tools_length_unit_converter();
 
 private:
     void read_window_settings();

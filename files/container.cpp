@@ -1,0 +1,343 @@
+#include "files/container.h"
+
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+#include "files/atomic_save.h"
+#include "files/xml_reader.h"
+#include "files/xml_writer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include <zlib.h>
+
+namespace {
+
+// Payload bytes 4 and 5: a zlib stream made at the default level.
+constexpr uchar zlib_first = 0x78;
+constexpr uchar zlib_second = 0x9C;
+constexpr int header_bytes = 6;
+
+// The worst case on disk: every payload byte two bytes long, for the largest XML
+// text that zlib could leave uncompressed.
+const qint64 max_file_bytes = 2 * (4 + qint64(compressBound(container_max_xml_size)));
+
+quint32 length_field(const QByteArray& payload)
+{
+    const auto* p = reinterpret_cast<const uchar*>(payload.constData());
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+bool header_is_container(const QByteArray& payload)
+{
+    if (payload.size() < header_bytes) return false;
+    if (uchar(payload.at(4)) != zlib_first || uchar(payload.at(5)) != zlib_second) return false;
+    const quint32 length = length_field(payload);
+    return length > 0 && length <= container_max_xml_size;
+}
+
+// Compressed data is close to random, so the byte loops below avoid branching on a
+// byte's value; they look each byte up in a table instead.
+
+// Per payload byte: its one or two file bytes (first in bits 0-7, second in 8-15) and
+// their count (bits 16-17).
+struct encode_table
+{
+    quint32 entry[256];
+    encode_table()
+    {
+        for (unsigned b = 0; b < 256; ++b)
+            entry[b] =
+                b < 0x80 ? b | (1u << 16) : (0xC0 | (b >> 6)) | ((0x80 | (b & 0x3F)) << 8) | (2u << 16);
+    }
+};
+const encode_table encoding;
+
+// Per file byte of the plain form: the bits it gives its payload byte (bits 0-7),
+// the mask of the bits it takes from the next file byte (bits 8-15), and 1 in bit 16
+// when it starts a payload byte (ASCII or a lead byte; not a pair's second byte).
+struct decode_table
+{
+    quint32 entry[256];
+    decode_table()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            if (b < 0x80)
+                entry[b] = b | (1u << 16);
+            else if ((b & 0xC0) == 0x80)
+                entry[b] = 0;
+            else
+                entry[b] = ((b << 6) & 0xC0) | (0x3Fu << 8) | (1u << 16);
+        }
+    }
+};
+const decode_table decoding;
+
+// Whether the bytes are ASCII and 0xC2/0xC3 pairs only: every lead byte is followed
+// by a second byte (0x80 to 0xBF), every second byte follows a lead byte, and no other
+// byte of 0x80 or more occurs. Written as one pass over byte pairs so that it
+// vectorises.
+bool is_plain_form(const uchar* p, qint64 size)
+{
+    if (size == 0) return true;
+    uchar bad = uchar((p[0] & 0xC0) == 0x80);
+    for (qint64 i = 0; i + 1 < size; ++i) {
+        const uchar b = p[i];
+        const uchar c = p[i + 1];
+        const uchar lead = uchar((b & 0xFE) == 0xC2);
+        const uchar second = uchar((c & 0xC0) == 0x80);
+        const uchar continuation = uchar((b & 0xC0) == 0x80);
+        bad |= uchar(lead ^ second) | uchar((b >> 7) & ~(lead | continuation) & 1);
+    }
+    bad |= uchar(p[size - 1] >= 0xC0); // a lead byte (or worse) without a second byte
+    return !bad;
+}
+
+// Decodes the plain form of size bytes into out, which has room for size bytes; gives
+// the number of payload bytes, or -1 when the bytes are not in the plain form. Every
+// byte is stored, and a pair's second byte is stored over by the next payload byte.
+qint64 decode_plain_form(const char* in, qint64 size, char* out)
+{
+    const auto* p = reinterpret_cast<const uchar*>(in);
+    if (!is_plain_form(p, size)) return -1;
+    auto* o = reinterpret_cast<uchar*>(out);
+    qint64 n = 0;
+    for (qint64 i = 0; i + 1 < size; ++i) {
+        const quint32 e = decoding.entry[p[i]];
+        o[n] = uchar(e | (p[i + 1] & (e >> 8)));
+        n += e >> 16;
+    }
+    if (size > 0) { // ASCII, or the second byte of a pair already stored
+        o[n] = p[size - 1];
+        n += (p[size - 1] & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+// The text-stream reading itself, for files outside the plain form: malformed
+// sequences, characters above U+00FF and byte-order marks decode exactly as a UTF-8
+// QTextStream decodes them.
+QByteArray decode_through_text_stream(const QByteArray& file_bytes)
+{
+    QByteArray copy = file_bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream stream(&buffer);
+    stream.setCodec("UTF-8");
+    // One character at a time: reading the whole text at once would drop a sequence
+    // cut off at the end, which the character reads turn into a replacement character.
+    QByteArray payload;
+    payload.reserve(file_bytes.size());
+    while (!stream.atEnd()) {
+        QChar c;
+        stream >> c;
+        payload.append(c.unicode() > 0xFF ? char(0) : char(c.unicode()));
+    }
+    return payload;
+}
+
+// Expands the zlib stream behind the length field into exactly length bytes.
+bool expand_exactly(const QByteArray& payload, quint32 length, QByteArray* xml)
+{
+    QByteArray out(int(length), Qt::Uninitialized);
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.constData() + 4));
+    z.avail_in = uInt(payload.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(length);
+    const int result = inflate(&z, Z_FINISH);
+    const bool complete = result == Z_STREAM_END && z.total_out == length;
+    inflateEnd(&z);
+    if (!complete) return false;
+    *xml = std::move(out);
+    return true;
+}
+
+QByteArray read_capped(QFile& file, bool* too_big)
+{
+    *too_big = false;
+    if (!file.isSequential()) {
+        if (file.size() > max_file_bytes) {
+            *too_big = true;
+            return QByteArray();
+        }
+        return file.readAll();
+    }
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+        if (bytes.size() > max_file_bytes) {
+            *too_big = true;
+            return QByteArray();
+        }
+    }
+    return bytes;
+}
+
+QWidget* message_parent()
+{
+    return main_window;
+}
+
+QString tr_container(const char* text)
+{
+    return QCoreApplication::translate("xml_container", text);
+}
+
+// The editor's plain text with paragraph breaks as line feeds; unlike toPlainText it
+// keeps non-breaking spaces, so that the XML editor stores exactly what it shows.
+QString editor_text(const QTextEdit* editor)
+{
+    QString text = editor->document()->toRawText();
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x2029: // paragraph separator
+        case 0x2028: // line separator
+        case 0xFDD0: // start and end of a frame
+        case 0xFDD1:
+            c = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QByteArray container_encode(const QByteArray& payload)
+{
+    const auto* in = reinterpret_cast<const uchar*>(payload.constData());
+    const int size = payload.size();
+    int high = 0;
+    for (int i = 0; i < size; ++i) high += in[i] >> 7;
+    // One spare byte: every step stores two bytes and keeps the second only for a pair.
+    QByteArray file_bytes(size + high + 1, Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(file_bytes.data());
+    for (int i = 0; i < size; ++i) {
+        const quint32 e = encoding.entry[in[i]];
+        out[0] = uchar(e);
+        out[1] = uchar(e >> 8);
+        out += e >> 16;
+    }
+    file_bytes.truncate(size + high);
+    return file_bytes;
+}
+
+QByteArray container_decode(const QByteArray& file_bytes)
+{
+    QByteArray payload(file_bytes.size(), Qt::Uninitialized);
+    const qint64 produced = decode_plain_form(file_bytes.constData(), file_bytes.size(), payload.data());
+    if (produced < 0) return decode_through_text_stream(file_bytes);
+    payload.truncate(int(produced));
+    return payload;
+}
+
+QByteArray container_pack(const QByteArray& xml)
+{
+    return container_encode(qCompress(xml, -1));
+}
+
+bool container_unpack(const QByteArray& file_bytes, QByteArray* xml)
+{
+    const QByteArray payload = container_decode(file_bytes);
+    if (!header_is_container(payload)) return false;
+    return expand_exactly(payload, length_field(payload), xml);
+}
+
+container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error_text) *error_text = file.errorString();
+        return CONTAINER_CANNOT_READ;
+    }
+    // A file whose first payload bytes already show that it is no container is not
+    // read any further (a large file picked by mistake costs nothing).
+    const QByteArray head = file.peek(2 * header_bytes);
+    char head_payload[2 * header_bytes];
+    const qint64 produced = decode_plain_form(head.constData(), head.size(), head_payload);
+    const bool head_decided = produced >= header_bytes || head.size() < header_bytes;
+    if (head_decided && !header_is_container(QByteArray(head_payload, int(qMax<qint64>(produced, 0))))) {
+        file.close();
+        return CONTAINER_NOT_OSTREL;
+    }
+    bool too_big = false;
+    const QByteArray file_bytes = read_capped(file, &too_big);
+    if (too_big || !container_unpack(file_bytes, xml)) {
+        file.close();
+        return CONTAINER_NOT_OSTREL;
+    }
+    return CONTAINER_READ_OK;
+}
+
+// --- The writer's container step ---
+
+bool xml_writer::open(const QString& path)
+{
+    QString error;
+    if (open_save_file(file, path, &error)) return true;
+    message_warning(message_parent(), QStringLiteral("Ostrel"),
+                    tr_container("Cannot write file %1:\n%2.").arg(path, error));
+    return false;
+}
+
+bool xml_writer::write_container()
+{
+    compressed = qCompress(xml, -1);
+    xml.clear();
+    const QByteArray file_bytes = container_encode(compressed);
+    compressed.clear();
+    QString error;
+    if (commit_save_file(file, file_bytes, &error)) return true;
+    message_warning(message_parent(), QStringLiteral("Ostrel"),
+                    tr_container("Cannot write file %1:\n%2.").arg(file.fileName(), error));
+    return false;
+}
+
+bool xml_writer::save_text(const QString& path, const QTextEdit* editor)
+{
+    if (!open(path)) return false;
+    xml = editor_text(editor).toUtf8();
+    return write_container();
+}
+
+// --- The reader's container step ---
+
+bool xml_sax_handler::read_file()
+{
+    QString error;
+    switch (read_container_file(file, &xml, &error)) {
+    case CONTAINER_READ_OK:
+        return true;
+    case CONTAINER_CANNOT_READ:
+        message_warning(message_parent(), QStringLiteral("Error"),
+                        tr_container("Cannot read file %1:\n%2.").arg(file.fileName(), error));
+        return false;
+    case CONTAINER_NOT_OSTREL:
+        message_warning(message_parent(), QStringLiteral("Error"),
+                        tr_container("The file %1 is not an Ostrel file.").arg(file.fileName()));
+        return false;
+    }
+    return false;
+}
+
+bool xml_sax_handler::load_text(const QString& path, QTextEdit* editor)
+{
+    file.setFileName(path);
+    if (!read_file()) return false;
+    editor->clear();
+    // Every expanded byte, also past a zero byte.
+    editor->setPlainText(QString::fromUtf8(xml.constData(), xml.size()));
+    xml.clear();
+    file.close();
+    return true;
+}

@@ -1,0 +1,45 @@
+// The compressed container of projects, symbol files and footprint files.
+//
+// Two layers. The payload is qCompress of the XML text at zlib's default level: a
+// 4-byte big-endian length of the XML, then a zlib stream that starts 0x78 0x9C. The
+// file holds every payload byte b as the UTF-8 form of the character U+00bb, so bytes
+// from 0x80 up take two bytes on disk (0xC2 or 0xC3, then 0x80 + (b & 0x3F)). Stored
+// files rely on this form: a file holding the payload bytes directly is refused.
+//
+// The codec works on bytes; the result is the same as sending each payload byte as a
+// Latin-1 character through a UTF-8 text stream, and reading it back that way.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+// Largest XML text a container may announce; a length field above it is refused
+// before anything is allocated for it.
+constexpr quint32 container_max_xml_size = 256u * 1024u * 1024u;
+
+// Layer 2 from layer 1: the file bytes of a payload.
+QByteArray container_encode(const QByteArray& payload);
+// Layer 1 from layer 2, as a UTF-8 text stream reads it: each character's Latin-1
+// code becomes a byte, and a character above U+00FF (also the replacement character
+// of a malformed sequence) becomes 0.
+QByteArray container_decode(const QByteArray& file_bytes);
+
+// The file bytes of an XML text.
+QByteArray container_pack(const QByteArray& xml);
+// The XML text of a file's bytes. False when the bytes are not a container: fewer
+// than six payload bytes, payload bytes 4 and 5 other than 0x78 0x9C, a length field
+// of 0 or above container_max_xml_size, or a zlib stream that does not expand to
+// exactly the announced length (never more than that length is expanded).
+bool container_unpack(const QByteArray& file_bytes, QByteArray* xml);
+
+enum container_read_result : quint8 {
+    CONTAINER_READ_OK,
+    CONTAINER_CANNOT_READ, // the file did not open; error_text holds the system's reason
+    CONTAINER_NOT_OSTREL,  // it opened but holds no container
+};
+// Opens the file (its name already set) read-only and unpacks it into xml. The file
+// stays open when the result is CONTAINER_READ_OK, so that the caller closes it after
+// parsing; otherwise it is closed.
+container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text);

@@ -1,0 +1,9 @@
+// The main window's connectivity commands, not written yet: each moves to the file of
+// its concept (netlist update, reports, clean-up, gates) as it is built.
+#include "app/win_main.h"
+
+void win_main::documents_update_netlist() {}
+void win_main::documents_report() {}
+void win_main::documents_clean_up() {}
+void win_main::part_update_all(myComponent*) {}
+void win_main::part_available() {}
