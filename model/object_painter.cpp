@@ -10,6 +10,7 @@
 #include "app/settings_table.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
+#include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/node_data.h"
 
@@ -24,10 +25,6 @@ namespace {
 constexpr double pixel_limit = double(1 << 30);
 // Qt refuses wider pens (and would keep the width it had); this one covers any screen.
 constexpr double width_limit = 32767;
-
-// The tools whose operations change what a ground plane shows.
-constexpr quint8 edit_node_tool = 1;
-constexpr quint8 ground_plane_tool = 18;
 
 // Scratch of the text layout and of polygon outlines: every repaint lays out every
 // visible text again, and once these have grown nothing here allocates.
@@ -70,7 +67,7 @@ QPoint diagonal_corrected(QPoint first, QPoint second)
 
 bool editing_nodes()
 {
-    return active_view && active_view->tool_mode == edit_node_tool;
+    return active_view && active_view->tool_mode == TOOL_EDIT_NODE;
 }
 
 // While node editing, only the vertex under the cursor follows the drag; otherwise the
@@ -225,7 +222,7 @@ void paint_ground_plane(const paint_context& c, const object_data& o)
     // has no hatch: a plane whose fill kept nothing stays visible and can be picked.
     const bool editing =
         main_window && main_window->operation_in_progress && active_view &&
-        (active_view->tool_mode == ground_plane_tool || active_view->tool_mode == edit_node_tool);
+        (active_view->tool_mode == TOOL_GROUND_PLANE || active_view->tool_mode == TOOL_EDIT_NODE);
     if (editing || o.lines.size() < 2) paint_dotted_outline(c, o);
 
     const qint32 pitch = o.width;

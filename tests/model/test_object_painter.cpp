@@ -11,6 +11,7 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
+#include "editor/snapping.h"
 #include "editor/view.h"
 #include "files/glyph_files.h"
 #include "model/component.h"
@@ -137,7 +138,7 @@ private slots:
         move_offset = QPoint(3000, 4000);
         doc.view->edit_vertex = 2;
 
-        doc.view->tool_mode = 1; // node editing
+        doc.view->tool_mode = TOOL_EDIT_NODE;
         QVector<QPoint> expected = scaled(square, 0.01);
         expected[2] += QPoint(30, 40);
         OSTREL_COMPARE_IMAGES(painted(*polygon, at_scale(0.01)), reference([&](QPainter& p) {
@@ -145,7 +146,7 @@ private slots:
                                   p.drawPolygon(expected.constData(), 4, Qt::OddEvenFill);
                               }));
 
-        doc.view->tool_mode = 0; // select: the whole polygon follows
+        doc.view->tool_mode = TOOL_SELECT; // the whole polygon follows
         OSTREL_COMPARE_IMAGES(painted(*polygon, at_scale(0.01)), reference([&](QPainter& p) {
                                   p.setPen(white_pen(0));
                                   const QVector<QPoint> all = scaled(square, 0.01, QPoint(30, 40));
@@ -423,7 +424,7 @@ private slots:
         plane->width = 500; // the grid pitch
         plane->shape = qint8(style);
         doc.view->ground_plane_sketch_mode = sketch;
-        doc.view->tool_mode = 18;
+        doc.view->tool_mode = TOOL_GROUND_PLANE;
         window->operation_in_progress = editing;
         OSTREL_COMPARE_IMAGES(painted(*plane, at_scale(0.01)), reference([&](QPainter& p) {
                                   if (outline) {
@@ -467,7 +468,7 @@ private slots:
         plane->moving = 1;
         move_offset = QPoint(2000, 3000);
         doc.view->ground_plane_sketch_mode = 0;
-        doc.view->tool_mode = 18;
+        doc.view->tool_mode = TOOL_GROUND_PLANE;
         window->operation_in_progress = true;
         OSTREL_COMPARE_IMAGES(painted(*plane, at_scale(0.01)), reference([&](QPainter& p) {
                                   p.setPen(white_pen(0, Qt::DotLine));
@@ -503,7 +504,7 @@ private slots:
         // Edges are never shifted: the edited vertex is where the view has put it.
         polygon->moving = 1;
         move_offset = QPoint(5000, 5000);
-        doc.view->tool_mode = 1;
+        doc.view->tool_mode = TOOL_EDIT_NODE;
         doc.view->edit_vertex = vertex;
         QImage image = black_image();
         {
@@ -616,7 +617,7 @@ private slots:
         for (object_data* o : objects) o->update_bounds();
         edge->type = OBJ_EDGE;
         window->operation_in_progress = true;
-        doc.view->tool_mode = 18;
+        doc.view->tool_mode = TOOL_GROUND_PLANE;
 
         const QColor pen_colour(255, 0, 255), brush_colour(0, 255, 255);
         for (quint8 filled : {quint8(0), quint8(1)})
