@@ -2,6 +2,7 @@
 // of the menu bar and the globals naming the current document.
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/zoom_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,7 +61,7 @@ void win_main::change_file_type(char new_file_type)
     grid_button->setEnabled(false);
     style_button->setEnabled(false);
     unit_combo->setEnabled(false);
-    // Pending: zoom_box->setEnabled(false), once the document view brings the zoom box.
+    zoom_box->setEnabled(false);
 
     QMenuBar* bar = menuBar();
     bar->clear();
