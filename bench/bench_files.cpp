@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -211,8 +211,10 @@ int main(int argc, char** argv)
     std::printf("project: 4 sheets of 500 symbols; board of %d footprints: %d pads, %d tracks, %d vias, "
                 "ground plane with %d fill segments\n",
                 footprints, counts.pads, counts.tracks, counts.vias, hatch_segments);
-    std::printf("read back: %d objects, %d nodes in %d documents\n", objects, nodes, int(graphic_views.size()));
-    std::printf("XML %.1f MB, %d lines; file %.1f MB\n", xml.size() / 1e6, int(xml.count('\n')), file_size / 1e6);
+    std::printf("read back: %d objects, %d nodes in %d documents\n", objects, nodes,
+                int(graphic_views.size()));
+    std::printf("XML %.1f MB, %d lines; file %.1f MB\n", xml.size() / 1e6, int(xml.count('\n')),
+                file_size / 1e6);
     std::printf("save: median %.0f ms of %d (CPU %.0f ms)\n", median_ms(save_ms), runs, median_ms(save_cpu));
     std::printf("load: median %.0f ms of %d (CPU %.0f ms)\n", median_ms(load_ms), runs, median_ms(load_cpu));
     std::printf("peak memory: %.0f MB\n", peak_memory_kib() / 1024.0);

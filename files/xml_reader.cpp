@@ -283,6 +283,9 @@ bool xml_sax_handler::start_document(const QXmlAttributes& attributes)
     const QString type = attribute_text(attributes, "type");
     const int kind = document_type_from_name(type);
     if (kind < 0) return wrong_attribute(QStringLiteral("type=") + type);
+    // A project has one board at most: a second would be no tab's board and vanish on
+    // the next save.
+    if (kind == 1 && board_view) return unexpected_element(QLatin1String(element_document));
     main_window->add_document(quint8(kind), attribute_text(attributes, "name"));
     if (kind == 2) {
         places.append(PLACE_INFO_DOCUMENT);

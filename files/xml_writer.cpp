@@ -264,6 +264,7 @@ void xml_writer::write_document(int tab_index)
 {
     QWidget* widget = main_window->document_tabs->widget(tab_index);
     const int kind = main_window->document_kind_of(widget);
+    if (kind < 0) return; // a tab of no known document holds nothing to write
     if (kind == 0 || kind == 1) {
         writer_view = static_cast<myGraphicsView*>(widget);
         writer_scene = writer_view->scene;

@@ -198,6 +198,8 @@ private slots:
         QTest::newRow("a document in a document")
             << project(sheet_open + "  <document name=\"T\" type=\"sch\">\n  </document>\n" + document_close)
             << osp << "Unexpected document" << 5;
+        QTest::newRow("a second board") << project(board_open + document_close + board_open + document_close)
+                                        << osp << "Unexpected document" << 6;
         QByteArray truncated = on_sheet(two_nodes);
         truncated.chop(int(strlen("</ostrelproject>\n")));
         QTest::newRow("truncated file") << truncated << osp << "unexpected end of file" << 7;

@@ -371,6 +371,12 @@ private slots:
             object_data* lines =
                 b.text(LAYER_NORMAL, 0, -200000, QStringLiteral("two\nlines"), 8, false, false, POS_RIGHT);
             lines->update_bounds();
+            // Not stored: schematic labels and pins read back in font 8.
+            for (object_data* o : b.d.scene->objects())
+                if (o->type == OBJ_IDENT || o->type == OBJ_PIN) {
+                    o->font_height = 12;
+                    o->bold = 1;
+                }
         }
         w->add_document(1, QStringLiteral("Board"));
         {
@@ -396,6 +402,12 @@ private slots:
         QCOMPARE(wire_widths, QList<double>({1600, 1600}));
         QCOMPARE(polyline_widths, QList<double>({2200, 1000, 1600}));
         QVERIFY(texts.contains(QStringLiteral("twolines")));
+        for (const object_data* o : sheet->scene->objects()) {
+            if (o->type != OBJ_IDENT && o->type != OBJ_VALUE && o->type != OBJ_PIN && o->type != OBJ_POWER)
+                continue;
+            QCOMPARE(o->font_height, qint8(8));
+            QCOMPARE(int(o->bold) + int(o->italic), 0);
+        }
 
         myGraphicsView* board = board_view;
         const object_data *via = nullptr, *odd_track = nullptr, *value = nullptr, *ident = nullptr,
