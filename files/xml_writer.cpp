@@ -37,6 +37,22 @@ bool allowed_in_xml(const QString& text, int i)
     return true;
 }
 
+// The UTF-8 form of the text appended, without a copy for a text that is ASCII only.
+void append_utf8(QByteArray& out, const QString& text)
+{
+    const ushort* in = text.utf16();
+    const int n = text.size();
+    for (int i = 0; i < n; ++i)
+        if (in[i] >= 0x80) {
+            out += text.toUtf8();
+            return;
+        }
+    const int start = out.size();
+    out.resize(start + n);
+    char* dst = out.data() + start;
+    for (int i = 0; i < n; ++i) dst[i] = char(in[i]);
+}
+
 void append_quoted(QString& out, const QString& text)
 {
     out += QLatin1Char('"');
@@ -147,16 +163,11 @@ QString date_of_today()
 
 void xml_writer::write_line()
 {
-    QString text;
+    // Built in place: a line can be the whole hatch of a ground plane.
     const int indent = depth > 0 ? 2 * depth : 0;
-    text.reserve(indent + line.size() + 3);
-    text.fill(QLatin1Char(' '), indent);
-    text += QLatin1Char('<');
-    text += line;
-    text += QLatin1Char('>');
-    text += QLatin1Char('\n');
-    line = text;
-    xml += line.toUtf8();
+    line.insert(0, QString(indent, QLatin1Char(' ')) + QLatin1Char('<'));
+    line += QLatin1String(">\n");
+    append_utf8(xml, line);
 }
 
 QString xml_writer::quote(const QString& text)
