@@ -15,10 +15,12 @@ class QMenu;
 class QProcess;
 class QStatusBar;
 class QTabWidget;
+class QTextEdit;
 class QToolBar;
 class QToolButton;
 class Zoom;
 class myComponent;
+class myGraphicsView;
 struct glyph_data;
 struct node_data;
 struct object_data;
@@ -233,6 +235,26 @@ public:
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
+    // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in app/document_kind.h ---
+    QString default_document_name(int kind);
+    bool document_name_is_free(const QString& name, int except_tab);
+    int current_document_kind();
+    void remove_document(int tab);
+    // Take one document out of the lists and the current-document globals, then delete
+    // it, with no signal reaching the window from the half-destroyed document.
+    void discard_graphic_document(myGraphicsView* view);
+    void discard_info_document(QTextEdit* editor);
+
+    // --- Ends the running tool operation of the current graphic document; nothing
+    //     without one (app/win_main_current_document.cpp) ---
+    void end_running_operation();
+
+    // --- Document registry (app/win_main_documents_temporary.cpp, until the file
+    //     commands bring their own) ---
+    void add_document(int kind, const QString& name);
+    void close_all_documents();
+    int document_kind_of(QWidget* widget);
+
 public slots:
     // --- Current document and file type (app/win_main_current_document.cpp) ---
     void change_file_type(char new_file_type);
@@ -322,6 +344,7 @@ public slots:
     void sb_style_tooltip();
     void sb_layer_changed(int index);
     void sb_um_change(int indice);
+    void update_layer_tool_actions();
 
     // --- Pending: settings, options and layers dialogs (app/win_main_slots_pending.cpp) ---
     void documents_layers();
@@ -335,7 +358,7 @@ public slots:
     void sb_grid_pressed();
     void sb_style_pressed();
 
-    // --- Pending: documents and their menus (app/win_main_slots_pending.cpp) ---
+    // --- Menus of the documents (app/win_main_document_tabs.cpp) ---
     void menu_project_open();
     void menu_document_open();
     void menu_edit_node_open();

@@ -71,6 +71,7 @@ void win_main::sb_grid_tooltip() {}
 void win_main::sb_style_tooltip() {}
 void win_main::sb_layer_changed(int) {}
 void win_main::sb_um_change(int) {}
+void win_main::update_layer_tool_actions() {}
 
 // --- Settings, options and layers dialogs ---
 void win_main::documents_layers() {}
@@ -83,12 +84,3 @@ void win_main::tools_general_default_settings() {}
 void win_main::tools_options() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}
-
-// --- Documents and their menus ---
-void win_main::menu_project_open() {}
-void win_main::menu_document_open() {}
-void win_main::menu_edit_node_open() {}
-void win_main::menu_edit_component_open() {}
-void win_main::menu_part_update() {}
-void win_main::menu_project_esegui_voce() {}
-void win_main::menu_part_esegui_voce() {}
