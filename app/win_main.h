@@ -251,9 +251,9 @@ public:
 
     // --- Document registry (app/win_main_documents_temporary.cpp, until the file
     //     commands bring their own) ---
-    void add_document(int kind, const QString& name);
+    void add_document(quint8 kind, const QString& name);
     void close_all_documents();
-    int document_kind_of(QWidget* widget);
+    int document_kind_of(QWidget* widget) const;
 
 public slots:
     // --- Current document and file type (app/win_main_current_document.cpp) ---

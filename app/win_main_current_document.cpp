@@ -189,8 +189,13 @@ void win_main::change_file_type(char new_file_type)
         setWindowTitle(QStringLiteral("Ostrel"));
         setWindowModified(false);
         for (action_field action : closed_file_actions) (this->*action)->setEnabled(false);
-        // A layer box left showing would offer the layers of a board that is gone.
+        // A layer box left showing would offer the layers of a board that is gone, and
+        // the two tool windows would search and style editors that are gone.
         layer_combo->hide();
+        delete style_window;
+        style_window = nullptr;
+        delete find_text_window;
+        find_text_window = nullptr;
     }
     grid_button->setEnabled(open);
     style_button->setEnabled(open);

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-void win_main::add_document(int kind, const QString& name)
+void win_main::add_document(quint8 kind, const QString& name)
 {
     if (file_type != FILE_PROJECT) {
         if (kind != DOCUMENT_SCHEMATIC && kind != DOCUMENT_BOARD) return;
@@ -86,7 +86,7 @@ void win_main::add_document(int kind, const QString& name)
     // Pending: view->view_zoom_default(), once the document view brings it.
 }
 
-int win_main::document_kind_of(QWidget* widget)
+int win_main::document_kind_of(QWidget* widget) const
 {
     if (!widget) return DOCUMENT_UNKNOWN;
     for (myGraphicsView* view : schematic_views)
@@ -114,6 +114,7 @@ void win_main::close_all_documents()
             else
                 delete widget;
         }
+        if (centralWidget() == document_tabs) takeCentralWidget();
         delete document_tabs;
         document_tabs = nullptr;
     }
@@ -121,6 +122,7 @@ void win_main::close_all_documents()
     while (!graphic_views.isEmpty()) {
         myGraphicsView* view = graphic_views.last();
         view->hide();
+        if (centralWidget() == view) takeCentralWidget();
         discard_graphic_document(view);
     }
     while (!info_editors.isEmpty()) discard_info_document(info_editors.last());

@@ -340,9 +340,18 @@ private slots:
             QVERIFY(!w->document_tabs);
             QCOMPARE(w->centralWidget(), static_cast<QWidget*>(active_view));
             modify(active_view);
+            QPointer<QWidget> style = style_window = new QWidget(w.window);
             w->close_all_documents();
             QVERIFY(!active_view && graphic_views.isEmpty() && schematic_views.isEmpty());
             QCOMPARE(menu_bar_titles(w.window), QStringList({"&File", "&Tools", "&Help"}));
+            QVERIFY(!style && !style_window);
+
+            // The same window opens the next file.
+            open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_INFO});
+            QCOMPARE(w->centralWidget(), static_cast<QWidget*>(w->document_tabs));
+            w->close_all_documents();
+            open_footprint_file(w.window);
+            QCOMPARE(w->centralWidget(), static_cast<QWidget*>(active_view));
         }
         QCOMPARE(live_now(), before);
     }
