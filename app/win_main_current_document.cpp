@@ -7,6 +7,7 @@
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "editor/zoom_box.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -200,7 +201,7 @@ void win_main::change_file_type(char new_file_type)
     grid_button->setEnabled(open);
     style_button->setEnabled(open);
     unit_combo->setEnabled(open);
-    // Pending: zoom_box->setEnabled(open), once the document view brings the zoom box.
+    zoom_box->setEnabled(open);
     if (open) return;
 
     QMenuBar* bar = menuBar();

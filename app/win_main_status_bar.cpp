@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "editor/zoom_box.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -45,9 +46,9 @@ void win_main::create_status_bar()
     status_bar->addPermanentWidget(style_button);
     connect(style_button, &QToolButton::pressed, this, &win_main::sb_style_pressed);
 
-    // Pending: the zoom box comes with the document view:
-    //     zoom_box = new Zoom(this); zoom_box->setEnabled(false);
-    //     status_bar->addPermanentWidget(zoom_box);
+    zoom_box = new Zoom(this);
+    zoom_box->setEnabled(false);
+    status_bar->addPermanentWidget(zoom_box);
 
     for (QLabel*& label : coordinate_labels) {
         label = new QLabel(status_bar);

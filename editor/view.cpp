@@ -28,10 +28,14 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
     }
 
     middle_panning = 0;
-    setRenderHint(QPainter::Antialiasing, false);
-    setRenderHint(QPainter::TextAntialiasing, false);
-    setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Painting is aliased: pen widths are whole device pixels.
+    setRenderHints(QPainter::RenderHints());
     setSceneRect(-scene_limit, -scene_limit, 2 * scene_limit, 2 * scene_limit);
+    // Every change of scale keeps its own anchor point (editor/navigation.cpp); the
+    // toolkit must not move the view behind its back.
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    view_make_zoom_cursor();
 
     name = name_;
     is_schematic = schematic ? 1 : 0;
@@ -105,6 +109,10 @@ myGraphicsView::~myGraphicsView()
     }
     delete probe_wire;
     probe_wire = nullptr;
+    for (object_data** pending : {&pending_wire, &pending_polyline, &pending_polygon, &pending_shape}) {
+        delete *pending;
+        *pending = nullptr;
+    }
     if (!components.contains(library_component)) delete library_component;
     library_component = nullptr;
     view_clear_components();

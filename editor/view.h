@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 class QLabel;
+class QWheelEvent;
 class myComponent;
 class myGraphicsScene;
 struct object_data;
@@ -73,6 +74,9 @@ public:
     qint32 edit_vertex = 0;
     qint32 node_menu_pos[2] = {0, 0};
     qint32 routed_net = 0;
+    // Records being drawn. The view owns each while it is set: code that hands one to
+    // an add_object command sets the field to null first, so cancel and the destructor
+    // free only what no document holds.
     object_data* pending_wire = nullptr;
     object_data* pending_polyline = nullptr;
     object_data* pending_polygon = nullptr;
@@ -85,7 +89,93 @@ public:
     quint8 adding_single_gate = 0;
     qint32 adding_idstamp = 0;
 
+    // The connection's undo macro is open on undo_stack (from its first committed
+    // segment on); view_cancel closes it.
+    quint8 route_macro_open = 0;
+
     // Deletes every component (not its objects) and empties the selection lists, the
     // component list and the node list.
     void view_clear_components();
+
+    // --- Tools, cursors and cancel (editor/tool_modes.cpp) ---
+    void view_set_mode(quint8 new_tool);
+    void view_apply_cursor();
+    void view_restore_mode();
+    void view_cancel();
+    void view_make_zoom_cursor();
+    // Clears every moving flag of the view's objects, components and nodes.
+    void view_reset_moving_flags();
+    // Checks the main window's action of the tool (none for 13, "Insert Polygon" for 18).
+    void view_check_tool_action(quint8 tool);
+    // Ends the polyline, polygon or ground plane being drawn (tools 5, 6 and 18).
+    void view_finish_line();
+
+    // --- Selection (editor/selection.cpp) ---
+    // Deselects everything of this view, whichever view is active.
+    void view_deselect_all();
+
+    // --- Coordinates, grid and snapping (editor/snapping.cpp) ---
+    double view_grid_step() const;  // 1e-5 inch, for the current tool
+    char view_snap_letter() const;  // 'G', 'N' or 'I'
+    QPoint grid_round(int x, int y) const;
+    QPoint grid_nearest(int x, int y) const;
+    void view_snap_point(int x, int y, QPoint& point, node_data*& node) const;
+    void view_click_point(int x, int y);
+    void view_track_cursor(int x, int y);
+    int view_page_format_index() const;
+    // The scene point (internal units) under a viewport position.
+    QPoint view_scene_point(const QPointF& viewport_pos) const;
+
+    // --- Coordinate readout of the status bar (editor/coordinate_readout.cpp) ---
+    // Writes X and Y for the unsnapped scene point, DX and DY for the running operation.
+    void view_show_coordinates(int x, int y);
+
+    // --- Navigation and zoom (editor/navigation.cpp) ---
+    static constexpr double schematic_max_scale = 0.02;  // pixels per unit: 2000 per inch
+    static constexpr double board_max_scale = 1.0;       // 100000 per inch
+    double view_max_scale() const { return is_schematic ? schematic_max_scale : board_max_scale; }
+    double view_scale() const { return transform().m11(); }
+    bool view_set_scale(double factor);
+    bool view_zoom_in();  // about the viewport centre
+    bool view_zoom_out();
+    bool view_zoom_in(const QPoint& anchor);  // about a viewport pixel
+    bool view_zoom_out(const QPoint& anchor);
+    void view_pan_up();
+    void view_pan_down();
+    void view_pan_left();
+    void view_pan_right();
+    void view_fit_rect(int x1, int y1, int x2, int y2);
+    void view_fit_rect_margin(int x1, int y1, int x2, int y2);
+    // The rectangle grown by 5% of its width and height on every side, cut toward zero.
+    static QRect view_margin_rect(int x1, int y1, int x2, int y2);
+    void view_zoom_page();
+    void view_zoom_page_width();
+    void view_zoom_page_height();
+    void view_zoom_default();
+    void view_zoom_all();
+    void view_zoom_selection();
+    QRect view_pixel_rect(const QRect& scene_rect) const;
+    // Inclusive test on the normalised rectangle: pixel rectangles keep their vertical
+    // extent inverted.
+    static bool view_pixel_rect_contains(const QRect& pixel_rect, const QPoint& p);
+    // A move without buttons at the cursor, so that what follows the mouse follows a
+    // new scale or scroll position.
+    void view_send_cursor_move();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Where a change of scale keeps its scene point: the viewport centre, or a pixel.
+    bool scale_anchor_centre = true;
+    QPoint scale_anchor_pixel;
+    void view_set_anchor_centre() { scale_anchor_centre = true; }
+    void view_set_anchor_pixel(const QPoint& p)
+    {
+        scale_anchor_centre = false;
+        scale_anchor_pixel = p;
+    }
+    bool view_zoom_by(double factor, bool centre, const QPoint& anchor);
+    void view_scroll_by(int dx, int dy);
+    void view_show_zoom_percent();
 };

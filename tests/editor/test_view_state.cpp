@@ -119,6 +119,9 @@ private slots:
             // Deleting the view alone keeps the scene's objects alive.
             myGraphicsView* view = board.view;
             board.view = new myGraphicsView(board.scene, nullptr, false, QString());
+            // Records still being drawn belong to the view.
+            view->pending_polyline = new object_data(OBJ_POLYLINE);
+            view->pending_shape = new object_data(OBJ_RECTANGLE);
             const long objects = live_now().objects;
             active_view = view;
             delete view;
@@ -126,7 +129,7 @@ private slots:
             // library part.
             QCOMPARE(live_now().nodes, before.nodes + 2);
             QCOMPARE(live_now().components, before.components + 1);
-            QCOMPARE(live_now().objects, objects - 1);  // only its probe wire went
+            QCOMPARE(live_now().objects, objects - 3);  // its probe wire and the two drawings
         }
         QCOMPARE(live_now(), before);
     }

@@ -1,0 +1,226 @@
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <cmath>
+
+namespace {
+
+// The magnifier of the zoom tool, 16 x 16: 'x' black, ' ' white, '-' transparent.
+const char* const zoom_cursor_rows[16] = {
+    "-----xxxx-------", "---xx    xx-----", "--x  xxxx  x----", "-x xx----xx x---",
+    "-x x------x x---", "x x--------x x--", "x x--------x x--", "x x--------x x--",
+    "x x--------x x--", "-x x------x x---", "-x xx----xx x---", "--x  xxxx   x---",
+    "---xx    xxx x--", "-----xxxx---x x-", "-------------x x", "--------------x-",
+};
+
+// Built on first use and kept for the program's lifetime; every view's cursor shares them.
+struct zoom_cursor_bitmaps
+{
+    QBitmap* image = nullptr;
+    QBitmap* mask = nullptr;
+};
+
+const zoom_cursor_bitmaps& zoom_bitmaps()
+{
+    static zoom_cursor_bitmaps bitmaps;
+    if (!bitmaps.image) {
+        // One byte per row, least significant bit the left column.
+        uchar image_bits[32] = {};
+        uchar mask_bits[32] = {};
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < 16; ++col) {
+                const char c = zoom_cursor_rows[row][col];
+                const uchar bit = uchar(1u << (col % 8));
+                const int byte = row * 2 + col / 8;
+                if (c == 'x') image_bits[byte] |= bit;
+                if (c != '-') mask_bits[byte] |= bit;
+            }
+        }
+        bitmaps.image = new QBitmap(QBitmap::fromData(QSize(16, 16), image_bits, QImage::Format_MonoLSB));
+        bitmaps.mask = new QBitmap(QBitmap::fromData(QSize(16, 16), mask_bits, QImage::Format_MonoLSB));
+    }
+    return bitmaps;
+}
+
+bool is_edit_tool(quint8 tool)
+{
+    return tool == TOOL_EDIT_NODE || tool == TOOL_EDIT_COMPONENT;
+}
+
+} // namespace
+
+void myGraphicsView::view_make_zoom_cursor()
+{
+    const zoom_cursor_bitmaps& b = zoom_bitmaps();
+    zoom_cursor = QCursor(*b.image, *b.mask, 8, 8);
+}
+
+void myGraphicsView::view_set_mode(quint8 new_tool)
+{
+    const double step = view_grid_step();
+    if (new_tool == tool_mode) return;
+
+    // A fractional step (a board grid in millimetres) leaves grid dots that the new
+    // tool's rounding does not share; the set-origin tool paints its own marks.
+    if (step != std::floor(step) || tool_mode == TOOL_SET_ORIGIN || new_tool == TOOL_SET_ORIGIN) {
+        setUpdatesEnabled(false);
+        setUpdatesEnabled(true);
+    }
+
+    if (is_edit_tool(new_tool) || is_edit_tool(tool_mode)) {
+        // Whatever is under the cursor of node or component editing stops being a
+        // target, so that no stale pointer outlives the tool.
+        const bool any_target = edit_wire || edit_node || edit_ident || edit_pad || edit_value || edit_poly;
+        edit_wire = nullptr;
+        edit_node = nullptr;
+        edit_ident = nullptr;
+        edit_pad = nullptr;
+        edit_value = nullptr;
+        edit_poly = nullptr;
+        if (any_target) {
+            setUpdatesEnabled(false);
+            view_deselect_all();
+            setUpdatesEnabled(true);
+        }
+    }
+
+    view_cancel();
+    click_count = 0;
+    tool_mode = new_tool;
+    view_apply_cursor();
+}
+
+void myGraphicsView::view_apply_cursor()
+{
+    if (main_window) {
+        if (is_schematic)
+            main_window->last_tool_sch = tool_mode;
+        else
+            main_window->last_tool_pcb = tool_mode;
+    }
+    setDragMode(tool_mode == TOOL_HAND ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+
+    if (tool_mode == TOOL_SELECT) {
+        viewport()->setCursor(Qt::ArrowCursor);
+    } else if (tool_mode == TOOL_ZOOM || tool_mode == TOOL_HAND) {
+        // The base view settles its own cursor bookkeeping on a move; the hand cursor
+        // itself comes from the drag mode.
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QGraphicsView::mouseMoveEvent(&move);
+        if (tool_mode == TOOL_ZOOM) viewport()->setCursor(zoom_cursor);
+    } else if (tool_mode < tool_count) {
+        viewport()->setCursor(Qt::CrossCursor);
+    }
+}
+
+void myGraphicsView::view_restore_mode()
+{
+    const quint8 remembered =
+        main_window ? (is_schematic ? main_window->last_tool_sch : main_window->last_tool_pcb) : 0;
+    view_set_mode(remembered);
+    view_check_tool_action(tool_mode);
+}
+
+void myGraphicsView::view_check_tool_action(quint8 tool)
+{
+    // The action that shows each tool as chosen; the add tool has none, and the ground
+    // plane is drawn like a polygon.
+    static QAction* win_main::*const tool_actions[tool_count] = {
+        &win_main::action_select,     &win_main::action_edit_node,
+        &win_main::action_zoom,       &win_main::action_hand,
+        &win_main::action_wire,       &win_main::action_polyline,
+        &win_main::action_polygon,    &win_main::action_circle,
+        &win_main::action_rectangle,  &win_main::action_text,
+        &win_main::action_pin,        &win_main::action_padvia,
+        &win_main::action_port,       nullptr,
+        &win_main::action_set_origin, &win_main::action_ruler,
+        &win_main::action_power,      &win_main::action_edit_component,
+        &win_main::action_polygon,
+    };
+    if (!main_window || tool >= tool_count || !tool_actions[tool]) return;
+    if (QAction* action = main_window->*tool_actions[tool]) action->setChecked(true);
+}
+
+void myGraphicsView::view_reset_moving_flags()
+{
+    if (scene)
+        for (object_data* o : scene->objects()) o->moving = 0;
+    for (node_data* n : nodes) n->moving = 0;
+}
+
+void myGraphicsView::view_cancel()
+{
+    if (main_window && main_window->operation_in_progress) {
+        // Cleared first: finishing a line or restoring the tool cancels again, and that
+        // nested call must find nothing running.
+        main_window->operation_in_progress = false;
+        click_count = 0;
+        setUpdatesEnabled(false);
+        switch (tool_mode) {
+        case TOOL_SELECT:
+        case TOOL_EDIT_NODE:
+        case TOOL_EDIT_COMPONENT:
+            // A node, label or selection dragged when the operation stopped must not
+            // stay drawn at the last offset.
+            view_reset_moving_flags();
+            break;
+        case TOOL_CONNECTION:
+            dynamic_ratsnest.on = 0;
+            ratsnest_dirty = 1;
+            if (route_macro_open) {
+                route_macro_open = 0;
+                undo_stack.endMacro();
+            }
+            net_highlight = 0;
+            delete pending_wire;
+            pending_wire = nullptr;
+            break;
+        case TOOL_POLYLINE:
+        case TOOL_POLYGON:
+        case TOOL_GROUND_PLANE:
+            view_finish_line();
+            break;
+        case TOOL_CIRCLE:
+        case TOOL_RECTANGLE:
+            delete pending_shape;
+            pending_shape = nullptr;
+            break;
+        case TOOL_ADD:
+            view_reset_moving_flags();
+            if (main_window) {
+                if (is_schematic)
+                    main_window->last_tool_sch = TOOL_SELECT;
+                else
+                    main_window->last_tool_pcb = TOOL_SELECT;
+            }
+            view_restore_mode();
+            break;
+        case TOOL_RULER:
+            ruler_label->hide();
+            break;
+        default:
+            break;
+        }
+        setUpdatesEnabled(true);
+    }
+    adding_part = 0;
+    if (main_window && main_window->status_bar) main_window->status_bar->clearMessage();
+}
+
+void myGraphicsView::view_finish_line()
+{
+    if (main_window) main_window->line_exit();
+}

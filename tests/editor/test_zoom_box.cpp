@@ -1,0 +1,223 @@
+// The status bar's zoom box: typed percentages, the list per kind of document, the
+// presets and the fits.
+#include "support/fixtures.h"
+#include "support/test_main.h"
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "editor/zoom_box.h"
+
+#include <QLineEdit>
+#include <QScreen>
+
+#include <cmath>
+
+using namespace ostrel_test;
+
+namespace {
+
+void show_view(myGraphicsView* v)
+{
+    v->resize(800, 600);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+}
+
+QStringList entries(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+// Opens the list the way a click does, which rebuilds it, and closes it again.
+void open_list(Zoom* box)
+{
+    QTest::mousePress(box, Qt::LeftButton);
+    box->hidePopup();
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a / b - 1) < 1e-9;
+}
+
+} // namespace
+
+class test_zoom_box : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { reset_program_state(); }
+
+    void percent_follows_the_screen_resolution()
+    {
+        test_window window;
+        Zoom box(window.window);
+        QVERIFY(box.scale_100 > 0);
+        QVERIFY(near(box.scale_100, box.screen()->physicalDotsPerInchX() / 25400.0));
+        document_fixture sheet(document_fixture::SHEET);
+        show_view(sheet.view);
+        sheet.view->view_set_scale(box.scale_100 * 1.234 / sheet.view->view_scale());
+        box.zoom_show_percent();
+        QCOMPARE(box.currentText(), QStringLiteral("123%"));
+    }
+
+    void typed_percentages_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("percent"); // 0: the scale stays
+        QTest::newRow("plain") << "150" << 150.0;
+        QTest::newRow("with percent sign") << "150%" << 150.0;
+        QTest::newRow("leading zero") << "0150" << 0.0;
+        QTest::newRow("blank") << " 150" << 0.0;
+        QTest::newRow("sign") << "+150" << 0.0;
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("text") << "All Objects" << 0.0;
+        QTest::newRow("two signs") << "150%%" << 0.0;
+    }
+
+    void typed_percentages()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, percent);
+        test_window window;
+        Zoom box(window.window);
+        document_fixture sheet(document_fixture::SHEET);
+        show_view(sheet.view);
+        sheet.view->view_set_scale(box.scale_100 / sheet.view->view_scale()); // 100%
+        const double before = sheet.view->view_scale();
+        box.setEditText(typed);
+        box.zoom_change(0); // the first entry of a new box carries no action
+        const double expected = percent > 0 ? box.scale_100 * percent / 100 : before;
+        QVERIFY2(near(sheet.view->view_scale(), expected),
+                 qPrintable(QString::number(sheet.view->view_scale())));
+        QCOMPARE(box.currentText(), percent > 0 ? QStringLiteral("150%") : QStringLiteral("100%"));
+    }
+
+    void typing_and_enter_zooms()
+    {
+        test_window window;
+        Zoom box(window.window);
+        document_fixture sheet(document_fixture::SHEET);
+        show_view(sheet.view);
+        box.lineEdit()->setText(QStringLiteral("150"));
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QVERIFY(near(sheet.view->view_scale(), box.scale_100 * 1.5));
+        QCOMPARE(box.currentText(), QStringLiteral("150%"));
+        // The validator keeps anything but digits out of a typed entry.
+        box.lineEdit()->setText(QString());
+        QTest::keyClicks(box.lineEdit(), QStringLiteral("2x0%0"));
+        QCOMPARE(box.lineEdit()->text(), QStringLiteral("200"));
+
+        // Far above the maximum: a sheet stops at its cap and shows what it reached.
+        box.lineEdit()->setText(QStringLiteral("100000"));
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(sheet.view->view_scale(), 0.02);
+        QCOMPARE(box.currentText(), QString::number(0.02 * 100 / box.scale_100, 'f', 0) + QLatin1Char('%'));
+    }
+
+    void list_per_kind_of_document_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fits");
+        QTest::newRow("sheet") << int(document_fixture::SHEET)
+                               << QStringList{"All Objects", "Selected Objects", "Page", "Page Width",
+                                              "Page Height"};
+        QTest::newRow("board") << int(document_fixture::BOARD)
+                               << QStringList{"All Objects", "Selected Objects", "Board", "Board Width",
+                                              "Board Height"};
+        QTest::newRow("symbol file") << int(document_fixture::SYMBOL_FILE)
+                                     << QStringList{"All Objects", "Selected Objects"};
+        QTest::newRow("footprint file")
+            << int(document_fixture::FOOTPRINT_FILE) << QStringList{"All Objects", "Selected Objects"};
+    }
+
+    void list_per_kind_of_document()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, fits);
+        test_window window;
+        Zoom box(window.window);
+        box.show();
+        QCOMPARE(box.count(), 9); // an empty entry and the eight fits, without actions
+        document_fixture doc(static_cast<document_fixture::kind>(kind));
+        box.setEditText(QStringLiteral("77%"));
+        open_list(&box);
+        const QStringList presets{"10%", "25%", "50%", "75%", "100%", "200%", "400%"};
+        QCOMPARE(entries(&box), fits + presets);
+        QCOMPARE(box.currentText(), QStringLiteral("77%"));
+        for (int i = 0; i < box.count(); ++i) QVERIFY(box.itemData(i).isValid());
+    }
+
+    void presets_keep_their_text()
+    {
+        test_window window;
+        Zoom box(window.window);
+        box.show();
+        document_fixture sheet(document_fixture::SHEET);
+        show_view(sheet.view);
+        // A resolution at which 400% lies beyond the sheet's maximum of 0.02.
+        box.scale_100 = 0.01;
+        open_list(&box);
+        const int p400 = box.findText(QStringLiteral("400%"));
+        box.setCurrentIndex(p400);
+        emit box.activated(p400);
+        QCOMPARE(sheet.view->view_scale(), 0.02);
+        QCOMPARE(box.currentText(), QStringLiteral("400%"));
+
+        // 10% of a tiny resolution is refused: the view stays, the text stays.
+        box.scale_100 = 0.0001;
+        const double before = sheet.view->view_scale();
+        const int p10 = box.findText(QStringLiteral("10%"));
+        box.setCurrentIndex(p10);
+        emit box.activated(p10);
+        QCOMPARE(sheet.view->view_scale(), before);
+        QCOMPARE(box.currentText(), QStringLiteral("10%"));
+
+        box.scale_100 = 0.004;
+        const int p50 = box.findText(QStringLiteral("50%"));
+        emit box.activated(p50);
+        QVERIFY(near(sheet.view->view_scale(), 0.002));
+    }
+
+    void fits_from_the_list()
+    {
+        test_window window;
+        Zoom& box = *window->zoom_box;
+        // The status bar's box, disabled until a file is open.
+        QVERIFY(!box.isEnabled());
+        box.setEnabled(true);
+        document_fixture board(document_fixture::BOARD);
+        show_view(board.view);
+        board.view->view_zoom_default();
+        open_list(&box);
+        emit box.activated(box.findText(QStringLiteral("Board Width")));
+        const QRect r = board.view->viewport()->rect().adjusted(2, 2, -2, -2);
+        QVERIFY(near(board.view->view_scale(), std::min(r.width() / 1286217.0, r.height() / 22.0)));
+        // The fit refreshes the box itself.
+        QCOMPARE(box.currentText(),
+                 QString::number(board.view->view_scale() * 100 / box.scale_100, 'f', 0) + QLatin1Char('%'));
+        emit box.activated(box.findText(QStringLiteral("Board")));
+        QVERIFY(near(board.view->view_scale(), std::min(r.width() / 1286217.0, r.height() / 909446.0)));
+    }
+
+    void nothing_active_does_nothing()
+    {
+        test_window window;
+        Zoom box(window.window);
+        QVERIFY(!active_view);
+        box.setEditText(QStringLiteral("150"));
+        box.zoom_change(0);
+        box.zoom_show_percent();
+        open_list(&box);
+        QCOMPARE(box.count(), 9); // the two fits and the seven presets
+        emit box.activated(0);
+        QCOMPARE(box.currentText(), QStringLiteral("150"));
+    }
+};
+
+OSTREL_TEST_MAIN(test_zoom_box)
+#include "test_zoom_box.moc"
