@@ -245,6 +245,17 @@ public:
     void discard_graphic_document(myGraphicsView* view);
     void discard_info_document(QTextEdit* editor);
 
+    // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
+    // The view of the current document when it is a graphic one; null for an Info
+    // document or with nothing open.
+    myGraphicsView* current_graphic_view();
+    void set_tool(quint8 tool);
+    // Drag/Move Mode and the node-edit layers can't change while a selection is moved.
+    bool edit_modes_locked();
+    // A value below 0 keeps that mode; the actions' checks and icons follow.
+    void set_edit_modes(int new_drag_mode, int new_all_layers_edit);
+    void show_edit_modes();
+
     // --- Ends the running tool operation of the current graphic document; nothing
     //     without one (app/win_main_current_document.cpp) ---
     void end_running_operation();
@@ -311,7 +322,7 @@ public slots:
     void documents_realtime_drc();
     void documents_insulation_check();
 
-    // --- Pending: tool selection and edit modes (app/win_main_slots_pending.cpp) ---
+    // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
     void actions_select();
     void actions_edit_node();
     void actions_zoom();
@@ -338,7 +349,7 @@ public slots:
     void actions_edit_node_all_layers();
     void actions_edit_node_active_layer();
 
-    // --- Pending: status bar (app/win_main_slots_pending.cpp) ---
+    // --- Status bar (app/win_main_status_bar.cpp) ---
     void sb_refresh();
     void sb_grid_tooltip();
     void sb_style_tooltip();

@@ -171,8 +171,8 @@ void set_tool_bar_usable(QToolBar* bar, bool usable)
 
 void win_main::end_running_operation()
 {
-    if (!active_view || !operation_in_progress) return;
-    // Pending: active_view->view_cancel(), once the document view brings it.
+    // A project may hold Info documents only: then there is no view to work on.
+    if (active_view) active_view->view_cancel();
 }
 
 void win_main::change_file_type(char new_file_type)
@@ -222,7 +222,7 @@ void win_main::change_document(int doc)
 
     net_highlight = 0;
     // Routing or drawing ends in the document being left.
-    end_running_operation();
+    if (operation_in_progress) end_running_operation();
     // Both windows are bound to the document they were opened for.
     delete style_window;
     style_window = nullptr;
@@ -284,8 +284,8 @@ void win_main::change_document(int doc)
         sb_refresh();
         sb_grid_tooltip();
         sb_style_tooltip();
-        // Pending: zoom_box->zoom_show_percent() and view->view_restore_mode(), once the
-        // document view brings them.
+        zoom_box->zoom_show_percent();
+        view->view_restore_mode();
 
         const bool can_undo = view->undo_stack.canUndo();
         const bool can_redo = view->undo_stack.canRedo();

@@ -239,8 +239,8 @@ void win_main::menu_part_esegui_voce()
     active_view->library_component->part = entry->data().toInt();
     entry->setChecked(true);
     active_view->setUpdatesEnabled(false);
-    // Pending: myGraphicsView::view_deselect_all(active_view), once the editor's
-    // selection brings it: the selection of one gate means nothing in another.
+    // The selection of one gate means nothing in another.
+    active_view->view_deselect_all();
     active_view->setUpdatesEnabled(true);
 }
 

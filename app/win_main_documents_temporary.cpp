@@ -31,7 +31,7 @@ void win_main::add_document(quint8 kind, const QString& name)
         view->setUpdatesEnabled(false);
         setCentralWidget(view);
         view->show();
-        // Pending: view->view_zoom_default(), once the document view brings it.
+        view->view_zoom_default();
         return;
     }
 
@@ -83,7 +83,7 @@ void win_main::add_document(quint8 kind, const QString& name)
                                 name);
     document_tabs->show();
     document_tabs->setCurrentIndex(tab);
-    // Pending: view->view_zoom_default(), once the document view brings it.
+    view->view_zoom_default();
 }
 
 int win_main::document_kind_of(QWidget* widget) const

@@ -79,6 +79,10 @@ const enabling_row enabling_rows[] = {
     {"Board and Drills", &win_main::action_board_and_drills, {false, false, true, true}},
     {"Insert Component", &win_main::action_add_component, {true, false, true, false}},
     {"&Find Component", &win_main::action_find_component, {true, false, true, false}},
+    // By the active layer, a board's first being CopperTop.
+    {"Insert Wire", &win_main::action_wire, {true, false, true, false}},
+    {"Ground Plane", &win_main::action_ground_plane, {false, false, true, false}},
+    {"Insert Polyline", &win_main::action_polyline, {true, true, false, true}},
     // Always there while a file is open.
     {"Zoom", &win_main::action_zoom, {true, true, true, true}},
     {"Zoom to All", &win_main::action_zoom_all, {true, true, true, true}},
