@@ -534,9 +534,18 @@ private slots:
         QCOMPARE(w->document_tabs->currentIndex(), 0);
         QVERIFY(w->grab().save(artifact_path(QStringLiteral("new_project_tabs.png"))));
         // Under a real X server, the screen as the user sees it, window manager included.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        const bool x_server = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (x_server)
             QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
                 artifact_path(QStringLiteral("new_project_tabs_screen.png"))));
+
+        // The board, for its status bar: layer box, zoom and unit.
+        w->document_tabs->setCurrentIndex(1);
+        QTest::qWait(200);
+        QVERIFY(w->grab().save(artifact_path(QStringLiteral("new_project_board.png"))));
+        if (x_server)
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                artifact_path(QStringLiteral("new_project_board_screen.png"))));
     }
 };
 
