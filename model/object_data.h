@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVector>
 
+class QImage;
+class QPainter;
+class QTransform;
 class myComponent;
 struct node_data;
 
@@ -135,11 +138,35 @@ struct object_data
     // port_outline_points: P0, P2 the far corners, P1, P3 the near ones, P4 the outer
     // tip, P5 the inner tip where the lead from the node ends.
     void port_outline(qint32 x, qint32 y) const;
+
+    // --- Painting (model/object_painter.cpp; pins, ports and power symbols in
+    // model/symbol_painter.cpp) ---
+    // Draws the object in device pixels: every scene point goes through the matrix, and
+    // the painter's own world transformation must be off. The caller sets the colours of
+    // paint_pen and paint_brush first; paint sets the pen width and style and whether
+    // the brush is used, never a colour, and leaves pen and brush as its last rule set
+    // them.
+    void paint(QPainter* painter, const QTransform* matrix) const;
+
+    // --- Pick test (model/pick_test.cpp) ---
+    // Whether the object, drawn as the active view shows it, lights a pixel of the 7 x 7
+    // pixel window around the scene point (4 pixels before it, 3 after it on each axis).
+    // Objects on no visible layer are never hit. In a project, closed shapes of
+    // components, ports, pads and vias are hit over their whole area.
+    bool hit_test(qint32 x, qint32 y);
+    // Both as above, but for the node-edit edge that ends at the active view's
+    // edit_vertex only: the kind is the edge kind for the call.
+    bool hit_test_segment(qint32 x, qint32 y);
+    void paint_segment(QPainter* painter, const QTransform* matrix);
 };
 
 // Written by object_data::port_outline, read by the painter, the pick test and the
 // bounds. GUI thread only, like every layout scratch.
 extern QPoint port_outline_points[6];
+
+// The pick test's window: 7 x 7 pixels, 32-bit RGB, made on first use and kept for the
+// run (model/pick_test.cpp).
+QImage& pick_image();
 
 // The null rectangle of Qt, (0, 0, -1, -1).
 inline QRect null_rect() { return QRect(); }

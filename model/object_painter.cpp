@@ -1,0 +1,390 @@
+// The object painter: one drawing object of any kind onto a painter whose own world
+// transformation is off. Every picture of a document goes through here (screen, print,
+// tool previews, the pick test), so one rule gives what is seen, printed and hit.
+// Scene points are mapped one by one and rounded; pen widths and box sizes are
+// truncated to whole pixels. The caller has chosen the colours of paint_pen and
+// paint_brush; nothing here touches a colour.
+#include "model/paint_context.h"
+
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/node_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Device coordinates stay inside this range, far beyond any viewport and far from the
+// ends of int, whatever a record or a zoom holds; Qt clips what lies outside the device.
+constexpr double pixel_limit = double(1 << 30);
+// Qt refuses wider pens (and would keep the width it had); this one covers any screen.
+constexpr double width_limit = 32767;
+
+// Scratch of the text layout and of polygon outlines: every repaint lays out every
+// visible text again, and once these have grown nothing here allocates.
+QVector<QPoint> text_dots;
+QVector<QPoint> text_ends;
+QVector<QPoint> device_points;
+QVector<QLineF> device_lines;
+
+inline qint32 rounded_pixel(double v)
+{
+    if (!(v == v)) return 0;
+    return qRound(std::clamp(v, -pixel_limit, pixel_limit));
+}
+
+inline qint32 truncated_pixel(double v)
+{
+    if (!(v == v)) return 0;
+    return qint32(std::trunc(std::clamp(v, -pixel_limit, pixel_limit)));
+}
+
+inline qint32 clamp_scene(qint64 v)
+{
+    constexpr qint64 limit = 1000000000;
+    return qint32(std::clamp(v, -limit, limit));
+}
+
+// A segment one pixel short of 45 degrees becomes an exact diagonal: its second end
+// moves one pixel toward the first along the longer side.
+QPoint diagonal_corrected(QPoint first, QPoint second)
+{
+    const qint64 dx = std::llabs(qint64(second.x()) - first.x());
+    const qint64 dy = std::llabs(qint64(second.y()) - first.y());
+    if (dx == 0 || dy == 0) return second;
+    if (dx - dy == 1)
+        second.rx() += first.x() > second.x() ? 1 : -1;
+    else if (dy - dx == 1)
+        second.ry() += first.y() > second.y() ? 1 : -1;
+    return second;
+}
+
+bool editing_nodes()
+{
+    return active_view && active_view->tool_mode == TOOL_EDIT_NODE;
+}
+
+// While node editing, only the vertex under the cursor follows the drag; otherwise the
+// whole outline does.
+QPoint outline_vertex(const object_data& o, int i, bool only_edit_vertex)
+{
+    const QPoint p = o.points.at(i);
+    if (!o.moving || (only_edit_vertex && i != active_view->edit_vertex)) return p;
+    return moving_point(o, p);
+}
+
+// The outline in device pixels, into device_points.
+void map_outline(const paint_context& c, const object_data& o)
+{
+    const int n = o.points.size();
+    const bool only_edit_vertex = editing_nodes();
+    device_points.resize(n);
+    for (int i = 0; i < n; ++i) device_points[i] = c.map(outline_vertex(o, i, only_edit_vertex));
+}
+
+// The left edge of a box built from a mapped corner and a scaled width: under a matrix
+// that runs right to left the mapped corner is the right edge of the box.
+qint32 box_left(const paint_context& c, qint32 x, qint32 width)
+{
+    if (c.matrix.m11() < 0) return truncated_pixel(x - c.s * width);
+    return x;
+}
+
+void paint_wire(const paint_context& c, const object_data& o)
+{
+    QPoint a = o.point1, b = o.point2;
+    if (o.moving) {
+        // A wire follows the drag only at the ends whose nodes move with it.
+        if (o.node1 && o.node1->moving) a = moving_point(o, a);
+        if (o.node2 && o.node2->moving) b = moving_point(o, b);
+    }
+    c.use_pen(c.pixels(o.penwidth));
+    const QPoint first = c.map(a);
+    c.painter->drawLine(first, diagonal_corrected(first, c.map(b)));
+}
+
+void paint_polyline(const paint_context& c, const object_data& o)
+{
+    const int n = o.points.size();
+    if (n < 2) return;
+    c.use_pen(c.pixels(o.penwidth));
+    const bool only_edit_vertex = editing_nodes();
+    // The correction moves a segment's end only; the next segment starts at the
+    // uncorrected point.
+    QPoint previous = c.map(outline_vertex(o, 0, only_edit_vertex));
+    for (int i = 1; i < n; ++i) {
+        const QPoint next = c.map(outline_vertex(o, i, only_edit_vertex));
+        c.painter->drawLine(previous, diagonal_corrected(previous, next));
+        previous = next;
+    }
+}
+
+void paint_box(const paint_context& c, const object_data& o)
+{
+    QPoint corner = c.map(moving_point(o, o.point1));
+    corner.rx() = box_left(c, corner.x(), o.width);
+    const QRect box(corner.x(), corner.y(), c.pixels(o.width), c.pixels(o.height));
+    c.use_pen(c.pixels(o.penwidth));
+    if (o.fillpolygon)
+        c.painter->setBrush(paint_brush);
+    else
+        c.painter->setBrush(Qt::NoBrush);
+    if (o.type == OBJ_ELLIPSE)
+        c.painter->drawEllipse(box);
+    else
+        c.painter->drawRect(box);
+}
+
+void paint_polygon(const paint_context& c, const object_data& o)
+{
+    if (o.points.isEmpty()) return;
+    // A filled polygon gets a one-pixel edge, whatever its pen width.
+    if (o.fillpolygon) {
+        c.use_pen(0);
+        c.painter->setBrush(paint_brush);
+    } else {
+        c.use_pen(c.pixels(o.penwidth));
+        c.painter->setBrush(Qt::NoBrush);
+    }
+    map_outline(c, o);
+    c.painter->drawPolygon(device_points.constData(), device_points.size(), Qt::OddEvenFill);
+}
+
+void paint_text(const paint_context& c, const object_data& o)
+{
+    c.use_text_pen(o);
+    c.draw_text(o, o.text, moving_point(o, o.text_origin));
+}
+
+void paint_pad(const paint_context& c, const object_data& o)
+{
+    if (!o.node1) return;
+    const QPoint centre = moving_point(o, o.node1->point);
+    if (pcb_pad_via_filled) {
+        c.painter->setPen(Qt::NoPen);
+        c.painter->setBrush(paint_brush);
+    } else {
+        c.use_pen(0);
+        c.painter->setBrush(Qt::NoBrush);
+    }
+    switch (o.shape) {
+    case PAD_ROUND: {
+        const QPoint m = c.map(centre);
+        const qint32 rx = c.pixels(o.width * 0.5), ry = c.pixels(o.height * 0.5);
+        c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
+        break;
+    }
+    case PAD_RECTANGLE:
+    case PAD_ROUNDED_RECTANGLE: {
+        QPoint corner = c.map(qint64(centre.x()) - o.width / 2, qint64(centre.y()) - o.height / 2);
+        corner.rx() = box_left(c, corner.x(), o.width);
+        const qint32 w = c.pixels(o.width), h = c.pixels(o.height);
+        if (o.shape == PAD_RECTANGLE) {
+            c.painter->drawRect(QRect(corner.x(), corner.y(), w, h));
+        } else {
+            // The shorter sides become half circles: an obround along the longer side.
+            const double radius = c.s * std::min(o.width, o.height) * 0.5;
+            c.painter->drawRoundedRect(QRectF(corner.x(), corner.y(), w, h), radius, radius,
+                                       Qt::AbsoluteSize);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void paint_dotted_outline(const paint_context& c, const object_data& o)
+{
+    paint_pen.setStyle(Qt::DotLine);
+    c.painter->setPen(paint_pen);
+    map_outline(c, o);
+    c.painter->drawPolygon(device_points.constData(), device_points.size(), Qt::OddEvenFill);
+    paint_pen.setStyle(Qt::SolidLine);
+    c.painter->setPen(paint_pen);
+}
+
+void paint_ground_plane(const paint_context& c, const object_data& o)
+{
+    c.use_pen(0);
+    c.painter->setBrush(Qt::NoBrush);
+    if (active_view && active_view->ground_plane_sketch_mode) {
+        paint_dotted_outline(c, o);
+        return;
+    }
+    // The outline shows while the plane is drawn or node-edited, and whenever the plane
+    // has no hatch: a plane whose fill kept nothing stays visible and can be picked.
+    const bool editing =
+        main_window && main_window->operation_in_progress && active_view &&
+        (active_view->tool_mode == TOOL_GROUND_PLANE || active_view->tool_mode == TOOL_EDIT_NODE);
+    if (editing || o.lines.size() < 2) paint_dotted_outline(c, o);
+
+    const qint32 pitch = o.width;
+    switch (o.shape) {
+    case PLANE_FULL:
+        c.use_pen(c.pixels(pitch));
+        break;
+    case PLANE_MEDIUM:
+        c.use_pen(c.pixels(pitch / 2));
+        break;
+    case PLANE_THIN:
+        c.use_pen(c.pixels(pitch / 4));
+        break;
+    default:
+        break;
+    }
+    // The hatch stays where the last fill put it, also during a drag.
+    for (int i = 0; i + 1 < o.lines.size(); i += 2)
+        c.painter->drawLine(c.map(o.lines.at(i)), c.map(o.lines.at(i + 1)));
+}
+
+// The edge from the edited vertex back to the one before it (the last one for vertex
+// 0: the closing edge).
+void paint_edge(const paint_context& c, const object_data& o)
+{
+    if (!active_view) return;
+    const int n = o.points.size();
+    const int k = active_view->edit_vertex;
+    if (n < 2 || k < 0 || k >= n) return;
+    const int other = k == 0 ? n - 1 : k - 1;
+    c.use_pen(c.pixels(o.penwidth));
+    c.painter->drawLine(c.map(o.points.at(k)), c.map(o.points.at(other)));
+}
+
+} // namespace
+
+paint_context::paint_context(QPainter* p, const QTransform& m)
+    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject)
+{
+    // Strokes wholly outside the device can be left out, as long as the painter draws in
+    // device pixels: no window-to-viewport mapping.
+    const QPaintDevice* device = p->device();
+    if (device && p->window() == p->viewport()) device_area = QRect(0, 0, device->width(), device->height());
+}
+
+QPoint paint_context::map(QPoint p) const
+{
+    // The affine mapping written out, as Qt computes it for an integer point; a
+    // projective matrix (never a view's) goes through Qt.
+    if (affine) {
+        const double x = p.x(), y = p.y();
+        return QPoint(rounded_pixel(matrix.m11() * x + matrix.m21() * y + matrix.dx()),
+                      rounded_pixel(matrix.m12() * x + matrix.m22() * y + matrix.dy()));
+    }
+    const QPointF f = matrix.map(QPointF(p));
+    return QPoint(rounded_pixel(f.x()), rounded_pixel(f.y()));
+}
+
+QPoint paint_context::map(qint64 x, qint64 y) const
+{
+    return map(QPoint(clamp_scene(x), clamp_scene(y)));
+}
+
+int paint_context::pixels(double length) const
+{
+    const double v = s * length;
+    if (!(v > 0)) return 0; // also not-a-number
+    return int(std::trunc(std::min(v, width_limit)));
+}
+
+void paint_context::use_pen(int width) const
+{
+    // Setting the same width would still copy the shared pen once the painter holds it.
+    if (paint_pen.width() != width) paint_pen.setWidth(width);
+    painter->setPen(paint_pen);
+}
+
+void paint_context::use_text_pen(const object_data& o) const
+{
+    const double k = o.bold ? 2.6 : 1.8;
+    const int width = pixels(double(o.font_height) * 60 * k);
+    use_pen(width <= 2 ? 0 : width);
+}
+
+void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
+{
+    o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends);
+    // One call per text for its dots and one for its strokes: the same pixels as one
+    // call per stroke (the stroke outlines of a pen all turn the same way, so their
+    // union is filled), at a fraction of the cost.
+    const int dot_count = text_dots.size();
+    if (dot_count) {
+        device_points.resize(dot_count);
+        for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
+        painter->drawPoints(device_points.constData(), dot_count);
+    }
+    const int line_count = text_ends.size() / 2;
+    if (line_count) {
+        // A big text seen close up lies mostly outside the device; its strokes there,
+        // grown by the pen, touch no pixel.
+        const bool cull = !device_area.isNull();
+        const int reach = painter->pen().width() / 2 + 2;
+        const QRect area = device_area.adjusted(-reach, -reach, reach, reach);
+        device_lines.resize(line_count);
+        int kept = 0;
+        for (int i = 0; i < line_count; ++i) {
+            const QPoint a = map(text_ends.at(2 * i)), b = map(text_ends.at(2 * i + 1));
+            if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
+                         std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
+                continue;
+            device_lines[kept++] = QLineF(QPointF(a), QPointF(b));
+        }
+        if (kept) painter->drawLines(device_lines.constData(), kept);
+    }
+}
+
+QPoint moving_point(const object_data& o, QPoint p)
+{
+    if (!o.moving) return p;
+    return QPoint(clamp_scene(qint64(p.x()) + move_offset.x()), clamp_scene(qint64(p.y()) + move_offset.y()));
+}
+
+void object_data::paint(QPainter* painter, const QTransform* matrix) const
+{
+    if (!painter || !matrix) return;
+    const paint_context c(painter, *matrix);
+    switch (type) {
+    case OBJ_WIRE:
+        paint_wire(c, *this);
+        break;
+    case OBJ_POLYLINE:
+        paint_polyline(c, *this);
+        break;
+    case OBJ_ELLIPSE:
+    case OBJ_RECTANGLE:
+        paint_box(c, *this);
+        break;
+    case OBJ_POLYGON:
+        paint_polygon(c, *this);
+        break;
+    case OBJ_TEXT:
+    case OBJ_IDENT:
+    case OBJ_VALUE:
+        paint_text(c, *this);
+        break;
+    case OBJ_PAD:
+    case OBJ_VIA:
+        paint_pad(c, *this);
+        break;
+    case OBJ_GROUNDPLANE:
+        paint_ground_plane(c, *this);
+        break;
+    case OBJ_EDGE:
+        paint_edge(c, *this);
+        break;
+    case OBJ_PIN:
+    case OBJ_PORT:
+    case OBJ_POWER:
+    case OBJ_PARTPIN:
+        paint_symbol(c, *this);
+        break;
+    default:
+        break; // unknown kinds draw nothing
+    }
+}

@@ -1,0 +1,42 @@
+// What the object painter (model/object_painter.cpp) and the symbol painter
+// (model/symbol_painter.cpp) share: the mapping of scene points to device pixels and the
+// pen rules. Painting is aliased and in whole device pixels; colours are the caller's.
+#pragma once
+
+#include "model/object_data.h"
+
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+
+struct paint_context
+{
+    paint_context(QPainter* p, const QTransform& m);
+
+    QPainter* painter;
+    const QTransform& matrix;
+    double s; // pixels per length unit: the absolute horizontal scale of the matrix
+    bool affine;
+    QRect device_area; // the device in pixels; null when the painter maps its own way
+
+    // A scene point to device pixels, rounded as Qt rounds the mapping of an integer
+    // point. Far-off points are held to a range that stays clear of integer overflow.
+    QPoint map(QPoint p) const;
+    QPoint map(qint64 x, qint64 y) const;
+    // A length to a whole number of pixels, toward zero; 0 is the cosmetic pen.
+    int pixels(double length) const;
+    // paint_pen with the width, handed to the painter.
+    void use_pen(int width) const;
+    // The pen of a text of this object: a stroke of 2 pixels or less is drawn cosmetic.
+    void use_text_pen(const object_data& o) const;
+    // Lays the text out at the origin (scene units) with the object's font settings and
+    // strokes it with the current pen: dots as points, strokes as lines.
+    void draw_text(const object_data& o, const QString& text, QPoint origin) const;
+};
+
+// The point as drawn: shifted by move_offset while the object is being dragged.
+QPoint moving_point(const object_data& o, QPoint p);
+
+// Kinds 8 (pin), 11 (port), 12 (power symbol) and 15 (partpin).
+void paint_symbol(const paint_context& c, const object_data& o);
