@@ -1,62 +1,32 @@
-// The documents of the open file: a project's sheets, board and Info documents as tabs,
-// or the one view of a symbol or footprint file as the central widget. Creating one
-// registers it in the document lists before any tab signal can ask for its kind;
-// tearing one down silences its undo stack and the tabs first, so that nothing reaches
-// a view that is half gone.
+// The registry of the open file's documents: a project's sheets, board and Info
+// documents as tabs, or the one view of a symbol or footprint file as the central
+// widget. A new document is listed before its tab is added, so that the tab signal that
+// sets the window up for it already finds its kind; a document goes through
+// discard_graphic_document or discard_info_document (app/win_main_document_tabs.cpp),
+// which silence it before anything is deleted.
+#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "model/component.h"
 #include "model/scene.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QFont>
 #include <QIcon>
-#include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
-
-#include <algorithm>
 
 namespace {
 
 const char* const tab_icons[3] = {":/Resources/schematic.png", ":/Resources/board.png",
                                   ":/Resources/script.png"};
 
-// The commands that an undo stack holds may read the active document while they go.
-void delete_graphic_document(myGraphicsView* view)
-{
-    view->undo_stack.blockSignals(true);
-    myGraphicsScene* scene = view->scene;
-    active_view = view;
-    active_scene = scene;
-    view->undo_stack.clear();
-    schematic_views.removeAll(view);
-    graphic_views.removeAll(view);
-    if (board_view == view) board_view = nullptr;
-    active_view = nullptr;
-    active_scene = nullptr;
-    view->hide();
-    delete scene;
-    view->scene = nullptr;
-    delete view;
-}
-
-// Lists are searched by widget address: a pointer of the wrong kind must never be
-// cast to the list's type.
-template <typename T> bool listed(const QList<T*>& list, const QWidget* widget)
-{
-    return std::any_of(list.begin(), list.end(), [widget](const T* w) { return w == widget; });
-}
-
 } // namespace
 
 void win_main::add_document(quint8 kind, const QString& name)
 {
     const bool project = file_type == FILE_PROJECT;
-    if (!project && kind == 2) return;
+    if (kind != DOCUMENT_SCHEMATIC && kind != DOCUMENT_BOARD && (!project || kind != DOCUMENT_INFO)) return;
 
     if (project && !document_tabs) {
         document_tabs = new QTabWidget(this);
@@ -67,7 +37,7 @@ void win_main::add_document(quint8 kind, const QString& name)
         setCentralWidget(document_tabs);
     }
 
-    if (kind == 2) {
+    if (kind == DOCUMENT_INFO) {
         QTextEdit* editor = new QTextEdit(this);
         active_editor = editor;
         const QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
@@ -79,13 +49,13 @@ void win_main::add_document(quint8 kind, const QString& name)
         connect(editor, &QTextEdit::redoAvailable, this, &win_main::edit_can_redo_changed);
         editor->setObjectName(name);
         info_editors.append(editor);
-        const int index = document_tabs->addTab(editor, QIcon(QLatin1String(tab_icons[2])), name);
+        const int index = document_tabs->addTab(editor, QIcon(QLatin1String(tab_icons[DOCUMENT_INFO])), name);
         document_tabs->show();
         document_tabs->setCurrentIndex(index);
         return;
     }
 
-    const bool schematic = kind == 0;
+    const bool schematic = kind == DOCUMENT_SCHEMATIC;
     if (schematic)
         last_tool_sch = 0;
     else
@@ -115,36 +85,35 @@ void win_main::add_document(quint8 kind, const QString& name)
 void win_main::close_all_documents()
 {
     if (document_tabs) {
-        document_tabs->blockSignals(true);
         document_tabs->hide();
-        for (int i = document_tabs->count() - 1; i >= 0; --i) {
-            QWidget* widget = document_tabs->widget(i);
-            document_tabs->removeTab(i);
+        // No tab becomes current on the way: nothing is left to set the window up for.
+        document_tabs->blockSignals(true);
+        for (int tab = document_tabs->count() - 1; tab >= 0; --tab) {
+            QWidget* widget = document_tabs->widget(tab);
             const int kind = document_kind_of(widget);
-            if (kind == 0 || kind == 1) {
-                delete_graphic_document(static_cast<myGraphicsView*>(widget));
-            } else {
-                if (kind == 2) info_editors.removeAll(static_cast<QTextEdit*>(widget));
+            document_tabs->removeTab(tab);
+            if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
+                discard_graphic_document(static_cast<myGraphicsView*>(widget));
+            else if (kind == DOCUMENT_INFO)
+                discard_info_document(static_cast<QTextEdit*>(widget));
+            else
                 delete widget;
-            }
         }
         if (centralWidget() == document_tabs) takeCentralWidget();
         delete document_tabs;
         document_tabs = nullptr;
     }
-    // The view of a symbol or footprint file, and whatever no tab showed.
-    const QList<myGraphicsView*> views = graphic_views;
-    for (myGraphicsView* view : views) {
+    // A symbol or footprint file's one view, and any document without a tab.
+    while (!graphic_views.isEmpty()) {
+        myGraphicsView* view = graphic_views.last();
+        view->hide();
         if (centralWidget() == view) takeCentralWidget();
-        delete_graphic_document(view);
+        discard_graphic_document(view);
     }
-    const QList<QTextEdit*> editors = info_editors;
-    qDeleteAll(editors);
+    while (!info_editors.isEmpty()) discard_info_document(info_editors.last());
 
     schematic_views.clear();
-    graphic_views.clear();
     board_view = nullptr;
-    info_editors.clear();
     active_editor = nullptr;
     // Targets of the dynamic ratsnest are nodes of the documents just deleted.
     dynamic_ratsnest_targets.clear();
@@ -153,37 +122,12 @@ void win_main::close_all_documents()
 
 int win_main::document_kind_of(QWidget* widget) const
 {
-    if (!widget) return -1;
-    if (listed(schematic_views, widget)) return 0;
-    if (board_view && widget == board_view) return 1;
-    if (listed(info_editors, widget)) return 2;
-    return -1;
-}
-
-void win_main::menu_part_update()
-{
-    myComponent* symbol = active_view ? active_view->library_component : nullptr;
-    if (symbol) {
-        symbol->partcount = part_count;
-        symbol->part = 1;
-    }
-    part_menu->clear();
-    qDeleteAll(part_menu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
-    int entries = 0;
-    if (file_type == FILE_SYMBOL && symbol) {
-        QActionGroup* gates = new QActionGroup(part_menu);
-        gates->setExclusive(true);
-        // Gates are named by one letter each, A to Z.
-        const int gate_count = std::min(symbol->partcount, 26);
-        for (int gate = 1; gate <= gate_count; ++gate) {
-            QAction* entry = new QAction(QString(QChar(ushort('A' + gate - 1))), gates);
-            entry->setCheckable(true);
-            entry->setChecked(gate == 1);
-            entry->setData(gate);
-            connect(entry, &QAction::triggered, this, &win_main::menu_part_esegui_voce);
-            part_menu->addAction(entry);
-            ++entries;
-        }
-    }
-    part_menu->setEnabled(entries > 1);
+    // Compared by address: a widget of one kind is never cast to another's type.
+    if (!widget) return DOCUMENT_UNKNOWN;
+    for (const myGraphicsView* view : schematic_views)
+        if (view == widget) return DOCUMENT_SCHEMATIC;
+    if (board_view && board_view == widget) return DOCUMENT_BOARD;
+    for (const QTextEdit* editor : info_editors)
+        if (editor == widget) return DOCUMENT_INFO;
+    return DOCUMENT_UNKNOWN;
 }

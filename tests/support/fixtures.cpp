@@ -84,7 +84,6 @@ test_window::test_window()
 
 test_window::~test_window()
 {
-    window->close_all_documents();
     delete window;
     main_window = nullptr;
 }

@@ -37,8 +37,7 @@ QString artifact_path(const QString& file_name);
 // Path of a file below the source tree.
 QString source_path(const QString& relative);
 
-// A main window built headless (never shown) and made main_window while alive. Its
-// documents are closed before it goes, as the program does before it ends.
+// A main window built headless (never shown) and made main_window while alive.
 class test_window
 {
 public:
