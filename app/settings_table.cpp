@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QSettings>
 
+#include <cmath>
+
 qint32 sch_pen_width_normal;
 qint32 sch_pen_width_frame;
 qint32 sch_pen_width_wire;
@@ -161,6 +163,11 @@ QVariant convert_by_type(const QVariant& v, qint32 type)
     }
 }
 
+bool is_grid_row(const settings_entry& row)
+{
+    return row.key == QLatin1String("SCH_artistic_grid") || row.key == QLatin1String("PCB_grid_size");
+}
+
 }  // namespace
 
 settings_entry settings_table[settings_count] = {};
@@ -200,6 +207,12 @@ void load_settings()
         case SETTING_REAL:
         case SETTING_COLOUR: row.current = convert_by_type(stored, row.type); break;
         default: break;
+        }
+        // A grid step is a divisor everywhere it is used: one that is not a positive,
+        // finite number never leaves the store.
+        if (is_grid_row(row)) {
+            const double step = row.current.toDouble();
+            if (!(step > 0.0) || !std::isfinite(step)) row.current = row.factory;
         }
     }
 }

@@ -180,8 +180,13 @@ private slots:
         QTest::newRow("no colour") << "SCH_colour_page" << QVariant("not a colour") << QVariant(QColor());
         QTest::newRow("snap as number") << "PCB_grid_snap" << QVariant("78") << QVariant(int('N'));
         QTest::newRow("int from junk") << "PCB_pad_width" << QVariant("wide") << QVariant(0);
-        QTest::newRow("real from junk") << "PCB_grid_size" << QVariant("fine") << QVariant(0.0);
+        QTest::newRow("board grid from junk") << "PCB_grid_size" << QVariant("fine") << QVariant(50.0);
         QTest::newRow("bool from text") << "PCB_grid_thou" << QVariant("false") << QVariant(false);
+        QTest::newRow("board grid 0") << "PCB_grid_size" << QVariant("0") << QVariant(50.0);
+        QTest::newRow("board grid negative") << "PCB_grid_size" << QVariant(-5.0) << QVariant(50.0);
+        QTest::newRow("board grid nan") << "PCB_grid_size" << QVariant("nan") << QVariant(50.0);
+        QTest::newRow("artistic grid inf") << "SCH_artistic_grid" << QVariant("inf") << QVariant(2500.0);
+        QTest::newRow("board grid kept") << "PCB_grid_size" << QVariant("12.5") << QVariant(12.5);
     }
 
     void stored_texts_convert_by_the_row_type()
