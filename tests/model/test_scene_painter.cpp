@@ -187,6 +187,37 @@ private slots:
         QCOMPARE(at(moved, 0, 5000), top_copper);
     }
 
+    void copper_drawn_past_stale_bounds_leaves_no_trace()
+    {
+        document_fixture doc(document_fixture::BOARD);
+        object_data* track = doc.wire(doc.node(-10000, 0), doc.node(10000, 0), LAYER_COPPER_TOP, 2000);
+        bound_all(doc);
+        // The track grew without being bounded again: only what its box allows is drawn.
+        track->point1 = QPoint(-18000, 0);
+        track->node1->point = QPoint(-18000, 0);
+        const QImage first = render(doc);
+        QCOMPARE(at(first, 0, 0), top_copper);
+        QCOMPARE(at(first, -16000, 0), background);
+        doc.scene->remove_object(track);
+        const QImage second = render(doc);
+        QCOMPARE(at(second, 0, 0), background);
+        QCOMPARE(at(second, -16000, 0), background);
+        delete track;
+    }
+
+    void terminals_painted_outside_a_pass()
+    {
+        document_fixture doc(document_fixture::BOARD);
+        doc.pad(nullptr, doc.node(0, 0), 1, 4000, 4000, 1000, 7, 7, PAD_RECTANGLE);
+        bound_all(doc);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        QPainter painter(&image);
+        doc.view->paint_terminals(&painter, &matrix, false);
+        painter.end();
+        QVERIFY(near(image, -2000, 1000, pad_top));
+    }
+
     void a_dragged_wire_is_drawn_while_half_of_it_stays_on_screen()
     {
         document_fixture doc(document_fixture::BOARD);
