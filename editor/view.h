@@ -8,6 +8,7 @@
 #include "model/node_data.h"
 
 #include <QCursor>
+#include <QIcon>
 #include <QGraphicsView>
 #include <QIcon>
 #include <QList>
@@ -113,6 +114,11 @@ public:
     // Ends the polyline, polygon or ground plane being drawn (tools 5, 6 and 18).
     void view_finish_line();
 
+    // --- Swatch of a layer's colour for layer lists (editor/layer_colour_icon.cpp) ---
+    // A square of (size - 4) pixels in the layer_table colour of the layer; the view is
+    // not used.
+    static QIcon layer_colour_icon(const myGraphicsView* view, int layer, int size);
+
     // --- Selection (editor/selection.cpp) ---
     // Deselects everything of this view, whichever view is active.
     void view_deselect_all();
@@ -185,6 +191,10 @@ public:
     // A move without buttons at the cursor, so that what follows the mouse follows a
     // new scale or scroll position.
     void view_send_cursor_move();
+
+    // --- Placing a gate: do-nothing until the part placement lands
+    //     (editor/view_pending_for_files.cpp) ---
+    void component_place_gate(myComponent* comp, bool in_paste_buffer);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

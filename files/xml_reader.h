@@ -1,21 +1,81 @@
 // Reads a project, a schematic symbol or a footprint from its compressed container.
 // A handler lives on the caller's stack for one load. It is the SAX handler of the
-// incremental XML parser that builds the model from the file's elements.
+// incremental XML parser and builds the model directly from the file's elements: the
+// documents through the main window, nodes, components and objects into the document
+// being read.
+//
+// Open mode makes the file the open project, symbol or footprint (the caller has
+// closed everything first; a failed load closes everything again). Import mode reads
+// a library part as a new component of the active view, the hidden part preview,
+// leaving the open file, the file type and the settings alone.
+//
+// Every element is checked against where the vocabulary allows it, every node index
+// against the node list and every number against its range, before anything uses it:
+// a bad file gives one message and leaves nothing half-loaded.
 #pragma once
+
+// The incremental SAX parser is deprecated in favour of the pull parser, but it is the
+// one whose messages and line-by-line feeding the reader is built on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <QXmlDefaultHandler>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
+#pragma GCC diagnostic pop
+
+#include "files/vocabulary.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QXmlDefaultHandler>
+#include <QVector>
 
 class QTextEdit;
+class myComponent;
+class myGraphicsScene;
+class myGraphicsView;
+struct object_data;
+
+// Shared by the element handlers while a file is read; cleared at the root element and
+// again when the load ends, so that none outlives the documents it points into.
+extern myGraphicsView* reader_view;   // the view being filled
+extern myGraphicsScene* reader_scene; // its scene
+extern object_data* reader_object;    // the object read last
+extern myComponent* reader_component; // the component whose element is open
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 class xml_sax_handler : public QXmlDefaultHandler
 {
 public:
     xml_sax_handler() = default;
+    ~xml_sax_handler() override;
     xml_sax_handler(const xml_sax_handler&) = delete;
     xml_sax_handler& operator=(const xml_sax_handler&) = delete;
+
+    // --- Loading (files/xml_reader.cpp) ---
+    // True when the file was read without error. Every failure has been reported in a
+    // message box; in open mode everything read so far has been closed again.
+    bool load(const QString& path, bool import);
+    // Parses an XML text that is already expanded (the fuzz target's entry); the file
+    // name only names the file in messages.
+    bool load_xml(const QString& path, const QByteArray& xml_text, bool import);
+
+    // Set the error text and give false, which stops the parse.
+    bool wrong_attribute(const QString& text);    // "Wrong attribute value (%1)."
+    bool unexpected_element(const QString& name); // "Unexpected %1"
+
+    bool startElement(const QString& namespace_uri, const QString& local_name, const QString& name,
+                      const QXmlAttributes& attributes) override;
+    bool endElement(const QString& namespace_uri, const QString& local_name, const QString& name) override;
+    bool characters(const QString& text) override;
+    QString errorString() const override;
+    bool fatalError(const QXmlParseException& exception) override;
+    // Design files declare no entities; a file that does is refused before anything
+    // expands.
+    bool internalEntityDecl(const QString& name, const QString& value) override;
+    bool externalEntityDecl(const QString& name, const QString& public_id, const QString& system_id) override;
 
     // --- Container (files/container.cpp) ---
     // Reads the file named by file and expands its container into xml. A file that
@@ -29,5 +89,35 @@ public:
 
     quint8 import_mode = 0; // 0 open, 1 import into the part preview
     QFile file;             // the file being read; closed by the destructor if still open
-    QByteArray xml;         // the expanded XML text
+    int line_number = 0;    // the line being fed, from 1
+    quint8 root_seen = 0;
+    QXmlSimpleReader reader;
+    QXmlInputSource source;
+    QString line;       // the decoded line being fed
+    QString error_text; // why the handler stopped the parse
+    QByteArray xml;     // the expanded XML text
+
+private:
+    bool parse_lines();
+    bool finish(bool parsed);
+    bool check_read_error();
+    element_place current_place() const;
+
+    // --- Root, documents and nodes (files/xml_reader.cpp) ---
+    bool start_root(const QString& name, const QXmlAttributes& attributes);
+    bool start_document(const QXmlAttributes& attributes);
+    bool start_node(const QXmlAttributes& attributes);
+
+    // --- Components and objects (files/xml_reader_objects.cpp) ---
+    bool start_component(const QString& name, const QXmlAttributes& attributes);
+    bool start_object(const QString& name, const QXmlAttributes& attributes);
+    bool end_component();
+
+    QVector<element_place> places; // where each open element stands, outermost first
+    quint8 root_type = 0;          // file type of the root element
+    bool parse_failed = false;     // the parser reported an error (shown already)
+    bool root_closed = false;
+    bool library_component_read = false;
 };
+
+#pragma GCC diagnostic pop

@@ -104,8 +104,14 @@ document_fixture::document_fixture(kind k, const QString& name)
     make_active();
 }
 
+document_fixture::document_fixture(myGraphicsView* existing_view, myGraphicsScene* existing_scene)
+    : scene(existing_scene), view(existing_view), owned(false)
+{
+}
+
 document_fixture::~document_fixture()
 {
+    if (!owned) return;
     if (active_view == view) active_view = nullptr;
     if (active_scene == scene) active_scene = nullptr;
     // The undo commands may still hold records; they go with the view.

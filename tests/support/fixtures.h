@@ -58,6 +58,9 @@ class document_fixture
 public:
     enum kind { SHEET, BOARD, SYMBOL_FILE, FOOTPRINT_FILE };
     explicit document_fixture(kind k, const QString& name = QString());
+    // Builds into a document that someone else owns (one made by the main window's
+    // add_document); the destructor then deletes nothing.
+    document_fixture(myGraphicsView* existing_view, myGraphicsScene* existing_scene);
     ~document_fixture();
     document_fixture(const document_fixture&) = delete;
     document_fixture& operator=(const document_fixture&) = delete;
@@ -66,6 +69,7 @@ public:
 
     myGraphicsScene* scene = nullptr;
     myGraphicsView* view = nullptr;
+    bool owned = true;
 
     // --- builders: each adds to the view's lists and the scene, linked as commands link ---
     node_data* node(int x, int y);

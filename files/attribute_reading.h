@@ -1,0 +1,46 @@
+// Attribute values as the file reader takes them: decoded with the encodings, and
+// checked against the ranges the model can hold, so that no number from a file
+// reaches geometry, a table index or a loop bound unchecked. A value outside its
+// range sets read_error_flag and read_error_text ("name=value") like an undecodable
+// one, and the reader refuses the file after the element.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <QXmlAttributes>
+#pragma GCC diagnostic pop
+
+// The scene spans +-2,000,000 on both axes; sizes reach across it.
+constexpr qint32 file_coordinate_limit = 2000000;
+constexpr qint32 file_size_limit = 4000000;
+// Gate numbers name gates by one letter each, A to Z.
+constexpr qint32 file_gate_limit = 26;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+// The attribute's text, empty when it is missing.
+QString attribute_text(const QXmlAttributes& attributes, const char* name);
+bool attribute_present(const QXmlAttributes& attributes, const char* name);
+
+// Marks the value as wrong: "name=value", a long value cut short for the message.
+void report_wrong_value(const char* name, const QString& value);
+
+// A decimal integer; anything else, and a missing value, reads 0.
+qint32 attribute_int(const QXmlAttributes& attributes, const char* name);
+// The same, reported as wrong outside low..high.
+qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint32 low, qint32 high);
+qint32 attribute_size(const QXmlAttributes& attributes, const char* name); // 0..file_size_limit
+// A point whose coordinates lie within the scene.
+QPoint attribute_point(const QXmlAttributes& attributes, const char* name);
+// Appends the points; every coordinate within the scene.
+void attribute_points(const QXmlAttributes& attributes, const char* name, QVector<QPoint>& points);
+// A position in a list of count entries: a decimal number from 0 to count - 1, or -1
+// after reporting it as wrong.
+int attribute_index(const QXmlAttributes& attributes, const char* name, int count);
+
+#pragma GCC diagnostic pop

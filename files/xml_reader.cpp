@@ -1,0 +1,323 @@
+#include "files/xml_reader.h"
+
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/settings_table.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "files/attribute_reading.h"
+#include "files/encodings.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <cstring>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+myGraphicsView* reader_view = nullptr;
+myGraphicsScene* reader_scene = nullptr;
+object_data* reader_object = nullptr;
+myComponent* reader_component = nullptr;
+
+namespace {
+
+QString tr_reader(const char* text)
+{
+    return QCoreApplication::translate("xml_sax_handler", text);
+}
+
+// Project settings that become font heights: a stroke-font height is 1..127.
+const char* const font_height_settings[] = {"SCH_font_height", "PCB_font_height", "PCB_ident_height"};
+
+bool is_font_height_setting(const QString& key)
+{
+    for (const char* k : font_height_settings)
+        if (key == QLatin1String(k)) return true;
+    return false;
+}
+
+void clear_reader_globals()
+{
+    reader_view = nullptr;
+    reader_scene = nullptr;
+    reader_object = nullptr;
+    reader_component = nullptr;
+}
+
+// Attribute names of the five title-block texts, in the order of title_texts.
+const char* const title_attributes[5] = {"organization", "title", "docnum", "rev", "date"};
+
+} // namespace
+
+xml_sax_handler::~xml_sax_handler()
+{
+    if (file.isOpen()) file.close();
+}
+
+// --- Loading ---
+
+bool xml_sax_handler::load(const QString& path, bool import)
+{
+    import_mode = import ? 1 : 0;
+    file.setFileName(path);
+    if (!read_file()) return false;
+    const bool parsed = parse_lines();
+    file.close();
+    return finish(parsed);
+}
+
+bool xml_sax_handler::load_xml(const QString& path, const QByteArray& xml_text, bool import)
+{
+    import_mode = import ? 1 : 0;
+    file.setFileName(path);
+    xml = xml_text;
+    return finish(parse_lines());
+}
+
+bool xml_sax_handler::parse_lines()
+{
+    root_seen = 0;
+    root_type = 0;
+    root_closed = false;
+    parse_failed = false;
+    library_component_read = false;
+    error_text.clear();
+    places.clear();
+    reader.setContentHandler(this);
+    reader.setErrorHandler(this);
+    reader.setDeclHandler(this);
+    source.setData(QString());
+    reader.parse(&source, true);
+
+    line_number = 0;
+    read_error_flag = 0;
+    // Line feeds never reach the parser: a value spread over several lines comes back
+    // without them. Once the parse has failed the remaining lines could change nothing.
+    const char* const text = xml.constData();
+    const int size = xml.size();
+    int start = 0;
+    while (start < size && !parse_failed) {
+        const void* feed = std::memchr(text + start, '\n', size_t(size - start));
+        const int stop = feed ? int(static_cast<const char*>(feed) - text) : size;
+        ++line_number;
+        const void* zero = std::memchr(text + start, '\0', size_t(stop - start));
+        const int length = (zero ? int(static_cast<const char*>(zero) - text) : stop) - start;
+        line = QString::fromUtf8(text + start, length);
+        source.setData(line);
+        reader.parseContinue();
+        start = stop + 1;
+    }
+    // Tells the parser that the text has ended: a file cut short, whose root is never
+    // closed, fails here with the parser's own message.
+    if (!parse_failed) reader.parseContinue();
+    if (!parse_failed && !root_closed) {
+        // The parser found nothing wrong, yet no root was closed (no element at all).
+        QXmlParseException missing_root(QStringLiteral("unexpected end of file"));
+        fatalError(missing_root);
+    }
+    xml.clear();
+    line.clear();
+    return !parse_failed && error_text.isEmpty();
+}
+
+bool xml_sax_handler::finish(bool parsed)
+{
+    clear_reader_globals();
+    places.clear();
+    if (parsed) return true;
+    // A library part loaded for the preview leaves the open file alone.
+    const bool preview = import_mode || (active_view && active_view->is_preview);
+    if (!preview && main_window) main_window->close_all_documents();
+    return false;
+}
+
+// --- Errors ---
+
+bool xml_sax_handler::wrong_attribute(const QString& text)
+{
+    error_text = tr_reader("Wrong attribute value (%1).").arg(text);
+    return false;
+}
+
+bool xml_sax_handler::unexpected_element(const QString& name)
+{
+    error_text = tr_reader("Unexpected %1").arg(name);
+    return false;
+}
+
+QString xml_sax_handler::errorString() const
+{
+    return error_text;
+}
+
+bool xml_sax_handler::fatalError(const QXmlParseException& exception)
+{
+    parse_failed = true;
+    message_warning(main_window, QStringLiteral("Error"),
+                    tr_reader("File %1\nParse error at line %2 in XML data:\n%3")
+                        .arg(file.fileName(), QString::number(line_number), exception.message()));
+    return false;
+}
+
+bool xml_sax_handler::internalEntityDecl(const QString&, const QString&)
+{
+    return unexpected_element(QStringLiteral("ENTITY"));
+}
+
+bool xml_sax_handler::externalEntityDecl(const QString&, const QString&, const QString&)
+{
+    return unexpected_element(QStringLiteral("ENTITY"));
+}
+
+bool xml_sax_handler::check_read_error()
+{
+    if (read_error_flag) return wrong_attribute(read_error_text);
+    return true;
+}
+
+bool xml_sax_handler::characters(const QString&)
+{
+    return true;
+}
+
+// --- Elements ---
+
+element_place xml_sax_handler::current_place() const
+{
+    return places.isEmpty() ? PLACE_TOP : places.last();
+}
+
+bool xml_sax_handler::startElement(const QString&, const QString&, const QString& name,
+                                   const QXmlAttributes& attributes)
+{
+    const element_kind kind = element_kind_of(name);
+    if (!element_allowed(current_place(), kind)) return unexpected_element(name);
+    switch (kind) {
+    case ELEMENT_ROOT:
+        return start_root(name, attributes);
+    case ELEMENT_DOCUMENT:
+        return start_document(attributes);
+    case ELEMENT_NODE:
+        return start_node(attributes);
+    case ELEMENT_COMPONENT:
+        return start_component(name, attributes);
+    case ELEMENT_OBJECT:
+        return start_object(name, attributes);
+    case ELEMENT_UNKNOWN:
+        break;
+    }
+    return unexpected_element(name);
+}
+
+bool xml_sax_handler::endElement(const QString&, const QString&, const QString& name)
+{
+    if (!places.isEmpty()) places.removeLast();
+    switch (element_kind_of(name)) {
+    case ELEMENT_DOCUMENT:
+        if (main_window && main_window->document_tabs && active_view &&
+            main_window->document_kind_of(main_window->document_tabs->currentWidget()) != 2)
+            active_view->view_zoom_all();
+        return true;
+    case ELEMENT_COMPONENT:
+        return end_component();
+    case ELEMENT_ROOT:
+        root_closed = true;
+        if (!import_mode && main_window) {
+            main_window->change_file_type(char(root_type));
+            main_window->change_document(0);
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool xml_sax_handler::start_root(const QString& name, const QXmlAttributes& attributes)
+{
+    clear_reader_globals();
+    if (root_seen) return unexpected_element(name);
+    const quint8 type = root_file_type(name);
+    if (import_mode) {
+        // A part for the document that asks for it: a symbol for a schematic, a
+        // footprint for a board, never a project.
+        const quint8 wanted = active_view && active_view->is_schematic ? FILE_SYMBOL : FILE_FOOTPRINT;
+        if (!active_view || type != wanted) return unexpected_element(name);
+    }
+    attribute_text(attributes, "version"); // not used
+    root_seen = 1;
+    root_type = type;
+    places.append(type == FILE_PROJECT ? PLACE_PROJECT : PLACE_LIBRARY_FILE);
+    if (import_mode) return true;
+
+    file_type = type;
+    if (type != FILE_PROJECT) {
+        // Symbol and footprint files carry no settings: the user's defaults apply.
+        load_settings();
+        settings_to_globals();
+        return true;
+    }
+    // Nothing is applied unless every value decodes.
+    QVariant values[settings_count];
+    for (int row = 0; row < settings_count; ++row) {
+        const QString& key = settings_table[row].key;
+        const QString text = attributes.value(key);
+        values[row] = setting_from_text(row, text);
+        if (!text.isEmpty() && is_font_height_setting(key)) {
+            const int height = text.toInt(nullptr, 10);
+            if (height < 1 || height > 127) report_wrong_value(key.toLatin1().constData(), text);
+        }
+    }
+    if (read_error_flag) return wrong_attribute(read_error_text);
+    for (int row = 0; row < settings_count; ++row) settings_table[row].current = values[row];
+    settings_to_globals();
+    return true;
+}
+
+bool xml_sax_handler::start_document(const QXmlAttributes& attributes)
+{
+    if (!main_window) return unexpected_element(QLatin1String(element_document));
+    const QString type = attribute_text(attributes, "type");
+    const int kind = document_type_from_name(type);
+    if (kind < 0) return wrong_attribute(QStringLiteral("type=") + type);
+    // A project has one board at most: a second would be no tab's board and vanish on
+    // the next save.
+    if (kind == 1 && board_view) return unexpected_element(QLatin1String(element_document));
+    main_window->add_document(quint8(kind), attribute_text(attributes, "name"));
+    if (kind == 2) {
+        places.append(PLACE_INFO_DOCUMENT);
+        if (active_editor) active_editor->setHtml(attribute_text(attributes, "html"));
+        return check_read_error();
+    }
+    places.append(PLACE_GRAPHIC_DOCUMENT);
+    reader_view = active_view;
+    reader_scene = active_scene;
+    if (kind == 0) {
+        reader_view->page_width = attribute_size(attributes, "pagewidth");
+        reader_view->page_height = attribute_size(attributes, "pageheight");
+        for (int i = 0; i < 5; ++i) {
+            object_data* t = reader_view->title_texts[i];
+            if (!t) continue;
+            t->text = attribute_text(attributes, title_attributes[i]);
+            t->update_bounds();
+        }
+    } else {
+        const QPoint origin = attribute_point(attributes, "origin");
+        reader_view->origin[0] = origin.x();
+        reader_view->origin[1] = origin.y();
+    }
+    return check_read_error();
+}
+
+bool xml_sax_handler::start_node(const QXmlAttributes& attributes)
+{
+    if (!reader_view) return unexpected_element(QLatin1String(element_node));
+    places.append(PLACE_LEAF);
+    node_data* node = node_new();
+    node->point = attribute_point(attributes, "point");
+    reader_view->nodes.append(node);
+    return check_read_error();
+}
