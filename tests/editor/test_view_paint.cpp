@@ -4,7 +4,9 @@
 // board in both pad modes for a person to look at.
 #include "support/fixtures.h"
 #include "support/test_main.h"
+#include "support/window_documents.h"
 
+#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
@@ -20,6 +22,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -497,6 +500,31 @@ private slots:
         // A junction dot where three wires meet, in the Normal colour.
         const QPoint j = pixel_of(doc.view, -100000, -60000);
         QCOMPARE(image.pixelColor(j + QPoint(3, -3)), layer_table[LAYER_NORMAL].colour);
+    }
+
+    void the_sheets_of_a_project_number_their_pages()
+    {
+        test_window window;
+        vector_font_dir = source_path(QStringLiteral("Internal_Vector_Font"));
+        window->load_vector_font();
+        vector_font_dir.clear();
+        open_project(window.window, {DOCUMENT_SCHEMATIC, DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.window));
+        window->document_tabs->setCurrentIndex(1);
+        myGraphicsView* second = tab_view(window.window, 1);
+        QCOMPARE(active_view, second);
+        second->view_zoom_page();
+        second->viewport()->repaint();
+        QCOMPARE(second->title_texts[5]->text, QStringLiteral("Page 2/2"));
+        QVERIFY(window->grab().save(artifact_path(QStringLiteral("view_window_sheet.png")), "PNG"));
+
+        window->remove_document(0);
+        myGraphicsView* now_first = tab_view(window.window, 0);
+        QCOMPARE(now_first, second);
+        now_first->viewport()->repaint();
+        QCOMPARE(second->title_texts[5]->text, QStringLiteral("Page 1/1"));
     }
 
     void pictures_of_a_board_data()
