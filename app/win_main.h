@@ -439,6 +439,14 @@ public slots:
     void tools_library_info();
     void tools_length_unit_converter();
 
+public:
+    // --- Title block: the date and page texts of every schematic sheet
+    //     (editor/title_block.cpp); needs no window, so the painters call it always ---
+    static void fill_title_blocks();
+
+    // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
+    void rebuild_ratsnest();
+
 private:
     void read_window_settings();
 };

@@ -22,3 +22,13 @@ void myGraphicsView::view_deselect_all()
     active_view = previous_view;
     active_scene = previous_scene;
 }
+
+// The selection rectangle and the nodes that move with the selection come with picking
+// and rubber-band selection; until then there are no handles to draw and no nodes to
+// collect.
+QRect myGraphicsView::view_selection_rect(bool)
+{
+    return QRect();
+}
+
+void myGraphicsView::view_collect_selected_nodes() {}

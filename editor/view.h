@@ -4,16 +4,19 @@
 // title-block texts, undo stack) and paints the document itself: no graphics items.
 #pragma once
 
+#include "editor/editor_state.h"
 #include "model/node_data.h"
 
 #include <QCursor>
 #include <QIcon>
 #include <QGraphicsView>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QUndoStack>
 
 class QLabel;
+class QTransform;
 class QWheelEvent;
 class myComponent;
 class myGraphicsScene;
@@ -119,6 +122,27 @@ public:
     // --- Selection (editor/selection.cpp) ---
     // Deselects everything of this view, whichever view is active.
     void view_deselect_all();
+    // The scene rectangle around the selection, measured again when asked.
+    QRect view_selection_rect(bool recompute);
+    // Rebuilds selected_nodes from the selected objects and components.
+    void view_collect_selected_nodes();
+
+    // --- Terminals, drill holes and junctions of the drawing passes (model/scene_painter.cpp) ---
+    void paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected);
+    void paint_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected, quint8 layer);
+    void paint_drill_holes(QPainter* painter, const QTransform* matrix);
+    void paint_junctions(QPainter* painter, const QTransform* matrix);
+    // A square of size - 4 pixels in the layer's colour, for layer lists.
+    static QIcon layer_colour_icon(int layer, int size);
+
+    // --- Title block (editor/title_block.cpp) ---
+    void paint_title_block(QPainter* painter, const QTransform* matrix);
+
+    // --- Background and foreground (editor/view_paint.cpp) ---
+    // The geometry the running drawing tool's pending object takes for a cursor at the
+    // point: the rubber-band end, the polyline's or polygon's last vertex, the circle's
+    // or rectangle's box. The preview and the click that commits share it.
+    void view_update_pending(const click_point& at);
 
     // --- Coordinates, grid and snapping (editor/snapping.cpp) ---
     double view_grid_step() const;  // 1e-5 inch, for the current tool
@@ -174,8 +198,15 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    // The foreground's own drawing over the document (editor/view_paint.cpp): ratsnest,
+    // tool preview, grips and selection handles, in device pixels.
+    void paint_overlays(QPainter* painter, const QTransform* matrix);
+    void paint_node_edit_marks(QPainter* painter, const QTransform* matrix);
+
     // Where a change of scale keeps its scene point: the viewport centre, or a pixel.
     bool scale_anchor_centre = true;
     QPoint scale_anchor_pixel;

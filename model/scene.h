@@ -6,10 +6,14 @@
 #include "model/object_data.h"
 
 #include <QGraphicsScene>
+#include <QRect>
 #include <QVector>
 
 #include <array>
 #include <vector>
+
+class QPainter;
+class QTransform;
 
 class myGraphicsScene : public QGraphicsScene
 {
@@ -37,6 +41,18 @@ public:
     int remove_object(object_data* object);
     // Deletes every object and empties the list.
     void clear_objects();
+
+    // --- Drawing passes (model/scene_painter.cpp) ---
+    // Both passes paint the active view's document with the painter's own world
+    // transformation off, every point mapped through the matrix (scene to device pixels).
+    void index_layers();
+    void draw_layer(QPainter* painter, const QTransform* matrix, const QRect& clip, bool skip_selected,
+                    quint8 layer);
+    // The screen: visible layers, selection and paste buffer; the copper layers
+    // composited when pads are outlines.
+    void draw_document(QPainter* painter, const QTransform* matrix);
+    // A printed page: printable layers in their own colours, solid pads, white holes.
+    void draw_print(QPainter* painter, const QTransform* matrix);
 
 private:
     // One run per layer value; the flat list is their concatenation from the highest

@@ -1,0 +1,134 @@
+// Times a full repaint of a board view (background, grid, every pass of the document,
+// overlays) on the synthetic board in a 1920 x 1080 viewport: zoomed to show the whole
+// board, and zoomed in to show 1 % of its area. Both pad modes.
+// Usage: bench_view_repaint [footprints=5000] [runs=15] [font folder] [modes=outline,solid]
+//        [zooms=whole,close]
+#include "synthetic_board.h"
+
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/tables.h"
+#include "editor/view.h"
+#include "files/glyph_files.h"
+#include "model/component.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+#include "model/stroke_text.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int view_width = 1920;
+constexpr int view_height = 1080;
+
+double time_repaints(myGraphicsView* view, int runs)
+{
+    view->viewport()->repaint(); // the copper image and the caches at their size
+    std::vector<double> samples;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        view->viewport()->repaint();
+        samples.push_back(elapsed_ms(timer));
+    }
+    return median_ms(samples);
+}
+
+// A check that the view showed something: lit pixels of a sparse sample.
+int lit_samples(myGraphicsView* view)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8) lit += (image.pixel(x, y) & 0xffffff) != 0;
+    return lit;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
+    const QString folder = argc > 3 && argv[3][0] ? QString::fromLocal8Bit(argv[3])
+                                                  : QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
+    const QString modes = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("outline,solid");
+    const QString zooms = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("whole,close");
+
+    glyph_font font;
+    load_glyph_folder(folder, font);
+    if (font.isEmpty()) {
+        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(folder));
+        return 1;
+    }
+    set_stroke_font(&font);
+    label_colour_and_layer_tables();
+    reset_settings_to_factory();
+    settings_to_globals();
+
+    file_type = FILE_PROJECT;
+    auto* scene = new myGraphicsScene;
+    auto* view = new myGraphicsView(scene, nullptr, false, QStringLiteral("Board 1"));
+    active_view = view;
+    active_scene = scene;
+    synthetic_board_counts counts;
+    build_synthetic_board(view, scene, n, true, &counts);
+    QRect board;
+    for (object_data* o : scene->objects()) {
+        o->update_bounds();
+        board |= o->bounds;
+    }
+    for (myComponent* c : view->components) c->update_bounds();
+
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(view_width, view_height);
+    view->show();
+    app.processEvents();
+
+    const double fit = std::min((view_width - 20.0) / board.width(), (view_height - 20.0) / board.height());
+    // The viewport's scene area is 1 % of the board's.
+    const double close =
+        std::sqrt(double(view_width) * view_height / (0.01 * double(board.width()) * double(board.height())));
+    const QPointF centre = QRectF(board).center();
+
+    std::printf("view repaint: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), %d x %d\n",
+                n, scene->object_count(), counts.pads, counts.tracks, counts.vias, counts.labels, view_width,
+                view_height);
+    for (quint8 solid : {quint8(0), quint8(1)}) {
+        if (!modes.contains(solid ? QLatin1String("solid") : QLatin1String("outline"))) continue;
+        pcb_pad_via_filled = solid;
+        double medians[2];
+        int lit[2];
+        const double scales[2] = {fit, close};
+        for (int k = 0; k < 2; ++k) {
+            medians[k] = 0;
+            lit[k] = 0;
+            if (!zooms.contains(k ? QLatin1String("close") : QLatin1String("whole"))) continue;
+            view->setTransform(QTransform::fromScale(scales[k], scales[k]));
+            view->centerOn(centre);
+            medians[k] = time_repaints(view, runs);
+            lit[k] = lit_samples(view);
+        }
+        std::printf("view repaint: %s pads: whole board (scale %.6f) median %.2f ms (target < 100 ms), "
+                    "1 %% of it (scale %.5f) median %.2f ms (target < 5 ms), %d runs (%d, %d lit samples)\n",
+                    solid ? "solid" : "outline", fit, medians[0], close, medians[1], runs, lit[0], lit[1]);
+    }
+
+    active_view = nullptr;
+    active_scene = nullptr;
+    delete scene;
+    delete view;
+    set_stroke_font(nullptr);
+    qDeleteAll(font);
+    return 0;
+}

@@ -1,0 +1,339 @@
+// The document view paints everything itself, in the two drawing handlers of its base
+// view. The background lays the page, the origin lines and the grid dots and refreshes
+// the selection colours; the foreground draws the document through the scene's screen
+// pass, then the ratsnest, the preview of the running tool, the grips of node and
+// component editing and the handles around the selection.
+#include "editor/view_paint.h"
+
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/paint_context.h"
+#include "model/ratsnest.h"
+#include "model/scene.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint32 scene_limit = 2000000;
+// The symbol editor's grid: 0.1 inch.
+constexpr double symbol_grid_step = 10000.0;
+// Neighbouring grid dots closer than about this many pixels are not drawn at all.
+constexpr double min_dot_spacing = 10.0;
+// Wider than this many pixels, an edited wire or edge gets grips at its ends.
+constexpr double grip_pen_limit = 20.0;
+// No viewport needs more columns or rows of dots than this; a guard against a step that
+// a damaged setting made absurd.
+constexpr int max_dot_lines = 100000;
+
+bool operation_running()
+{
+    return main_window && main_window->operation_in_progress;
+}
+
+void set_colours(const QColor& colour)
+{
+    paint_pen.setColor(colour);
+    paint_brush.setColor(colour);
+}
+
+QPoint shifted(QPoint p)
+{
+    return QPoint(clamp_to_int32(double(p.x()) + move_offset.x()),
+                  clamp_to_int32(double(p.y()) + move_offset.y()));
+}
+
+// The ellipse inscribed in the 9 x 9 pixel square from (px - 5, py - 5) to (px + 3, py + 3).
+void draw_grip(QPainter* painter, const paint_context& c, QPoint scene_point, const QColor& colour)
+{
+    painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    const QPoint p = c.map(shifted(scene_point));
+    painter->drawEllipse(QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + 3, p.y() + 3)));
+}
+
+// A dotted grid: the dots cover the viewport with one step of margin on each side. The
+// painter is in scene coordinates.
+void draw_grid_dots(QPainter* painter, const myGraphicsView& view, double step)
+{
+    const double m = std::fabs(view.view_scale());
+    if (!(m > 0) || !(step > std::trunc(min_dot_spacing / m))) return;
+    const QPointF tl_f = view.mapToScene(QPoint(0, 0));
+    const QPointF br_f = view.mapToScene(QPoint(view.viewport()->width(), view.viewport()->height()));
+    const QPoint tl(qRound(tl_f.x()), qRound(tl_f.y()));
+    const QPoint br(qRound(br_f.x()), qRound(br_f.y()));
+    const qint64 first_column = qint64(std::trunc(tl.x() / step)) - 1;
+    const qint64 first_row = qint64(std::trunc(tl.y() / step)) - 1;
+
+    static QVector<QPoint> dots;
+    dots.clear();
+    qint64 i = first_column;
+    for (int columns = 0; columns < max_dot_lines; ++columns, ++i) {
+        const qint32 x = clamp_to_int32(std::trunc(double(i) * step));
+        qint64 j = first_row;
+        for (int rows = 0; rows < max_dot_lines; ++rows, ++j) {
+            const qint32 y = clamp_to_int32(std::trunc(double(j) * step));
+            dots.append(QPoint(x, y));
+            if (y >= br.y()) break;
+        }
+        if (x >= br.x()) break;
+    }
+    painter->drawPoints(dots.constData(), dots.size());
+}
+
+void draw_ratsnest(QPainter* painter, const paint_context& c)
+{
+    painter->setPen(
+        QPen(colour_table[COLOUR_RATSNEST].colour, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    auto end = [](const node_data* n) { return n->moving ? shifted(n->point) : n->point; };
+    for (const ratsnest_line& line : ratsnest) {
+        if (!line.from || !line.to) continue;
+        painter->drawLine(c.map(end(line.from)), c.map(end(line.to)));
+    }
+    if (dynamic_ratsnest.on) {
+        painter->setPen(QPen(colour_table[COLOUR_DYNAMIC_RATSNEST].colour, 0, Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
+        painter->drawLine(c.map(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y)),
+                          c.map(QPoint(cursor_point.x, cursor_point.y)));
+    }
+}
+
+void draw_selection_handles(QPainter* painter, const QRect& pixel_rect)
+{
+    if (pixel_rect.isNull()) return;
+    painter->setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::white);
+    QRect squares[8];
+    selection_handle_squares(pixel_rect, squares);
+    // An aliased outline of a w x h rectangle covers w + 1 by h + 1 pixels: each square
+    // covers exactly its inclusive corners.
+    for (const QRect& s : squares) painter->drawRect(QRect(s.left(), s.top(), s.width() - 1, s.height() - 1));
+}
+
+} // namespace
+
+void drag_box_axis(qint32 anchor, qint32 cursor, qint32& corner, qint32& size)
+{
+    const qint64 a = anchor, c = cursor;
+    if (c < a - 1) {
+        corner = qint32(c + 1);
+        size = clamp_to_int32(double(a - c - 1));
+    } else {
+        corner = anchor;
+        size = clamp_to_int32(double(c - a + 1));
+    }
+}
+
+void selection_handle_squares(const QRect& r, QRect squares[8])
+{
+    const int left = r.left(), right = r.right();
+    const int lower = r.top(), upper = r.bottom(); // B and T: the rectangle stays inverted
+    const int xm = int((qint64(left) + right) / 2);
+    const int ym = int((qint64(lower) + upper) / 2);
+    auto square = [](int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2, y2)); };
+    squares[0] = square(right, lower, right + 4, lower + 4);
+    squares[1] = square(right, upper - 5, right + 4, upper - 1);
+    squares[2] = square(left - 5, lower, left - 1, lower + 4);
+    squares[3] = square(left - 5, upper - 5, left - 1, upper - 1);
+    squares[4] = square(xm - 3, upper - 5, xm + 1, upper - 1);
+    squares[5] = square(xm - 3, lower, xm + 1, lower + 4);
+    squares[6] = square(right, ym - 3, right + 4, ym + 1);
+    squares[7] = square(left - 5, ym - 3, left - 1, ym + 1);
+}
+
+void myGraphicsView::view_update_pending(const click_point& at)
+{
+    const QPoint point(at.x, at.y);
+    switch (tool_mode) {
+    case TOOL_CONNECTION:
+        if (pending_wire) pending_wire->point2 = at.node ? at.node->point : point;
+        break;
+    case TOOL_POLYLINE:
+        if (pending_polyline && !pending_polyline->points.isEmpty()) pending_polyline->points.last() = point;
+        break;
+    case TOOL_POLYGON:
+    case TOOL_GROUND_PLANE:
+        if (pending_polygon && !pending_polygon->points.isEmpty()) pending_polygon->points.last() = point;
+        break;
+    case TOOL_CIRCLE:
+    case TOOL_RECTANGLE:
+        if (pending_shape) {
+            drag_box_axis(anchor_point.x, at.x, pending_shape->point1.rx(), pending_shape->width);
+            drag_box_axis(anchor_point.y, at.y, pending_shape->point1.ry(), pending_shape->height);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    selection_colour = colour_table[is_schematic ? COLOUR_SCH_SELECTION : COLOUR_PCB_SELECTION].colour;
+    selection_colour_inverse = QColor(255 - selection_colour.red(), 255 - selection_colour.green(),
+                                      255 - selection_colour.blue(), 255);
+    selection_colour_translucent = selection_colour;
+    selection_colour_translucent.setAlpha(128);
+
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
+    if (project_sheet && !is_preview) {
+        painter->fillRect(rect, colour_table[COLOUR_SCH_BACKGROUND].colour);
+        painter->setPen(Qt::NoPen);
+        painter->fillRect(QRect(-(page_width / 2), -(page_height / 2), page_width, page_height),
+                          colour_table[COLOUR_PAGE].colour);
+    } else if (is_schematic) {
+        painter->fillRect(rect, colour_table[COLOUR_PAGE].colour);
+    } else {
+        painter->fillRect(rect, colour_table[COLOUR_PCB_BACKGROUND].colour);
+    }
+    if (is_preview) return;
+
+    painter->setPen(QPen(colour_table[is_schematic ? COLOUR_SCH_GRID : COLOUR_PCB_GRID].colour, 0,
+                         Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    const bool origin_lines = file_type != FILE_PROJECT || (!is_schematic && tool_mode == TOOL_SET_ORIGIN);
+    if (origin_lines) {
+        painter->drawLine(QPoint(origin[0], -scene_limit), QPoint(origin[0], scene_limit));
+        painter->drawLine(QPoint(-scene_limit, origin[1]), QPoint(scene_limit, origin[1]));
+    }
+    if (project_sheet) return;
+
+    if (is_schematic) {
+        draw_grid_dots(painter, *this, symbol_grid_step);
+    } else {
+        const double step = view_grid_step();
+        if (!pcb_grid_visible || !(step > 0)) return;
+        draw_grid_dots(painter, *this, step);
+    }
+
+    if (selected_nodes_dirty) {
+        view_collect_selected_nodes();
+        selected_nodes_dirty = 0;
+    }
+}
+
+void myGraphicsView::drawForeground(QPainter* painter, const QRectF&)
+{
+    const QTransform matrix = painter->worldTransform();
+    // The painters read the current document (its layers, tool and nodes): this view's
+    // document is the one being painted, whichever is current.
+    myGraphicsView* const previous_view = active_view;
+    myGraphicsScene* const previous_scene = active_scene;
+    active_view = this;
+    active_scene = scene;
+    if (scene) scene->draw_document(painter, &matrix);
+    painter->setWorldMatrixEnabled(false);
+    if (!is_preview) paint_overlays(painter, &matrix);
+    painter->setWorldMatrixEnabled(true);
+    active_view = previous_view;
+    active_scene = previous_scene;
+}
+
+void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
+{
+    const paint_context c(painter, *matrix);
+    if (file_type == FILE_PROJECT && !is_schematic) {
+        if (ratsnest_dirty && main_window) {
+            ratsnest_dirty = 0;
+            main_window->rebuild_ratsnest();
+        }
+        draw_ratsnest(painter, c);
+    }
+
+    const bool o = operation_running();
+    const bool moved = mouse_moved;
+    switch (tool_mode) {
+    case TOOL_SELECT:
+    case TOOL_ADD:
+        // A drag or a floating paste buffer: no handles.
+        if (o) return;
+        break;
+    case TOOL_CONNECTION:
+        if (o && moved && pending_wire) {
+            set_colours(selection_colour_translucent);
+            view_update_pending(cursor_point);
+            pending_wire->paint(painter, matrix);
+            if (is_schematic) {
+                painter->setPen(QPen(selection_colour_translucent, 0, Qt::DotLine));
+                painter->drawLine(c.map(pending_wire->point2), c.map(route_end));
+            }
+        }
+        break;
+    case TOOL_POLYLINE:
+    case TOOL_POLYGON:
+    case TOOL_GROUND_PLANE:
+    case TOOL_CIRCLE:
+    case TOOL_RECTANGLE: {
+        object_data* pending = tool_mode == TOOL_POLYLINE                                ? pending_polyline
+                               : tool_mode == TOOL_CIRCLE || tool_mode == TOOL_RECTANGLE ? pending_shape
+                                                                                         : pending_polygon;
+        if (o && moved && pending) {
+            set_colours(selection_colour_translucent);
+            view_update_pending(cursor_point);
+            pending->paint(painter, matrix);
+        }
+        break;
+    }
+    case TOOL_RULER:
+        if (o) {
+            painter->setPen(QPen(selection_colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawLine(c.map(ruler_start), c.map(QPoint(cursor_point.x, cursor_point.y)));
+            ruler_label->show();
+        } else {
+            ruler_label->hide();
+        }
+        break;
+    case TOOL_EDIT_NODE:
+        paint_node_edit_marks(painter, matrix);
+        break;
+    case TOOL_EDIT_COMPONENT:
+        set_colours(selection_colour);
+        for (const object_data* target : {edit_ident, edit_value, edit_pad})
+            if (target) target->paint(painter, matrix);
+        break;
+    default:
+        break;
+    }
+
+    draw_selection_handles(painter, view_pixel_rect(view_selection_rect(selection_rect_dirty)));
+}
+
+void myGraphicsView::paint_node_edit_marks(QPainter* painter, const QTransform* matrix)
+{
+    const paint_context c(painter, *matrix);
+    const double wide = grip_pen_limit / c.s;
+    if (edit_wire && edit_node) {
+        draw_grip(painter, c, edit_node->point, selection_colour);
+    } else if (edit_wire) {
+        set_colours(selection_colour);
+        edit_wire->paint(painter, matrix);
+        if (edit_wire->penwidth > wide) {
+            for (const node_data* end : {edit_wire->node1, edit_wire->node2})
+                if (end) draw_grip(painter, c, end->point, selection_colour_inverse);
+        }
+    } else if (edit_poly) {
+        const int n = edit_poly->points.size();
+        const int k = edit_vertex;
+        if (k < 0 || k >= n) return;
+        if (edit_on_vertex) {
+            draw_grip(painter, c, edit_poly->points.at(k), selection_colour);
+            return;
+        }
+        set_colours(selection_colour);
+        edit_poly->paint_segment(painter, matrix);
+        if (edit_poly->penwidth > wide) {
+            draw_grip(painter, c, edit_poly->points.at(k), selection_colour_inverse);
+            draw_grip(painter, c, edit_poly->points.at(k == 0 ? n - 1 : k - 1), selection_colour_inverse);
+        }
+    }
+}

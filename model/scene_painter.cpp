@@ -1,0 +1,509 @@
+// The two passes that paint a whole document: the screen pass of every repaint and the
+// print pass of each printed page. They choose which layers are drawn, in which order
+// and colour, and hand each object to the object painter; the pads and vias, drill
+// holes and schematic junctions are drawn through the view's nodes.
+//
+// Layer order: schematics draw Wire, Frame, Normal (Normal on top); boards Help down to
+// Board, so the board outline lies on top of everything.
+//
+// Speed: a large board holds tens of thousands of records scattered in memory, and a
+// close view shows a few hundred of them. Each pass therefore walks the object list and
+// the node list once, keeping what lies on screen (by layer, the selected objects, the
+// terminals), and every later step of the pass works on those short lists.
+#include "model/scene.h"
+
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/paint_context.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr quint8 schematic_layer_order[] = {LAYER_WIRE, LAYER_FRAME, LAYER_NORMAL};
+constexpr quint8 board_layer_order[] = {
+    LAYER_HELP,       LAYER_PASTE_BOTTOM, LAYER_SILK_BOTTOM, LAYER_MASK_BOTTOM, LAYER_COPPER_BOTTOM,
+    LAYER_COPPER_TOP, LAYER_MASK_TOP,     LAYER_SILK_TOP,    LAYER_PASTE_TOP,   LAYER_BOARD};
+
+// Highlighted objects: the toolkit's lighter colour.
+constexpr int highlight_factor = 150;
+// A junction dot is 4000 units across; a dangling-end cross reaches 500 units out.
+constexpr double junction_dot_width = 4000.0;
+constexpr double dangling_cross_half = 500.0;
+// The copper image is composited only in the tiles of this many pixels that the layer
+// touched: small enough to follow a track, large enough to keep the region short.
+constexpr int copper_tile = 8;
+
+// Qt 5.15 keeps the hint but has deprecated its name.
+constexpr auto high_quality_antialiasing = QPainter::RenderHint(0x08);
+
+bool is_terminal_kind(quint8 type)
+{
+    return type == OBJ_PAD || type == OBJ_VIA;
+}
+
+void set_colours(const QColor& colour)
+{
+    paint_pen.setColor(colour);
+    paint_brush.setColor(colour);
+}
+
+// Where an object may draw: its bounds, and while it is dragged also where it is going
+// (a dragged wire keeps the end whose node stays behind, so the shifted box alone could
+// drop a wire that is still half on screen).
+QRect drawn_rect(const object_data* o)
+{
+    if (!o->moving) return o->bounds;
+    return o->bounds.united(o->display_rect());
+}
+
+bool on_screen(const object_data* o, const QRect& clip)
+{
+    return drawn_rect(o).intersects(clip);
+}
+
+// Pads and vias are not part of the culled layer walk, but one that lies wholly outside
+// the clip draws no pixel: leaving it out changes nothing on screen. A terminal that
+// was never bounded is drawn, as it would have been.
+bool terminal_on_screen(const object_data* t, const QRect& clip)
+{
+    if (t->bounds.isNull()) return true;
+    return on_screen(t, clip);
+}
+
+// The terminal colour by its layers: through pads, pads confined to one copper side, and
+// vias. A pad confined to a layer that is not copper has no colour of its own: it is
+// drawn as a via, rather than in whatever colour the pad before it left.
+const QColor& terminal_colour(const object_data* t)
+{
+    if (t->type == OBJ_PAD) {
+        if (t->layerfrom != t->layerto) return colour_table[COLOUR_PAD_THROUGH].colour;
+        if (t->layerfrom == LAYER_COPPER_TOP) return colour_table[COLOUR_PAD_TOP].colour;
+        if (t->layerfrom == LAYER_COPPER_BOTTOM) return colour_table[COLOUR_PAD_BOTTOM].colour;
+    }
+    return colour_table[COLOUR_VIA].colour;
+}
+
+QRect visible_scene_rect(const QPainter* painter, const QTransform* matrix)
+{
+    bool invertible = false;
+    const QTransform back = matrix->inverted(&invertible);
+    if (!invertible) return QRect();
+    return back.mapRect(QRectF(painter->viewport())).toAlignedRect();
+}
+
+void aliased(QPainter* painter)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                QPainter::SmoothPixmapTransform | high_quality_antialiasing,
+                            false);
+}
+
+bool operation_running()
+{
+    return main_window && main_window->operation_in_progress;
+}
+
+struct terminal_at
+{
+    const node_data* node;
+    const object_data* terminal;
+};
+
+void collect_terminals(const myGraphicsView* view, const QRect& clip, QVector<terminal_at>& out)
+{
+    out.clear();
+    for (const node_data* n : view->nodes)
+        if (n->terminal && terminal_on_screen(n->terminal, clip)) out.append({n, n->terminal});
+}
+
+// What one pass of one scene found on screen, in list order; valid only while the pass
+// runs (the painters called outside a pass walk the lists themselves).
+struct pass_lists
+{
+    const myGraphicsScene* scene = nullptr;
+    const myGraphicsView* view = nullptr;
+    QRect clip;
+    bool active = false;
+    QVector<const object_data*> by_layer[layer_count]; // terminals left out
+    QVector<const object_data*> selected;
+    QVector<terminal_at> terminals;
+};
+pass_lists pass;
+
+bool pass_covers(const myGraphicsScene* scene, const QRect& clip)
+{
+    return pass.active && pass.scene == scene && pass.clip == clip;
+}
+
+bool pass_covers(const myGraphicsView* view, const QRect& clip)
+{
+    return pass.active && pass.view == view && pass.clip == clip;
+}
+
+const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, const QRect& clip)
+{
+    if (pass_covers(view, clip)) return pass.terminals;
+    static QVector<terminal_at> outside_a_pass;
+    collect_terminals(view, clip, outside_a_pass);
+    return outside_a_pass;
+}
+
+// Opens the pass: the per-layer index, and the short lists, in one walk of each list.
+class pass_scope
+{
+public:
+    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip)
+    {
+        std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
+        std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
+        for (auto& list : pass.by_layer) list.clear();
+        pass.selected.clear();
+        const QVector<object_data*>& objects = scene->objects();
+        for (int i = 0; i < objects.size(); ++i) {
+            const object_data* o = objects.at(i);
+            const bool visible = on_screen(o, clip);
+            if (o->selected && visible) pass.selected.append(o);
+            // A layer beyond the table comes only from a damaged record; it has no row.
+            const quint8 layer = o->layerfrom;
+            if (is_terminal_kind(o->type) || layer >= layer_count) continue;
+            if (scene->first_index[layer] < 0) scene->first_index[layer] = i;
+            scene->last_index[layer] = i;
+            if (visible) pass.by_layer[layer].append(o);
+        }
+        collect_terminals(view, clip, pass.terminals);
+        pass.scene = scene;
+        pass.view = view;
+        pass.clip = clip;
+        pass.active = true;
+    }
+    ~pass_scope()
+    {
+        pass.active = false;
+        pass.scene = nullptr;
+        pass.view = nullptr;
+    }
+    pass_scope(const pass_scope&) = delete;
+    pass_scope& operator=(const pass_scope&) = delete;
+};
+
+// The tiles of the viewport that the layer's objects can touch on the copper image, as
+// disjoint rectangles sorted top to bottom, left to right: the boxes of the objects
+// mapped, grown for rounding and for the hatch of ground planes, whose lines may reach
+// half a hatch width past the outline.
+QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QTransform* matrix,
+                            const QSize& size)
+{
+    const int columns = (size.width() + copper_tile - 1) / copper_tile;
+    const int rows = (size.height() + copper_tile - 1) / copper_tile;
+    QVector<QRect> runs;
+    if (columns <= 0 || rows <= 0) return runs;
+    static std::vector<quint8> marks;
+    marks.assign(size_t(columns) * size_t(rows), 0);
+    const double s = std::fabs(matrix->m11());
+    const QRectF device(0, 0, size.width(), size.height());
+    bool any = false;
+    for (const object_data* o : objects) {
+        if (o->selected) continue;
+        const double grow = 3.0 + (o->type == OBJ_GROUNDPLANE ? s * (double(o->width) / 2 + 1) : 0.0);
+        const QRectF r = matrix->mapRect(QRectF(drawn_rect(o))).adjusted(-grow, -grow, grow, grow) & device;
+        if (r.isEmpty()) continue;
+        const int x0 = int(r.left()) / copper_tile, x1 = std::min(columns - 1, int(r.right()) / copper_tile);
+        const int y0 = int(r.top()) / copper_tile, y1 = std::min(rows - 1, int(r.bottom()) / copper_tile);
+        for (int y = y0; y <= y1; ++y)
+            std::fill_n(marks.begin() + ptrdiff_t(y) * columns + x0, x1 - x0 + 1, quint8(1));
+        any = true;
+    }
+    if (!any) return runs;
+    for (int y = 0; y < rows; ++y) {
+        const quint8* row = marks.data() + size_t(y) * size_t(columns);
+        for (int x = 0; x < columns;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < columns && row[x]) ++x;
+            runs.append(QRect(start * copper_tile, y * copper_tile, (x - start) * copper_tile, copper_tile) &
+                        QRect(QPoint(0, 0), size));
+        }
+    }
+    return runs;
+}
+
+// The copper layer drawn onto its own transparent image and laid over what is already
+// on screen by exclusion, so that copper over copper of the other side mixes its colour.
+// A transparent pixel leaves the screen unchanged: only the tiles that the layer
+// touched are composited, and cleared again, so that the image is transparent whenever
+// no pass is using it.
+void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTransform* matrix,
+                            const QRect& clip, quint8 layer)
+{
+    static qint64 clean_key = -1;
+    const QRect viewport = painter->viewport();
+    if (copper_image.size() != viewport.size() ||
+        copper_image.format() != QImage::Format_ARGB32_Premultiplied) {
+        copper_image = QImage(viewport.size(), QImage::Format_ARGB32_Premultiplied);
+        clean_key = -1;
+    }
+    if (copper_image.isNull()) return;
+    if (copper_image.cacheKey() != clean_key) copper_image.fill(Qt::transparent);
+
+    const QVector<const object_data*>* candidates =
+        pass_covers(scene, clip) ? &pass.by_layer[layer] : nullptr;
+    QVector<const object_data*> walked;
+    if (!candidates) {
+        const QVector<object_data*>& list = scene->objects();
+        for (int i = std::max(0, scene->first_index[layer]);
+             i <= std::min(int(list.size()) - 1, scene->last_index[layer]); ++i)
+            if (!is_terminal_kind(list.at(i)->type) && list.at(i)->layerfrom == layer &&
+                on_screen(list.at(i), clip))
+                walked.append(list.at(i));
+        candidates = &walked;
+    }
+    const QVector<QRect> tiles = copper_tiles(*candidates, matrix, viewport.size());
+    if (!tiles.isEmpty()) {
+        QRegion touched;
+        touched.setRects(tiles.constData(), tiles.size());
+        QPainter image_painter(&copper_image);
+        aliased(&image_painter);
+        image_painter.setClipRegion(touched);
+        scene->draw_layer(&image_painter, matrix, clip, true, layer);
+        image_painter.end();
+
+        // The screen painter's own clip and mode come back with its saved state.
+        painter->save();
+        painter->setClipRegion(touched, Qt::IntersectClip);
+        painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+        painter->drawImage(0, 0, copper_image);
+        painter->restore();
+
+        QPainter eraser(&copper_image);
+        eraser.setCompositionMode(QPainter::CompositionMode_Source);
+        eraser.setClipRegion(touched);
+        eraser.fillRect(copper_image.rect(), Qt::transparent);
+        eraser.end();
+    }
+    clean_key = copper_image.cacheKey();
+}
+
+} // namespace
+
+void myGraphicsScene::index_layers()
+{
+    std::fill(std::begin(first_index), std::end(first_index), -1);
+    std::fill(std::begin(last_index), std::end(last_index), -2);
+    const QVector<object_data*>& list = objects();
+    for (int i = 0; i < list.size(); ++i) {
+        const object_data* o = list.at(i);
+        if (is_terminal_kind(o->type)) continue;
+        // A layer beyond the table comes only from a damaged record; it has no row.
+        const quint8 layer = o->layerfrom;
+        if (layer >= layer_count) continue;
+        if (first_index[layer] < 0) first_index[layer] = i;
+        last_index[layer] = i;
+    }
+}
+
+void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, const QRect& clip,
+                                 bool skip_selected, quint8 layer)
+{
+    if (layer >= layer_count || !active_view) return;
+    myGraphicsView* view = active_view;
+    if (pcb_pad_via_filled) view->paint_layer_pads(painter, matrix, skip_selected, layer);
+
+    const QColor& colour = layer_table[layer].colour;
+    set_colours(colour);
+    const bool highlight = !view->is_schematic && skip_selected && net_highlight;
+    auto paint = [&](const object_data* o) {
+        if (skip_selected && o->selected) return;
+        if (highlight && o->marked) {
+            set_colours(colour.lighter(highlight_factor));
+            o->paint(painter, matrix);
+            set_colours(colour);
+        } else {
+            o->paint(painter, matrix);
+        }
+    };
+    if (pass_covers(this, clip)) {
+        for (const object_data* o : pass.by_layer[layer]) paint(o);
+        return;
+    }
+    const QVector<object_data*>& list = objects();
+    const int first = std::max(0, first_index[layer]);
+    const int last = std::min(int(list.size()) - 1, last_index[layer]);
+    for (int i = first; i <= last; ++i) {
+        const object_data* o = list.at(i);
+        if (is_terminal_kind(o->type) || o->layerfrom != layer || !on_screen(o, clip)) continue;
+        paint(o);
+    }
+}
+
+void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
+{
+    myGraphicsView* view = active_view;
+    if (!painter || !matrix || !view) return;
+    const QRect clip = visible_scene_rect(painter, matrix);
+    const pass_scope lists(this, view, clip); // also the per-layer index
+    aliased(painter);
+    if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
+    painter->setWorldMatrixEnabled(false);
+
+    const bool composited = !view->is_schematic && !pcb_pad_via_filled;
+    const quint8* order = view->is_schematic ? schematic_layer_order : board_layer_order;
+    const int count =
+        view->is_schematic ? int(std::size(schematic_layer_order)) : int(std::size(board_layer_order));
+    for (int k = 0; k < count; ++k) {
+        const quint8 layer = order[k];
+        if (!view->layer_flags[layer].visible) continue;
+        if (composited && layer_table[layer].wiring)
+            composite_copper_layer(this, painter, matrix, clip, layer);
+        else
+            draw_layer(painter, matrix, clip, true, layer);
+    }
+
+    if (view->is_schematic) {
+        view->paint_junctions(painter, matrix);
+    } else {
+        if (!pcb_pad_via_filled) view->paint_terminals(painter, matrix, true);
+        view->paint_drill_holes(painter, matrix);
+    }
+
+    set_colours(selection_colour);
+    for (const object_data* o : pass.selected) o->paint(painter, matrix);
+
+    if (view->tool_mode == TOOL_ADD && operation_running()) {
+        for (const myComponent* c : paste_buffer.components)
+            for (const object_data* o : c->objects) o->paint(painter, matrix);
+        for (const object_data* o : paste_buffer.objects) o->paint(painter, matrix);
+    }
+    painter->setWorldMatrixEnabled(true);
+}
+
+void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix)
+{
+    myGraphicsView* view = active_view;
+    if (!painter || !matrix || !view) return;
+    const QRect clip = visible_scene_rect(painter, matrix);
+    const pass_scope lists(this, view, clip);
+    const quint8 saved_filled = pcb_pad_via_filled;
+    pcb_pad_via_filled = 1;
+
+    aliased(painter);
+    if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
+    painter->setWorldMatrixEnabled(false);
+
+    const quint8* order = view->is_schematic ? schematic_layer_order : board_layer_order;
+    const int count =
+        view->is_schematic ? int(std::size(schematic_layer_order)) : int(std::size(board_layer_order));
+    for (int k = 0; k < count; ++k)
+        if (view->layer_flags[order[k]].printable) draw_layer(painter, matrix, clip, false, order[k]);
+
+    if (view->is_schematic) {
+        view->paint_junctions(painter, matrix);
+    } else {
+        const QColor saved_background = colour_table[COLOUR_PCB_BACKGROUND].colour;
+        colour_table[COLOUR_PCB_BACKGROUND].colour = QColor(255, 255, 255);
+        view->paint_drill_holes(painter, matrix);
+        colour_table[COLOUR_PCB_BACKGROUND].colour = saved_background;
+    }
+    pcb_pad_via_filled = saved_filled;
+}
+
+void myGraphicsView::paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected)
+{
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+        const object_data* t = at.terminal;
+        if (skip_selected && t->selected) continue;
+        const QColor& colour = terminal_colour(t);
+        if (skip_selected && net_highlight && t->marked)
+            set_colours(colour.lighter(highlight_factor));
+        else
+            set_colours(colour);
+        t->paint(painter, matrix);
+    }
+}
+
+void myGraphicsView::paint_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
+                                      quint8 layer)
+{
+    if (layer != LAYER_COPPER_TOP && layer != LAYER_COPPER_BOTTOM) return;
+    const QColor& colour = layer_table[layer].colour;
+    const QColor lighter = colour.lighter(highlight_factor);
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+        const object_data* t = at.terminal;
+        if ((skip_selected && t->selected) || !t->on_layers(qint8(layer), qint8(layer))) continue;
+        set_colours(skip_selected && net_highlight && t->marked ? lighter : colour);
+        t->paint(painter, matrix);
+    }
+}
+
+void myGraphicsView::paint_drill_holes(QPainter* painter, const QTransform* matrix)
+{
+    if (!pcb_pad_via_filled) return;
+    const paint_context c(painter, *matrix);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(colour_table[COLOUR_PCB_BACKGROUND].colour, Qt::SolidPattern));
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+        const object_data* t = at.terminal;
+        if (t->layerfrom == t->layerto) continue;
+        const QPoint centre = c.map(moving_point(*t, at.node->point));
+        const int r = c.pixels(double(t->drill) * 0.5);
+        painter->drawEllipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+    }
+}
+
+void myGraphicsView::paint_junctions(QPainter* painter, const QTransform* matrix)
+{
+    const paint_context c(painter, *matrix);
+    // Junctions belong to the Normal layer; its colour is set here rather than left
+    // over from whichever layer was drawn last.
+    paint_pen.setColor(layer_table[LAYER_NORMAL].colour);
+    const int dot_width = c.pixels(junction_dot_width);
+    const double h = dangling_cross_half * c.s;
+    // A dot or cross whose point lies this far outside the visible area draws nothing.
+    const QRect clip = visible_scene_rect(painter, matrix);
+    const int reach = int(junction_dot_width) + (c.s > 0 ? int(std::min(4.0 / c.s, 1e6)) : 0);
+    const QRect near = clip.adjusted(-reach, -reach, reach, reach);
+    for (const node_data* n : nodes) {
+        if (n->moving || !near.contains(n->point)) continue;
+        const int wires = n->wires.size();
+        const bool dot = n->terminal ? wires >= 2 : wires >= 3;
+        const bool cross = !n->terminal && wires == 1;
+        if (!dot && !cross) continue;
+        const QPoint p = c.map(n->point);
+        if (dot) {
+            paint_pen.setWidth(dot_width);
+            painter->setPen(paint_pen);
+            painter->drawPoint(p);
+        } else {
+            paint_pen.setWidth(0);
+            painter->setPen(paint_pen);
+            const double x = p.x(), y = p.y();
+            painter->drawLine(QPoint(int(x - h), int(y - h)), QPoint(int(x + h), int(y + h)));
+            painter->drawLine(QPoint(int(x + h), int(y - h)), QPoint(int(x - h), int(y + h)));
+        }
+    }
+}
+
+QIcon myGraphicsView::layer_colour_icon(int layer, int size)
+{
+    const int side = std::max(1, size - 4);
+    QPixmap square(side, side);
+    square.fill(layer >= 0 && layer < layer_count ? layer_table[layer].colour : QColor(Qt::transparent));
+    return QIcon(square);
+}
