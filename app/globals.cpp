@@ -13,6 +13,9 @@ QList<myGraphicsView*> graphic_views;
 QList<QTextEdit*> info_editors;
 QTextEdit* active_editor = nullptr;
 
+QWidget* style_window = nullptr;
+QWidget* find_text_window = nullptr;
+
 myGraphicsView* part_preview_view = nullptr;
 myGraphicsScene* part_preview_scene = nullptr;
 

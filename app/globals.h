@@ -13,6 +13,7 @@ class QApplication;
 class QClipboard;
 class QSettings;
 class QTextEdit;
+class QWidget;
 class myGraphicsScene;
 class myGraphicsView;
 class win_main;
@@ -36,6 +37,11 @@ extern QList<myGraphicsView*> schematic_views;
 extern QList<myGraphicsView*> graphic_views;
 extern QList<QTextEdit*> info_editors;
 extern QTextEdit* active_editor;
+
+// The Info documents' text style window and the find window, each null while none
+// exists; every change of the current document deletes both (app/globals.cpp).
+extern QWidget* style_window;
+extern QWidget* find_text_window;
 
 // The hidden document into which library parts are loaded.
 extern myGraphicsView* part_preview_view;

@@ -87,6 +87,10 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
 
 win_main::~win_main()
 {
+    // The scenes have no parent, and the views must not outlive the menus and actions
+    // their signals reach.
+    close_all_documents();
+
     QSettings& store = settings_store();
     store.setValue(QStringLiteral("win_pos"), pos());
     store.setValue(QStringLiteral("win_size"), isMaximized() ? QSize(0, 0) : size());

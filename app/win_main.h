@@ -15,10 +15,12 @@ class QMenu;
 class QProcess;
 class QStatusBar;
 class QTabWidget;
+class QTextEdit;
 class QToolBar;
 class QToolButton;
 class Zoom;
 class myComponent;
+class myGraphicsView;
 struct glyph_data;
 struct node_data;
 struct object_data;
@@ -233,6 +235,37 @@ public:
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
+    // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in app/document_kind.h ---
+    QString default_document_name(int kind);
+    bool document_name_is_free(const QString& name, int except_tab);
+    int current_document_kind();
+    void remove_document(int tab);
+    // Take one document out of the lists and the current-document globals, then delete
+    // it, with no signal reaching the window from the half-destroyed document.
+    void discard_graphic_document(myGraphicsView* view);
+    void discard_info_document(QTextEdit* editor);
+
+    // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
+    // The view of the current document when it is a graphic one; null for an Info
+    // document or with nothing open.
+    myGraphicsView* current_graphic_view();
+    void set_tool(quint8 tool);
+    // Drag/Move Mode and the node-edit layers can't change while a selection is moved.
+    bool edit_modes_locked();
+    // A value below 0 keeps that mode; the actions' checks and icons follow.
+    void set_edit_modes(int new_drag_mode, int new_all_layers_edit);
+    void show_edit_modes();
+
+    // --- Ends the running tool operation of the current graphic document; nothing
+    //     without one (app/win_main_current_document.cpp) ---
+    void end_running_operation();
+
+    // --- Document registry (app/win_main_documents_temporary.cpp, until the file
+    //     commands bring their own) ---
+    void add_document(quint8 kind, const QString& name);
+    void close_all_documents();
+    int document_kind_of(QWidget* widget) const;
+
 public slots:
     // --- Current document and file type (app/win_main_current_document.cpp) ---
     void change_file_type(char new_file_type);
@@ -289,7 +322,7 @@ public slots:
     void documents_realtime_drc();
     void documents_insulation_check();
 
-    // --- Pending: tool selection and edit modes (app/win_main_slots_pending.cpp) ---
+    // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
     void actions_select();
     void actions_edit_node();
     void actions_zoom();
@@ -316,12 +349,13 @@ public slots:
     void actions_edit_node_all_layers();
     void actions_edit_node_active_layer();
 
-    // --- Pending: status bar (app/win_main_slots_pending.cpp) ---
+    // --- Status bar (app/win_main_status_bar.cpp) ---
     void sb_refresh();
     void sb_grid_tooltip();
     void sb_style_tooltip();
     void sb_layer_changed(int index);
     void sb_um_change(int indice);
+    void update_layer_tool_actions();
 
     // --- Pending: settings, options and layers dialogs (app/win_main_slots_pending.cpp) ---
     void documents_layers();
@@ -335,7 +369,7 @@ public slots:
     void sb_grid_pressed();
     void sb_style_pressed();
 
-    // --- Pending: documents and their menus (app/win_main_slots_pending.cpp) ---
+    // --- Menus of the documents (app/win_main_document_tabs.cpp) ---
     void menu_project_open();
     void menu_document_open();
     void menu_edit_node_open();

@@ -38,40 +38,6 @@ void win_main::mainwindow_zoom_out() {}
 void win_main::documents_realtime_drc() {}
 void win_main::documents_insulation_check() {}
 
-// --- Tool selection and edit modes ---
-void win_main::actions_select() {}
-void win_main::actions_edit_node() {}
-void win_main::actions_zoom() {}
-void win_main::actions_hand() {}
-void win_main::actions_connection() {}
-void win_main::actions_polyline() {}
-void win_main::actions_polygon() {}
-void win_main::actions_circle() {}
-void win_main::actions_rectangle() {}
-void win_main::actions_text() {}
-void win_main::actions_pin() {}
-void win_main::actions_padvia() {}
-void win_main::actions_port() {}
-void win_main::actions_set_origin() {}
-void win_main::actions_ruler() {}
-void win_main::actions_add_power() {}
-void win_main::actions_edit_component() {}
-void win_main::actions_ground_plane() {}
-void win_main::actions_zoom_to_all() {}
-void win_main::actions_escape() {}
-void win_main::actions_mode_drag() {}
-void win_main::actions_mode_move() {}
-void win_main::mainwindow_select_spacebar() {}
-void win_main::actions_edit_node_all_layers() {}
-void win_main::actions_edit_node_active_layer() {}
-
-// --- Status bar ---
-void win_main::sb_refresh() {}
-void win_main::sb_grid_tooltip() {}
-void win_main::sb_style_tooltip() {}
-void win_main::sb_layer_changed(int) {}
-void win_main::sb_um_change(int) {}
-
 // --- Settings, options and layers dialogs ---
 void win_main::documents_layers() {}
 void win_main::documents_grid() {}
@@ -83,12 +49,3 @@ void win_main::tools_general_default_settings() {}
 void win_main::tools_options() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}
-
-// --- Documents and their menus ---
-void win_main::menu_project_open() {}
-void win_main::menu_document_open() {}
-void win_main::menu_edit_node_open() {}
-void win_main::menu_edit_component_open() {}
-void win_main::menu_part_update() {}
-void win_main::menu_project_esegui_voce() {}
-void win_main::menu_part_esegui_voce() {}

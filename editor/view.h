@@ -7,6 +7,7 @@
 #include "model/node_data.h"
 
 #include <QCursor>
+#include <QIcon>
 #include <QGraphicsView>
 #include <QList>
 #include <QString>
@@ -109,6 +110,11 @@ public:
     void view_check_tool_action(quint8 tool);
     // Ends the polyline, polygon or ground plane being drawn (tools 5, 6 and 18).
     void view_finish_line();
+
+    // --- Swatch of a layer's colour for layer lists (editor/layer_colour_icon.cpp) ---
+    // A square of (size - 4) pixels in the layer_table colour of the layer; the view is
+    // not used.
+    static QIcon layer_colour_icon(const myGraphicsView* view, int layer, int size);
 
     // --- Selection (editor/selection.cpp) ---
     // Deselects everything of this view, whichever view is active.
