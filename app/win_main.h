@@ -235,6 +235,22 @@ public:
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
+    // --- Modified state (app/win_main_modified_marks.cpp). A document is modified
+    //     while it has something to undo; a change kept in the file but made without
+    //     undo marks the whole file. A tab shows "*" for its own document, the window
+    //     its mark while anything is modified. ---
+    bool changed_without_undo = false;
+    bool document_is_modified(QWidget* document) const;
+    bool file_is_modified() const;
+    void update_modified_marks();
+    void mark_file_modified();
+    // Every undo history emptied and every mark cleared: after a save, and when a file
+    // is created or opened.
+    void forget_changes();
+
+    // --- The help viewer ends with the window (app/win_main_help.cpp) ---
+    void stop_help_viewer();
+
     // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in app/document_kind.h ---
     QString default_document_name(int kind);
     bool document_name_is_free(const QString& name, int except_tab);
@@ -259,22 +275,6 @@ public:
     // --- Ends the running tool operation of the current graphic document; nothing
     //     without one (app/win_main_current_document.cpp) ---
     void end_running_operation();
-
-    // --- Modified state (app/win_main_modified_marks.cpp). A document is modified
-    //     while it has something to undo; a change kept in the file but made without
-    //     undo marks the whole file. A tab shows "*" for its own document, the window
-    //     its mark while anything is modified. ---
-    bool changed_without_undo = false;
-    bool document_is_modified(QWidget* document) const;
-    bool file_is_modified() const;
-    void update_modified_marks();
-    void mark_file_modified();
-    // Every undo history emptied and every mark cleared: after a save, and when a file
-    // is created or opened.
-    void forget_changes();
-
-    // --- The help viewer ends with the window (app/win_main_help.cpp) ---
-    void stop_help_viewer();
 
     // --- Document registry (app/win_main_documents_temporary.cpp, until the file
     //     commands bring their own) ---
