@@ -1,6 +1,7 @@
 // The help viewer process: started once and left alone while it runs, a start that
 // fails is reported, and it ends with the window. The Help menu's commands end the
 // running operation first.
+#include "support/dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -112,6 +113,14 @@ private slots:
         w->help_email();
         QVERIFY(!w->operation_in_progress);
         QCOMPARE(sink.count, 2);
+        w->operation_in_progress = true;
+        {
+            dialog_answers dialogs;
+            dialogs.then_accept();
+            w->help_about();
+            QCOMPARE(dialogs.titles, QStringList{QStringLiteral("About")});
+        }
+        QVERIFY(!w->operation_in_progress);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
