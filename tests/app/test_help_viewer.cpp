@@ -1,12 +1,12 @@
 // The help viewer process: started once and left alone while it runs, a start that
 // fails is reported, and it ends with the window. The Help menu's commands end the
 // running operation first.
-#include "support/dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
+#include "app/dialog_runner.h"
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -114,12 +114,15 @@ private slots:
         QVERIFY(!w->operation_in_progress);
         QCOMPARE(sink.count, 2);
         w->operation_in_progress = true;
-        {
-            dialog_answers dialogs;
-            dialogs.then_accept();
-            w->help_about();
-            QCOMPARE(dialogs.titles, QStringList{QStringLiteral("About")});
-        }
+        // The about box animates without end: answered without running it.
+        QStringList titles;
+        const dialog_handler previous = set_dialog_handler([&](QDialog& d) {
+            titles << d.windowTitle();
+            return int(QDialog::Accepted);
+        });
+        w->help_about();
+        set_dialog_handler(previous);
+        QCOMPARE(titles, QStringList{QStringLiteral("About")});
         QVERIFY(!w->operation_in_progress);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
