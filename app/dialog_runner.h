@@ -2,6 +2,8 @@
 // dialog headless and answer it in place of the user.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <functional>
 
 class QDialog;
@@ -12,3 +14,9 @@ int run_dialog(QDialog& dialog);
 // While set, called with the dialog in place of exec (tests); returns the one replaced.
 using dialog_handler = std::function<int(QDialog&)>;
 dialog_handler set_dialog_handler(dialog_handler handler);
+
+// The flags that openers give every modal dialog: a fixed-size dialog window with title
+// bar, system menu and close button, and no context-help button.
+constexpr Qt::WindowFlags modal_dialog_flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowCloseButtonHint;

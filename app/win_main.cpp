@@ -111,6 +111,7 @@ win_main::~win_main()
     part_preview_scene = nullptr;
     qDeleteAll(vector_font);
     vector_font.clear();
+    stop_help_viewer();
 }
 
 void win_main::read_window_settings()
@@ -127,6 +128,3 @@ void win_main::read_window_settings()
     for (int i = 0; i < 4; ++i)
         recent_files[i] = store.value(QStringLiteral("recent_file_%1").arg(i + 1), QString()).toString();
 }
-
-void win_main::edit_can_undo_changed(bool) {}
-void win_main::edit_can_redo_changed(bool) {}

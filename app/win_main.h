@@ -235,6 +235,22 @@ public:
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
+    // --- Modified state (app/win_main_modified_marks.cpp). A document is modified
+    //     while it has something to undo; a change kept in the file but made without
+    //     undo marks the whole file. A tab shows "*" for its own document, the window
+    //     its mark while anything is modified. ---
+    bool changed_without_undo = false;
+    bool document_is_modified(QWidget* document) const;
+    bool file_is_modified() const;
+    void update_modified_marks();
+    void mark_file_modified();
+    // Every undo history emptied and every mark cleared: after a save, and when a file
+    // is created or opened.
+    void forget_changes();
+
+    // --- The help viewer ends with the window (app/win_main_help.cpp) ---
+    void stop_help_viewer();
+
     // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in app/document_kind.h ---
     QString default_document_name(int kind);
     bool document_name_is_free(const QString& name, int except_tab);
@@ -275,14 +291,39 @@ public slots:
     void change_document(int doc);
     void change_selection();
 
-    // --- Undo bookkeeping (app/win_main.cpp until the undo commands exist) ---
+    // --- Undo and redo, and the marks of modified documents (app/win_main_undo.cpp,
+    //     app/win_main_modified_marks.cpp) ---
+    void edit_undo();
+    void edit_redo();
+    // Run whenever a document's undo or redo history changes; the action texts and
+    // marks follow the current document and every document's own history.
     void edit_can_undo_changed(bool can_undo);
     void edit_can_redo_changed(bool can_redo);
 
+    // --- Commands that end routing, sketch the ground planes and move about with the
+    //     keys (editor/win_main_view_keys.cpp) ---
+    void edit_ground_planes_sketch_mode_on();
+    void connection_exit();
+    void mainwindow_panUp();
+    void mainwindow_panDown();
+    void mainwindow_panLeft();
+    void mainwindow_panRight();
+    void mainwindow_zoom_in();
+    void mainwindow_zoom_out();
+
+    // --- Printing and PDF of Info documents (app/win_main_print.cpp) ---
+    void file_print();
+    void file_print_to_pdf();
+
     // --- Help menu (app/win_main_help.cpp; the about box in dialogs/win_about.cpp) ---
+    void help_user_manual();
     void help_web();
     void help_email();
     void help_about();
+
+    // --- The board's design-rule dialogs (model/win_main_drc.cpp) ---
+    void documents_realtime_drc();
+    void documents_insulation_check();
 
     // --- The Info editors' context menu (app/win_main_menus.cpp) ---
     void TE_popup_menu(QPoint pos);
@@ -306,24 +347,6 @@ public slots:
     void file_recent_3();
     void file_recent_4();
     void menu_file_open();
-
-    // --- Pending: undo, redo, print, help viewer, keyboard navigation, sketch mode,
-    //     design-rule dialogs (app/win_main_slots_pending.cpp) ---
-    void edit_undo();
-    void edit_redo();
-    void edit_ground_planes_sketch_mode_on();
-    void connection_exit();
-    void file_print();
-    void file_print_to_pdf();
-    void help_user_manual();
-    void mainwindow_panUp();
-    void mainwindow_panDown();
-    void mainwindow_panLeft();
-    void mainwindow_panRight();
-    void mainwindow_zoom_in();
-    void mainwindow_zoom_out();
-    void documents_realtime_drc();
-    void documents_insulation_check();
 
     // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
     void actions_select();

@@ -21,23 +21,6 @@ void win_main::file_recent_4() {}
 void win_main::menu_file_open() {}
 void win_main::update_recent_file_actions() {}
 
-// --- Undo, redo, print, help viewer, keyboard navigation, sketch mode, design rules ---
-void win_main::edit_undo() {}
-void win_main::edit_redo() {}
-void win_main::edit_ground_planes_sketch_mode_on() {}
-void win_main::connection_exit() {}
-void win_main::file_print() {}
-void win_main::file_print_to_pdf() {}
-void win_main::help_user_manual() {}
-void win_main::mainwindow_panUp() {}
-void win_main::mainwindow_panDown() {}
-void win_main::mainwindow_panLeft() {}
-void win_main::mainwindow_panRight() {}
-void win_main::mainwindow_zoom_in() {}
-void win_main::mainwindow_zoom_out() {}
-void win_main::documents_realtime_drc() {}
-void win_main::documents_insulation_check() {}
-
 // --- Settings, options and layers dialogs ---
 void win_main::documents_layers() {}
 void win_main::documents_grid() {}

@@ -210,8 +210,7 @@ void win_help_about::draw_banner(QPainter& p)
 
 void win_main::help_about()
 {
-    // Pending: when a file is open, the running tool operation of the active view ends
-    // first (myGraphicsView::view_cancel, with the document view).
+    if (file_type != FILE_NONE) end_running_operation();
     win_help_about about(this, Qt::SplashScreen);
     run_dialog(about);
 }

@@ -240,7 +240,8 @@ private slots:
             QCOMPARE(active_view, first);
             w->remove_document(0);
 
-            QCOMPARE(tab_texts(w.window), QStringList({"Schematic 2", "Board 1", "Info 1"}));
+            // The board keeps its own mark.
+            QCOMPARE(tab_texts(w.window), QStringList({"Schematic 2", "Board 1*", "Info 1"}));
             QCOMPARE(schematic_views, QList<myGraphicsView*>({second}));
             QCOMPARE(graphic_views, QList<myGraphicsView*>({second, board_view}));
             QCOMPARE(w->document_tabs->currentIndex(), 0);

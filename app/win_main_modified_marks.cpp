@@ -1,0 +1,110 @@
+// What is modified, and how the window shows it. Each document knows for itself: it is
+// modified while its own history has something to undo, so undoing back to the saved
+// state makes it plain again. The tab's "*" and the window's mark are derived from
+// that, never read back from tab texts (a document may well be named "x*"), and a
+// signal from one document's history can't mark another's tab.
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+QString document_name(int kind, QWidget* document)
+{
+    if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
+        return static_cast<myGraphicsView*>(document)->name;
+    return document->objectName();
+}
+
+} // namespace
+
+bool win_main::document_is_modified(QWidget* document) const
+{
+    switch (document_kind_of(document)) {
+    case DOCUMENT_SCHEMATIC:
+    case DOCUMENT_BOARD:
+        return static_cast<myGraphicsView*>(document)->undo_stack.canUndo();
+    case DOCUMENT_INFO:
+        return static_cast<QTextEdit*>(document)->document()->isUndoAvailable();
+    default:
+        return false;
+    }
+}
+
+bool win_main::file_is_modified() const
+{
+    if (file_type == FILE_NONE) return false;
+    if (changed_without_undo) return true;
+    for (myGraphicsView* view : graphic_views)
+        if (view->undo_stack.canUndo()) return true;
+    for (QTextEdit* editor : info_editors)
+        if (editor->document()->isUndoAvailable()) return true;
+    return false;
+}
+
+void win_main::update_modified_marks()
+{
+    if (file_type == FILE_PROJECT && document_tabs) {
+        for (int tab = 0; tab < document_tabs->count(); ++tab) {
+            QWidget* document = document_tabs->widget(tab);
+            const int kind = document_kind_of(document);
+            if (kind == DOCUMENT_UNKNOWN) continue;
+            QString text = document_name(kind, document);
+            if (document_is_modified(document)) text += QLatin1Char('*');
+            if (document_tabs->tabText(tab) != text) document_tabs->setTabText(tab, text);
+        }
+    }
+    setWindowModified(file_is_modified());
+}
+
+void win_main::mark_file_modified()
+{
+    if (file_type == FILE_NONE) return;
+    changed_without_undo = true;
+    update_modified_marks();
+}
+
+void win_main::forget_changes()
+{
+    changed_without_undo = false;
+    for (myGraphicsView* view : graphic_views) view->undo_stack.clear();
+    for (QTextEdit* editor : info_editors) editor->document()->clearUndoRedoStacks();
+    // Clearing a history that was empty already sends no signal.
+    update_modified_marks();
+    edit_can_undo_changed(false);
+    edit_can_redo_changed(false);
+}
+
+// The argument says what the sending history can do, which need not be the current
+// document's (the netlist update changes the board while a sheet is shown): the actions
+// follow the current document's own history.
+void win_main::edit_can_undo_changed(bool)
+{
+    if (file_type != FILE_NONE) {
+        const int kind = current_document_kind();
+        if (kind == DOCUMENT_INFO && active_editor) {
+            action_undo->setEnabled(active_editor->document()->isUndoAvailable());
+        } else if (myGraphicsView* view = current_graphic_view()) {
+            action_undo->setEnabled(view->undo_stack.canUndo());
+            action_undo->setText(tr("Undo") + QLatin1Char(' ') + view->undo_stack.undoText());
+        }
+    }
+    update_modified_marks();
+}
+
+void win_main::edit_can_redo_changed(bool)
+{
+    if (file_type == FILE_NONE) return;
+    const int kind = current_document_kind();
+    if (kind == DOCUMENT_INFO && active_editor) {
+        action_redo->setEnabled(active_editor->document()->isRedoAvailable());
+    } else if (myGraphicsView* view = current_graphic_view()) {
+        action_redo->setEnabled(view->undo_stack.canRedo());
+        action_redo->setText(tr("Redo") + QLatin1Char(' ') + view->undo_stack.redoText());
+    }
+}
