@@ -24,6 +24,7 @@
 #include "model/object_data.h"
 #include "model/paint_context.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -44,6 +45,19 @@ constexpr int highlight_factor = 150;
 // A junction dot is 4000 units across; a dangling-end cross reaches 500 units out.
 constexpr double junction_dot_width = 4000.0;
 constexpr double dangling_cross_half = 500.0;
+// Exclusion, s + d - 2 s d, with a colour whose every channel is 0 or 255 keeps the
+// channels of d where s is 0 and inverts them where s is 255: a bitwise xor, which the
+// raster engine does several times faster than its exclusion (and without the rounding
+// by which that one misses the formula by up to 2 levels).
+bool xor_is_exclusion(const QColor& colour)
+{
+    const QRgb v = colour.rgba();
+    if (qAlpha(v) != 0xff) return false;
+    for (int channel : {qRed(v), qGreen(v), qBlue(v)})
+        if (channel != 0 && channel != 0xff) return false;
+    return true;
+}
+
 // The copper image is composited only in the tiles of this many pixels that the layer
 // touched: small enough to follow a track, large enough to keep the region short.
 constexpr int copper_tile = 8;
@@ -285,10 +299,18 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         scene->draw_layer(&image_painter, matrix, clip, true, layer);
         image_painter.end();
 
+        // The image holds the layer's colour, and its lighter one where a net is
+        // highlighted, over transparency, which either mode leaves as it was.
+        const QColor& colour = layer_table[layer].colour;
+        const bool by_xor = painter->paintEngine() &&
+                            painter->paintEngine()->type() == QPaintEngine::Raster &&
+                            xor_is_exclusion(colour) &&
+                            (!net_highlight || xor_is_exclusion(colour.lighter(highlight_factor)));
         // The screen painter's own clip and mode come back with its saved state.
         painter->save();
         painter->setClipRegion(touched, Qt::IntersectClip);
-        painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+        painter->setCompositionMode(by_xor ? QPainter::RasterOp_SourceXorDestination
+                                           : QPainter::CompositionMode_Exclusion);
         painter->drawImage(0, 0, copper_image);
         painter->restore();
 
