@@ -151,7 +151,7 @@ void paint_box(const paint_context& c, const object_data& o)
         c.painter->setBrush(Qt::NoBrush);
     if (o.type == OBJ_ELLIPSE)
         c.painter->drawEllipse(box);
-    else
+    else if (o.fillpolygon || !draw_box_outline(c.painter, box))
         c.painter->drawRect(box);
 }
 
@@ -200,7 +200,8 @@ void paint_pad(const paint_context& c, const object_data& o)
         corner.rx() = box_left(c, corner.x(), o.width);
         const qint32 w = c.pixels(o.width), h = c.pixels(o.height);
         if (o.shape == PAD_RECTANGLE) {
-            c.painter->drawRect(QRect(corner.x(), corner.y(), w, h));
+            const QRect box(corner.x(), corner.y(), w, h);
+            if (pcb_pad_via_filled || !draw_box_outline(c.painter, box)) c.painter->drawRect(box);
         } else {
             // The shorter sides become half circles: an obround along the longer side.
             const double radius = c.s * std::min(o.width, o.height) * 0.5;

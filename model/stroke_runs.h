@@ -1,16 +1,26 @@
+// Qt's own pixels from cheaper primitives, for the shapes every repaint of a board draws
+// by the thousand.
+//
 // Wide strokes replayed from cached pixel runs. Qt strokes a round-capped pen of some
 // width through its general stroker (arcs flattened into curves, then filled), which
 // costs thousands of instructions per stroke; a view of a board full of labels strokes
 // tens of thousands of short glyph strokes on every repaint. But an aliased stroke of a
 // solid pen whose ends are whole device pixels lights the same pixels wherever it lies:
-// the raster engine strokes each distinct shape (width and end-to-end offset) once into
-// a small image, the lit runs are read back, and every later stroke of that shape is
-// those runs laid down as rectangles. The pixels are Qt's own.
+// the raster engine strokes each distinct shape (width and end-to-end offsets of a chain
+// of strokes) once into a small image, the lit runs are read back, and every later
+// stroke of that shape is those runs laid down as rectangles.
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 class QPainter;
+
+// Whether the painter draws aliased onto a raster device in whole device pixels: its
+// whole mapping (world, window to viewport, redirection, device pixel ratio) is a shift
+// by whole pixels. Where it is, pixel runs and filled strips can stand in for Qt's
+// slower primitives.
+bool paints_whole_pixels(const QPainter* painter);
 
 // Strokes the lines from ends[2 i] to ends[2 i + 1] and the dots with the painter's pen,
 // lighting the pixels that drawLines and drawPoints would light, and returns true; shapes
@@ -22,3 +32,11 @@ class QPainter;
 // pen and brush are as they were on return.
 bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
                       int dot_count);
+
+// Draws the outline that drawRect(box) draws with the painter's pen, a solid cosmetic
+// one, as four filled strips, and returns true; the cosmetic stroker walks an outline
+// pixel by pixel, some twenty times slower. Returns false, having drawn nothing, where
+// the strips could light other pixels: another pen, a painter that does not paint in
+// whole pixels, a box narrower or lower than 2 pixels, or one not wholly on the device
+// (the stroker clips at the device's edges its own way).
+bool draw_box_outline(QPainter* painter, const QRect& box);
