@@ -178,7 +178,8 @@ private slots:
         const QColor mixed = at(image, 0, 0);
         const auto exclusion = [](int s, int d) { return s + d - 2 * s * d / 255; };
         QVERIFY2(qAbs(mixed.red() - exclusion(drawn.red(), under.red())) <= 2, qPrintable(mixed.name()));
-        QVERIFY2(qAbs(mixed.green() - exclusion(drawn.green(), under.green())) <= 2, qPrintable(mixed.name()));
+        QVERIFY2(qAbs(mixed.green() - exclusion(drawn.green(), under.green())) <= 2,
+                 qPrintable(mixed.name()));
         QVERIFY2(qAbs(mixed.blue() - exclusion(drawn.blue(), under.blue())) <= 2, qPrintable(mixed.name()));
         QCOMPARE(at(image, 0, 9000), under);
     }
