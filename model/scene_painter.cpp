@@ -164,11 +164,41 @@ struct terminal_at
     const object_data* terminal;
 };
 
+// The records of a large document lie scattered in memory and the walks of a pass read
+// a few fields of each, so a walk waits on memory more than it computes. Asking for the
+// records some way ahead lets their loads overlap.
+constexpr int prefetch_distance = 32;
+
+inline void prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+void prefetch_box_fields(const object_data* o)
+{
+    prefetch(&o->type);
+    prefetch(&o->moving);
+    prefetch(&o->bounds);
+    prefetch(reinterpret_cast<const char*>(&o->bounds + 1) - 1);
+}
+
 void collect_terminals(const myGraphicsView* view, const QRect& clip, QVector<terminal_at>& out)
 {
     out.clear();
-    for (const node_data* n : view->nodes)
+    const auto& nodes = view->nodes;
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        // Two steps ahead: the node, then (once it has arrived) its terminal.
+        if (i + 2 * prefetch_distance < count) prefetch(&nodes.at(i + 2 * prefetch_distance)->terminal);
+        if (i + prefetch_distance < count)
+            if (const object_data* t = nodes.at(i + prefetch_distance)->terminal) prefetch_box_fields(t);
+        const node_data* n = nodes.at(i);
         if (n->terminal && terminal_on_screen(n->terminal, clip)) out.append({n, n->terminal});
+    }
 }
 
 // What one pass of one scene found on screen, in list order; valid only while the pass
@@ -215,6 +245,7 @@ public:
         pass.selected.clear();
         const QVector<object_data*>& objects = scene->objects();
         for (int i = 0; i < objects.size(); ++i) {
+            if (i + prefetch_distance < objects.size()) prefetch_box_fields(objects.at(i + prefetch_distance));
             const object_data* o = objects.at(i);
             const bool visible = on_screen(o, clip);
             if (o->selected && visible) pass.selected.append(o);
