@@ -99,7 +99,10 @@ inline bool rects_meet(const QRect& a, const QRect& b)
 
 bool on_screen(const object_data* o, const QRect& clip)
 {
-    return rects_meet(o->moving ? drawn_rect(o) : o->bounds, clip);
+    // With no drag offset a moving object is drawn where its bounds are; the flag is
+    // then not even read (one memory line less per record in the walks).
+    if (move_offset.isNull() || !o->moving) return rects_meet(o->bounds, clip);
+    return rects_meet(drawn_rect(o), clip);
 }
 
 // Pads and vias are not part of the culled layer walk, but one that lies wholly outside
@@ -181,7 +184,7 @@ inline void prefetch(const void* p)
 void prefetch_box_fields(const object_data* o)
 {
     prefetch(&o->type);
-    prefetch(&o->moving);
+    if (!move_offset.isNull()) prefetch(&o->moving);
     prefetch(&o->bounds);
     prefetch(reinterpret_cast<const char*>(&o->bounds + 1) - 1);
 }
