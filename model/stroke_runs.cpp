@@ -16,7 +16,7 @@ namespace {
 // Wider pens and longer strokes belong to objects seen so close that few of them fit on
 // screen: Qt strokes those itself, and the cache stays small.
 constexpr int max_pen_width = 64;
-constexpr int max_offset = 512;
+constexpr int max_offset = 256;
 // A chain of strokes (each beginning where the one before it ends, as the strokes of a
 // glyph mostly do) is one shape: where its strokes overlap, their union has fewer runs
 // than the strokes one by one.
