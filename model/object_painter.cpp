@@ -275,6 +275,27 @@ void paint_edge(const paint_context& c, const object_data& o)
     stroke_lines(c, ends, 1);
 }
 
+// The strokes of the text laid out in text_ends, mapped to the device, handed to
+// keep(k, a, b) as the k-th kept one; the number kept. A big text seen close up lies
+// mostly outside the device: its strokes there, grown by the pen, touch no pixel.
+template <typename Keep>
+int kept_text_strokes(const paint_context& c, Keep keep)
+{
+    const int line_count = text_ends.size() / 2;
+    const bool cull = !c.device_area.isNull();
+    const int reach = c.painter->pen().width() / 2 + 2;
+    const QRect area = c.device_area.adjusted(-reach, -reach, reach, reach);
+    int kept = 0;
+    for (int i = 0; i < line_count; ++i) {
+        const QPoint a = c.map(text_ends.at(2 * i)), b = c.map(text_ends.at(2 * i + 1));
+        if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
+                     std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
+            continue;
+        keep(kept++, a, b);
+    }
+    return kept;
+}
+
 } // namespace
 
 paint_context::paint_context(QPainter* p, const QTransform& m)
@@ -332,35 +353,23 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     device_points.resize(dot_count);
     for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
     const int line_count = text_ends.size() / 2;
-    // A big text seen close up lies mostly outside the device; its strokes there, grown
-    // by the pen, touch no pixel.
-    const bool cull = !device_area.isNull();
-    const int reach = painter->pen().width() / 2 + 2;
-    const QRect area = device_area.adjusted(-reach, -reach, reach, reach);
-    device_ends.resize(2 * line_count);
-    int kept = 0;
-    for (int i = 0; i < line_count; ++i) {
-        const QPoint a = map(text_ends.at(2 * i)), b = map(text_ends.at(2 * i + 1));
-        if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
-                     std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
-            continue;
-        device_ends[2 * kept] = a;
-        device_ends[2 * kept + 1] = b;
-        ++kept;
-    }
-    if (draw_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(), dot_count))
+    if (stroke_runs_apply(painter)) {
+        device_ends.resize(2 * line_count);
+        const int kept = kept_text_strokes(*this, [](int k, QPoint a, QPoint b) {
+            device_ends[2 * k] = a;
+            device_ends[2 * k + 1] = b;
+        });
+        draw_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(), dot_count);
         return;
-
+    }
     // One call per text for its dots and one for its strokes: the same pixels as one
     // call per stroke (the stroke outlines of a pen all turn the same way, so their
     // union is filled), at a fraction of the cost.
     if (dot_count) painter->drawPoints(device_points.constData(), dot_count);
-    if (kept) {
-        device_lines.resize(kept);
-        for (int i = 0; i < kept; ++i)
-            device_lines[i] = QLineF(QPointF(device_ends.at(2 * i)), QPointF(device_ends.at(2 * i + 1)));
-        painter->drawLines(device_lines.constData(), kept);
-    }
+    device_lines.resize(line_count);
+    const int kept = kept_text_strokes(
+        *this, [](int k, QPoint a, QPoint b) { device_lines[k] = QLineF(QPointF(a), QPointF(b)); });
+    if (kept) painter->drawLines(device_lines.constData(), kept);
 }
 
 QPoint moving_point(const object_data& o, QPoint p)

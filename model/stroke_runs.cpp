@@ -70,19 +70,6 @@ bool whole_pixel_shift(const QTransform& t)
            t.dy() == std::trunc(t.dy());
 }
 
-bool runs_apply(const QPainter* painter)
-{
-    if (!paints_whole_pixels(painter)) return false;
-    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
-        return false;
-    const QPen& pen = painter->pen();
-    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin)
-        return false;
-    if (pen.isCosmetic() || pen.widthF() != pen.width() || pen.width() <= 2 || pen.width() > max_pen_width)
-        return false;
-    return pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
-}
-
 bool within_offset(QPoint d)
 {
     return std::abs(d.x()) <= max_offset && std::abs(d.y()) <= max_offset;
@@ -248,10 +235,24 @@ bool draw_box_outline(QPainter* painter, const QRect& box)
     return true;
 }
 
+bool stroke_runs_apply(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPen& pen = painter->pen();
+    if (pen.width() <= 2 || pen.width() > max_pen_width || pen.widthF() != pen.width() || pen.isCosmetic())
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin ||
+        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
+        return false;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+        return false;
+    return paints_whole_pixels(painter);
+}
+
 bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
                       int dot_count)
 {
-    if (!runs_apply(painter)) return false;
+    if (!stroke_runs_apply(painter)) return false;
     const QPen pen = painter->pen();
     const int width = pen.width();
     device_rects.clear();

@@ -22,6 +22,10 @@ class QPainter;
 // slower primitives.
 bool paints_whole_pixels(const QPainter* painter);
 
+// Whether draw_stroke_runs draws with the painter as it stands (see below); cheap, and
+// false first of all for the thin pens of a zoomed-out view.
+bool stroke_runs_apply(const QPainter* painter);
+
 // Strokes the lines from ends[2 i] to ends[2 i + 1] and the dots with the painter's pen,
 // lighting the pixels that drawLines and drawPoints would light, and returns true; shapes
 // too large to keep are handed to Qt in the same call. Returns false, having drawn
