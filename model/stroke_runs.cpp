@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QVector>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr int max_chain_strokes = 32;
 // line; a shape of more runs than this per stroke (a long slanted track) is stroked by
 // Qt.
 constexpr int max_rects_per_stroke = 96;
-// About 8 MB of runs and keys; past that the cache starts over (a long session of
+// About 10 MB of runs and keys; past that the cache starts over (a long session of
 // zooming).
 constexpr size_t max_runs = size_t(1) << 20;
 constexpr size_t max_key_points = size_t(1) << 18;
@@ -106,6 +107,7 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
     if (shape_image.width() < w || shape_image.height() < h)
         shape_image =
             QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
+    if (shape_image.isNull()) return -1; // out of memory: Qt strokes it
     {
         QPainter p(&shape_image);
         p.fillRect(QRect(0, 0, w, h), Qt::black);
@@ -221,10 +223,18 @@ bool draw_box_outline(QPainter* painter, const QRect& box)
         pen.brush().style() != Qt::SolidPattern)
         return false;
     const int w = box.width(), h = box.height();
+    if (w < 2 || h < 2) return false;
+    // The stroker clips to the device, or to the box of the region the device is being
+    // painted in (an update of part of a window): the outline must lie inside both.
     const QPaintDevice* device = painter->device();
-    if (w < 2 || h < 2 || !device || box.left() < 0 || box.top() < 0 || box.left() + w >= device->width() ||
-        box.top() + h >= device->height())
-        return false;
+    if (!device) return false;
+    const QRect outline(box.left(), box.top(), w + 1, h + 1);
+    if (!QRect(0, 0, device->width(), device->height()).contains(outline)) return false;
+    const QRegion system_clip = painter->paintEngine()->systemClip();
+    if (!system_clip.isEmpty()) {
+        const QTransform& t = painter->deviceTransform();
+        if (!system_clip.boundingRect().contains(outline.translated(int(t.dx()), int(t.dy())))) return false;
+    }
     // The outline covers w + 1 by h + 1 pixels, each once.
     const QColor colour = pen.color();
     const int x = box.left(), y = box.top();

@@ -9,6 +9,8 @@
 // the raster engine strokes each distinct shape (width and end-to-end offsets of a chain
 // of strokes) once into a small image, the lit runs are read back, and every later
 // stroke of that shape is those runs laid down as rectangles.
+//
+// GUI thread only, like every painter's scratch.
 #pragma once
 
 #include <QPoint>
@@ -42,5 +44,6 @@ bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, con
 // pixel by pixel, some twenty times slower. Returns false, having drawn nothing, where
 // the strips could light other pixels: another pen, a painter that does not paint in
 // whole pixels, a box narrower or lower than 2 pixels, or one not wholly on the device
-// (the stroker clips at the device's edges its own way).
+// and inside the part of it being painted (the stroker clips at those edges its own
+// way).
 bool draw_box_outline(QPainter* painter, const QRect& box);
