@@ -40,6 +40,24 @@ double time_repaints(myGraphicsView* view, int runs)
     return median_ms(samples);
 }
 
+// Repaints right after a zoom step of 1.3 %, each at a new scale: what zooming costs
+// while whatever the painters keep for a scale is still to be made. direction: 1 zooms
+// in, -1 out, so that two series find none of each other's scales.
+double time_zoom_steps(myGraphicsView* view, double scale, QPointF centre, int direction)
+{
+    std::vector<double> samples;
+    for (int step = 1; step <= 9; ++step) {
+        const double s = scale * (1 + 0.013 * step * direction);
+        view->setTransform(QTransform::fromScale(s, s));
+        view->centerOn(centre);
+        QElapsedTimer timer;
+        timer.start();
+        view->viewport()->repaint();
+        samples.push_back(elapsed_ms(timer));
+    }
+    return median_ms(samples);
+}
+
 // A check that the view showed something: lit pixels of a sparse sample.
 int lit_samples(myGraphicsView* view)
 {
@@ -104,6 +122,7 @@ int main(int argc, char** argv)
     std::printf("view repaint: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), %d x %d\n",
                 n, scene->object_count(), counts.pads, counts.tracks, counts.vias, counts.labels, view_width,
                 view_height);
+    double zoom_step_medians[2] = {0, 0};
     for (quint8 solid : {quint8(0), quint8(1)}) {
         if (!modes.contains(solid ? QLatin1String("solid") : QLatin1String("outline"))) continue;
         pcb_pad_via_filled = solid;
@@ -119,10 +138,15 @@ int main(int argc, char** argv)
             medians[k] = time_repaints(view, runs);
             lit[k] = lit_samples(view);
         }
+        if (zooms.contains(QLatin1String("close"))) zoom_step_medians[solid] = time_zoom_steps(view, close, centre, solid ? -1 : 1);
         std::printf("view repaint: %s pads: whole board (scale %.6f) median %.2f ms (target < 100 ms), "
                     "1 %% of it (scale %.5f) median %.2f ms (target < 5 ms), %d runs (%d, %d lit samples)\n",
                     solid ? "solid" : "outline", fit, medians[0], close, medians[1], runs, lit[0], lit[1]);
     }
+
+    std::printf("view repaint: 1 %% of it after each zoom step of 1.3 %%: outline pads median %.2f ms, solid "
+                "pads median %.2f ms\n",
+                zoom_step_medians[0], zoom_step_medians[1]);
 
     active_view = nullptr;
     active_scene = nullptr;

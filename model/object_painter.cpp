@@ -13,6 +13,7 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/node_data.h"
+#include "model/stroke_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,12 @@ constexpr double pixel_limit = double(1 << 30);
 // Qt refuses wider pens (and would keep the width it had); this one covers any screen.
 constexpr double width_limit = 32767;
 
-// Scratch of the text layout and of polygon outlines: every repaint lays out every
-// visible text again, and once these have grown nothing here allocates.
+// Scratch of the text layout, of polygon outlines and of line ends: every repaint lays
+// out every visible text again, and once these have grown nothing here allocates.
 QVector<QPoint> text_dots;
 QVector<QPoint> text_ends;
 QVector<QPoint> device_points;
+QVector<QPoint> device_ends;
 QVector<QLineF> device_lines;
 
 inline qint32 rounded_pixel(double v)
@@ -63,6 +65,14 @@ QPoint diagonal_corrected(QPoint first, QPoint second)
     else if (dy - dx == 1)
         second.ry() += first.y() > second.y() ? 1 : -1;
     return second;
+}
+
+// Lines between device points, two per line, with the current pen: through the cached
+// runs where they apply, else one call each as before.
+void stroke_lines(const paint_context& c, const QPoint* ends, int count)
+{
+    if (draw_stroke_runs(c.painter, ends, count, nullptr, 0)) return;
+    for (int i = 0; i < count; ++i) c.painter->drawLine(ends[2 * i], ends[2 * i + 1]);
 }
 
 bool editing_nodes()
@@ -106,7 +116,8 @@ void paint_wire(const paint_context& c, const object_data& o)
     }
     c.use_pen(c.pixels(o.penwidth));
     const QPoint first = c.map(a);
-    c.painter->drawLine(first, diagonal_corrected(first, c.map(b)));
+    const QPoint ends[2] = {first, diagonal_corrected(first, c.map(b))};
+    stroke_lines(c, ends, 1);
 }
 
 void paint_polyline(const paint_context& c, const object_data& o)
@@ -118,11 +129,14 @@ void paint_polyline(const paint_context& c, const object_data& o)
     // The correction moves a segment's end only; the next segment starts at the
     // uncorrected point.
     QPoint previous = c.map(outline_vertex(o, 0, only_edit_vertex));
+    device_ends.resize(2 * (n - 1));
     for (int i = 1; i < n; ++i) {
         const QPoint next = c.map(outline_vertex(o, i, only_edit_vertex));
-        c.painter->drawLine(previous, diagonal_corrected(previous, next));
+        device_ends[2 * i - 2] = previous;
+        device_ends[2 * i - 1] = diagonal_corrected(previous, next);
         previous = next;
     }
+    stroke_lines(c, device_ends.constData(), n - 1);
 }
 
 void paint_box(const paint_context& c, const object_data& o)
@@ -137,7 +151,7 @@ void paint_box(const paint_context& c, const object_data& o)
         c.painter->setBrush(Qt::NoBrush);
     if (o.type == OBJ_ELLIPSE)
         c.painter->drawEllipse(box);
-    else
+    else if (o.fillpolygon || !draw_box_outline(c.painter, box))
         c.painter->drawRect(box);
 }
 
@@ -186,7 +200,8 @@ void paint_pad(const paint_context& c, const object_data& o)
         corner.rx() = box_left(c, corner.x(), o.width);
         const qint32 w = c.pixels(o.width), h = c.pixels(o.height);
         if (o.shape == PAD_RECTANGLE) {
-            c.painter->drawRect(QRect(corner.x(), corner.y(), w, h));
+            const QRect box(corner.x(), corner.y(), w, h);
+            if (pcb_pad_via_filled || !draw_box_outline(c.painter, box)) c.painter->drawRect(box);
         } else {
             // The shorter sides become half circles: an obround along the longer side.
             const double radius = c.s * std::min(o.width, o.height) * 0.5;
@@ -240,8 +255,10 @@ void paint_ground_plane(const paint_context& c, const object_data& o)
         break;
     }
     // The hatch stays where the last fill put it, also during a drag.
-    for (int i = 0; i + 1 < o.lines.size(); i += 2)
-        c.painter->drawLine(c.map(o.lines.at(i)), c.map(o.lines.at(i + 1)));
+    const int count = o.lines.size() / 2;
+    device_ends.resize(2 * count);
+    for (int i = 0; i < 2 * count; ++i) device_ends[i] = c.map(o.lines.at(i));
+    stroke_lines(c, device_ends.constData(), count);
 }
 
 // The edge from the edited vertex back to the one before it (the last one for vertex
@@ -254,7 +271,29 @@ void paint_edge(const paint_context& c, const object_data& o)
     if (n < 2 || k < 0 || k >= n) return;
     const int other = k == 0 ? n - 1 : k - 1;
     c.use_pen(c.pixels(o.penwidth));
-    c.painter->drawLine(c.map(o.points.at(k)), c.map(o.points.at(other)));
+    const QPoint ends[2] = {c.map(o.points.at(k)), c.map(o.points.at(other))};
+    stroke_lines(c, ends, 1);
+}
+
+// The strokes of the text laid out in text_ends, mapped to the device, handed to
+// keep(k, a, b) as the k-th kept one; the number kept. A big text seen close up lies
+// mostly outside the device: its strokes there, grown by the pen, touch no pixel.
+template <typename Keep>
+int kept_text_strokes(const paint_context& c, Keep keep)
+{
+    const int line_count = text_ends.size() / 2;
+    const bool cull = !c.device_area.isNull();
+    const int reach = c.painter->pen().width() / 2 + 2;
+    const QRect area = c.device_area.adjusted(-reach, -reach, reach, reach);
+    int kept = 0;
+    for (int i = 0; i < line_count; ++i) {
+        const QPoint a = c.map(text_ends.at(2 * i)), b = c.map(text_ends.at(2 * i + 1));
+        if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
+                     std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
+            continue;
+        keep(kept++, a, b);
+    }
+    return kept;
 }
 
 } // namespace
@@ -310,33 +349,27 @@ void paint_context::use_text_pen(const object_data& o) const
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
     o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends);
+    const int dot_count = text_dots.size();
+    device_points.resize(dot_count);
+    for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
+    const int line_count = text_ends.size() / 2;
+    if (stroke_runs_apply(painter)) {
+        device_ends.resize(2 * line_count);
+        const int kept = kept_text_strokes(*this, [](int k, QPoint a, QPoint b) {
+            device_ends[2 * k] = a;
+            device_ends[2 * k + 1] = b;
+        });
+        draw_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(), dot_count);
+        return;
+    }
     // One call per text for its dots and one for its strokes: the same pixels as one
     // call per stroke (the stroke outlines of a pen all turn the same way, so their
     // union is filled), at a fraction of the cost.
-    const int dot_count = text_dots.size();
-    if (dot_count) {
-        device_points.resize(dot_count);
-        for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
-        painter->drawPoints(device_points.constData(), dot_count);
-    }
-    const int line_count = text_ends.size() / 2;
-    if (line_count) {
-        // A big text seen close up lies mostly outside the device; its strokes there,
-        // grown by the pen, touch no pixel.
-        const bool cull = !device_area.isNull();
-        const int reach = painter->pen().width() / 2 + 2;
-        const QRect area = device_area.adjusted(-reach, -reach, reach, reach);
-        device_lines.resize(line_count);
-        int kept = 0;
-        for (int i = 0; i < line_count; ++i) {
-            const QPoint a = map(text_ends.at(2 * i)), b = map(text_ends.at(2 * i + 1));
-            if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
-                         std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
-                continue;
-            device_lines[kept++] = QLineF(QPointF(a), QPointF(b));
-        }
-        if (kept) painter->drawLines(device_lines.constData(), kept);
-    }
+    if (dot_count) painter->drawPoints(device_points.constData(), dot_count);
+    device_lines.resize(line_count);
+    const int kept = kept_text_strokes(
+        *this, [](int k, QPoint a, QPoint b) { device_lines[k] = QLineF(QPointF(a), QPointF(b)); });
+    if (kept) painter->drawLines(device_lines.constData(), kept);
 }
 
 QPoint moving_point(const object_data& o, QPoint p)

@@ -24,6 +24,7 @@
 #include "model/object_data.h"
 #include "model/paint_context.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -44,6 +45,19 @@ constexpr int highlight_factor = 150;
 // A junction dot is 4000 units across; a dangling-end cross reaches 500 units out.
 constexpr double junction_dot_width = 4000.0;
 constexpr double dangling_cross_half = 500.0;
+// Exclusion, s + d - 2 s d, with a colour whose every channel is 0 or 255 keeps the
+// channels of d where s is 0 and inverts them where s is 255: a bitwise xor, which the
+// raster engine does several times faster than its exclusion (and without the rounding
+// by which that one misses the formula by up to 2 levels).
+bool xor_is_exclusion(const QColor& colour)
+{
+    const QRgb v = colour.rgba();
+    if (qAlpha(v) != 0xff) return false;
+    for (int channel : {qRed(v), qGreen(v), qBlue(v)})
+        if (channel != 0 && channel != 0xff) return false;
+    return true;
+}
+
 // The copper image is composited only in the tiles of this many pixels that the layer
 // touched: small enough to follow a track, large enough to keep the region short.
 constexpr int copper_tile = 8;
@@ -71,9 +85,24 @@ QRect drawn_rect(const object_data* o)
     return o->bounds.united(o->display_rect());
 }
 
+// QRect::intersects, written out for the common case of two rectangles at least one
+// pixel wide and high: the pass asks it of every record of the document on every
+// repaint.
+inline bool rects_meet(const QRect& a, const QRect& b)
+{
+    const int ax1 = a.left(), ax2 = a.right(), ay1 = a.top(), ay2 = a.bottom();
+    const int bx1 = b.left(), bx2 = b.right(), by1 = b.top(), by2 = b.bottom();
+    if (ax1 <= ax2 && ay1 <= ay2 && bx1 <= bx2 && by1 <= by2)
+        return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+    return a.intersects(b);
+}
+
 bool on_screen(const object_data* o, const QRect& clip)
 {
-    return drawn_rect(o).intersects(clip);
+    // With no drag offset a moving object is drawn where its bounds are; the flag is
+    // then not even read (one memory line less per record in the walks).
+    if (move_offset.isNull() || !o->moving) return rects_meet(o->bounds, clip);
+    return rects_meet(drawn_rect(o), clip);
 }
 
 // Pads and vias are not part of the culled layer walk, but one that lies wholly outside
@@ -118,17 +147,61 @@ bool operation_running()
     return main_window && main_window->operation_in_progress;
 }
 
+// An object of a layer whose colours are set to the layer's: a marked one, while nets
+// are highlighted, is drawn lighter.
+void paint_in_layer_colour(QPainter* painter, const QTransform* matrix, const object_data* o,
+                           const QColor& colour, bool highlight)
+{
+    if (highlight && o->marked) {
+        set_colours(colour.lighter(highlight_factor));
+        o->paint(painter, matrix);
+        set_colours(colour);
+    } else {
+        o->paint(painter, matrix);
+    }
+}
+
 struct terminal_at
 {
     const node_data* node;
     const object_data* terminal;
 };
 
+// The records of a large document lie scattered in memory and the walks of a pass read
+// a few fields of each, so a walk waits on memory more than it computes. Asking for the
+// records some way ahead lets their loads overlap.
+constexpr int prefetch_distance = 32;
+
+inline void prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+void prefetch_box_fields(const object_data* o)
+{
+    prefetch(&o->type);
+    if (!move_offset.isNull()) prefetch(&o->moving);
+    prefetch(&o->bounds);
+    prefetch(reinterpret_cast<const char*>(&o->bounds + 1) - 1);
+}
+
 void collect_terminals(const myGraphicsView* view, const QRect& clip, QVector<terminal_at>& out)
 {
     out.clear();
-    for (const node_data* n : view->nodes)
+    const auto& nodes = view->nodes;
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        // Two steps ahead: the node, then (once it has arrived) its terminal.
+        if (i + 2 * prefetch_distance < count) prefetch(&nodes.at(i + 2 * prefetch_distance)->terminal);
+        if (i + prefetch_distance < count)
+            if (const object_data* t = nodes.at(i + prefetch_distance)->terminal) prefetch_box_fields(t);
+        const node_data* n = nodes.at(i);
         if (n->terminal && terminal_on_screen(n->terminal, clip)) out.append({n, n->terminal});
+    }
 }
 
 // What one pass of one scene found on screen, in list order; valid only while the pass
@@ -175,6 +248,7 @@ public:
         pass.selected.clear();
         const QVector<object_data*>& objects = scene->objects();
         for (int i = 0; i < objects.size(); ++i) {
+            if (i + prefetch_distance < objects.size()) prefetch_box_fields(objects.at(i + prefetch_distance));
             const object_data* o = objects.at(i);
             const bool visible = on_screen(o, clip);
             if (o->selected && visible) pass.selected.append(o);
@@ -201,10 +275,22 @@ public:
     pass_scope& operator=(const pass_scope&) = delete;
 };
 
+// The pixels of the copper image that an object may draw: its box mapped, grown for
+// rounding and for the hatch of ground planes, whose lines may reach half a hatch width
+// past the outline. Null when none lies on the image.
+QRect copper_rect(const object_data* o, const QTransform* matrix, const QSize& size)
+{
+    const double s = std::fabs(matrix->m11());
+    const double grow = 3.0 + (o->type == OBJ_GROUNDPLANE ? s * (double(o->width) / 2 + 1) : 0.0);
+    const QRectF r = matrix->mapRect(QRectF(drawn_rect(o))).adjusted(-grow, -grow, grow, grow) &
+                     QRectF(0, 0, size.width(), size.height());
+    if (r.isEmpty()) return QRect();
+    return QRect(QPoint(int(r.left()), int(r.top())),
+                 QPoint(std::min(size.width() - 1, int(r.right())), std::min(size.height() - 1, int(r.bottom()))));
+}
+
 // The tiles of the viewport that the layer's objects can touch on the copper image, as
-// disjoint rectangles sorted top to bottom, left to right: the boxes of the objects
-// mapped, grown for rounding and for the hatch of ground planes, whose lines may reach
-// half a hatch width past the outline.
+// disjoint rectangles sorted top to bottom, left to right.
 QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QTransform* matrix,
                             const QSize& size)
 {
@@ -214,16 +300,13 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QT
     if (columns <= 0 || rows <= 0) return runs;
     static std::vector<quint8> marks;
     marks.assign(size_t(columns) * size_t(rows), 0);
-    const double s = std::fabs(matrix->m11());
-    const QRectF device(0, 0, size.width(), size.height());
     bool any = false;
     for (const object_data* o : objects) {
         if (o->selected) continue;
-        const double grow = 3.0 + (o->type == OBJ_GROUNDPLANE ? s * (double(o->width) / 2 + 1) : 0.0);
-        const QRectF r = matrix->mapRect(QRectF(drawn_rect(o))).adjusted(-grow, -grow, grow, grow) & device;
-        if (r.isEmpty()) continue;
-        const int x0 = int(r.left()) / copper_tile, x1 = std::min(columns - 1, int(r.right()) / copper_tile);
-        const int y0 = int(r.top()) / copper_tile, y1 = std::min(rows - 1, int(r.bottom()) / copper_tile);
+        const QRect r = copper_rect(o, matrix, size);
+        if (r.isNull()) continue;
+        const int x0 = r.left() / copper_tile, x1 = r.right() / copper_tile;
+        const int y0 = r.top() / copper_tile, y1 = r.bottom() / copper_tile;
         for (int y = y0; y <= y1; ++y)
             std::fill_n(marks.begin() + ptrdiff_t(y) * columns + x0, x1 - x0 + 1, quint8(1));
         any = true;
@@ -279,24 +362,44 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
     if (!tiles.isEmpty()) {
         QRegion touched;
         touched.setRects(tiles.constData(), tiles.size());
+        // Each object is held to its own box, which lies inside the tiles: what an
+        // object with stale bounds draws beyond them leaves no trace on the image. A
+        // rectangle clip keeps the raster engine on its fast paths, where a clip to the
+        // whole region of tiles costs several times the drawing.
+        const QColor& colour = layer_table[layer].colour;
         QPainter image_painter(&copper_image);
         aliased(&image_painter);
-        image_painter.setClipRegion(touched);
-        scene->draw_layer(&image_painter, matrix, clip, true, layer);
+        set_colours(colour);
+        for (const object_data* o : *candidates) {
+            if (o->selected) continue;
+            const QRect r = copper_rect(o, matrix, viewport.size());
+            if (r.isNull()) continue;
+            image_painter.setClipRect(r);
+            paint_in_layer_colour(&image_painter, matrix, o, colour, net_highlight);
+        }
         image_painter.end();
 
+        // The image holds the layer's colour, and its lighter one where a net is
+        // highlighted, over transparency, which either mode leaves as it was.
+        const bool by_xor = painter->paintEngine() &&
+                            painter->paintEngine()->type() == QPaintEngine::Raster &&
+                            xor_is_exclusion(colour) &&
+                            (!net_highlight || xor_is_exclusion(colour.lighter(highlight_factor)));
         // The screen painter's own clip and mode come back with its saved state.
         painter->save();
         painter->setClipRegion(touched, Qt::IntersectClip);
-        painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+        painter->setCompositionMode(by_xor ? QPainter::RasterOp_SourceXorDestination
+                                           : QPainter::CompositionMode_Exclusion);
         painter->drawImage(0, 0, copper_image);
         painter->restore();
 
-        QPainter eraser(&copper_image);
-        eraser.setCompositionMode(QPainter::CompositionMode_Source);
-        eraser.setClipRegion(touched);
-        eraser.fillRect(copper_image.rect(), Qt::transparent);
-        eraser.end();
+        // Cleared where it was drawn, tile by tile: the objects stayed inside them.
+        const int line = copper_image.bytesPerLine() / 4;
+        QRgb* bits = reinterpret_cast<QRgb*>(copper_image.bits());
+        for (const QRect& t : tiles) {
+            QRgb* row = bits + ptrdiff_t(t.top()) * line + t.left();
+            for (int y = 0; y < t.height(); ++y, row += line) std::fill_n(row, t.width(), QRgb(0));
+        }
     }
     clean_key = copper_image.cacheKey();
 }
@@ -331,13 +434,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
     const bool highlight = !view->is_schematic && skip_selected && net_highlight;
     auto paint = [&](const object_data* o) {
         if (skip_selected && o->selected) return;
-        if (highlight && o->marked) {
-            set_colours(colour.lighter(highlight_factor));
-            o->paint(painter, matrix);
-            set_colours(colour);
-        } else {
-            o->paint(painter, matrix);
-        }
+        paint_in_layer_colour(painter, matrix, o, colour, highlight);
     };
     if (pass_covers(this, clip)) {
         for (const object_data* o : pass.by_layer[layer]) paint(o);

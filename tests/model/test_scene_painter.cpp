@@ -150,6 +150,40 @@ private slots:
         QCOMPARE(grey.pixelColor(pixel(9000, 9000)), QColor(51, 51, 51));
     }
 
+    void copper_combines_by_exclusion_in_any_colour_data()
+    {
+        QTest::addColumn<QColor>("copper");
+        QTest::addColumn<bool>("highlight");
+        QTest::newRow("factory green") << QColor(0, 255, 0) << false;
+        QTest::newRow("white") << QColor(255, 255, 255) << false;
+        QTest::newRow("orange") << QColor(230, 120, 20) << false;
+        QTest::newRow("green, a marked track lighter") << QColor(0, 255, 0) << true;
+    }
+
+    // The exclusion s + d - 2 s d of each channel over a background that is neither 0 nor
+    // 255, for colours it takes different ways to reach.
+    void copper_combines_by_exclusion_in_any_colour()
+    {
+        QFETCH(QColor, copper);
+        QFETCH(bool, highlight);
+        document_fixture doc(document_fixture::BOARD);
+        layer_table[LAYER_COPPER_TOP].colour = copper;
+        object_data* track = doc.wire(doc.node(-10000, 0), doc.node(10000, 0), LAYER_COPPER_TOP, 2000);
+        track->marked = highlight;
+        net_highlight = highlight ? 1 : 0;
+        bound_all(doc);
+        const QColor under(51, 102, 204);
+        const QImage image = render(doc, SCREEN, under);
+        const QColor drawn = highlight ? copper.lighter(150) : copper;
+        const QColor mixed = at(image, 0, 0);
+        const auto exclusion = [](int s, int d) { return s + d - 2 * s * d / 255; };
+        QVERIFY2(qAbs(mixed.red() - exclusion(drawn.red(), under.red())) <= 2, qPrintable(mixed.name()));
+        QVERIFY2(qAbs(mixed.green() - exclusion(drawn.green(), under.green())) <= 2,
+                 qPrintable(mixed.name()));
+        QVERIFY2(qAbs(mixed.blue() - exclusion(drawn.blue(), under.blue())) <= 2, qPrintable(mixed.name()));
+        QCOMPARE(at(image, 0, 9000), under);
+    }
+
     void outline_mode_pads_are_outlines_in_their_pad_colours()
     {
         document_fixture doc(document_fixture::BOARD);

@@ -1,0 +1,304 @@
+#include "model/stroke_runs.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Wider pens and longer strokes belong to objects seen so close that few of them fit on
+// screen: Qt strokes those itself, and the cache stays small.
+constexpr int max_pen_width = 64;
+constexpr int max_offset = 256;
+// A chain of strokes (each beginning where the one before it ends, as the strokes of a
+// glyph mostly do) is one shape: where its strokes overlap, their union has fewer runs
+// than the strokes one by one.
+constexpr int max_chain_strokes = 32;
+// A rectangle costs about a hundredth of what Qt's stroker spends on a round-capped
+// line; a shape of more runs than this per stroke (a long slanted track) is stroked by
+// Qt.
+constexpr int max_rects_per_stroke = 96;
+// About 10 MB of runs and keys; past that the cache starts over (a long session of
+// zooming).
+constexpr size_t max_runs = size_t(1) << 20;
+constexpr size_t max_key_points = size_t(1) << 18;
+
+// A run of lit pixels, or several identical runs one above the other, relative to the
+// first point of its shape.
+struct run_rect
+{
+    qint16 x, y, width, height;
+};
+
+// The shape's key, in full: the pen width, whether it is a dot, and the points of the
+// chain after its first, relative to the first. And its runs.
+struct shape_entry
+{
+    int width;
+    bool dot;
+    int key_first;
+    int key_count;
+    int first;
+    int count; // -1: stroked by Qt
+};
+
+std::unordered_map<quint64, int> shape_by_hash;
+std::vector<shape_entry> shapes;
+std::vector<QPoint> key_points;
+std::vector<run_rect> runs;
+// Scratch: the image a missing shape is stroked into, the open rectangles of the row
+// above while it is read back, and the rectangles, dots and lines of one call.
+QImage shape_image;
+std::vector<int> open_above, open_here;
+QVector<QLineF> shape_lines;
+QVector<QRect> device_rects;
+QVector<QPoint> qt_dots;
+QVector<QLineF> qt_lines;
+// The pen's colour as a brush; kept so that the colour is set only when it changes.
+QBrush run_brush(Qt::SolidPattern);
+
+bool whole_pixel_shift(const QTransform& t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) &&
+           t.dy() == std::trunc(t.dy());
+}
+
+bool within_offset(QPoint d)
+{
+    return std::abs(d.x()) <= max_offset && std::abs(d.y()) <= max_offset;
+}
+
+quint64 mixed(quint64 h, quint32 v)
+{
+    h ^= v;
+    h *= 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+// Strokes the shape alone into the scratch image, as the caller's painter would (the
+// chain's strokes in one call), and keeps its lit runs, merged where they stand one
+// above the other. offsets: the chain's points after the first, relative to it.
+int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int count)
+{
+    if (runs.size() > max_runs || key_points.size() > max_key_points) {
+        shape_by_hash.clear();
+        shapes.clear();
+        key_points.clear();
+        runs.clear();
+    }
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    for (int i = 0; i < count; ++i) {
+        min_x = std::min(min_x, offsets[i].x());
+        min_y = std::min(min_y, offsets[i].y());
+        max_x = std::max(max_x, offsets[i].x());
+        max_y = std::max(max_y, offsets[i].y());
+    }
+    const int margin = width / 2 + 2;
+    const int ox = margin - min_x, oy = margin - min_y;
+    const int w = max_x - min_x + 2 * margin + 1, h = max_y - min_y + 2 * margin + 1;
+    if (shape_image.width() < w || shape_image.height() < h)
+        shape_image =
+            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
+    if (shape_image.isNull()) return -1; // out of memory: Qt strokes it
+    {
+        QPainter p(&shape_image);
+        p.fillRect(QRect(0, 0, w, h), Qt::black);
+        p.setPen(QPen(QBrush(Qt::white), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF origin(ox, oy);
+        if (dot) {
+            const QPoint at(ox, oy);
+            p.drawPoints(&at, 1);
+        } else {
+            shape_lines.resize(count);
+            QPointF from = origin;
+            for (int i = 0; i < count; ++i) {
+                const QPointF to = origin + QPointF(offsets[i]);
+                shape_lines[i] = QLineF(from, to);
+                from = to;
+            }
+            p.drawLines(shape_lines.constData(), count);
+        }
+    }
+
+    const int first = int(runs.size());
+    open_above.clear();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shape_image.constScanLine(y));
+        open_here.clear();
+        for (int x = 0; x < w;) {
+            if (!(row[x] & 0xffffff)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < w && (row[x] & 0xffffff)) ++x;
+            const qint16 rx = qint16(start - ox), ry = qint16(y - oy), rw = qint16(x - start);
+            int index = -1;
+            for (int k : open_above)
+                if (runs[k].x == rx && runs[k].width == rw) index = k;
+            if (index >= 0)
+                ++runs[index].height;
+            else {
+                index = int(runs.size());
+                runs.push_back({rx, ry, rw, 1});
+            }
+            open_here.push_back(index);
+        }
+        open_above.swap(open_here);
+    }
+    shape_entry entry{width, dot, int(key_points.size()), count, first, int(runs.size()) - first};
+    if (entry.count > max_rects_per_stroke * std::max(1, count)) {
+        runs.resize(size_t(first));
+        entry.first = 0;
+        entry.count = -1;
+    }
+    key_points.insert(key_points.end(), offsets, offsets + count);
+    shape_by_hash.emplace(hash, int(shapes.size()));
+    shapes.push_back(entry);
+    return int(shapes.size()) - 1;
+}
+
+// The runs of the shape at origin into device_rects, or, where Qt strokes it, its dot or
+// lines into qt_dots and qt_lines. offsets: the chain's points after the first, relative
+// to it; none for a dot.
+void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int count)
+{
+    quint64 hash = mixed(mixed(0xcbf29ce484222325ull, quint32(width) << 1 | quint32(dot)), quint32(count));
+    for (int i = 0; i < count; ++i)
+        hash = mixed(hash, quint32(quint16(offsets[i].x())) << 16 | quint16(offsets[i].y()));
+    int index = -1;
+    const auto it = shape_by_hash.find(hash);
+    if (it == shape_by_hash.end()) {
+        index = rasterized(hash, width, dot, offsets, count);
+    } else {
+        const shape_entry& e = shapes[size_t(it->second)];
+        // Another shape of the same hash: this one is left to Qt.
+        if (e.width == width && e.dot == dot && e.key_count == count &&
+            std::equal(offsets, offsets + count, key_points.begin() + e.key_first))
+            index = it->second;
+    }
+    const shape_entry* e = index >= 0 ? &shapes[size_t(index)] : nullptr;
+    if (!e || e->count < 0) {
+        if (dot) {
+            qt_dots.append(origin);
+            return;
+        }
+        QPointF from(origin);
+        for (int i = 0; i < count; ++i) {
+            const QPointF to(origin + offsets[i]);
+            qt_lines.append(QLineF(from, to));
+            from = to;
+        }
+        return;
+    }
+    const run_rect* r = runs.data() + e->first;
+    for (int i = 0; i < e->count; ++i, ++r)
+        device_rects.append(QRect(origin.x() + r->x, origin.y() + r->y, r->width, r->height));
+}
+
+} // namespace
+
+bool paints_whole_pixels(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    if (painter->testRenderHint(QPainter::Antialiasing)) return false;
+    return whole_pixel_shift(painter->deviceTransform());
+}
+
+bool draw_box_outline(QPainter* painter, const QRect& box)
+{
+    if (!paints_whole_pixels(painter) || painter->opacity() < 1.0) return false;
+    const QPen& pen = painter->pen();
+    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.widthF() > 1 ||
+        pen.brush().style() != Qt::SolidPattern)
+        return false;
+    const int w = box.width(), h = box.height();
+    if (w < 2 || h < 2) return false;
+    // The stroker clips to the device, or to the box of the region the device is being
+    // painted in (an update of part of a window): the outline must lie inside both.
+    const QPaintDevice* device = painter->device();
+    if (!device) return false;
+    const QRect outline(box.left(), box.top(), w + 1, h + 1);
+    if (!QRect(0, 0, device->width(), device->height()).contains(outline)) return false;
+    const QRegion system_clip = painter->paintEngine()->systemClip();
+    if (!system_clip.isEmpty()) {
+        const QTransform& t = painter->deviceTransform();
+        if (!system_clip.boundingRect().contains(outline.translated(int(t.dx()), int(t.dy())))) return false;
+    }
+    // The outline covers w + 1 by h + 1 pixels, each once.
+    const QColor colour = pen.color();
+    const int x = box.left(), y = box.top();
+    painter->fillRect(QRect(x, y, w + 1, 1), colour);
+    painter->fillRect(QRect(x, y + h, w + 1, 1), colour);
+    painter->fillRect(QRect(x, y + 1, 1, h - 1), colour);
+    painter->fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
+    return true;
+}
+
+bool stroke_runs_apply(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPen& pen = painter->pen();
+    if (pen.width() <= 2 || pen.width() > max_pen_width || pen.widthF() != pen.width() || pen.isCosmetic())
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin ||
+        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
+        return false;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+        return false;
+    return paints_whole_pixels(painter);
+}
+
+bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
+                      int dot_count)
+{
+    if (!stroke_runs_apply(painter)) return false;
+    const QPen pen = painter->pen();
+    const int width = pen.width();
+    device_rects.clear();
+    qt_dots.clear();
+    qt_lines.clear();
+    for (int i = 0; i < dot_count; ++i) add_shape(width, true, dots[i], nullptr, 0);
+    QPoint offsets[max_chain_strokes];
+    for (int i = 0; i < line_count;) {
+        const QPoint origin = ends[2 * i];
+        int n = 0;
+        while (i + n < line_count && n < max_chain_strokes &&
+               (n == 0 || ends[2 * (i + n)] == ends[2 * (i + n) - 1])) {
+            const QPoint d = ends[2 * (i + n) + 1] - origin;
+            if (!within_offset(d)) break;
+            offsets[n++] = d;
+        }
+        if (n == 0) {
+            qt_lines.append(QLineF(QPointF(origin), QPointF(ends[2 * i + 1])));
+            ++i;
+            continue;
+        }
+        add_shape(width, false, origin, offsets, n);
+        i += n;
+    }
+
+    if (!device_rects.isEmpty()) {
+        const QBrush brush = painter->brush();
+        if (run_brush.color() != pen.color()) run_brush.setColor(pen.color());
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(run_brush);
+        painter->drawRects(device_rects.constData(), device_rects.size());
+        painter->setBrush(brush);
+        painter->setPen(pen);
+    }
+    // The pen is opaque: what these light twice looks as if lit once.
+    if (!qt_dots.isEmpty()) painter->drawPoints(qt_dots.constData(), qt_dots.size());
+    if (!qt_lines.isEmpty()) painter->drawLines(qt_lines.constData(), qt_lines.size());
+    return true;
+}
