@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -227,7 +228,36 @@ public:
     void create_tool_bars();
     void create_status_bar();
 
-    // --- Recent files (app/win_main_slots_pending.cpp until the file commands exist) ---
+    // --- File commands (app/win_main_file_commands.cpp) ---
+    // True when the open file may be discarded: not modified, saved, or the user chose
+    // not to save it. False stops the caller (Close, New, Open, quitting).
+    bool maybe_save();
+    // The anchor check of library files, then a save to current_path; false when the
+    // check was refused or nothing was written.
+    bool save_current_file();
+    // Writes the open file to the path; only a written file takes the path, the title
+    // and a clean history.
+    bool save_file(const QString& path);
+    // Closes everything and reads the file; false when the reader refused it (it has
+    // said why, and nothing is open).
+    bool open_file(const QString& path);
+    // Whether the origin, the anchor of a symbol or footprint, lies within its objects,
+    // or the user accepts that it does not.
+    bool check_anchor_point();
+    // Nodes with neither a terminal nor a wire, taken out of their documents' node
+    // lists; the records are still alive (an undo command may point at one).
+    struct taken_orphan_nodes
+    {
+        myGraphicsView* view = nullptr;
+        QList<node_data*> nodes_before; // the node list as it was
+        QList<node_data*> orphans;
+    };
+    QList<taken_orphan_nodes> remove_orphan_nodes();
+    static void restore_orphan_nodes(const QList<taken_orphan_nodes>& taken);
+    static void delete_orphan_nodes(const QList<taken_orphan_nodes>& taken);
+
+    // --- Recent files (app/win_main_recent_files.cpp) ---
+    void add_recent_file(const QString& path);
     void update_recent_file_actions();
 
     // --- Glyph files of the stroke font (files/win_main_glyphs.cpp) ---
@@ -331,7 +361,8 @@ public slots:
     // --- Output with no implementation, on purpose (app/win_main_actions.cpp) ---
     void output_spice();
 
-    // --- Pending: file commands and recent files (app/win_main_slots_pending.cpp) ---
+    // --- File commands (app/win_main_file_commands.cpp; the recent files in
+    //     app/win_main_recent_files.cpp) ---
     void file_new_prj();
     void file_new_ssf();
     void file_new_pff();
@@ -440,6 +471,8 @@ public slots:
     void documents_clean_up();
     void part_update_all(myComponent* comp);
     void part_available();
+    void link_components();
+    void rebuild_board_nets();
 
     // --- Pending: manufacturing outputs (outputs/win_main_outputs_pending.cpp) ---
     void output_bom();
@@ -470,6 +503,16 @@ public:
     // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
     void rebuild_ratsnest();
 
+protected:
+    // --- The window closes only when the open file may be discarded
+    //     (app/win_main_file_commands.cpp) ---
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void read_window_settings();
+    // The open file takes the path: its name, the title, Save, the recent files
+    // (app/win_main_file_commands.cpp).
+    void set_current_file(const QString& path);
+    // Recent file 0 to 3 (app/win_main_recent_files.cpp).
+    void open_recent_file(int index);
 };

@@ -192,6 +192,12 @@ public:
     // new scale or scroll position.
     void view_send_cursor_move();
 
+    // --- Orphan nodes (editor/orphan_nodes.cpp) ---
+    // Takes every node with neither a terminal nor a wire out of the node list (and
+    // the node selection) and gives the records, in list order. They are not deleted:
+    // an undo command may still point at one, so the caller decides when they go.
+    QList<node_data*> view_remove_orphan_nodes();
+
     // --- Placing a gate: do-nothing until the part placement lands
     //     (editor/view_pending_for_files.cpp) ---
     void component_place_gate(myComponent* comp, bool in_paste_buffer);

@@ -7,3 +7,5 @@ void win_main::documents_report() {}
 void win_main::documents_clean_up() {}
 void win_main::part_update_all(myComponent*) {}
 void win_main::part_available() {}
+void win_main::link_components() {}
+void win_main::rebuild_board_nets() {}

@@ -1,0 +1,152 @@
+// The example project and the part library that ship beside the program load through
+// the window's own open command without a single message, hold what they promise, and
+// are drawn into pictures for people to look at.
+#include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/test_main.h"
+#include "support/window_documents.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/scene.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using namespace ostrel_test;
+
+namespace {
+
+int count_kind(const myGraphicsView* view, quint8 kind)
+{
+    int n = 0;
+    for (const object_data* o : view->scene->objects())
+        if (o->type == kind) ++n;
+    return n;
+}
+
+void picture(win_main* w, myGraphicsView* view, const QString& name)
+{
+    view->view_zoom_all();
+    view->viewport()->repaint();
+    QVERIFY(w->grab().save(artifact_path(QStringLiteral("example_%1.png").arg(name)), "PNG"));
+}
+
+} // namespace
+
+class test_examples : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { reset_program_state(); }
+
+    void every_shipped_file_opens_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("type");
+        const struct
+        {
+            const char* folder;
+            const char* pattern;
+            int type;
+        } places[] = {{"Projects", "*.osp", FILE_PROJECT},
+                      {"Library/SDT", "*.ssf", FILE_SYMBOL},
+                      {"Library/PCB", "*.pff", FILE_FOOTPRINT}};
+        int files = 0;
+        for (const auto& place : places) {
+            const QDir folder(source_path(QLatin1String(place.folder)));
+            for (const QString& name :
+                 folder.entryList({QLatin1String(place.pattern)}, QDir::Files, QDir::Name)) {
+                QTest::newRow(qPrintable(name)) << folder.filePath(name) << place.type;
+                ++files;
+            }
+        }
+        QVERIFY(files >= 10);
+    }
+    void every_shipped_file_opens()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, type);
+        test_window w;
+        vector_font_dir = source_path(QStringLiteral("Internal_Vector_Font"));
+        w->load_vector_font();
+        w->resize(1000, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        message_recorder messages;
+        QVERIFY(w->open_file(path));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(int(file_type), type);
+        QVERIFY(!w->isWindowModified());
+        const QString base = QFileInfo(path).completeBaseName();
+        if (type != FILE_PROJECT) {
+            QVERIFY(active_view->library_component);
+            QVERIFY(active_scene->object_count() > 0);
+            QVERIFY(!active_view->nodes.isEmpty() || w->part_count > 1);
+            QVERIFY(w->check_anchor_point());
+            QCOMPARE(messages.count(), 0);
+            picture(w.window, active_view, base);
+        }
+        vector_font_dir.clear();
+    }
+
+    void the_example_project_holds_two_sheets_a_board_and_notes()
+    {
+        test_window w;
+        vector_font_dir = source_path(QStringLiteral("Internal_Vector_Font"));
+        w->load_vector_font();
+        w->resize(1200, 850);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        message_recorder messages;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(schematic_views.size(), 2);
+        QVERIFY(board_view);
+        QCOMPARE(info_editors.size(), 1);
+        QVERIFY(info_editors.first()->toPlainText().contains(QStringLiteral("Reference indicator")));
+        QCOMPARE(max_part_id, 7);
+
+        int symbols = 0, ports = 0, powers = 0, wires = 0;
+        for (const myGraphicsView* sheet : schematic_views) {
+            symbols += sheet->components.size();
+            ports += count_kind(sheet, OBJ_PORT);
+            powers += count_kind(sheet, OBJ_POWER);
+            wires += count_kind(sheet, OBJ_WIRE);
+        }
+        QCOMPARE(symbols, 8); // seven parts, one of them in two gates on two sheets
+        QCOMPARE(ports, 2);
+        QVERIFY(powers >= 4);
+        QVERIFY(wires >= 20);
+
+        QCOMPARE(board_view->components.size(), 7);
+        QVERIFY(count_kind(board_view, OBJ_WIRE) >= 15);
+        QVERIFY(count_kind(board_view, OBJ_VIA) >= 5);
+        QCOMPARE(count_kind(board_view, OBJ_GROUNDPLANE), 1);
+        // Every footprint fits its schematic part: pads and pins by number.
+        for (const myComponent* footprint : board_view->components) {
+            const myComponent* gate = nullptr;
+            for (const myGraphicsView* sheet : schematic_views)
+                for (const myComponent* c : sheet->components)
+                    if (c->idstamp == footprint->idstamp) gate = c;
+            QVERIFY2(gate, qPrintable(footprint->name));
+            QCOMPARE(gate->name, footprint->name);
+            QCOMPARE(gate->footprintlink, footprint->footprintlink);
+            QVERIFY2(gate->matches_footprint(footprint), qPrintable(footprint->name));
+        }
+
+        for (int tab = 0; tab < 3; ++tab) {
+            w->document_tabs->setCurrentIndex(tab);
+            picture(w.window, tab_view(w.window, tab), QStringLiteral("project_%1").arg(tab + 1));
+        }
+        vector_font_dir.clear();
+    }
+};
+
+OSTREL_TEST_MAIN(test_examples)
+#include "test_examples.moc"
