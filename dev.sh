@@ -51,7 +51,7 @@ bench)
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF
     cmake --build build/bench -j "$jobs"
     for b in build/bench/bench/bench_*; do
-        [ -x "$b" ] || continue
+        [ -f "$b" ] && [ -x "$b" ] || continue
         echo "== $(basename "$b")"
         QT_QPA_PLATFORM=offscreen "$b"
     done
