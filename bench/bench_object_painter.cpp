@@ -8,7 +8,6 @@
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "editor/view.h"
-#include "files/glyph_files.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
@@ -62,32 +61,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3])
-                                    : QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
 
     glyph_font font;
-    load_glyph_folder(folder, font);
-    if (font.isEmpty()) {
-        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(folder));
-        return 1;
-    }
-    set_stroke_font(&font);
-    label_colour_and_layer_tables();
-    reset_settings_to_factory();
-    settings_to_globals();
-
-    file_type = FILE_PROJECT;
-    auto* scene = new myGraphicsScene;
-    auto* view = new myGraphicsView(scene, nullptr, false, QStringLiteral("Board 1"));
-    active_view = view;
-    active_scene = scene;
+    if (!load_bench_font(argc, argv, 3, &font)) return 1;
+    myGraphicsScene* scene = nullptr;
+    myGraphicsView* view = nullptr;
     synthetic_board_counts counts;
-    build_synthetic_board(view, scene, n, true, &counts);
-    QRect board;
-    for (object_data* o : scene->objects()) {
-        o->update_bounds();
-        board |= o->bounds;
-    }
+    const QRect board = open_synthetic_board(n, &scene, &view, &counts);
     const QVector<object_data*> objects = scene->objects();
 
     // Fit: the whole board inside the image with a small margin.

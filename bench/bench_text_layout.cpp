@@ -3,7 +3,6 @@
 // Usage: bench_text_layout [idents=100000] [runs=7] [font folder]
 #include "synthetic_board.h"
 
-#include "files/glyph_files.h"
 #include "model/object_data.h"
 #include "model/stroke_text.h"
 
@@ -74,16 +73,9 @@ int main(int argc, char** argv)
 {
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3])
-                                    : QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
 
     glyph_font font;
-    load_glyph_folder(folder, font);
-    if (font.isEmpty()) {
-        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(folder));
-        return 1;
-    }
-    set_stroke_font(&font);
+    if (!load_bench_font(argc, argv, 3, &font)) return 1;
 
     // Ident labels as a board holds them: height 8, four characters each.
     std::vector<std::unique_ptr<object_data>> idents;

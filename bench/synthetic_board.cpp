@@ -1,13 +1,18 @@
 #include "synthetic_board.h"
 
+#include "app/globals.h"
+#include "app/settings_table.h"
 #include "app/tables.h"
 #include "editor/view.h"
+#include "files/glyph_files.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/stroke_text.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -133,4 +138,39 @@ QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScen
         for (object_data* o : objects) scene->insert_object(o);
     if (counts) *counts = c;
     return objects;
+}
+
+bool load_bench_font(int argc, char** argv, int index, glyph_font* font)
+{
+    const QString folder = argc > index && argv[index][0]
+                               ? QString::fromLocal8Bit(argv[index])
+                               : QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
+    load_glyph_folder(folder, *font);
+    if (font->isEmpty()) {
+        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(folder));
+        return false;
+    }
+    set_stroke_font(font);
+    return true;
+}
+
+QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view,
+                           synthetic_board_counts* counts)
+{
+    label_colour_and_layer_tables();
+    reset_settings_to_factory();
+    settings_to_globals();
+
+    file_type = FILE_PROJECT;
+    *scene = new myGraphicsScene;
+    *view = new myGraphicsView(*scene, nullptr, false, QStringLiteral("Board 1"));
+    active_view = *view;
+    active_scene = *scene;
+    build_synthetic_board(*view, *scene, n, true, counts);
+    QRect board;
+    for (object_data* o : (*scene)->objects()) {
+        o->update_bounds();
+        board |= o->bounds;
+    }
+    return board;
 }

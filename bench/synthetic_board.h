@@ -3,7 +3,10 @@
 // 25,000 tracks, 10,000 vias and 10,000 idents and values.
 #pragma once
 
+#include "files/glyph_data.h"
+
 #include <QElapsedTimer>
+#include <QRect>
 #include <QVector>
 
 #include <algorithm>
@@ -26,6 +29,18 @@ struct synthetic_board_counts
 // set they are also inserted into the scene.
 QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScene* scene, int n, bool insert,
                                             synthetic_board_counts* counts = nullptr);
+
+// Loads the glyphs of the folder named by argv[index] (the shipped font when that is
+// missing or empty) and makes them the stroke font. False, after printing "no glyphs in
+// <folder>", when the folder holds none. The caller frees the glyphs.
+bool load_bench_font(int argc, char** argv, int index, glyph_font* font);
+
+// A board document for the painting benchmarks: the layer tables and factory settings
+// set, a scene and view made active, the synthetic board of n footprints inserted and
+// every object bounded. Returns the union of the objects' bounds; the caller deletes
+// the scene and the view.
+QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view,
+                           synthetic_board_counts* counts);
 
 // Median of the samples, in milliseconds.
 inline double median_ms(std::vector<double> samples)
