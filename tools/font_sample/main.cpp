@@ -5,12 +5,12 @@
 //   font_sample [--font DIR] [--output FILE] [--height F] [--italic] [TEXT...]
 //
 // Without TEXT it draws a sample line and every character the shipped font covers.
-#include "files/glyph_files.h"
+#include "tool_support.h"
+
 #include "model/object_data.h"
 #include "model/stroke_text.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -25,9 +25,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders text in a stroke font folder to a PNG."));
     parser.addHelpOption();
-    const QCommandLineOption font_option(QStringList{QStringLiteral("f"), QStringLiteral("font")},
-                                         QStringLiteral("Glyph folder (default ./Internal_Vector_Font)."),
-                                         QStringLiteral("dir"), QStringLiteral("Internal_Vector_Font"));
+    const QCommandLineOption font_option = font_folder_option();
     const QCommandLineOption output_option(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                            QStringLiteral("PNG to write (default font_sample.png)."),
                                            QStringLiteral("file"), QStringLiteral("font_sample.png"));
@@ -56,13 +54,7 @@ int main(int argc, char** argv)
     }
 
     glyph_font font;
-    const QString folder = parser.value(font_option);
-    load_glyph_folder(folder, font);
-    if (font.isEmpty()) {
-        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(QDir(folder).absolutePath()));
-        return 1;
-    }
-    set_stroke_font(&font);
+    if (!load_tool_font(parser.value(font_option), &font)) return 1;
 
     object_data text(OBJ_TEXT);
     text.font_height = qint8(qBound(1, parser.value(height_option).toInt(), 127));

@@ -3,15 +3,14 @@
 //
 //   paint_gallery [--font DIR] [--output FILE]
 #include "gallery.h"
+#include "tool_support.h"
 
 #include "app/settings_table.h"
 #include "app/tables.h"
-#include "files/glyph_files.h"
 #include "model/stroke_text.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <cstdio>
 
@@ -23,9 +22,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Paints every kind of drawing object into a PNG."));
     parser.addHelpOption();
-    const QCommandLineOption font_option(QStringList{QStringLiteral("f"), QStringLiteral("font")},
-                                         QStringLiteral("Glyph folder (default ./Internal_Vector_Font)."),
-                                         QStringLiteral("dir"), QStringLiteral("Internal_Vector_Font"));
+    const QCommandLineOption font_option = font_folder_option();
     const QCommandLineOption output_option(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                            QStringLiteral("PNG to write (default paint_gallery.png)."),
                                            QStringLiteral("file"), QStringLiteral("paint_gallery.png"));
@@ -33,13 +30,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     glyph_font font;
-    const QString folder = parser.value(font_option);
-    load_glyph_folder(folder, font);
-    if (font.isEmpty()) {
-        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(QDir(folder).absolutePath()));
-        return 1;
-    }
-    set_stroke_font(&font);
+    if (!load_tool_font(parser.value(font_option), &font)) return 1;
     label_colour_and_layer_tables();
     reset_settings_to_factory();
     settings_to_globals();
