@@ -18,6 +18,29 @@
 
 namespace {
 
+// Wires on one layer through the points, one per leg; legs meet on shared nodes. The
+// wires and their nodes take the net; on a sheet that is 0, none.
+void wire_path(myGraphicsView* view, myGraphicsScene* scene, quint8 layer, double pen, qint32 net_id,
+               const QVector<QPoint>& path)
+{
+    for (int i = 1; i < path.size(); ++i) {
+        node_data* a = node_at(view, path[i - 1]);
+        node_data* b = node_at(view, path[i]);
+        a->net_id = b->net_id = net_id;
+        object_data* w = new object_data(OBJ_WIRE);
+        w->layerfrom = w->layerto = layer;
+        w->penwidth = pen;
+        w->net_id = net_id;
+        w->node1 = a;
+        w->node2 = b;
+        w->point1 = a->point;
+        w->point2 = b->point;
+        a->wires.append(w);
+        b->wires.append(w);
+        scene->insert_object(w);
+    }
+}
+
 // --- Schematic sheets ---
 
 constexpr double wire_pen = 1000;
@@ -50,23 +73,7 @@ struct sheet
     }
 
     // Wires through the points, one per leg; legs meet on shared nodes.
-    void wire(const QVector<QPoint>& path)
-    {
-        for (int i = 1; i < path.size(); ++i) {
-            node_data* a = node_at(view, path[i - 1]);
-            node_data* b = node_at(view, path[i]);
-            object_data* w = new object_data(OBJ_WIRE);
-            w->layerfrom = w->layerto = LAYER_WIRE;
-            w->penwidth = wire_pen;
-            w->node1 = a;
-            w->node2 = b;
-            w->point1 = a->point;
-            w->point2 = b->point;
-            a->wires.append(w);
-            b->wires.append(w);
-            scene->insert_object(w);
-        }
-    }
+    void wire(const QVector<QPoint>& path) { wire_path(view, scene, LAYER_WIRE, wire_pen, 0, path); }
 
     object_data* terminal(quint8 kind, QPoint at, const char* name, char letter, qint8 shape)
     {
@@ -213,32 +220,13 @@ struct board
                 o->node1->net_id = o->net_id = nets[o->number - 1];
     }
 
-    void track(qint32 net_id, quint8 layer, qint32 width, const QVector<QPoint>& path)
-    {
-        for (int i = 1; i < path.size(); ++i) {
-            node_data* a = node_at(view, path[i - 1]);
-            node_data* b = node_at(view, path[i]);
-            a->net_id = b->net_id = net_id;
-            object_data* w = new object_data(OBJ_WIRE);
-            w->layerfrom = w->layerto = layer;
-            w->penwidth = width;
-            w->net_id = net_id;
-            w->node1 = a;
-            w->node2 = b;
-            w->point1 = a->point;
-            w->point2 = b->point;
-            a->wires.append(w);
-            b->wires.append(w);
-            scene->insert_object(w);
-        }
-    }
     void top(qint32 net_id, qint32 width, const QVector<QPoint>& path)
     {
-        track(net_id, LAYER_COPPER_TOP, width, path);
+        wire_path(view, scene, LAYER_COPPER_TOP, width, net_id, path);
     }
     void bottom(qint32 net_id, qint32 width, const QVector<QPoint>& path)
     {
-        track(net_id, LAYER_COPPER_BOTTOM, width, path);
+        wire_path(view, scene, LAYER_COPPER_BOTTOM, width, net_id, path);
     }
 
     void via(qint32 net_id, QPoint at)
