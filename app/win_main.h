@@ -290,6 +290,8 @@ public:
     // it, with no signal reaching the window from the half-destroyed document.
     void discard_graphic_document(myGraphicsView* view);
     void discard_info_document(QTextEdit* editor);
+    // Either of the two for a tab's widget (already taken out of the tabs), by its kind.
+    void discard_document(QWidget* widget);
 
     // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
     // The view of the current document when it is a graphic one; null for an Info
@@ -513,6 +515,10 @@ private:
     // The open file takes the path: its name, the title, Save, the recent files
     // (app/win_main_file_commands.cpp).
     void set_current_file(const QString& path);
+    // A new file: no path yet, the proposed name in the title, Save disabled.
+    void start_untitled_file(const QString& proposed_name);
+    // The path, the name and the title, and whether Save can write without asking.
+    void show_file(const QString& path, const QString& name);
     // Recent file 0 to 3 (app/win_main_recent_files.cpp).
     void open_recent_file(int index);
 };

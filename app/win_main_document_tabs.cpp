@@ -147,6 +147,17 @@ void win_main::discard_info_document(QTextEdit* editor)
     delete editor;
 }
 
+void win_main::discard_document(QWidget* widget)
+{
+    const int kind = document_kind_of(widget);
+    if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
+        discard_graphic_document(static_cast<myGraphicsView*>(widget));
+    else if (kind == DOCUMENT_INFO)
+        discard_info_document(static_cast<QTextEdit*>(widget));
+    else
+        delete widget;
+}
+
 void win_main::remove_document(int tab)
 {
     if (!document_tabs) return;
@@ -158,14 +169,8 @@ void win_main::remove_document(int tab)
         // Taking the tab away makes another tab current; the window is set up for it
         // once, below, not for each step of the removal.
         const QSignalBlocker block(document_tabs);
-        const int kind = document_kind_of(widget);
         document_tabs->removeTab(tab);
-        if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
-            discard_graphic_document(static_cast<myGraphicsView*>(widget));
-        else if (kind == DOCUMENT_INFO)
-            discard_info_document(static_cast<QTextEdit*>(widget));
-        else
-            delete widget;
+        discard_document(widget);
         // The first tab is shown and set up, whatever its kind.
         document_tabs->setCurrentIndex(0);
     }

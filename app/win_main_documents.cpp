@@ -90,14 +90,8 @@ void win_main::close_all_documents()
         document_tabs->blockSignals(true);
         for (int tab = document_tabs->count() - 1; tab >= 0; --tab) {
             QWidget* widget = document_tabs->widget(tab);
-            const int kind = document_kind_of(widget);
             document_tabs->removeTab(tab);
-            if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
-                discard_graphic_document(static_cast<myGraphicsView*>(widget));
-            else if (kind == DOCUMENT_INFO)
-                discard_info_document(static_cast<QTextEdit*>(widget));
-            else
-                delete widget;
+            discard_document(widget);
         }
         if (centralWidget() == document_tabs) takeCentralWidget();
         delete document_tabs;

@@ -161,12 +161,23 @@ bool win_main::save_file(const QString& path)
 
 void win_main::set_current_file(const QString& path)
 {
-    current_path = path;
-    current_file_name = file_name_of_path(path);
-    untitled = false;
-    action_save->setEnabled(true);
-    setWindowTitle(current_file_name + QStringLiteral("[*] - Ostrel"));
+    show_file(path, file_name_of_path(path));
     add_recent_file(current_path);
+}
+
+void win_main::start_untitled_file(const QString& proposed_name)
+{
+    show_file(QString(), proposed_name);
+}
+
+// An empty path is an untitled file: Save waits for Save As to name it.
+void win_main::show_file(const QString& path, const QString& name)
+{
+    current_path = path;
+    current_file_name = name;
+    untitled = path.isEmpty();
+    action_save->setEnabled(!untitled);
+    setWindowTitle(current_file_name + QStringLiteral("[*] - Ostrel"));
 }
 
 // --- Orphan nodes ---
@@ -269,11 +280,7 @@ void win_main::file_new_prj()
     if (!maybe_save()) return;
     close_all_documents();
 
-    current_file_name = tr("New Project") + QStringLiteral(".osp");
-    current_path.clear();
-    untitled = true;
-    action_save->setEnabled(false);
-    setWindowTitle(current_file_name + QStringLiteral("[*] - Ostrel"));
+    start_untitled_file(tr("New Project") + QStringLiteral(".osp"));
 
     change_file_type(FILE_PROJECT);
     add_document(DOCUMENT_SCHEMATIC, default_document_name(DOCUMENT_SCHEMATIC));
@@ -305,11 +312,7 @@ void win_main::file_new_ssf()
     close_all_documents();
     part_count = gates;
 
-    current_file_name = tr("New SCH Symbol") + QStringLiteral(".ssf");
-    current_path.clear();
-    untitled = true;
-    action_save->setEnabled(false);
-    setWindowTitle(current_file_name + QStringLiteral("[*] - Ostrel"));
+    start_untitled_file(tr("New SCH Symbol") + QStringLiteral(".ssf"));
 
     change_file_type(FILE_SYMBOL);
     add_document(DOCUMENT_SCHEMATIC, tr("Schematic Symbol"));
@@ -329,11 +332,7 @@ void win_main::file_new_pff()
     if (!maybe_save()) return;
     close_all_documents();
 
-    current_file_name = tr("New PCB Footprint") + QStringLiteral(".pff");
-    current_path.clear();
-    untitled = true;
-    action_save->setEnabled(false);
-    setWindowTitle(current_file_name + QStringLiteral("[*] - Ostrel"));
+    start_untitled_file(tr("New PCB Footprint") + QStringLiteral(".pff"));
 
     change_file_type(FILE_FOOTPRINT);
     add_document(DOCUMENT_BOARD, tr("PCB Footprint"));

@@ -107,11 +107,7 @@ public:
         case OBJ_PIN:
             single_layer();
             terminal();
-            o->textposition = position_from_text(attribute_text(a, "textposition"));
-            o->number = attribute_int(a, "number");
-            o->text = attribute_text(a, "name");
-            o->shape = pin_shape_from_text(attribute_text(a, "shape"));
-            fixed_font(o);
+            pin_labels();
             break;
         case OBJ_PAD:
             layer_pair();
@@ -162,11 +158,7 @@ public:
             single_layer();
             o->drill = attribute_int_in(a, "part", 0, file_gate_limit);
             o->point1 = attribute_point(a, "point1");
-            o->textposition = position_from_text(attribute_text(a, "textposition"));
-            o->number = attribute_int(a, "number");
-            o->text = attribute_text(a, "name");
-            o->shape = pin_shape_from_text(attribute_text(a, "shape"));
-            fixed_font(o);
+            pin_labels();
             break;
         default:
             break;
@@ -199,6 +191,16 @@ private:
     {
         o->node1 = node("node1");
         if (o->node1) o->node1->terminal = o;
+    }
+
+    // What a pin shows, on a sheet and in a part: its shape, number and name.
+    void pin_labels()
+    {
+        o->textposition = position_from_text(attribute_text(a, "textposition"));
+        o->number = attribute_int(a, "number");
+        o->text = attribute_text(a, "name");
+        o->shape = pin_shape_from_text(attribute_text(a, "shape"));
+        fixed_font(o);
     }
 
     void font_height() { o->font_height = qint8(attribute_int_in(a, "height", 1, 127)); }
