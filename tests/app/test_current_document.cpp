@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
+#include "support/window_texts.h"
 
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -26,13 +27,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-QStringList menu_bar_titles(win_main* w)
-{
-    QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
-    return titles;
-}
 
 enum situation { PROJECT_SHEET, SYMBOL_FILE, PROJECT_BOARD, FOOTPRINT_FILE };
 
@@ -103,11 +97,6 @@ const enabling_row enabling_rows[] = {
 QToolButton* node_edit_button(win_main* w)
 {
     return qobject_cast<QToolButton*>(w->drawing_tool_bar->widgetForAction(w->action_edit_node));
-}
-
-bool shows(const QIcon& icon, const char* resource)
-{
-    return icon.pixmap(16).toImage() == QIcon(QString::fromLatin1(resource)).pixmap(16).toImage();
 }
 
 } // namespace

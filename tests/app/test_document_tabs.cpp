@@ -5,6 +5,7 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
+#include "support/window_texts.h"
 
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -28,31 +29,12 @@ using namespace ostrel_test;
 
 namespace {
 
-QStringList menu_bar_titles(win_main* w)
-{
-    QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
-    return titles;
-}
-
 // A menu's entries as the user reads them, "|" for a separator.
 QStringList entries(QMenu* menu)
 {
     QStringList texts;
     for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
     return texts;
-}
-
-QStringList tab_texts(win_main* w)
-{
-    QStringList texts;
-    for (int i = 0; i < w->document_tabs->count(); ++i) texts << w->document_tabs->tabText(i);
-    return texts;
-}
-
-bool same_picture(const QIcon& icon, const QString& resource)
-{
-    return icon.pixmap(16).toImage() == QIcon(resource).pixmap(16).toImage();
 }
 
 // An edit as the real commands make one: it takes a wire out of the document and owns
@@ -119,9 +101,9 @@ private slots:
         open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD, DOCUMENT_INFO});
 
         QCOMPARE(tab_texts(w.window), QStringList({"Schematic 1", "Board 1", "Info 1"}));
-        QVERIFY(same_picture(w->document_tabs->tabIcon(0), ":/Resources/schematic.png"));
-        QVERIFY(same_picture(w->document_tabs->tabIcon(1), ":/Resources/board.png"));
-        QVERIFY(same_picture(w->document_tabs->tabIcon(2), ":/Resources/script.png"));
+        QVERIFY(shows(w->document_tabs->tabIcon(0), ":/Resources/schematic.png"));
+        QVERIFY(shows(w->document_tabs->tabIcon(1), ":/Resources/board.png"));
+        QVERIFY(shows(w->document_tabs->tabIcon(2), ":/Resources/script.png"));
         QCOMPARE(w->document_tabs->iconSize(), QSize(24, 22));
         QCOMPARE(w->centralWidget(), static_cast<QWidget*>(w->document_tabs));
 

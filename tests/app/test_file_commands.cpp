@@ -3,11 +3,13 @@
 // leaves in the title, the marks, the histories and the project folder, the anchor
 // check of library parts, and what happens when a file can't be written.
 #include "support/dialog_answers.h"
+#include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
+#include "support/window_texts.h"
 
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -15,7 +17,6 @@
 #include "app/win_main.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
-#include "files/container.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
 
@@ -30,51 +31,10 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QUndoCommand>
 
 using namespace ostrel_test;
 
 namespace {
-
-// A real undo command on a view field: enough for the histories and the marks.
-class set_page_width : public QUndoCommand
-{
-public:
-    set_page_width(myGraphicsView* view, qint32 width)
-        : QUndoCommand(QStringLiteral("Page Width")), view_(view), width_(width)
-    {
-    }
-    void redo() override { std::swap(view_->page_width, width_); }
-    void undo() override { std::swap(view_->page_width, width_); }
-
-private:
-    myGraphicsView* view_;
-    qint32 width_;
-};
-
-void edit(myGraphicsView* view, qint32 width = 12345)
-{
-    view->undo_stack.push(new set_page_width(view, width));
-}
-
-QStringList tab_texts(win_main* w)
-{
-    QStringList texts;
-    for (int i = 0; i < w->document_tabs->count(); ++i) texts << w->document_tabs->tabText(i);
-    return texts;
-}
-
-QByteArray file_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray unpacked(const QString& path)
-{
-    QByteArray xml;
-    return container_unpack(file_bytes(path), &xml) ? xml : QByteArray();
-}
 
 QString native(const QString& path)
 {

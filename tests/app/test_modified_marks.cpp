@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
+#include "support/window_texts.h"
 
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -18,39 +19,10 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QUndoCommand>
 
 using namespace ostrel_test;
 
 namespace {
-
-// A real undo command on a view field: enough for the histories.
-class set_page_width : public QUndoCommand
-{
-public:
-    set_page_width(myGraphicsView* view, qint32 width)
-        : QUndoCommand(QStringLiteral("Page Width")), view_(view), width_(width)
-    {
-    }
-    void redo() override { std::swap(view_->page_width, width_); }
-    void undo() override { std::swap(view_->page_width, width_); }
-
-private:
-    myGraphicsView* view_;
-    qint32 width_;
-};
-
-void edit(myGraphicsView* view, qint32 width = 12345)
-{
-    view->undo_stack.push(new set_page_width(view, width));
-}
-
-QStringList tab_texts(win_main* w)
-{
-    QStringList texts;
-    for (int i = 0; i < w->document_tabs->count(); ++i) texts << w->document_tabs->tabText(i);
-    return texts;
-}
 
 QTextEdit* info_editor(win_main* w, int tab)
 {

@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
+#include "support/window_texts.h"
 
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -21,11 +22,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-bool shows(const QIcon& icon, const char* resource)
-{
-    return icon.pixmap(16).toImage() == QIcon(QString::fromLatin1(resource)).pixmap(16).toImage();
-}
 
 struct tool_slot
 {

@@ -2,6 +2,7 @@
 // up, and what the destructor leaves in the store on disk.
 #include "support/fixtures.h"
 #include "support/test_main.h"
+#include "support/window_texts.h"
 
 #include "app/globals.h"
 #include "app/settings_table.h"
@@ -32,13 +33,6 @@ QVariant stored_on_disk(const QString& key)
     if (!QFile::copy(settings_store().fileName(), copy)) return QVariant();
     QSettings read(copy, QSettings::IniFormat);
     return read.value(key);
-}
-
-QStringList menu_bar_titles(win_main* w)
-{
-    QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
-    return titles;
 }
 
 } // namespace

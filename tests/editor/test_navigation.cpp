@@ -21,13 +21,6 @@ using namespace ostrel_test;
 
 namespace {
 
-void show_view(myGraphicsView* v)
-{
-    v->resize(800, 600);
-    v->show();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-}
-
 // The scale at which the toolkit's fit shows width x height units (its 2-pixel margin).
 double fit_scale(const myGraphicsView* v, double width, double height)
 {

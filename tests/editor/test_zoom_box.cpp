@@ -17,13 +17,6 @@ using namespace ostrel_test;
 
 namespace {
 
-void show_view(myGraphicsView* v)
-{
-    v->resize(800, 600);
-    v->show();
-    QVERIFY(QTest::qWaitForWindowExposed(v));
-}
-
 QStringList entries(const QComboBox* box)
 {
     QStringList texts;

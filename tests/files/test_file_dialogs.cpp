@@ -1,3 +1,4 @@
+#include "support/file_contents.h"
 #include "support/test_main.h"
 
 #include "app/globals.h"
@@ -21,13 +22,6 @@ void write_file(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
 }
 
 // A scripted action that types a name into Qt's dialog and presses its Save or Open.
@@ -243,7 +237,7 @@ private slots:
             QCOMPARE(save_project_dialog(nullptr, dir.path() + QStringLiteral("/")), final_path);
             QCOMPARE(boxes.count(), asks ? 1 : 0);
         }
-        QCOMPARE(read_file(existing_path), QByteArray("kept"));
+        QCOMPARE(ostrel_test::file_bytes(existing_path), QByteArray("kept"));
     }
 
     // The real open dialog and the folder chooser: Qt's own, links not resolved, and the

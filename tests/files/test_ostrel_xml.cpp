@@ -1,3 +1,4 @@
+#include "support/file_contents.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
@@ -29,12 +30,6 @@ run_result ostrel_xml(const QStringList& arguments)
     return r;
 }
 
-QByteArray bytes_of(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class test_ostrel_xml : public QObject
@@ -55,7 +50,7 @@ private slots:
         const run_result r = ostrel_xml(
             {QStringLiteral("unpack"), source_path(QStringLiteral("tests/files/fixtures/project.osp"))});
         QCOMPARE(r.exit_code, 0);
-        QCOMPARE(r.out, bytes_of(source_path(QStringLiteral("tests/files/fixtures/project.xml"))));
+        QCOMPARE(r.out, file_bytes(source_path(QStringLiteral("tests/files/fixtures/project.xml"))));
         QVERIFY(r.err.isEmpty());
     }
 
@@ -73,7 +68,7 @@ private slots:
         const QString packed = dir_.filePath(QStringLiteral("out.osp"));
         const run_result pack = ostrel_xml({QStringLiteral("pack"), xml_path, packed});
         QCOMPARE(pack.exit_code, 0);
-        QCOMPARE(bytes_of(packed), container_pack(xml));
+        QCOMPARE(file_bytes(packed), container_pack(xml));
         const run_result unpack = ostrel_xml({QStringLiteral("unpack"), packed});
         QCOMPARE(unpack.exit_code, 0);
         QCOMPARE(unpack.out, xml);

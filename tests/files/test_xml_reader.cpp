@@ -89,6 +89,34 @@ QByteArray entity_bomb()
     return declaration + dtd + "<ostrelproject version=\"&k;\">\n</ostrelproject>\n";
 }
 
+// While alive, library parts load into the part preview as board parts; when it goes,
+// the preview is emptied again and the document active before is active again.
+class loading_into_part_preview
+{
+public:
+    loading_into_part_preview() : view_(active_view), scene_(active_scene)
+    {
+        active_view = part_preview_view;
+        active_scene = part_preview_scene;
+        part_preview_view->is_schematic = 0;
+    }
+    ~loading_into_part_preview()
+    {
+        part_preview_scene->clear_objects();
+        qDeleteAll(part_preview_view->nodes);
+        part_preview_view->view_clear_components();
+        part_preview_view->is_schematic = 1;
+        active_view = view_;
+        active_scene = scene_;
+    }
+    loading_into_part_preview(const loading_into_part_preview&) = delete;
+    loading_into_part_preview& operator=(const loading_into_part_preview&) = delete;
+
+private:
+    myGraphicsView* view_;
+    myGraphicsScene* scene_;
+};
+
 } // namespace
 
 class test_xml_reader : public QObject
@@ -440,8 +468,6 @@ private slots:
         test_window w;
         file_type = FILE_PROJECT;
         w->add_document(1, QStringLiteral("Board"));
-        myGraphicsView* board = active_view;
-        myGraphicsScene* board_scene = active_scene;
         sch_pen_width_wire = 1234;
         const QString path = write_packed(
             dir, QStringLiteral("TO92.pff"),
@@ -453,9 +479,7 @@ private slots:
                 "    <ident layer=\"SilkTop\" point1=\"0,-3000\" height=\"8\" bold=\"N\" italic=\"N\" "
                 "textposition=\"R\" />\n"
                 "  </footprint>\n"));
-        active_view = part_preview_view;
-        active_scene = part_preview_scene;
-        part_preview_view->is_schematic = 0;
+        loading_into_part_preview preview;
         QVERIFY(xml_sax_handler().load(path, true));
         QCOMPARE(part_preview_view->components.size(), 1);
         const myComponent* part = part_preview_view->components.first();
@@ -467,13 +491,6 @@ private slots:
         QCOMPARE(file_type, quint8(FILE_PROJECT));
         QCOMPARE(sch_pen_width_wire, 1234);
         QCOMPARE(w->document_tabs->count(), 1);
-
-        part_preview_scene->clear_objects();
-        qDeleteAll(part_preview_view->nodes);
-        part_preview_view->view_clear_components();
-        part_preview_view->is_schematic = 1;
-        active_view = board;
-        active_scene = board_scene;
     }
 
     void a_bad_part_leaves_the_open_project_alone_data()
@@ -504,11 +521,8 @@ private slots:
         w->add_document(0, QStringLiteral("Sheet"));
         w->add_document(1, QStringLiteral("Board"));
         myGraphicsView* board = active_view;
-        myGraphicsScene* board_scene = active_scene;
         const QString path = write_packed(dir, QStringLiteral("bad.pff"), xml);
-        active_view = part_preview_view;
-        active_scene = part_preview_scene;
-        part_preview_view->is_schematic = 0;
+        loading_into_part_preview preview;
         message_recorder messages;
         QVERIFY(!xml_sax_handler().load(path, true));
         QCOMPARE(messages.count(), 1);
@@ -518,13 +532,6 @@ private slots:
         QCOMPARE(graphic_views.size(), 2);
         QCOMPARE(board_view, board);
         QCOMPARE(active_view, part_preview_view);
-
-        part_preview_scene->clear_objects();
-        qDeleteAll(part_preview_view->nodes);
-        part_preview_view->view_clear_components();
-        part_preview_view->is_schematic = 1;
-        active_view = board;
-        active_scene = board_scene;
     }
 
     void files_that_are_no_container_leave_the_model_alone()

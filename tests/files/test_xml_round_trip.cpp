@@ -2,6 +2,7 @@
 // file and a footprint file come back as the same XML and the same container bytes.
 // What the format does not store comes back as the reader's rules make it, checked
 // once each after reading.
+#include "support/file_contents.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -11,7 +12,6 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
@@ -23,18 +23,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-QByteArray file_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray unpacked(const QString& path)
-{
-    QByteArray xml;
-    return container_unpack(file_bytes(path), &xml) ? xml : QByteArray();
-}
 
 // Builds into the active document, with the links the editor's commands make.
 struct builder

@@ -1,6 +1,7 @@
 // The writer's text: line layout and quoting, the byte-exact file of a small project,
 // and what it writes for model states that a plain walk would get wrong (nodes the
 // list lacks, characters XML forbids, the date of changed sheets, failed saves).
+#include "support/file_contents.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -10,7 +11,6 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
@@ -25,21 +25,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-QByteArray unpacked(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    QByteArray xml;
-    if (!container_unpack(f.readAll(), &xml)) return QByteArray();
-    return xml;
-}
-
-QByteArray file_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 object_data* add_object(document_fixture& d, quint8 kind, quint8 layer, node_data* at = nullptr,
                         myComponent* owner = nullptr)

@@ -10,8 +10,21 @@
 #include "model/scene.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace ostrel_test {
+
+namespace {
+
+// A terminal's link to the node it stands on, both ways.
+void stand_on(object_data* terminal, node_data* at)
+{
+    terminal->node1 = at;
+    terminal->point1 = at->point;
+    at->terminal = terminal;
+}
+
+}  // namespace
 
 void reset_program_state()
 {
@@ -187,9 +200,7 @@ object_data* document_fixture::pin(myComponent* owner, node_data* at, int number
     p->text = name;
     p->textposition = direction;
     p->font_height = 10;
-    p->node1 = at;
-    p->point1 = at->point;
-    at->terminal = p;
+    stand_on(p, at);
     if (owner) owner->append_object(p);
     scene->insert_object(p);
     return p;
@@ -206,9 +217,7 @@ object_data* document_fixture::pad(myComponent* owner, node_data* at, int number
     p->height = height;
     p->drill = drill;
     p->shape = shape;
-    p->node1 = at;
-    p->point1 = at->point;
-    at->terminal = p;
+    stand_on(p, at);
     if (owner) owner->append_object(p);
     scene->insert_object(p);
     return p;
@@ -221,11 +230,16 @@ object_data* document_fixture::via(node_data* at, int diameter, int drill, quint
     v->layerto = to;
     v->width = v->height = diameter;
     v->drill = drill;
-    v->node1 = at;
-    v->point1 = at->point;
-    at->terminal = v;
+    stand_on(v, at);
     scene->insert_object(v);
     return v;
+}
+
+void show_view(myGraphicsView* view)
+{
+    view->resize(800, 600);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
 }
 
 }  // namespace ostrel_test

@@ -86,4 +86,7 @@ public:
     object_data* via(node_data* at, int diameter, int drill, quint8 from = 7, quint8 to = 8);
 };
 
+// The view shown on screen at 800 x 600 pixels, back when the window system has exposed it.
+void show_view(myGraphicsView* view);
+
 }  // namespace ostrel_test

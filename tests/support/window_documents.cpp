@@ -1,5 +1,7 @@
 #include "support/window_documents.h"
 
+#include "support/fixtures.h"
+
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -7,8 +9,30 @@
 #include "model/scene.h"
 
 #include <QTabWidget>
+#include <QUndoCommand>
+
+#include <utility>
 
 namespace ostrel_test {
+
+namespace {
+
+class set_page_width : public QUndoCommand
+{
+public:
+    set_page_width(myGraphicsView* view, qint32 width)
+        : QUndoCommand(QStringLiteral("Page Width")), view_(view), width_(width)
+    {
+    }
+    void redo() override { std::swap(view_->page_width, width_); }
+    void undo() override { std::swap(view_->page_width, width_); }
+
+private:
+    myGraphicsView* view_;
+    qint32 width_;
+};
+
+} // namespace
 
 void open_project(win_main* window, const QList<int>& kinds)
 {
@@ -44,37 +68,23 @@ myGraphicsView* tab_view(win_main* window, int tab)
     return static_cast<myGraphicsView*>(window->document_tabs->widget(tab));
 }
 
+// The builders of a document fixture that leaves the view to its window.
 node_data* add_node(myGraphicsView* view, int x, int y)
 {
-    node_data* n = node_new();
-    n->point = QPoint(x, y);
-    view->nodes.append(n);
-    return n;
+    return document_fixture(view, view->scene).node(x, y);
 }
 
 object_data* add_wire(myGraphicsView* view, quint8 layer)
 {
-    node_data* a = add_node(view, 0, 0);
-    node_data* b = add_node(view, 10000, 0);
-    object_data* w = new object_data(OBJ_WIRE);
-    w->layerfrom = w->layerto = layer;
-    w->penwidth = 1000;
-    w->node1 = a;
-    w->node2 = b;
-    w->point1 = a->point;
-    w->point2 = b->point;
-    a->wires.append(w);
-    b->wires.append(w);
-    view->scene->insert_object(w);
-    return w;
+    document_fixture d(view, view->scene);
+    node_data* a = d.node(0, 0);
+    node_data* b = d.node(10000, 0);
+    return d.wire(a, b, layer, 1000);
 }
 
 object_data* add_object(myGraphicsView* view, quint8 kind, quint8 layer)
 {
-    object_data* o = new object_data(kind);
-    o->layerfrom = o->layerto = layer;
-    view->scene->insert_object(o);
-    return o;
+    return document_fixture(view, view->scene).object(kind, layer);
 }
 
 myComponent* add_component(myGraphicsView* view, quint8 object_kind, quint8 layer)
@@ -99,6 +109,11 @@ void select(myGraphicsView* view, myComponent* component)
 {
     component->selected = 1;
     view->selected_components.append(component);
+}
+
+void edit(myGraphicsView* view, qint32 width)
+{
+    view->undo_stack.push(new set_page_width(view, width));
 }
 
 } // namespace ostrel_test

@@ -1,6 +1,6 @@
 // Files opened in a test window the way the file commands open them: the file type
 // first, then the documents, then the window switched to the file type and to its
-// first document. And a few records put straight into a window's document.
+// first document. And a few records and edits put straight into a window's document.
 #pragma once
 
 #include "model/component.h"
@@ -34,5 +34,9 @@ myComponent* add_component(myGraphicsView* view, quint8 object_kind, quint8 laye
 // Selects the object or component as the editor does.
 void select(myGraphicsView* view, object_data* object);
 void select(myGraphicsView* view, myComponent* component);
+
+// A real undo command on the view's page width pushed onto its undo stack: enough for
+// the histories and the modified marks.
+void edit(myGraphicsView* view, qint32 width = 12345);
 
 } // namespace ostrel_test
