@@ -467,8 +467,7 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
-    // --- Pending: netlist update, reports, clean-up, board nets
-    //     (model/win_main_connectivity_pending.cpp) ---
+    // --- Pending: netlist update, reports, clean-up, board nets (model/win_main_connectivity_pending.cpp) ---
     void documents_update_netlist();
     void documents_report();
     void documents_clean_up();
