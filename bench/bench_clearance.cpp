@@ -3,7 +3,7 @@
 // the copper index of a scope and by walking the list; and the whole-board check
 // (every pair of copper objects of different nets near enough to fail), which builds
 // its own index. Every copper object gets a net of its own, so that every pair that can
-// touch is tested.
+// touch is tested; then, as on a routed board, one net per footprint.
 // Usage: bench_clearance [footprints=5000] [segments=2000] [runs=5] [font folder]
 #include "synthetic_board.h"
 
@@ -60,7 +60,47 @@ double time_segments(object_data* wire, node_data* from, node_data* to, const QR
     return median_ms(samples);
 }
 
-}  // namespace
+double time_whole_board(myGraphicsScene* scene, int runs, int& marked)
+{
+    std::vector<double> samples;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        drc_mark_violations();
+        samples.push_back(elapsed_ms(timer));
+        marked = 0;
+        for (const object_data* o : scene->objects()) marked += o->marked;
+    }
+    return median_ms(samples);
+}
+
+// The copper joined through nodes (a footprint's pads, its tracks and vias) takes one
+// net: what the board nets give a routed board. Returns the number of nets.
+int net_per_footprint(myGraphicsView* view, myGraphicsScene* scene)
+{
+    QHash<const node_data*, int> group;
+    std::vector<int> parent;
+    const auto find = [&](int g) {
+        while (parent[size_t(g)] != g) g = parent[size_t(g)] = parent[size_t(parent[size_t(g)])];
+        return g;
+    };
+    for (const node_data* n : view->nodes) {
+        group.insert(n, int(parent.size()));
+        parent.push_back(int(parent.size()));
+    }
+    for (const object_data* o : scene->objects())
+        if (o->node1 && o->node2) parent[size_t(find(group[o->node1]))] = find(group[o->node2]);
+    QHash<int, int> net_of_root;
+    for (object_data* o : scene->objects()) {
+        if (!o->on_layers(7, 8) || !o->node1) continue;
+        const int root = find(group[o->node1]);
+        if (!net_of_root.contains(root)) net_of_root.insert(root, net_of_root.size() + 1);
+        o->net_id = net_of_root[root];
+    }
+    return net_of_root.size();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -102,23 +142,23 @@ int main(int argc, char** argv)
         build_ms = elapsed_ms(timer);
         indexed_ms = time_segments(&wire, &from, &to, board, segments, indexed);
     }
-    std::printf("clearance: one new segment against the board: median %.4f ms with the index (target < 1 ms), "
-                "%.3f ms walking the list; index built in %.1f ms; %d segments: %d net crossings, %d low "
-                "insulation\n",
-                indexed_ms, walked_ms, build_ms, segments, indexed.crossing, indexed.low_insulation);
+    std::printf(
+        "clearance: one new segment against the board: median %.4f ms with the index (target < 1 ms), "
+        "%.3f ms walking the list; index built in %.1f ms; %d segments: %d net crossings, %d low "
+        "insulation\n",
+        indexed_ms, walked_ms, build_ms, segments, indexed.crossing, indexed.low_insulation);
 
-    std::vector<double> samples;
     int marked = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        drc_mark_violations();
-        samples.push_back(elapsed_ms(timer));
-        marked = 0;
-        for (const object_data* o : scene->objects()) marked += o->marked;
-    }
-    std::printf("clearance: whole-board check: median %.1f ms (target < 1000 ms), %d runs, %d objects marked\n",
-                median_ms(samples), runs, marked);
+    const double own_nets_ms = time_whole_board(scene, runs, marked);
+    std::printf(
+        "clearance: whole-board check, a net per copper object: median %.1f ms (target < 1000 ms), %d "
+        "runs, %d objects marked\n",
+        own_nets_ms, runs, marked);
+    const int nets = net_per_footprint(view, scene);
+    const double footprint_nets_ms = time_whole_board(scene, runs, marked);
+    std::printf(
+        "clearance: whole-board check, %d nets (one per footprint): median %.1f ms, %d objects marked\n",
+        nets, footprint_nets_ms, marked);
 
     active_view = nullptr;
     active_scene = nullptr;

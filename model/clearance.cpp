@@ -88,7 +88,7 @@ bool within_limits(QPoint p)
 void grow_margin(double r)
 {
     const double v = double(clearance_margin) + r;
-    if (v != v) return;  // a pen width that is not a number adds nothing
+    if (v != v) return; // a pen width that is not a number adds nothing
     clearance_margin = qint64(std::clamp(v, -margin_limit, margin_limit));
 }
 
@@ -147,9 +147,17 @@ struct shape_view
 
 shape_view view_of(const clearance_slot& s)
 {
-    return {s.shape,           s.p1,     s.p2,          s.points,
-            s.count,           s.closed, s.filled,      s.dots.constData(),
-            s.dots.size(),     s.stroke_ends.constData(), s.stroke_ends.size()};
+    return {s.shape,
+            s.p1,
+            s.p2,
+            s.points,
+            s.count,
+            s.closed,
+            s.filled,
+            s.dots.constData(),
+            s.dots.size(),
+            s.stroke_ends.constData(),
+            s.stroke_ends.size()};
 }
 
 shape_view circle_at(QPoint p)
@@ -186,8 +194,7 @@ bool inside_filled(const shape_view& poly, QPoint p)
 
 // Every edge (p0, p1), (p1, p2), ..., and the closing edge (p0, pn-1) of a closed one,
 // until test says it is not clear.
-template <typename Test>
-bool edges_clear(const shape_view& poly, Test&& test)
+template <typename Test> bool edges_clear(const shape_view& poly, Test&& test)
 {
     for (int k = 0; k + 1 < poly.count; ++k)
         if (!test(poly.points[k], poly.points[k + 1])) return false;
@@ -197,13 +204,15 @@ bool edges_clear(const shape_view& poly, Test&& test)
 
 bool clear_polygon_point(const shape_view& poly, QPoint p)
 {
-    if (!edges_clear(poly, [&](QPoint e1, QPoint e2) { return clear_point_segment(p, e1, e2); })) return false;
+    if (!edges_clear(poly, [&](QPoint e1, QPoint e2) { return clear_point_segment(p, e1, e2); }))
+        return false;
     return !inside_filled(poly, p);
 }
 
 bool clear_polygon_segment(const shape_view& poly, QPoint s1, QPoint s2)
 {
-    if (!edges_clear(poly, [&](QPoint e1, QPoint e2) { return clear_segments(e1, e2, s1, s2); })) return false;
+    if (!edges_clear(poly, [&](QPoint e1, QPoint e2) { return clear_segments(e1, e2, s1, s2); }))
+        return false;
     return !inside_filled(poly, s1);
 }
 
@@ -286,11 +295,16 @@ constexpr pair_test pair_tests[4][4] = {
 int shape_column(char shape)
 {
     switch (shape) {
-    case SHAPE_CIRCLE: return 0;
-    case SHAPE_SEGMENT: return 1;
-    case SHAPE_POLYGON: return 2;
-    case SHAPE_TEXT: return 3;
-    default: return -1;
+    case SHAPE_CIRCLE:
+        return 0;
+    case SHAPE_SEGMENT:
+        return 1;
+    case SHAPE_POLYGON:
+        return 2;
+    case SHAPE_TEXT:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -449,7 +463,7 @@ bool is_copper(const object_data* o)
     return o->on_layers(7, 8);
 }
 
-}  // namespace
+} // namespace
 
 char load_clearance_shape_a(const object_data* object)
 {
@@ -518,8 +532,7 @@ namespace {
 
 // Calls test(p) for every copper object p of the active scene near enough to the object
 // to fail a test, through the scoped index when there is one; false as soon as test is.
-template <typename Test>
-bool all_copper_near(const object_data* object, Test&& test)
+template <typename Test> bool all_copper_near(const object_data* object, Test&& test)
 {
     if (copper_index* index = scoped_copper_index(active_scene))
         return index->visit_near(object->bounds, widest_clearance(),
@@ -529,7 +542,7 @@ bool all_copper_near(const object_data* object, Test&& test)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void drc_mark_violations()
 {
@@ -563,8 +576,8 @@ bool object_clear_of_other_nets(const object_data* object)
 {
     if (!active_scene) return true;
     const qint32 net = object->net_id;
-    return all_copper_near(object,
-                           [&](const object_data* p) { return p->net_id == net || objects_keep_clearance(object, p); });
+    return all_copper_near(
+        object, [&](const object_data* p) { return p->net_id == net || objects_keep_clearance(object, p); });
 }
 
 bool object_apart_from_other_nets(const object_data* object)
@@ -578,6 +591,6 @@ bool object_touches_same_net(const object_data* object)
     if (!active_scene) return false;
     const touch_clearances touch;
     const qint32 net = object->net_id;
-    return !all_copper_near(object,
-                            [&](const object_data* p) { return p->net_id != net || objects_keep_clearance(object, p); });
+    return !all_copper_near(
+        object, [&](const object_data* p) { return p->net_id != net || objects_keep_clearance(object, p); });
 }

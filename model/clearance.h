@@ -18,14 +18,14 @@ struct object_data;
 
 // --- Settings, program-wide. Every new board view resets them; the DRC dialog sets
 // them; touch tests run with the three active values at 0 and restore them. ---
-extern qint32 line_to_line;  // neither object is a pad or via
-extern qint32 line_to_via;   // exactly one is
-extern qint32 via_to_via;    // both are
+extern qint32 line_to_line; // neither object is a pad or via
+extern qint32 line_to_via;  // exactly one is
+extern qint32 via_to_via;   // both are
 extern qint32 check_line_to_line;
 extern qint32 check_line_to_via;
 extern qint32 check_via_to_via;
-extern quint8 realtime_drc;      // routing tests each committed segment
-extern quint8 insulation_check;  // routing also tests low insulation
+extern quint8 realtime_drc;     // routing tests each committed segment
+extern quint8 insulation_check; // routing also tests low insulation
 
 // The values every new board view starts with.
 void reset_clearance_settings();
@@ -53,18 +53,18 @@ qint64 widest_clearance();
 // shape: it is added to the pair's margin when the shape is loaded.
 enum clearance_shape : char {
     SHAPE_NONE = 0,
-    SHAPE_CIRCLE = 'C',   // a centre point
-    SHAPE_SEGMENT = 'L',  // a thick segment between two ends
-    SHAPE_POLYGON = 'P',  // a point list, open or closed, filled or not
-    SHAPE_TEXT = 'T',     // the dots and stroke ends of a stroke-font layout
+    SHAPE_CIRCLE = 'C',  // a centre point
+    SHAPE_SEGMENT = 'L', // a thick segment between two ends
+    SHAPE_POLYGON = 'P', // a point list, open or closed, filled or not
+    SHAPE_TEXT = 'T',    // the dots and stroke ends of a stroke-font layout
 };
 
 // One of the two shape slots. Each keeps its own scratch lists, rebuilt for every test.
 struct clearance_slot
 {
     char shape = SHAPE_NONE;
-    QPoint p1, p2;                     // circle centre; segment ends
-    const QPoint* points = nullptr;    // polygon vertices (the object's or scratch)
+    QPoint p1, p2;                  // circle centre; segment ends
+    const QPoint* points = nullptr; // polygon vertices (the object's or scratch)
     int count = 0;
     bool closed = false;
     bool filled = false;

@@ -38,7 +38,7 @@ span span_of(const QRect& r)
 
 copper_index_scope* innermost_scope = nullptr;
 
-}  // namespace
+} // namespace
 
 copper_index::copper_index(const myGraphicsScene* scene)
 {
@@ -196,7 +196,7 @@ void copper_index::index_grid()
         f[0] = cx0, f[1] = cx1, f[2] = cy0, f[3] = cy1;
         if (qint64(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > wide_cells) {
             wide_.push_back(int(id));
-            f[0] = 1, f[1] = 0;  // in no cell
+            f[0] = 1, f[1] = 0; // in no cell
             continue;
         }
         for (int cy = cy0; cy <= cy1; ++cy)

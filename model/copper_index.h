@@ -70,8 +70,7 @@ public:
     // handles them), each once, in ascending order, which is the list's order while
     // ordered(). Stops and returns false as soon as visit returns false. visit may ask
     // the index again (floods do); it must not change it.
-    template <typename Visit>
-    bool visit_near(const QRect& area, qint64 reach, Visit&& visit) const
+    template <typename Visit> bool visit_near(const QRect& area, qint64 reach, Visit&& visit) const
     {
         std::vector<int>& found = gather(area, reach);
         bool completed = true;
@@ -85,8 +84,7 @@ public:
     }
 
     // Calls visit(object, order) for every indexed copper object, in ascending order.
-    template <typename Visit>
-    void for_each(Visit&& visit) const
+    template <typename Visit> void for_each(Visit&& visit) const
     {
         for (size_t id = 0; id < entries_.size(); ++id)
             if (entries_[id].live) visit(entries_[id].object, int(id));

@@ -8,8 +8,8 @@
 #include "model/clearance.h"
 #include "model/scene.h"
 
-#include <cmath>
 #include <QPair>
+#include <cmath>
 
 #include <functional>
 
@@ -26,8 +26,8 @@ struct placed
 {
     object_data* object;
     QPoint contact;
-    double half;  // what the object adds to the margin
-    bool outline = false;  // the contact is a vertex of an ellipse outline
+    double half;          // what the object adds to the margin
+    bool outline = false; // the contact is a vertex of an ellipse outline
 };
 
 using builder = std::function<placed(document_fixture&, QPoint, int)>;
@@ -60,7 +60,8 @@ object_data* poly(document_fixture& d, quint8 kind, const QVector<QPoint>& point
     return o;
 }
 
-object_data* box_shape(document_fixture& d, quint8 kind, QPoint corner, int w, int h, double pw, quint8 filled)
+object_data* box_shape(document_fixture& d, quint8 kind, QPoint corner, int w, int h, double pw,
+                       quint8 filled)
 {
     object_data* o = d.object(kind, 7);
     o->point1 = corner;
@@ -98,15 +99,18 @@ const QVector<copper_kind>& copper_kinds()
              return placed{track(d, at(e, s, -10000, -6000), e, 2000), e, 1000};
          }},
         {"zero-length track",
-         [](document_fixture& d, QPoint e, int) { return placed{track(d, e, e, 1000), e, 500}; }},
+         [](document_fixture& d, QPoint e, int) {
+             return placed{track(d, e, e, 1000), e, 500};
+         }},
         {"polyline",
          [](document_fixture& d, QPoint e, int s) {
-             return placed{poly(d, OBJ_POLYLINE, {at(e, s, -20000, 0), at(e, s, -10000, -5000), e}, 600, 0), e,
-                           300};
+             return placed{poly(d, OBJ_POLYLINE, {at(e, s, -20000, 0), at(e, s, -10000, -5000), e}, 600, 0),
+                           e, 300};
          }},
         {"filled polygon",
          [](document_fixture& d, QPoint e, int s) {
-             return placed{poly(d, OBJ_POLYGON, {e, at(e, s, -12000, 0), at(e, s, -4000, -9000)}, 0, 1), e, 0};
+             return placed{poly(d, OBJ_POLYGON, {e, at(e, s, -12000, 0), at(e, s, -4000, -9000)}, 0, 1), e,
+                           0};
          }},
         {"polygon outline",
          [](document_fixture& d, QPoint e, int s) {
@@ -132,7 +136,10 @@ const QVector<copper_kind>& copper_kinds()
              t->update_bounds();
              return placed{t, e, 10 * 60 * 0.7};
          }},
-        {"round pad", [](document_fixture& d, QPoint e, int) { return placed{pad_at(d, e, 4000, 4000, 0), e, 2000}; }},
+        {"round pad",
+         [](document_fixture& d, QPoint e, int) {
+             return placed{pad_at(d, e, 4000, 4000, 0), e, 2000};
+         }},
         {"elliptic pad",
          [](document_fixture& d, QPoint e, int s) {
              object_data* p = pad_at(d, at(e, s, -3500, -2000), 7000, 4000, PAD_ROUND);
@@ -145,7 +152,7 @@ const QVector<copper_kind>& copper_kinds()
         {"rotated rectangle pad",
          [](document_fixture& d, QPoint e, int s) {
              object_data* p = pad_at(d, at(e, s, -2000, -3000), 6000, 4000, PAD_RECTANGLE);
-             p->rotate(0, 0, true);  // now 4000 wide, 6000 high
+             p->rotate(0, 0, true); // now 4000 wide, 6000 high
              p->update_bounds();
              return placed{p, e, 0};
          }},
@@ -190,7 +197,6 @@ qint64 pair_margin(qint32 c, double half_a, double half_b)
     return qint64(double(m) + half_b);
 }
 
-
 using pair_builder = std::function<QPair<object_data*, object_data*>(document_fixture&)>;
 
 struct decisive_case
@@ -232,7 +238,8 @@ pair_builder track_in_square(quint8 filled)
 pair_builder track_under_top_side(int y)
 {
     return [y](document_fixture& d) {
-        return qMakePair(box_shape(d, OBJ_RECTANGLE, {0, 0}, 20000, 10000, 0, 0), track(d, {5000, y}, {15000, y}, 0));
+        return qMakePair(box_shape(d, OBJ_RECTANGLE, {0, 0}, 20000, 10000, 0, 0),
+                         track(d, {5000, y}, {15000, y}, 0));
     };
 }
 
@@ -240,7 +247,8 @@ pair_builder track_under_top_side(int y)
 pair_builder track_over_stadium(int y)
 {
     return [y](document_fixture& d) {
-        return qMakePair(pad_at(d, {0, 0}, 2000, 6000, PAD_ROUNDED_RECTANGLE), track(d, {-5000, y}, {5000, y}, 0));
+        return qMakePair(pad_at(d, {0, 0}, 2000, 6000, PAD_ROUNDED_RECTANGLE),
+                         track(d, {-5000, y}, {5000, y}, 0));
     };
 }
 
@@ -257,7 +265,8 @@ pair_builder pad_over_bottom_track(quint8 from, quint8 to)
 pair_builder ellipse_and_via(quint8 filled, double pw, QPoint via)
 {
     return [filled, pw, via](document_fixture& d) {
-        return qMakePair(box_shape(d, OBJ_ELLIPSE, {-10000, -10000}, 20000, 20000, pw, filled), via_at(d, via, 2000));
+        return qMakePair(box_shape(d, OBJ_ELLIPSE, {-10000, -10000}, 20000, 20000, pw, filled),
+                         via_at(d, via, 2000));
     };
 }
 
@@ -334,7 +343,8 @@ const QVector<decisive_case>& decisive_table()
         {"polygon inside a filled polygon",
          [](document_fixture& d) {
              object_data* big = poly(d, OBJ_POLYGON, {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}}, 0, 1);
-             return qMakePair(poly(d, OBJ_POLYGON, {{10000, 10000}, {20000, 10000}, {15000, 20000}}, 0, 0), big);
+             return qMakePair(poly(d, OBJ_POLYGON, {{10000, 10000}, {20000, 10000}, {15000, 20000}}, 0, 0),
+                              big);
          },
          1000, false},
         {"track 1000 under a rectangle's top side", track_under_top_side(1000), 1000, false},
@@ -373,7 +383,7 @@ const QVector<decisive_case>& decisive_table()
     };
     return table;
 }
-}  // namespace
+} // namespace
 
 class test_clearance : public QObject
 {
@@ -473,12 +483,12 @@ private slots:
 
     void segments_cross_at_their_ends_but_not_when_parallel()
     {
-        QVERIFY(segments_cross({0, 0}, {10, 10}, {10, 10}, {20, 0}));   // a shared end
-        QVERIFY(segments_cross({0, 0}, {10, 0}, {5, 0}, {5, 10}));      // a T
-        QVERIFY(!segments_cross({0, 0}, {10, 0}, {5, 1}, {5, 10}));     // one short
-        QVERIFY(!segments_cross({0, 0}, {10, 0}, {5, 0}, {15, 0}));     // collinear
-        QVERIFY(!segments_cross({0, 0}, {10, 10}, {0, 1}, {10, 11}));   // parallel
-        QVERIFY(!segments_cross({3, 3}, {3, 3}, {0, 0}, {10, 10}));     // a point
+        QVERIFY(segments_cross({0, 0}, {10, 10}, {10, 10}, {20, 0})); // a shared end
+        QVERIFY(segments_cross({0, 0}, {10, 0}, {5, 0}, {5, 10}));    // a T
+        QVERIFY(!segments_cross({0, 0}, {10, 0}, {5, 1}, {5, 10}));   // one short
+        QVERIFY(!segments_cross({0, 0}, {10, 0}, {5, 0}, {15, 0}));   // collinear
+        QVERIFY(!segments_cross({0, 0}, {10, 10}, {0, 1}, {10, 11})); // parallel
+        QVERIFY(!segments_cross({3, 3}, {3, 3}, {0, 0}, {10, 10}));   // a point
     }
 
     void loading_adds_each_half_width_truncated()
@@ -489,7 +499,7 @@ private slots:
         t->update_bounds();
         clearance_margin = 10;
         QCOMPARE(load_clearance_shape_a(w), SHAPE_SEGMENT);
-        QCOMPARE(clearance_margin, qint64(760));  // trunc(10 + 750.5)
+        QCOMPARE(clearance_margin, qint64(760)); // trunc(10 + 750.5)
         // 3 x 60 x 0.7 is a hair below 126.
         clearance_margin = 0;
         QCOMPARE(load_clearance_shape_b(t), SHAPE_TEXT);
@@ -552,8 +562,8 @@ private slots:
         probe.net_id = 1;
         probe.update_bounds();
 
-        QVERIFY(object_apart_from_other_nets(&probe));   // 1500 > 500
-        QVERIFY(!object_clear_of_other_nets(&probe));    // 1500 <= 1200 + 500
+        QVERIFY(object_apart_from_other_nets(&probe)); // 1500 > 500
+        QVERIFY(!object_clear_of_other_nets(&probe));  // 1500 <= 1200 + 500
         QVERIFY(object_touches_same_net(&probe));
         same->net_id = 3;
         QVERIFY(!object_touches_same_net(&probe));

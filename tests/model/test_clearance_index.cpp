@@ -86,8 +86,8 @@ public:
             o->fillpolygon = chance(50);
             break;
         case 10:
-            o = d_.text(p.x(), p.y(), chance(50) ? QStringLiteral("IX") : QStringLiteral("XI I"), copper_layer(),
-                        qint8(coordinate(4, 20)));
+            o = d_.text(p.x(), p.y(), chance(50) ? QStringLiteral("IX") : QStringLiteral("XI I"),
+                        copper_layer(), qint8(coordinate(4, 20)));
             o->bold = chance(30);
             o->textposition = "RLTB"[coordinate(0, 3)];
             o->textmirror = chance(30);
@@ -163,7 +163,7 @@ board_answers ask_about_every_object(const QVector<object_data*>& list)
     return a;
 }
 
-}  // namespace
+} // namespace
 
 class test_clearance_index : public QObject
 {
@@ -206,7 +206,7 @@ private slots:
         const QVector<object_data*> list = board.scene->objects();
 
         const pair_set walked = violations_by_walking(list);
-        QVERIFY(walked.size() > 100);  // the board is dense enough to mean something
+        QVERIFY(walked.size() > 100); // the board is dense enough to mean something
         const copper_index index(board.scene);
         QVERIFY(index.ordered());
         QCOMPARE(violations_by_index(list, index), walked);
@@ -234,7 +234,7 @@ private slots:
     // change answers as walking the list does.
     void a_scoped_index_follows_the_changes_it_is_told()
     {
-        std::vector<std::unique_ptr<object_data>> removed;  // outlive the board's nodes
+        std::vector<std::unique_ptr<object_data>> removed; // outlive the board's nodes
         document_fixture board(document_fixture::BOARD);
         random_board maker(board, 21);
         for (int k = 0; k < 600; ++k) maker.add_one();
@@ -247,7 +247,7 @@ private slots:
             for (int round = 0; round < 400; ++round) {
                 const int what = maker.coordinate(0, 2);
                 if (what == 0) {
-                    index.insert(maker.add_one());  // already in the scene
+                    index.insert(maker.add_one()); // already in the scene
                 } else if (what == 1) {
                     object_data* o = list[maker.coordinate(0, list.size() - 1)];
                     board.scene->remove_object(o);
@@ -319,28 +319,35 @@ private slots:
         document_fixture board(document_fixture::BOARD);
         random_board maker(board, 7);
         for (int k = 0; k < 1500; ++k) maker.add_one();
-        object_data* unbounded = board.object(OBJ_POLYGON, 7);  // null bounds
+        object_data* unbounded = board.object(OBJ_POLYGON, 7); // null bounds
         Q_UNUSED(unbounded);
         const QVector<object_data*> list = board.scene->objects();
         const copper_index index(board.scene);
 
-        for (int round = 0; round < 300; ++round) {
+        QVector<object_data*> copper;
+        for (object_data* o : list)
+            if (o->on_layers(7, 8)) copper.append(o);
+        const auto gap = [](const QRect& area, const QRect& r) {
+            return std::max({qint64(area.left()) - r.right(), qint64(r.left()) - area.right(),
+                             qint64(area.top()) - r.bottom(), qint64(r.top()) - area.bottom()});
+        };
+        for (int round = 0; round < 600; ++round) {
             QRect area;
+            qint64 reach = maker.coordinate(-3000, 12000);
             if (round % 10 == 0) {
-                area = QRect();  // null
+                area = QRect(); // null
+            } else if (round % 2) {
+                // An object's own bounds, reaching exactly to another one, or one short.
+                const object_data* b = copper[maker.coordinate(0, copper.size() - 1)];
+                area = copper[maker.coordinate(0, copper.size() - 1)]->bounds;
+                reach = gap(area, b->bounds) - (round % 4 == 1 ? 0 : 1);
             } else {
                 const QPoint a = maker.somewhere(), b = maker.point_near(a, 40000);
-                area = QRect(a, b);  // corners as they come: sometimes inverted
+                area = QRect(a, b); // corners as they come: sometimes inverted
             }
-            const qint64 reach = maker.coordinate(-3000, 12000);
             QVector<object_data*> expected;
-            for (object_data* b : list) {
-                if (!b->on_layers(7, 8)) continue;
-                const QRect& r = b->bounds;
-                if (qint64(area.left()) - r.right() <= reach && qint64(r.left()) - area.right() <= reach &&
-                    qint64(area.top()) - r.bottom() <= reach && qint64(r.top()) - area.bottom() <= reach)
-                    expected.append(b);
-            }
+            for (object_data* b : copper)
+                if (gap(area, b->bounds) <= reach) expected.append(b);
             QVector<object_data*> got;
             int last = -1;
             index.visit_near(area, reach, [&](object_data* b, int order) {
@@ -350,6 +357,24 @@ private slots:
                 return true;
             });
             QCOMPARE(got, expected);
+        }
+    }
+
+    // A hairline track's bounds end one unit before they start across it; wherever the
+    // cells of the grid fall, every such track is found from its own bounds.
+    void hairline_tracks_are_found_wherever_the_cells_fall()
+    {
+        document_fixture board(document_fixture::BOARD);
+        for (int x = 0; x < 3000; ++x) {
+            object_data* w = board.wire(board.node(x, 0), board.node(x, 10), 7, 0);
+            w->update_bounds();
+            QCOMPARE(w->bounds.right(), x - 1);
+        }
+        const copper_index index(board.scene);
+        for (const object_data* w : board.scene->objects()) {
+            bool found = false;
+            index.visit_near(w->bounds, 0, [&](object_data* o, int) { return !(found = o == w); });
+            QVERIFY2(found, qPrintable(QString::number(w->point1.x())));
         }
     }
 };
