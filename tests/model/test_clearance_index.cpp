@@ -360,8 +360,10 @@ private slots:
         }
     }
 
-    // A hairline track's bounds end one unit before they start across it; wherever the
-    // cells of the grid fall, every such track is found from its own bounds.
+    // A hairline track's bounds end one unit before they start across it (so that with
+    // no clearance at all the bounds rejection clears it even from itself); wherever the
+    // cells of the grid fall, every such track is found from its own bounds at a reach
+    // of 1.
     void hairline_tracks_are_found_wherever_the_cells_fall()
     {
         document_fixture board(document_fixture::BOARD);
@@ -373,7 +375,7 @@ private slots:
         const copper_index index(board.scene);
         for (const object_data* w : board.scene->objects()) {
             bool found = false;
-            index.visit_near(w->bounds, 0, [&](object_data* o, int) { return !(found = o == w); });
+            index.visit_near(w->bounds, 1, [&](object_data* o, int) { return !(found = o == w); });
             QVERIFY2(found, qPrintable(QString::number(w->point1.x())));
         }
     }
