@@ -4,13 +4,14 @@
 // It is a uniform grid over the objects' bounds. It holds every object of its list that
 // overlaps the copper layers 7..8 and hands back, for a rectangle and a reach, every one
 // whose bounds come within the reach of the rectangle: exactly the objects that the
-// bounds rejection of objects_keep_clearance does not clear with a clearance up to the
-// reach, and perhaps a few more. Callers still run the pair test on each, so the answers
-// are those of walking the list.
+// bounds rejection of objects_keep_clearance does not clear with a clearance equal to
+// the reach. With the reach at the widest clearance, callers run the pair test on each
+// of them, and their answers are those of walking the list.
 //
-// The index copies each object's bounds and layers when it takes the object in. Whoever
-// changes the geometry or layers of a copper object while an index is in use tells it
-// (update), and whoever adds or removes objects tells it too (insert, remove). A scene's
+// The index copies each object's bounds (and whether it is copper) when it takes the
+// object in. Whoever changes the geometry or layers of a copper object while an index
+// is in use tells it (update), and whoever adds or removes objects tells it too
+// (insert, remove). A scene's
 // index that finds the scene's object count different from what it was told rebuilds
 // itself before it answers. Nets are never copied: they are read from the objects as
 // they are at the time of each question.
