@@ -11,10 +11,9 @@
 // The index copies each object's bounds (and whether it is copper) when it takes the
 // object in. Whoever changes the geometry or layers of a copper object while an index
 // is in use tells it (update), and whoever adds or removes objects tells it too
-// (insert, remove). A scene's
-// index that finds the scene's object count different from what it was told rebuilds
-// itself before it answers. Nets are never copied: they are read from the objects as
-// they are at the time of each question.
+// (insert, remove). A scene's index that finds the scene's object count different from
+// what it was told rebuilds itself before it answers. Nets are never copied: they are
+// read from the objects as they are at the time of each question.
 //
 // GUI thread only, like everything that tests clearance.
 #pragma once
