@@ -14,7 +14,7 @@ const QColor baseline_colour(140, 140, 140);
 const QColor shade_colour(140, 140, 140);
 const QColor preview_colour(255, 0, 0);
 
-constexpr int grid_end = char_editor::cell_pixels * char_editor::grid_cells; // 600
+constexpr int grid_end = char_editor::cell_pixels * char_editor::grid_cells;      // 600
 constexpr int baseline_y = char_editor::cell_pixels * (1 - char_editor::top_row); // 450
 
 QPoint cell_centre(qint8 x, qint8 y)
@@ -36,9 +36,17 @@ char_editor::char_editor(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
+char_editor::~char_editor()
+{
+    // The stack empties itself on destruction and would report that to an editor that
+    // is already half destroyed around this canvas.
+    undo_stack.blockSignals(true);
+}
+
 QPoint char_editor::cell_to_pixel(int x, int y)
 {
-    return QPoint(cell_pixels * x + cell_pixels / 2, cell_pixels * y + cell_pixels * -top_row + cell_pixels / 2);
+    return QPoint(cell_pixels * x + cell_pixels / 2,
+                  cell_pixels * y + cell_pixels * -top_row + cell_pixels / 2);
 }
 
 glyph_cell char_editor::pixel_to_cell(int px, int py)

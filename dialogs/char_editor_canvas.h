@@ -31,6 +31,7 @@ class char_editor : public QLabel
 
 public:
     explicit char_editor(QWidget* parent = nullptr);
+    ~char_editor() override;
 
     static constexpr int cell_pixels = 30;
     static constexpr int grid_cells = 20;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int widest = 20;         // the width list offers 1..20
+constexpr int widest = 20;            // the width list offers 1..20
 constexpr int fresh_width_index = 10; // a new glyph is 11 cells wide
 
 // The code a glyph file's name stands for: its base name in hexadecimal, 0 when it is
@@ -38,8 +38,8 @@ int code_of(const QString& path)
     return ok ? code : 0;
 }
 
-// Objects whose bounds and text origins come from the text layout, and so from glyph
-// advances: after a glyph changed they are measured again.
+// Objects whose bounds and text origins come from the text layout, and so from the
+// glyphs' strokes and advances: after a glyph changed they are measured again.
 bool laid_out_with_glyphs(quint8 type)
 {
     switch (type) {
@@ -49,8 +49,10 @@ bool laid_out_with_glyphs(quint8 type)
     case OBJ_PIN:
     case OBJ_PARTPIN:
     case OBJ_PORT:
-    case OBJ_POWER: return true;
-    default: return false;
+    case OBJ_POWER:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -171,8 +173,10 @@ void win_char_editor::build_menus()
     connect(file_menu, &QMenu::aboutToShow, this, &win_char_editor::menu_file_open);
 
     edit_menu = menu_bar->addMenu(tr("&Edit"));
-    action_undo = edit_menu->addAction(tr("Undo"), this, &win_char_editor::edit_undo, QKeySequence(tr("Ctrl+Z")));
-    action_redo = edit_menu->addAction(tr("Redo"), this, &win_char_editor::edit_redo, QKeySequence(tr("Ctrl+Y")));
+    action_undo =
+        edit_menu->addAction(tr("Undo"), this, &win_char_editor::edit_undo, QKeySequence(tr("Ctrl+Z")));
+    action_redo =
+        edit_menu->addAction(tr("Redo"), this, &win_char_editor::edit_redo, QKeySequence(tr("Ctrl+Y")));
     action_undo->setEnabled(false);
     action_redo->setEnabled(false);
 }
@@ -301,10 +305,9 @@ bool win_char_editor::maybe_save()
 {
     if (!isWindowModified()) return true;
     // Escape keeps the glyph, like Cancel: it must never drop unsaved work.
-    const int answer =
-        message_question(this, QStringLiteral("Ostrel"),
-                         tr("The char has been modified. Do you want to save it now?"),
-                         {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2, QMessageBox::Warning);
+    const int answer = message_question(this, QStringLiteral("Ostrel"),
+                                        tr("The char has been modified. Do you want to save it now?"),
+                                        {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2, QMessageBox::Warning);
     if (answer == 1) return true;
     if (answer != 0) return false;
     return new_glyph ? file_save_as() : file_save();
@@ -364,8 +367,8 @@ void win_char_editor::apply_tool()
 {
     // Both buttons report their toggles; the tool follows whichever is checked.
     const bool draw = draw_mode->isChecked();
-    mode_picture->setPixmap(
-        QPixmap(draw ? QStringLiteral(":/Resources/mode_draw.png") : QStringLiteral(":/Resources/mode_erase.png")));
+    mode_picture->setPixmap(QPixmap(draw ? QStringLiteral(":/Resources/mode_draw.png")
+                                         : QStringLiteral(":/Resources/mode_erase.png")));
     canvas->glyph_tool = draw ? 'D' : 'E';
     canvas->cancel_line();
     canvas->clear_hover();
@@ -395,6 +398,8 @@ void win_char_editor::background_on_off(int state)
 
 void win_char_editor::background_changed(int index)
 {
+    // Only what is shown is loaded: an entry chosen while the box is unchecked waits.
+    if (!background_check->isChecked()) return;
     const QString text = background_list->itemText(index);
     if (text.isEmpty()) return;
     const QString path = vector_font_dir + QStringLiteral("/") + text.mid(3) + QStringLiteral(".chr");

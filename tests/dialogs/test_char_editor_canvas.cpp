@@ -37,7 +37,8 @@ QPoint inside(int x, int y)
 QString strokes_of(const glyph_data& g)
 {
     QStringList out;
-    for (const glyph_stroke& s : g.strokes) out << QStringLiteral("%1,%2>%3,%4").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2);
+    for (const glyph_stroke& s : g.strokes)
+        out << QStringLiteral("%1,%2>%3,%4").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2);
     return out.join(' ');
 }
 
@@ -136,22 +137,28 @@ private slots:
         QTest::addColumn<QString>("dots");
         QTest::addColumn<bool>("started");
         QTest::newRow("one cell twice: a dot")
-            << QList<QPoint>{inside(4, -3), centre(4, -3)} << int(Qt::LeftButton) << "" << "4,-3" << false;
+            << QList<QPoint>{inside(4, -3), centre(4, -3)} << int(Qt::LeftButton) << ""
+            << "4,-3" << false;
         QTest::newRow("two cells: a stroke")
-            << QList<QPoint>{centre(0, 0), centre(6, -14)} << int(Qt::LeftButton) << "0,0>6,-14" << "" << false;
+            << QList<QPoint>{centre(0, 0), centre(6, -14)} << int(Qt::LeftButton) << "0,0>6,-14"
+            << "" << false;
         QTest::newRow("a third press starts the next line")
             << QList<QPoint>{centre(0, 0), centre(6, -14), centre(6, -14)} << int(Qt::LeftButton)
-            << "0,0>6,-14" << "" << true;
+            << "0,0>6,-14"
+            << "" << true;
         QTest::newRow("lines do not chain")
             << QList<QPoint>{centre(0, 0), centre(1, 1), centre(2, 2), centre(3, 3)} << int(Qt::LeftButton)
-            << "0,0>1,1 2,2>3,3" << "" << false;
+            << "0,0>1,1 2,2>3,3"
+            << "" << false;
         QTest::newRow("the right button draws too")
-            << QList<QPoint>{centre(1, -1), centre(2, -2)} << int(Qt::RightButton) << "1,-1>2,-2" << "" << false;
+            << QList<QPoint>{centre(1, -1), centre(2, -2)} << int(Qt::RightButton) << "1,-1>2,-2"
+            << "" << false;
         QTest::newRow("the middle button draws too")
-            << QList<QPoint>{centre(5, 5), centre(5, 5)} << int(Qt::MiddleButton) << "" << "5,5" << false;
+            << QList<QPoint>{centre(5, 5), centre(5, 5)} << int(Qt::MiddleButton) << ""
+            << "5,5" << false;
         QTest::newRow("closing grid line: the last cell")
-            << QList<QPoint>{QPoint(600, 600), QPoint(1, 1)} << int(Qt::LeftButton) << "19,5>0,-14" << ""
-            << false;
+            << QList<QPoint>{QPoint(600, 600), QPoint(1, 1)} << int(Qt::LeftButton) << "19,5>0,-14"
+            << "" << false;
     }
 
     void press_sequences()
