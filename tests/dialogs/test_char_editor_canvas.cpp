@@ -176,6 +176,19 @@ private slots:
         QCOMPARE(canvas.undo_stack.count(), canvas.glyph.strokes.size() + canvas.glyph.dots.size());
     }
 
+    // The window system turns the second of two quick presses into a double click:
+    // it still counts as the second press, so a double click on a cell is a dot.
+    void a_double_click_is_a_dot()
+    {
+        char_editor canvas;
+        const QPoint at = centre(7, -7);
+        QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(dots_of(canvas.glyph), QStringLiteral("7,-7"));
+        QVERIFY(!canvas.line_started);
+    }
+
     // A started line shows its first point in red while the mouse stays on it; the
     // line is given up without a step (what Escape and a tool change do).
     void a_cancelled_line_adds_nothing()
