@@ -24,6 +24,18 @@
 // - Nothing that leaves the document stays selected, and a schematic gate's link to
 //   its footprint (or back) never names a component that is out of its document.
 //
+// A new command, in the family file of its kind: derive from QUndoCommand, keep the
+// records it changes and a `done` flag, and in redo and undo go through the helpers
+// below, which keep these rules. For instance, one that takes objects out:
+//
+//     void redo() { for (o : objects) { int p; if (commands::take_out(o, &p)) taken.append({o, p}); }
+//                   done = true; raise_view_flags(FLAGS_OBJECTS); }
+//     void undo() { commands::put_back_all(taken, true); taken.clear(); done = false;
+//                   raise_view_flags(FLAGS_OBJECTS); }
+//     ~cmd()      { if (done) for (const auto& t : taken) delete t.record; }
+//
+// Its tests push it through ROUND_TRIP (tests/support/document_check.h).
+//
 // The helpers below act on active_view and active_scene.
 #pragma once
 

@@ -252,7 +252,7 @@ private slots:
     // main window does, scene first.
     void a_view_goes_with_every_kind_in_its_history()
     {
-        const live_counts before = live_now();
+        QCOMPARE(live_now(), live_counts());
         {
             ostrel_test::part_preview_fixture preview;
             auto* doc = new document_fixture(document_fixture::SHEET);
@@ -269,7 +269,7 @@ private slots:
             delete doc;
         }
         delete_copy_lists(clipboard);
-        QCOMPARE(live_now(), before);
+        QCOMPARE(live_now(), live_counts());
     }
 };
 
