@@ -107,6 +107,7 @@ private slots:
         QVERIFY(box->hasFocus() || edit->hasFocus());
         QTest::keyClicks(nullptr, QStringLiteral("150"));
         QCOMPARE(edit->text(), QStringLiteral("150"));
+        QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_typing.png")), "PNG"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         QVERIFY2(near(view->view_scale(), box->scale_100 * 1.5), qPrintable(QString::number(view->view_scale())));
         QCOMPARE(box->currentText(), QStringLiteral("150%"));
