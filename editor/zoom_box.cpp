@@ -161,6 +161,8 @@ void Zoom::zoom_change(int indice)
     }
     const int preset = action - ZOOM_FIRST_PRESET;
     if (preset < 0 || preset >= int(std::size(zoom_presets))) return;
-    // The box keeps the preset's text even where the view stops short of it.
+    // The box keeps the preset's text even where the view stops short of it; the
+    // keyboard goes back to the view as after any other entry.
     view->view_set_scale(scale_100 * zoom_presets[preset].multiplier / view->view_scale());
+    if (!view->is_preview) view->setFocus();
 }

@@ -124,6 +124,14 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("150%"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
         QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_typed.png")), "PNG"));
+
+        // A preset chosen from the opened list gives the keyboard back as well.
+        QTest::mousePress(box, Qt::LeftButton);
+        box->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        emit box->activated(box->findText(QStringLiteral("200%")));
+        QVERIFY(near(view->view_scale(), box->scale_100 * 2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
     void typed_percentages_data()
