@@ -1,7 +1,7 @@
 // The objects of one graphic document, owned, in descending order of layerfrom
 // (Help first, Normal last), objects of one layer in the order they came to it (by
-// insertion, or by a change of their layers). A Qt graphics
-// scene only so that it can be the scene of the document's view; it holds no items.
+// insertion, or by a change of their layers). A Qt graphics scene only so that it can
+// be the scene of the document's view; it holds no items.
 #pragma once
 
 #include "model/object_data.h"
@@ -20,9 +20,9 @@ class QTransform;
 // and its rank among that layer's objects. Kept by the undo command of the change.
 struct scene_place
 {
-    quint8 layer = 0;      // the layerfrom it had
-    quint8 moved_to = 0;   // the layerfrom it was given
-    int rank = -1;         // -1: the change did not move it
+    quint8 layer = 0;    // the layerfrom it had
+    quint8 moved_to = 0; // the layerfrom it was given
+    int rank = -1;       // -1: the change did not move it
 };
 
 class myGraphicsScene : public QGraphicsScene

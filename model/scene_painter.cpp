@@ -125,7 +125,7 @@ constexpr double terminal_reach_pixels = 3.0;
 QRect terminal_clip(const QRect& clip, const QTransform* matrix)
 {
     const double s = std::min(std::fabs(matrix->m11()), std::fabs(matrix->m22()));
-    // Beyond the scene's span every terminal is kept: nothing worth sparing is culled there.
+    // At a vanishing scale the margin is the whole scene: every terminal is kept.
     constexpr double span = 4000000.0;
     const double reach = s > 0 ? std::min(span, 1.0 + std::ceil(terminal_reach_pixels / s)) : span;
     const int r = int(reach);
@@ -252,7 +252,7 @@ bool pass_covers(const myGraphicsView* view, const QRect& clip)
 }
 
 const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, const QRect& clip,
-                                               const QTransform* matrix)
+                                                const QTransform* matrix)
 {
     if (pass_covers(view, clip)) return pass.terminals;
     static QVector<terminal_at> outside_a_pass;
@@ -264,7 +264,8 @@ const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, cons
 class pass_scope
 {
 public:
-    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip, const QTransform* matrix)
+    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip,
+               const QTransform* matrix)
     {
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);

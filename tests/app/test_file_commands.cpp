@@ -91,7 +91,10 @@ struct escape_in_next_box
     // The timers die with this object: nothing looks for a box after the test step.
     QObject timers;
 
-    escape_in_next_box() { QTimer::singleShot(0, &timers, [this] { look(0); }); }
+    escape_in_next_box()
+    {
+        QTimer::singleShot(0, &timers, [this] { look(0); });
+    }
 
     void look(int attempt)
     {
@@ -424,9 +427,8 @@ private slots:
     void escape_at_the_save_question_keeps_the_work_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* command :
-             {"close the window", "quit", "close the file", "new project", "new footprint", "open project",
-              "open examples", "open footprint"})
+        for (const char* command : {"close the window", "quit", "close the file", "new project",
+                                    "new footprint", "open project", "open examples", "open footprint"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
 
@@ -454,8 +456,9 @@ private slots:
             if (command == QLatin1String("open examples")) w->file_open_examples();
             if (command == QLatin1String("open footprint")) w->file_open_pff();
             QVERIFY(escape.seen);
-            QCOMPARE(escape.text,
-                     QStringLiteral("The project New Project.osp has been modified. Do you want to save it now?"));
+            QCOMPARE(
+                escape.text,
+                QStringLiteral("The project New Project.osp has been modified. Do you want to save it now?"));
             QCOMPARE(escape.buttons.size(), 3);
             QVERIFY(escape.closed_by_escape);
         }

@@ -75,8 +75,10 @@ private slots:
         QVERIFY(p100 >= 0);
         emit box.activated(p100);
         const double dpi = box.screen()->physicalDotsPerInchX();
-        const QPointF inch = board.view->transform().map(QPointF(100000, 0)) - board.view->transform().map(QPointF(0, 0));
-        QVERIFY2(std::fabs(inch.x() - dpi) < 1e-6, qPrintable(QStringLiteral("%1 pixels at %2 dpi").arg(inch.x()).arg(dpi)));
+        const QPointF inch =
+            board.view->transform().map(QPointF(100000, 0)) - board.view->transform().map(QPointF(0, 0));
+        QVERIFY2(std::fabs(inch.x() - dpi) < 1e-6,
+                 qPrintable(QStringLiteral("%1 pixels at %2 dpi").arg(inch.x()).arg(dpi)));
         // The fits and the default zoom do not follow the box: a board opens as before.
         board.view->view_zoom_default();
         QCOMPARE(board.view->view_scale(), 0.05);
@@ -109,7 +111,8 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("150"));
         QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_typing.png")), "PNG"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
-        QVERIFY2(near(view->view_scale(), box->scale_100 * 1.5), qPrintable(QString::number(view->view_scale())));
+        QVERIFY2(near(view->view_scale(), box->scale_100 * 1.5),
+                 qPrintable(QString::number(view->view_scale())));
         QCOMPARE(box->currentText(), QStringLiteral("150%"));
         // The keyboard goes back to the document.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));

@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(active_view, board_view);
         const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
         int paths = 0, found = 0;
-        for (int at = notes.indexOf(QLatin1String(" > ")); at >= 0; at = notes.indexOf(QLatin1String(" > "), at + 1))
+        for (int at = notes.indexOf(QLatin1String(" > ")); at >= 0;
+             at = notes.indexOf(QLatin1String(" > "), at + 1))
             ++paths;
         QStringList named;
         for (QAction* entry : w->menuBar()->actions()) {

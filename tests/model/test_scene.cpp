@@ -1,5 +1,5 @@
-#include "support/fixtures.h"
 #include "support/file_contents.h"
+#include "support/fixtures.h"
 #include "support/test_main.h"
 
 #include "app/globals.h"
@@ -172,10 +172,12 @@ private slots:
         file_type = FILE_FOOTPRINT;
         w->add_document(1, QStringLiteral("Pads"));
         document_fixture d(active_view, active_scene);
-        object_data* bottom_track = d.wire(d.node(-20000, 10000), d.node(20000, 10000), LAYER_COPPER_BOTTOM, 1000);
+        object_data* bottom_track =
+            d.wire(d.node(-20000, 10000), d.node(20000, 10000), LAYER_COPPER_BOTTOM, 1000);
         object_data* stays = d.pad(nullptr, d.node(8000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE);
         object_data* moved = d.pad(nullptr, d.node(-8000, 0), 1, 4000, 4000, 0, 7, 7, PAD_RECTANGLE);
-        object_data* top_track = d.wire(d.node(-20000, -10000), d.node(20000, -10000), LAYER_COPPER_TOP, 1000);
+        object_data* top_track =
+            d.wire(d.node(-20000, -10000), d.node(20000, -10000), LAYER_COPPER_TOP, 1000);
         for (object_data* o : active_scene->objects()) o->update_bounds();
         const QString path = dir.filePath(QStringLiteral("pads.pff"));
         QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
@@ -186,8 +188,7 @@ private slots:
         moved->layerfrom = moved->layerto = LAYER_COPPER_BOTTOM;
         const scene_place place = active_scene->object_layers_changed(moved, old_from);
         moved->update_bounds();
-        QCOMPARE(active_scene->objects(),
-                 (QVector<object_data*>{bottom_track, moved, stays, top_track}));
+        QCOMPARE(active_scene->objects(), (QVector<object_data*>{bottom_track, moved, stays, top_track}));
 
         // Drawn: with CopperTop hidden and solid pads, the pad shows in CopperBottom.
         pcb_pad_via_filled = 1;
@@ -214,7 +215,8 @@ private slots:
         // Written: a bottom pad, among the bottom layer's objects.
         QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
         const QByteArray after = unpacked(path);
-        const int bottom_pad = after.indexOf("<pad layerfrom=\"CopperBottom\" layerto=\"CopperBottom\" node1=\"3\" number=\"1\"");
+        const int bottom_pad = after.indexOf(
+            "<pad layerfrom=\"CopperBottom\" layerto=\"CopperBottom\" node1=\"3\" number=\"1\"");
         QVERIFY(bottom_pad > 0);
         QVERIFY(bottom_pad < after.indexOf("number=\"2\""));
 
