@@ -416,15 +416,17 @@ public slots:
     void sb_um_change(int indice);
     void update_layer_tool_actions();
 
-    // --- Pending: settings, options and layers dialogs (app/win_main_slots_pending.cpp) ---
+    // --- Layers dialog (app/win_edit_layers.cpp) and options dialog (app/win_options.cpp) ---
     void documents_layers();
+    void tools_options();
+
+    // --- Pending: settings dialogs (app/win_main_slots_pending.cpp) ---
     void documents_grid();
     void documents_artistic_grid();
     void documents_style();
     void documents_colours();
     void documents_workspace();
     void tools_general_default_settings();
-    void tools_options();
     void sb_grid_pressed();
     void sb_style_pressed();
 
