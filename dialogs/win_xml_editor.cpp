@@ -19,9 +19,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,22 +82,79 @@ Highlighter::Highlighter(QTextDocument* parent) : QSyntaxHighlighter(parent)
 {
     keyword_format.setForeground(QColor(0, 0, 128));
     keyword_format.setFontWeight(75);
-    for (const char* word : keywords)
-        rules.append(
-            {QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word))), keyword_format});
+    // One rule for all the words: every match is a whole word, so it colours exactly
+    // what one rule per word would, in a single pass over the line.
+    QStringList words;
+    for (const char* word : keywords) words << QLatin1String(word);
+    rules.append({QRegularExpression(QStringLiteral("\\b(?:%1)\\b").arg(words.join(QLatin1Char('|')))),
+                  keyword_format});
     quotation_format.setForeground(QColor(0, 128, 0));
     rules.append({QRegularExpression(QLatin1String(quotation_pattern)), quotation_format});
 }
 
-void Highlighter::highlightBlock(const QString& text)
+void Highlighter::rule_per_character(const QString& text, QVector<qint8>* rule_at) const
 {
-    for (const highlighting_rule& rule : rules) {
-        QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
+    rule_at->fill(-1, text.size());
+    for (int r = 0; r < rules.size(); ++r) {
+        QRegularExpressionMatchIterator matches = rules.at(r).pattern.globalMatch(text);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
-            setFormat(match.capturedStart(), match.capturedLength(), rule.format);
+            std::fill(rule_at->begin() + match.capturedStart(), rule_at->begin() + match.capturedEnd(),
+                      qint8(r));
         }
     }
+}
+
+// Runs of characters that take the same rule's format: (start, length, rule).
+template <typename Run> void for_each_run(const QVector<qint8>& rule_at, Run run)
+{
+    for (int i = 0; i < rule_at.size();) {
+        const qint8 rule = rule_at.at(i);
+        int end = i + 1;
+        while (end < rule_at.size() && rule_at.at(end) == rule) ++end;
+        if (rule >= 0) run(i, end - i, rule);
+        i = end;
+    }
+}
+
+void Highlighter::highlightBlock(const QString& text)
+{
+    if (colour_when_shown) return;
+    rule_per_character(text, &rule_at_);
+    for_each_run(rule_at_, [this](int start, int length, qint8 rule) {
+        setFormat(start, length, rules.at(rule).format);
+    });
+}
+
+void Highlighter::colour_shown_lines(const QTextEdit* edit)
+{
+    // Points inside the document's margins: in the margin itself the hit test does not
+    // find the line.
+    const int inside = int(edit->document()->documentMargin()) + 1;
+    const QTextBlock first = edit->cursorForPosition(QPoint(inside, inside)).block();
+    const QTextBlock last = edit->cursorForPosition(QPoint(inside, edit->viewport()->height() - 1)).block();
+    if (last.blockNumber() < first.blockNumber()) return;
+    int dirty_from = -1, dirty_to = -1;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        // A line without colours is tried again each time: cheap, and nothing changes
+        // for a line that has nothing to colour.
+        QTextLayout* layout = b.layout();
+        if (b.length() > 1 && layout->formats().isEmpty()) {
+            rule_per_character(b.text(), &rule_at_);
+            QVector<QTextLayout::FormatRange> ranges;
+            for_each_run(rule_at_, [&](int start, int length, qint8 rule) {
+                ranges.append({start, length, rules.at(rule).format});
+            });
+            if (!ranges.isEmpty()) {
+                // What the highlighter itself does with a line's formats.
+                layout->setFormats(ranges);
+                if (dirty_from < 0) dirty_from = b.position();
+                dirty_to = b.position() + b.length();
+            }
+        }
+        if (b == last) break;
+    }
+    if (dirty_from >= 0) edit->document()->markContentsDirty(dirty_from, dirty_to - dirty_from);
 }
 
 // --- win_xml_editor ---
@@ -136,6 +197,7 @@ win_xml_editor::win_xml_editor(QWidget* parent, Qt::WindowFlags flags) : QDialog
     font.setPointSize(12);
     document->setDefaultFont(font);
     highlighter = new Highlighter(document);
+    text_edit.viewport()->installEventFilter(this);
 
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
@@ -171,7 +233,8 @@ win_xml_editor::win_xml_editor(QWidget* parent, Qt::WindowFlags flags) : QDialog
 
     connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
         action_save->setEnabled(modified);
-        setWindowModified(modified);
+        // Loading a file passes through a modified state before its name is shown.
+        if (windowTitle().contains(QLatin1String("[*]"))) setWindowModified(modified);
     });
     connect(document, &QTextDocument::undoAvailable, action_undo, &QAction::setEnabled);
     connect(document, &QTextDocument::redoAvailable, action_redo, &QAction::setEnabled);
@@ -183,6 +246,7 @@ win_xml_editor::win_xml_editor(QWidget* parent, Qt::WindowFlags flags) : QDialog
 
 win_xml_editor::~win_xml_editor()
 {
+    text_edit.viewport()->removeEventFilter(this);
     // A find window searches this text (or an editor the modal editor has kept out of
     // reach): it goes before the text does.
     delete find_text_window;
@@ -190,6 +254,13 @@ win_xml_editor::~win_xml_editor()
 }
 
 void win_xml_editor::reject() {}
+
+bool win_xml_editor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == text_edit.viewport())
+        highlighter->colour_shown_lines(&text_edit);
+    return QDialog::eventFilter(watched, event);
+}
 
 void win_xml_editor::closeEvent(QCloseEvent* event)
 {
@@ -240,7 +311,10 @@ void win_xml_editor::open_kind(quint8 kind)
     }
     if (path.isEmpty()) return;
     xml_sax_handler reader;
-    if (!reader.load_text(path, &text_edit)) return;
+    highlighter->colour_when_shown = true;
+    const bool loaded = reader.load_text(path, &text_edit);
+    highlighter->colour_when_shown = false;
+    if (!loaded) return;
     file_name = path;
     file_kind = kind;
     text_edit.setEnabled(true);

@@ -13,6 +13,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <QVector>
 
 class QAction;
 class QLabel;
@@ -22,12 +23,25 @@ class QMenuBar;
 // Colours element names of the design files' vocabulary (dark blue, bold) and quoted
 // values made of letters, digits, blanks, full stops, commas and hyphens (dark green).
 // Rules apply in order, so a keyword inside a quoted value shows as a value.
+//
+// A loaded file is not coloured all at once, which for a large board costs several
+// times the load itself: its lines are coloured as they come into view, and a line that
+// is edited is coloured as it changes.
 class Highlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 
 public:
     explicit Highlighter(QTextDocument* parent);
+
+    // While set, new text is left uncoloured until it is shown.
+    bool colour_when_shown = false;
+    // Colours the lines that the editor's viewport shows and that have no colours yet,
+    // all at once: the document is laid out again once for them, not once per line.
+    void colour_shown_lines(const QTextEdit* edit);
+
+    // For each character of a line, the index of the rule whose format it takes, or -1.
+    void rule_per_character(const QString& text, QVector<qint8>* rule_at) const;
 
     struct highlighting_rule
     {
@@ -40,6 +54,9 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override;
+
+private:
+    QVector<qint8> rule_at_; // reused from line to line
 };
 
 class win_xml_editor : public QDialog
@@ -91,6 +108,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Colours the lines the text's viewport is about to paint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void open_kind(quint8 kind);

@@ -17,6 +17,7 @@
 #include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -455,7 +456,7 @@ private slots:
         QTextEdit edit;
         QTextDocument& document = *edit.document();
         Highlighter highlighter(&document);
-        QCOMPARE(highlighter.rules.size(), 23);
+        QCOMPARE(highlighter.rules.size(), 2); // the element names, then the quoted values
         for (const Highlighter::highlighting_rule& rule : highlighter.rules)
             QVERIFY2(rule.pattern.isValid(), qPrintable(rule.pattern.errorString()));
         const QString line = QStringLiteral(
@@ -481,6 +482,54 @@ private slots:
         const QTextBlock second = block.next();
         QVERIFY(!format_at(second, 1).hasProperty(QTextFormat::ForegroundBrush)); // groundplane
         QCOMPARE(format_at(second, 18).foreground().color(), green);              // "GND"
+    }
+
+    // A loaded file's lines are coloured when they are shown, exactly as the highlighter
+    // colours a line that is typed; each screen costs one new layout, and a screen whose
+    // lines are coloured costs none.
+    void lines_are_coloured_as_they_come_into_view()
+    {
+        win_xml_editor editor(nullptr, modal_dialog_flags);
+        editor.resize(editor.minimumSize());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(open_in(editor, example_copy()));
+        QTextDocument* document = editor.text_edit.document();
+        int layouts = 0;
+        connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [&] { ++layouts; });
+        editor.text_edit.viewport()->repaint();
+
+        QTextEdit typed;
+        Highlighter reference(typed.document());
+        typed.setPlainText(editor.text_edit.toPlainText());
+        QCOMPARE(typed.document()->blockCount(), document->blockCount());
+        auto same_as_typed = [&](int line) {
+            return document->findBlockByNumber(line).layout()->formats() ==
+                   typed.document()->findBlockByNumber(line).layout()->formats();
+        };
+        int last = document->blockCount() - 1;
+        while (document->findBlockByNumber(last).text().isEmpty()) --last; // the closing root
+        QVERIFY(!typed.document()->findBlockByNumber(last).layout()->formats().isEmpty());
+        for (int line = 0; line < 10; ++line)
+            QVERIFY2(same_as_typed(line), qPrintable(QString::number(line)));
+        QVERIFY(document->findBlockByNumber(last).layout()->formats().isEmpty());
+
+        editor.text_edit.moveCursor(QTextCursor::End);
+        layouts = 0;
+        editor.text_edit.viewport()->repaint();
+        QVERIFY(layouts >= 1);
+        for (int line = last - 10; line <= last; ++line)
+            QVERIFY2(same_as_typed(line), qPrintable(QString::number(line)));
+        QVERIFY(same_as_typed(0));
+        layouts = 0;
+        editor.highlighter->colour_shown_lines(&editor.text_edit);
+        QCOMPARE(layouts, 0);
+
+        // A line typed far from what was shown is coloured at once.
+        QTextCursor cursor(document->findBlockByNumber(last / 2));
+        cursor.insertText(QStringLiteral("<via net=\"GND\" />\n"));
+        QCOMPARE(document->findBlockByNumber(last / 2).layout()->formats().size(), 2);
+        editor.text_edit.document()->setModified(false);
     }
 
     void screenshot()
