@@ -165,11 +165,19 @@ private slots:
         QCOMPARE(editor.file_kind, quint8(FILE_PROJECT));
         QCOMPARE(editor.row_label->text(), QStringLiteral("Row 1"));
         QCOMPARE(editor.column_label->text(), QStringLiteral("Column 1"));
+        editor.menu_edit_open();
+        QVERIFY(editor.action_find->isEnabled());
+        QCOMPARE(editor.action_paste->isEnabled(), editor.text_edit.canPaste());
+        QVERIFY(!editor.action_cut->isEnabled() && !editor.action_copy->isEnabled());
 
         type_over(editor.text_edit, QLatin1String(c1_value), QStringLiteral("name=\"C1\" value=\"220n\""));
         QVERIFY(editor.isWindowModified());
         QVERIFY(editor.action_save->isEnabled());
         QVERIFY(editor.action_undo->isEnabled());
+        QTest::keyClick(&editor.text_edit, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(editor.action_cut->isEnabled() && editor.action_copy->isEnabled());
+        QTest::keyClick(&editor.text_edit, Qt::Key_Right);
+        QVERIFY(!editor.action_copy->isEnabled());
         const QTextCursor at = editor.text_edit.textCursor();
         QCOMPARE(editor.row_label->text(), QStringLiteral("Row %1").arg(at.blockNumber() + 1));
         QCOMPARE(editor.column_label->text(), QStringLiteral("Column %1").arg(at.positionInBlock() + 1));
