@@ -3,14 +3,12 @@
 // nothing.
 #include "app/win_main.h"
 
-// --- Settings, options and layers dialogs ---
-void win_main::documents_layers() {}
+// --- Settings dialogs ---
 void win_main::documents_grid() {}
 void win_main::documents_artistic_grid() {}
 void win_main::documents_style() {}
 void win_main::documents_colours() {}
 void win_main::documents_workspace() {}
 void win_main::tools_general_default_settings() {}
-void win_main::tools_options() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}
