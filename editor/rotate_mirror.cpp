@@ -41,9 +41,12 @@ void transform_selection(win_main* window, QAction* action, transform_kind kind,
     // Selected nodes alone are no selection: nothing to turn, no empty step.
     if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return;
 
+    // Measuring a stale selection rectangle collects the selected nodes as well: then
+    // they need no second collection.
+    const bool measured = view->selection_rect_dirty;
     const QPoint centre = view->view_rotation_center();
     const qint32 cx = centre.x(), cy = centre.y();
-    view->view_collect_selected_nodes();
+    if (!measured || view->selection_rect_dirty) view->view_collect_selected_nodes();
     view->setUpdatesEnabled(false);
     QUndoStack& stack = view->undo_stack;
     stack.beginMacro(action->text());

@@ -150,6 +150,9 @@ void myGraphicsView::view_collect_selected_nodes()
 {
     QList<node_data*> collected;
     QSet<node_data*> seen;
+    // Room for every node a large selection brings, so that the set is never rebuilt.
+    seen.reserve(2 * selected_objects.size() + 4 * selected_components.size());
+    collected.reserve(selected_nodes.size());
     const auto take = [&](node_data* n) {
         if (n && !seen.contains(n)) {
             seen.insert(n);

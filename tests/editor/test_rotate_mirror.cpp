@@ -160,6 +160,40 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    void the_turned_selection_is_shown_with_its_handles()
+    {
+        test_window w;
+        load_font(w.window);
+        ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC});
+        w->resize(900, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        myGraphicsView* v = tab_view(w.window, 0);
+        document_fixture doc(v, v->scene);
+        myComponent* u1 = doc.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+        u1->anchorpoint = QPoint(40000, 0);
+        node_data* n = doc.node(0, 0);
+        doc.pin(u1, n, 1, QStringLiteral("A"), POS_RIGHT);
+        object_data* body = doc.object(OBJ_RECTANGLE, LAYER_NORMAL);
+        body->point1 = QPoint(20000, -20000);
+        body->width = 40000;
+        body->height = 40000;
+        u1->append_object(body);
+        label(doc, u1, OBJ_IDENT, LAYER_NORMAL, 20000, -30000);
+        object_data* in = doc.wire(n, doc.node(-30000, 0), LAYER_WIRE, 0);
+        doc.wire(n, doc.node(0, 40000), LAYER_WIRE, 0);
+        doc.text(-30000, 30000, QStringLiteral("note"), LAYER_NORMAL);
+        bound_all(v);
+        v->view_fit_rect_margin(-80000, -80000, 80000, 80000);
+        ostrel_test::select_objects(v, {in}, {u1});
+        w->actions_rotate_r();
+        // The handles are measured at the paint, from the turned selection.
+        const QImage image = v->grab().toImage();
+        QVERIFY(!v->selection_rect_dirty);
+        QCOMPARE(v->selection_rect_cache, in->bounds | u1->bounds);
+        QVERIFY(image.save(ostrel_test::artifact_path(QStringLiteral("rotated_selection.png")), "PNG"));
+    }
+
     void turning_a_footprint_takes_the_tracks_on_its_pads_out_in_the_same_step()
     {
         const live_counts before = live_now();
