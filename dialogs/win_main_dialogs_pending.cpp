@@ -11,6 +11,5 @@ void win_main::project_documents_manager() {}
 void win_main::documents_page() {}
 void win_main::documents_component_properties() {}
 void win_main::tools_xml_editor() {}
-void win_main::tools_char_editor() {}
 void win_main::tools_library_info() {}
 void win_main::tools_length_unit_converter() {}
