@@ -2,6 +2,7 @@
 // its islands, the ratsnest between the ground pads that only the unfilled plane would
 // join, tracks that route the ground net line by line, a track that shorts two nets, a
 // mounting hole wired to a ground pad, and a picture of the board with its ratsnest.
+#include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -9,6 +10,7 @@
 #include "app/globals.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "editor/commands/add_delete.h"
 #include "editor/view.h"
 #include "model/board_nets.h"
 #include "model/component.h"
@@ -239,26 +241,43 @@ private slots:
         for (const ratsnest_line& l : ratsnest) QCOMPARE(l.net_id, ground);
     }
 
-    // Bottom tracks from via to via, each joining one more ground island: one line
-    // fewer each time, and the last track takes the last line away.
+    // Bottom tracks from via to via, each pushed as the router pushes a segment and each
+    // joining one more ground island: one line fewer each time, the last track takes
+    // the last line away, and undoing it brings the line back.
     void routing_removes_the_lines()
     {
         example e;
         QVERIFY(e.open());
+        e.board_current();
         const QList<QPoint> stops = {at_mm(-20, 1.27),   at_mm(-14, -1.5),  at_mm(-7, 7),
                                      at_mm(5.905, -4.5), at_mm(5.905, 4.5), at_mm(19.95, 8.5)};
         for (int i = 1; i < stops.size(); ++i) {
-            node_data* a = through_node_at(stops[i - 1]);
-            node_data* b = through_node_at(stops[i]);
-            QVERIFY(a && b);
-            e.track(a, b, LAYER_COPPER_BOTTOM);
+            object_data* t = new object_data(OBJ_WIRE);
+            t->layerfrom = t->layerto = LAYER_COPPER_BOTTOM;
+            t->penwidth = mm(0.3);
+            t->node1 = through_node_at(stops[i - 1]);
+            t->node2 = through_node_at(stops[i]);
+            QVERIFY(t->node1 && t->node2);
+            board_view->ratsnest_dirty = 0;
+            board_view->undo_stack.push(new add_object(t));
+            CHECK_DOCUMENT(board_view);
+            QCOMPARE(board_view->ratsnest_dirty, quint8(1));
             e.recompute();
             QCOMPARE(ratsnest.size(), ground_lines.size() - i);
+            QCOMPARE(t->net_id, pad_named("J1.2")->net_id);
             QCOMPARE(e.conflicts(), 0);
             // With U1.5 joined to the rest, U1.4 is nearest to it.
             if (i == 3) QCOMPARE(ratsnest_texts(), QStringList({"U1.4->U1.5", "D1.2->U1.4"}));
             if (i == 4) QCOMPARE(ratsnest_texts(), QStringList({"D1.2->U1.4"}));
         }
+        QVERIFY(ratsnest.isEmpty());
+
+        undo_step(board_view);
+        CHECK_DOCUMENT(board_view);
+        e.recompute();
+        QCOMPARE(ratsnest_texts(), QStringList({"D1.2->U1.4"}));
+        redo_step(board_view);
+        e.recompute();
         QVERIFY(ratsnest.isEmpty());
     }
 
