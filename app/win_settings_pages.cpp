@@ -154,12 +154,12 @@ QWidget* win_settings::build_sch_colours_page()
     QGridLayout* workspace_grid = nullptr;
     layout->addWidget(group(tr("SCH workspace"), page, workspace_grid), 0, 0, Qt::AlignTop);
     sch_workspace_colours = build_colour_table(false, true, page);
-    workspace_grid->addWidget(sch_workspace_colours, 0, 0);
+    workspace_grid->addWidget(sch_workspace_colours, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     QGridLayout* layer_grid = nullptr;
     layout->addWidget(group(tr("SCH layers"), page, layer_grid), 0, 1, Qt::AlignTop);
     sch_layer_colours = build_colour_table(true, true, page);
-    layer_grid->addWidget(sch_layer_colours, 0, 0);
+    layer_grid->addWidget(sch_layer_colours, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     layout->setRowStretch(1, 1);
     return page;
@@ -290,12 +290,12 @@ QWidget* win_settings::build_pcb_colours_page()
     QGridLayout* workspace_grid = nullptr;
     layout->addWidget(group(tr("PCB workspace"), page, workspace_grid), 0, 0, Qt::AlignTop);
     pcb_workspace_colours = build_colour_table(false, false, page);
-    workspace_grid->addWidget(pcb_workspace_colours, 0, 0);
+    workspace_grid->addWidget(pcb_workspace_colours, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     QGridLayout* layer_grid = nullptr;
     layout->addWidget(group(tr("PCB layers"), page, layer_grid), 0, 1, Qt::AlignTop);
     pcb_layer_colours = build_colour_table(true, false, page);
-    layer_grid->addWidget(pcb_layer_colours, 0, 0);
+    layer_grid->addWidget(pcb_layer_colours, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     layout->setRowStretch(1, 1);
     return page;
@@ -357,9 +357,11 @@ QTableWidget* win_settings::build_colour_table(bool layers, bool schematic, QWid
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table->setItem(row, 1, name);
     }
-    table->resizeRowsToContents();
-    table->resizeColumnToContents(1);
+    // The names keep one line: the rows are sized once the column fits them.
+    table->setWordWrap(false);
     table->setColumnWidth(0, 24);
+    table->resizeColumnToContents(1);
+    table->resizeRowsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
 
     // Every row shows: the table is as large as its rows.
