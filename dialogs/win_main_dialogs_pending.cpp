@@ -9,5 +9,4 @@ void win_main::editor_style() {}
 void win_main::documents_page() {}
 void win_main::documents_component_properties() {}
 void win_main::tools_xml_editor() {}
-void win_main::tools_char_editor() {}
 void win_main::tools_library_info() {}

@@ -39,6 +39,15 @@ public:
     void insert_object(object_data* object);
     // Removes every occurrence without deleting the object; the number removed.
     int remove_object(object_data* object);
+    // --- Places for undo (model/scene_places.cpp) ---
+    // An undo command that takes an object out puts it back exactly where it stood, so
+    // that a document whose commands are all undone draws and saves as it did. The place
+    // is the position among the objects of the object's layer; -1 when it was not there.
+    // The object stands in the list once, as the editing commands keep it: the search
+    // runs from the end of its layer, where the latest commands' records are.
+    int take_object(object_data* object);
+    // Back at a place take_object gave; at the end of its layer for -1 or a place past it.
+    void put_object(object_data* object, int place);
     // Deletes every object and empties the list.
     void clear_objects();
 
