@@ -4,6 +4,7 @@
 // above the current one.
 #include "support/dialog_answers.h"
 #include "support/dialog_checks.h"
+#include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
@@ -14,7 +15,9 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_undo_redo_history.h"
+#include "editor/commands/add_delete.h"
 #include "editor/view.h"
+#include "model/object_data.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,7 +60,7 @@ private slots:
         myGraphicsView* view = tab_view(w.window, 0);
         const qint32 start_width = view->page_width;
         five_edits(view);
-        object_data* line = add_object(view, OBJ_POLYLINE, LAYER_SILK_TOP);
+        object_data* line = ostrel_test::add_object(view, OBJ_POLYLINE, LAYER_SILK_TOP);
         select(view, line);
         w->operation_in_progress = true;
 
@@ -105,12 +108,53 @@ private slots:
         QCOMPARE(view->undo_stack.index(), 2);
     }
 
+    // The editor's own commands: each state reached through the list is the document
+    // as it was after that many pushes, whole and linked, with nothing selected.
+    void real_commands_reach_every_state()
+    {
+        const live_counts before = live_now();
+        {
+            test_window w;
+            open_project(w.window, {DOCUMENT_BOARD});
+            myGraphicsView* view = active_view;
+            dump_options options;
+            options.selection = false;
+            QStringList dumps = {document_dump(view, options)};
+            for (int step = 0; step < 4; ++step) {
+                auto* line = new object_data(OBJ_POLYLINE);
+                line->layerfrom = line->layerto = LAYER_SILK_TOP;
+                line->penwidth = 500;
+                line->points = {QPoint(0, step * 10000), QPoint(20000, step * 10000)};
+                view->undo_stack.push(new ::add_object(line));
+                CHECK_DOCUMENT(view);
+                dumps << document_dump(view, options);
+            }
+            QVERIFY(!view->selected_objects.isEmpty());
+
+            dialog_answers dialogs;
+            dialogs.then([&](QDialog& d) {
+                myUndoView* list = as_history(d).list;
+                for (int row : {1, 4, 0, 3}) {
+                    click_entry(list, row);
+                    QCOMPARE(view->undo_stack.index(), row);
+                    CHECK_DOCUMENT(view);
+                    QCOMPARE(dump_difference(dumps[row], document_dump(view, options)), QString());
+                    QVERIFY(view->selected_objects.isEmpty());
+                }
+                d.accept();
+            });
+            w->edit_undo_redo_history();
+            QCOMPARE(dialogs.results, QList<int>({QDialog::Accepted}));
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // An empty history shows the start entry only; Ok deselects everything.
     void an_empty_history()
     {
         test_window w;
         open_project(w.window, {DOCUMENT_SCHEMATIC});
-        object_data* line = add_object(active_view, OBJ_POLYLINE, LAYER_NORMAL);
+        object_data* line = ostrel_test::add_object(active_view, OBJ_POLYLINE, LAYER_NORMAL);
         select(active_view, line);
         dialog_answers dialogs;
         dialogs.then([](QDialog& d) {
