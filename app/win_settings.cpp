@@ -41,10 +41,14 @@ const char* const window_titles[] = {
 
 // The tabs of mode 0, in the order of modes 1 to 8.
 const char* const tab_titles[] = {
-    QT_TRANSLATE_NOOP("win_settings", "SCH Drawing Style"), QT_TRANSLATE_NOOP("win_settings", "SCH Artistic Grid"),
-    QT_TRANSLATE_NOOP("win_settings", "SCH Colours"),       QT_TRANSLATE_NOOP("win_settings", "SCH Workspace"),
-    QT_TRANSLATE_NOOP("win_settings", "PCB Drawing Style"), QT_TRANSLATE_NOOP("win_settings", "PCB Grid"),
-    QT_TRANSLATE_NOOP("win_settings", "PCB Colours"),       QT_TRANSLATE_NOOP("win_settings", "PCB Workspace"),
+    QT_TRANSLATE_NOOP("win_settings", "SCH Drawing Style"),
+    QT_TRANSLATE_NOOP("win_settings", "SCH Artistic Grid"),
+    QT_TRANSLATE_NOOP("win_settings", "SCH Colours"),
+    QT_TRANSLATE_NOOP("win_settings", "SCH Workspace"),
+    QT_TRANSLATE_NOOP("win_settings", "PCB Drawing Style"),
+    QT_TRANSLATE_NOOP("win_settings", "PCB Grid"),
+    QT_TRANSLATE_NOOP("win_settings", "PCB Colours"),
+    QT_TRANSLATE_NOOP("win_settings", "PCB Workspace"),
 };
 
 // The pen inputs in the order accept checks them, each with its row and its name in
@@ -56,15 +60,24 @@ struct pen_field
     const char* name;
 };
 const pen_field pen_fields[] = {
-    {&win_settings::sch_pen_input, "SCH_pen_width_normal", QT_TRANSLATE_NOOP("win_settings", "Normal Pen width")},
-    {&win_settings::wire_pen_input, "SCH_pen_width_wire", QT_TRANSLATE_NOOP("win_settings", "Wire Pen width")},
-    {&win_settings::frame_pen_input, "SCH_pen_width_frame", QT_TRANSLATE_NOOP("win_settings", "Frame Pen width")},
-    {&win_settings::copper_pen_input, "PCB_pen_width_copper", QT_TRANSLATE_NOOP("win_settings", "Copper Pen width")},
-    {&win_settings::silk_pen_input, "PCB_pen_width_silk", QT_TRANSLATE_NOOP("win_settings", "Silk Pen width")},
-    {&win_settings::paste_pen_input, "PCB_pen_width_paste", QT_TRANSLATE_NOOP("win_settings", "Paste Pen width")},
-    {&win_settings::mask_pen_input, "PCB_pen_width_mask", QT_TRANSLATE_NOOP("win_settings", "Mask Pen width")},
-    {&win_settings::board_pen_input, "PCB_pen_width_board", QT_TRANSLATE_NOOP("win_settings", "Board Pen width")},
-    {&win_settings::help_pen_input, "PCB_pen_width_help", QT_TRANSLATE_NOOP("win_settings", "Help Pen width")},
+    {&win_settings::sch_pen_input, "SCH_pen_width_normal",
+     QT_TRANSLATE_NOOP("win_settings", "Normal Pen width")},
+    {&win_settings::wire_pen_input, "SCH_pen_width_wire",
+     QT_TRANSLATE_NOOP("win_settings", "Wire Pen width")},
+    {&win_settings::frame_pen_input, "SCH_pen_width_frame",
+     QT_TRANSLATE_NOOP("win_settings", "Frame Pen width")},
+    {&win_settings::copper_pen_input, "PCB_pen_width_copper",
+     QT_TRANSLATE_NOOP("win_settings", "Copper Pen width")},
+    {&win_settings::silk_pen_input, "PCB_pen_width_silk",
+     QT_TRANSLATE_NOOP("win_settings", "Silk Pen width")},
+    {&win_settings::paste_pen_input, "PCB_pen_width_paste",
+     QT_TRANSLATE_NOOP("win_settings", "Paste Pen width")},
+    {&win_settings::mask_pen_input, "PCB_pen_width_mask",
+     QT_TRANSLATE_NOOP("win_settings", "Mask Pen width")},
+    {&win_settings::board_pen_input, "PCB_pen_width_board",
+     QT_TRANSLATE_NOOP("win_settings", "Board Pen width")},
+    {&win_settings::help_pen_input, "PCB_pen_width_help",
+     QT_TRANSLATE_NOOP("win_settings", "Help Pen width")},
 };
 
 struct check_field
@@ -126,11 +139,11 @@ float grid_size_of(const QString& text, bool* ok)
     return number.toFloat(ok);
 }
 
-
 } // namespace
 
 win_settings::win_settings(QWidget* parent, Qt::WindowFlags flags, quint8 dialog_mode)
-    : QDialog(parent, flags), mode(dialog_mode <= SETTINGS_PCB_WORKSPACE ? dialog_mode : quint8(SETTINGS_DEFAULTS))
+    : QDialog(parent, flags),
+      mode(dialog_mode <= SETTINGS_PCB_WORKSPACE ? dialog_mode : quint8(SETTINGS_DEFAULTS))
 {
     if (mode == SETTINGS_DEFAULTS)
         load_settings();
@@ -326,7 +339,8 @@ void win_settings::widgets_to_settings()
         if (!table) continue;
         for (int row = 0; row < table->rowCount(); ++row) {
             QTableWidgetItem* swatch = table->item(row, 0);
-            settings_table[swatch->data(Qt::UserRole).toInt()].current = QVariant(swatch->background().color());
+            settings_table[swatch->data(Qt::UserRole).toInt()].current =
+                QVariant(swatch->background().color());
         }
     }
 
@@ -361,8 +375,8 @@ void win_settings::widgets_to_settings()
 
     if (artistic_grid_box) {
         const int entry = artistic_grid_box->currentIndex();
-        setting("SCH_artistic_grid") =
-            QVariant(entry > 0 && entry < int(std::size(artistic_steps)) ? artistic_steps[entry] : artistic_steps[0]);
+        setting("SCH_artistic_grid") = QVariant(
+            entry > 0 && entry < int(std::size(artistic_steps)) ? artistic_steps[entry] : artistic_steps[0]);
     }
 
     if (grid_size_box) {
@@ -406,7 +420,8 @@ void win_settings::accept()
 
 void win_settings::load_factory_settings()
 {
-    if (message_question(this, QStringLiteral("Ostrel"), tr("Attention: this operation will affect all tabs. Proceed?"),
+    if (message_question(this, QStringLiteral("Ostrel"),
+                         tr("Attention: this operation will affect all tabs. Proceed?"),
                          {tr("&Ok"), tr("&Cancel.")}, 0, 1, QMessageBox::Warning) != 0)
         return;
     reset_settings_to_factory();
@@ -415,7 +430,8 @@ void win_settings::load_factory_settings()
 
 void win_settings::load_general_default_settings()
 {
-    if (message_question(this, QStringLiteral("Ostrel"), tr("Attention: this operation will affect all tabs. Proceed?"),
+    if (message_question(this, QStringLiteral("Ostrel"),
+                         tr("Attention: this operation will affect all tabs. Proceed?"),
                          {tr("&Ok"), tr("&Cancel.")}, 0, 1, QMessageBox::Warning) != 0)
         return;
     load_settings();

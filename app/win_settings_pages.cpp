@@ -89,15 +89,24 @@ int page_margin(quint8 mode)
 QWidget* win_settings::build_page(quint8 page_mode)
 {
     switch (page_mode) {
-    case SETTINGS_SCH_STYLE: return build_sch_style_page();
-    case SETTINGS_SCH_ARTISTIC_GRID: return build_sch_artistic_grid_page();
-    case SETTINGS_SCH_COLOURS: return build_sch_colours_page();
-    case SETTINGS_SCH_WORKSPACE: return build_sch_workspace_page();
-    case SETTINGS_PCB_STYLE: return build_pcb_style_page();
-    case SETTINGS_PCB_GRID: return build_pcb_grid_page();
-    case SETTINGS_PCB_COLOURS: return build_pcb_colours_page();
-    case SETTINGS_PCB_WORKSPACE: return build_pcb_workspace_page();
-    default: return new QWidget;
+    case SETTINGS_SCH_STYLE:
+        return build_sch_style_page();
+    case SETTINGS_SCH_ARTISTIC_GRID:
+        return build_sch_artistic_grid_page();
+    case SETTINGS_SCH_COLOURS:
+        return build_sch_colours_page();
+    case SETTINGS_SCH_WORKSPACE:
+        return build_sch_workspace_page();
+    case SETTINGS_PCB_STYLE:
+        return build_pcb_style_page();
+    case SETTINGS_PCB_GRID:
+        return build_pcb_grid_page();
+    case SETTINGS_PCB_COLOURS:
+        return build_pcb_colours_page();
+    case SETTINGS_PCB_WORKSPACE:
+        return build_pcb_workspace_page();
+    default:
+        return new QWidget;
     }
 }
 
@@ -217,15 +226,17 @@ QWidget* win_settings::build_pcb_style_page()
     pad_via_column->setSpacing(6);
     QGridLayout* pad_grid = nullptr;
     pad_via_column->addWidget(group(tr("Pad"), page, pad_grid));
-    pad_input = new layout_pad_via(true, qint8(setting("PCB_pad_shape").toInt()), setting("PCB_pad_width").toInt(),
-                                   setting("PCB_pad_height").toInt(), quint8(setting("PCB_pad_layer_from").toInt()),
-                                   quint8(setting("PCB_pad_layer_to").toInt()), setting("PCB_pad_drill").toInt());
+    pad_input =
+        new layout_pad_via(true, qint8(setting("PCB_pad_shape").toInt()), setting("PCB_pad_width").toInt(),
+                           setting("PCB_pad_height").toInt(), quint8(setting("PCB_pad_layer_from").toInt()),
+                           quint8(setting("PCB_pad_layer_to").toInt()), setting("PCB_pad_drill").toInt());
     pad_grid->addLayout(pad_input, 0, 0);
     QGridLayout* via_grid = nullptr;
     pad_via_column->addWidget(group(tr("Via"), page, via_grid));
     const qint32 via_width = setting("PCB_via_width").toInt();
-    via_input = new layout_pad_via(false, 0, via_width, via_width, quint8(setting("PCB_via_layer_from").toInt()),
-                                   quint8(setting("PCB_via_layer_to").toInt()), setting("PCB_via_drill").toInt());
+    via_input =
+        new layout_pad_via(false, 0, via_width, via_width, quint8(setting("PCB_via_layer_from").toInt()),
+                           quint8(setting("PCB_via_layer_to").toInt()), setting("PCB_via_drill").toInt());
     via_grid->addLayout(via_input, 0, 0);
     pad_via_column->addStretch();
     layout->addLayout(pad_via_column, 0, 1);
@@ -267,7 +278,8 @@ QWidget* win_settings::build_pcb_grid_page()
     grid->setRowStretch(2, 2);
     grid->setColumnStretch(2, 3);
     grid_UM_changed(0);
-    connect(grid_unit_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_settings::grid_UM_changed);
+    connect(grid_unit_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &win_settings::grid_UM_changed);
 
     QGridLayout* snap_grid = nullptr;
     layout->addWidget(group(tr("Snap"), page, snap_grid), 1, 0);
@@ -309,9 +321,9 @@ QWidget* win_settings::build_pcb_workspace_page()
     QGridLayout* mode_grid = nullptr;
     layout->addWidget(group(tr("Draw Mode"), page, mode_grid), 0, 0);
     gerber_mode_button = new QRadioButton(tr("Gerber Mode:\n- Like Gerber View"), page);
-    draft_mode_button = new QRadioButton(
-        tr("Draft Mode:\n- Transparency in copper layers\n- Pads and Vias are sketched\n- Requires more graphics resources"),
-        page);
+    draft_mode_button = new QRadioButton(tr("Draft Mode:\n- Transparency in copper layers\n- Pads and Vias "
+                                            "are sketched\n- Requires more graphics resources"),
+                                         page);
     mode_grid->addWidget(gerber_mode_button, 0, 0);
     mode_grid->addWidget(draft_mode_button, 1, 0);
     mode_grid->setRowStretch(2, 2);

@@ -52,7 +52,8 @@ win_converter::win_converter(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     layout->addWidget(value_edit, 0, 0);
     unit_box = new QComboBox(this);
     for (const converter_unit& unit : converter_unit_table) unit_box->addItem(unit.name);
-    if (measure_unit < unit_count) unit_box->setCurrentIndex(unit_box->findText(unit_table[measure_unit].name));
+    if (measure_unit < unit_count)
+        unit_box->setCurrentIndex(unit_box->findText(unit_table[measure_unit].name));
     connect(unit_box, QOverload<int>::of(&QComboBox::activated), this, &win_converter::U_change);
     layout->addWidget(unit_box, 0, 1);
 
@@ -107,11 +108,13 @@ void win_converter::recompute()
     double number = text.toDouble(&ok);
     if (!ok) number = 0;
     const int unit = unit_box->currentIndex();
-    const float factor = unit >= 0 && unit < converter_unit_count ? converter_unit_table[unit].micrometres : 0.0f;
+    const float factor =
+        unit >= 0 && unit < converter_unit_count ? converter_unit_table[unit].micrometres : 0.0f;
     const float micrometres = float(number) * factor;
     for (int row = 0; row < converter_unit_count; ++row)
         if (value_labels[row])
-            value_labels[row]->setText(QString::number(micrometres / converter_unit_table[row].micrometres, 'g', 6));
+            value_labels[row]->setText(
+                QString::number(micrometres / converter_unit_table[row].micrometres, 'g', 6));
 }
 
 void win_main::tools_length_unit_converter()

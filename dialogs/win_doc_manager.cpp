@@ -159,8 +159,8 @@ void win_doc_manager::doc_manager_refresh()
         if (document_tabs) {
             for (int tab = 0; tab < document_tabs->count(); ++tab) {
                 QWidget* document = document_tabs->widget(tab);
-                list->addItem(
-                    new QListWidgetItem(kind_icon(main_window->document_kind_of(document)), document_name(document)));
+                list->addItem(new QListWidgetItem(kind_icon(main_window->document_kind_of(document)),
+                                                  document_name(document)));
             }
         }
     }
@@ -200,8 +200,9 @@ void win_doc_manager::remove_doc()
     }
     if (row < 0) return;
     const QString name = list->item(row)->text();
-    if (message_question(this, QStringLiteral("Ostrel"), tr("Do you want to definitively remove %1?").arg(name),
-                         {tr("&Yes"), tr("&No")}, 0, -1, QMessageBox::Warning) == 0) {
+    if (message_question(this, QStringLiteral("Ostrel"),
+                         tr("Do you want to definitively remove %1?").arg(name), {tr("&Yes"), tr("&No")}, 0,
+                         -1, QMessageBox::Warning) == 0) {
         main_window->remove_document(row);
         documents_changed();
     }
@@ -223,7 +224,8 @@ void win_doc_manager::rename_doc()
     input.setTextValue(item->text());
     const bool accepted = run_dialog(input) == QDialog::Accepted;
     const QString name = input.textValue();
-    if (accepted && !name.isEmpty() && name != item->text() && main_window->document_name_is_free(name, row)) {
+    if (accepted && !name.isEmpty() && name != item->text() &&
+        main_window->document_name_is_free(name, row)) {
         item->setText(name);
         set_document_name(document_tabs->widget(row), name);
         document_tabs->setTabText(row, name);

@@ -128,8 +128,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("pages");
-        const QStringList all = {"sch style",  "artistic grid", "sch colours", "sch workspace",
-                                 "pcb style",  "pcb grid",      "pcb colours", "pcb workspace"};
+        const QStringList all = {"sch style", "artistic grid", "sch colours", "sch workspace",
+                                 "pcb style", "pcb grid",      "pcb colours", "pcb workspace"};
         QTest::newRow("0") << 0 << "New Document Default Settings" << all;
         const char* const titles[] = {"Drawing Style", "Artistic Grid", "Colours", "Workspace",
                                       "Drawing Style", "Grid",          "Colours", "Workspace"};
@@ -156,8 +156,9 @@ private slots:
         if (mode == 0) {
             QStringList tabs;
             for (int i = 0; i < dialog.tabs->count(); ++i) tabs << dialog.tabs->tabText(i);
-            QCOMPARE(tabs, QStringList({"SCH Drawing Style", "SCH Artistic Grid", "SCH Colours", "SCH Workspace",
-                                        "PCB Drawing Style", "PCB Grid", "PCB Colours", "PCB Workspace"}));
+            QCOMPARE(tabs,
+                     QStringList({"SCH Drawing Style", "SCH Artistic Grid", "SCH Colours", "SCH Workspace",
+                                  "PCB Drawing Style", "PCB Grid", "PCB Colours", "PCB Workspace"}));
             QVERIFY(!dialog.factory_button->autoDefault());
         }
 
@@ -310,7 +311,8 @@ private slots:
         w->tools_general_default_settings();
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
-        QCOMPARE(messages.last().text, QStringLiteral("Attention: this operation will affect all tabs. Proceed?"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Attention: this operation will affect all tabs. Proceed?"));
         QCOMPARE(messages.last().buttons, QStringList({"&Ok", "&Cancel."}));
         QCOMPARE(messages.last().default_button, 0);
         QCOMPARE(messages.last().escape_button, 1);
@@ -386,13 +388,20 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("silk pen") << "silk" << "Silk Pen width parameter is not valid.";
-        QTest::newRow("help pen") << "help" << "Help Pen width parameter is not valid.";
-        QTest::newRow("pad width") << "pad width" << "Pad width parameter is not valid.";
-        QTest::newRow("pad height") << "pad height" << "Pad height parameter is not valid.";
-        QTest::newRow("pad drill") << "pad drill" << "Pad drill parameter is not valid.";
-        QTest::newRow("via diameter") << "via width" << "Via diameter parameter is not valid.";
-        QTest::newRow("via drill") << "via drill" << "Via drill parameter is not valid.";
+        QTest::newRow("silk pen") << "silk"
+                                  << "Silk Pen width parameter is not valid.";
+        QTest::newRow("help pen") << "help"
+                                  << "Help Pen width parameter is not valid.";
+        QTest::newRow("pad width") << "pad width"
+                                   << "Pad width parameter is not valid.";
+        QTest::newRow("pad height") << "pad height"
+                                    << "Pad height parameter is not valid.";
+        QTest::newRow("pad drill") << "pad drill"
+                                   << "Pad drill parameter is not valid.";
+        QTest::newRow("via diameter") << "via width"
+                                      << "Via diameter parameter is not valid.";
+        QTest::newRow("via drill") << "via drill"
+                                   << "Via drill parameter is not valid.";
     }
     void invalid_lengths_keep_the_dialog_open()
     {
@@ -495,14 +504,22 @@ private slots:
         QTest::addColumn<int>("opener");
         QTest::addColumn<QString>("on_sheet");
         QTest::addColumn<QString>("on_board");
-        QTest::newRow("style") << 0 << "Drawing Style" << "Drawing Style";
-        QTest::newRow("artistic grid") << 1 << "Artistic Grid" << "Artistic Grid";
-        QTest::newRow("colours") << 2 << "Colours" << "Colours";
-        QTest::newRow("workspace") << 3 << "Workspace" << "Workspace";
-        QTest::newRow("grid") << 4 << "Grid" << "Grid";
-        QTest::newRow("status grid") << 5 << "Artistic Grid" << "Grid";
-        QTest::newRow("status style") << 6 << "Drawing Style" << "Drawing Style";
-        QTest::newRow("defaults") << 7 << "New Document Default Settings" << "New Document Default Settings";
+        QTest::newRow("style") << 0 << "Drawing Style"
+                               << "Drawing Style";
+        QTest::newRow("artistic grid") << 1 << "Artistic Grid"
+                                       << "Artistic Grid";
+        QTest::newRow("colours") << 2 << "Colours"
+                                 << "Colours";
+        QTest::newRow("workspace") << 3 << "Workspace"
+                                   << "Workspace";
+        QTest::newRow("grid") << 4 << "Grid"
+                              << "Grid";
+        QTest::newRow("status grid") << 5 << "Artistic Grid"
+                                     << "Grid";
+        QTest::newRow("status style") << 6 << "Drawing Style"
+                                      << "Drawing Style";
+        QTest::newRow("defaults") << 7 << "New Document Default Settings"
+                                  << "New Document Default Settings";
     }
     void the_openers()
     {
@@ -510,10 +527,11 @@ private slots:
         QFETCH(QString, on_sheet);
         QFETCH(QString, on_board);
         using slot = void (win_main::*)();
-        static const slot opener_slots[] = {&win_main::documents_style,   &win_main::documents_artistic_grid,
-                                            &win_main::documents_colours, &win_main::documents_workspace,
-                                            &win_main::documents_grid,    &win_main::sb_grid_pressed,
-                                            &win_main::sb_style_pressed,  &win_main::tools_general_default_settings};
+        static const slot opener_slots[] = {
+            &win_main::documents_style,   &win_main::documents_artistic_grid,
+            &win_main::documents_colours, &win_main::documents_workspace,
+            &win_main::documents_grid,    &win_main::sb_grid_pressed,
+            &win_main::sb_style_pressed,  &win_main::tools_general_default_settings};
         const slot run = opener_slots[qBound(0, opener, 7)];
         test_window w;
         // Nothing open: only the defaults can be edited.
@@ -528,8 +546,10 @@ private slots:
             dialogs.then([](QDialog& d) {
                 win_settings& dialog = as_settings(d);
                 // The page of the mode, built for the document's kind.
-                if (dialog.mode == SETTINGS_SCH_STYLE) QVERIFY(dialog.sch_pen_input && !dialog.copper_pen_input);
-                if (dialog.mode == SETTINGS_PCB_STYLE) QVERIFY(dialog.copper_pen_input && !dialog.sch_pen_input);
+                if (dialog.mode == SETTINGS_SCH_STYLE)
+                    QVERIFY(dialog.sch_pen_input && !dialog.copper_pen_input);
+                if (dialog.mode == SETTINGS_PCB_STYLE)
+                    QVERIFY(dialog.copper_pen_input && !dialog.sch_pen_input);
                 d.reject();
             });
             (w.window->*run)();
@@ -625,7 +645,8 @@ private slots:
             QCOMPARE(dialog.hover_row.row, 2);
 
             QTableWidget* layers = dialog.sch_layer_colours;
-            QCursor::setPos(layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(0, 1)).center()));
+            QCursor::setPos(
+                layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(0, 1)).center()));
             QTRY_VERIFY_WITH_TIMEOUT(layers->item(0, 1)->isSelected(), 400);
             QVERIFY(!table->item(2, 1)->isSelected());
 

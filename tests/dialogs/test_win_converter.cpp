@@ -60,30 +60,34 @@ private slots:
         QTest::addColumn<QString>("unit");
         // cm, dm, feet, inch, metre, micron, mm, thou, yards
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("1 mm") << "1" << "mm"
-                              << QStringList{"0.1", "0.01", "0.00328084", "0.0393701", "0.001", "1000", "1", "39.3701",
-                                             "0.00109361"};
-        QTest::newRow("1 inch") << "1" << "inch"
-                                << QStringList{"2.54", "0.254", "0.0833333", "1", "0.0254", "25400", "25.4", "1000",
-                                               "0.0277778"};
-        QTest::newRow("25.4 mm") << "25.4" << "mm"
-                                 << QStringList{"2.54", "0.254", "0.0833333", "1", "0.0254", "25400", "25.4", "1000",
-                                                "0.0277778"};
-        QTest::newRow("1 yards") << "1" << "yards"
-                                 << QStringList{"91.44", "9.144", "3", "36", "0.9144", "914400", "914.4", "36000", "1"};
-        QTest::newRow("2,5 inch") << "2,5" << "inch"
-                                  << QStringList{"6.35", "0.635", "0.208333", "2.5", "0.0635", "63500", "63.5", "2500",
-                                                 "0.0694444"};
-        QTest::newRow("2.5 inch") << "2.5" << "inch"
-                                  << QStringList{"6.35", "0.635", "0.208333", "2.5", "0.0635", "63500", "63.5", "2500",
-                                                 "0.0694444"};
-        QTest::newRow("3 feet") << "3" << "feet"
-                                << QStringList{"91.44", "9.144", "3", "36", "0.9144", "914400", "914.4", "36000", "1"};
-        QTest::newRow("2 metre") << "2" << "metre"
-                                 << QStringList{"200", "20", "6.56168", "78.7402", "2", "2e+06", "2000", "78740.2",
-                                                "2.18723"};
-        QTest::newRow("nothing") << "" << "cm" << zeros();
-        QTest::newRow("separator only") << "," << "thou" << zeros();
+        QTest::newRow("1 mm") << "1"
+                              << "mm" << QStringList{"0.1",  "0.01", "0.00328084", "0.0393701", "0.001",
+                                                     "1000", "1",    "39.3701",    "0.00109361"};
+        QTest::newRow("1 inch") << "1"
+                                << "inch" << QStringList{"2.54",  "0.254", "0.0833333", "1",        "0.0254",
+                                                         "25400", "25.4",  "1000",      "0.0277778"};
+        QTest::newRow("25.4 mm") << "25.4"
+                                 << "mm" << QStringList{"2.54",  "0.254", "0.0833333", "1",        "0.0254",
+                                                        "25400", "25.4",  "1000",      "0.0277778"};
+        QTest::newRow("1 yards") << "1"
+                                 << "yards" << QStringList{"91.44",  "9.144", "3",     "36", "0.9144",
+                                                           "914400", "914.4", "36000", "1"};
+        QTest::newRow("2,5 inch") << "2,5"
+                                  << "inch" << QStringList{"6.35",  "0.635", "0.208333", "2.5",      "0.0635",
+                                                           "63500", "63.5",  "2500",     "0.0694444"};
+        QTest::newRow("2.5 inch") << "2.5"
+                                  << "inch" << QStringList{"6.35",  "0.635", "0.208333", "2.5",      "0.0635",
+                                                           "63500", "63.5",  "2500",     "0.0694444"};
+        QTest::newRow("3 feet") << "3"
+                                << "feet" << QStringList{"91.44",  "9.144", "3",     "36", "0.9144",
+                                                         "914400", "914.4", "36000", "1"};
+        QTest::newRow("2 metre") << "2"
+                                 << "metre" << QStringList{"200",   "20",   "6.56168", "78.7402", "2",
+                                                           "2e+06", "2000", "78740.2", "2.18723"};
+        QTest::newRow("nothing") << ""
+                                 << "cm" << zeros();
+        QTest::newRow("separator only") << ","
+                                        << "thou" << zeros();
     }
     void the_nine_units()
     {
@@ -120,8 +124,10 @@ private slots:
         dialog_answers answers;
         answers.then([&](QDialog& d) {
             // The metric group stands above the imperial one, the values in one column.
-            QVERIFY(dialog.value_labels[0]->parentWidget()->y() < dialog.value_labels[2]->parentWidget()->y());
-            const QString problems = save_and_check_layout(d, QStringLiteral("dialog_length_unit_converter.png"));
+            QVERIFY(dialog.value_labels[0]->parentWidget()->y() <
+                    dialog.value_labels[2]->parentWidget()->y());
+            const QString problems =
+                save_and_check_layout(d, QStringLiteral("dialog_length_unit_converter.png"));
             QVERIFY2(problems.isEmpty(), qPrintable(problems));
             QTest::keyClick(&d, Qt::Key_Return);
         });
@@ -131,7 +137,8 @@ private slots:
     void the_display_unit_is_chosen_data()
     {
         QTest::addColumn<int>("unit");
-        for (int unit = 0; unit < unit_count; ++unit) QTest::newRow(qPrintable(unit_table[unit].name)) << unit;
+        for (int unit = 0; unit < unit_count; ++unit)
+            QTest::newRow(qPrintable(unit_table[unit].name)) << unit;
     }
     void the_display_unit_is_chosen()
     {
