@@ -420,7 +420,7 @@ public slots:
     void documents_layers();
     void tools_options();
 
-    // --- Pending: settings dialogs (app/win_main_slots_pending.cpp) ---
+    // --- Settings dialog openers (app/win_settings_openers.cpp) ---
     void documents_grid();
     void documents_artistic_grid();
     void documents_style();
