@@ -6,6 +6,7 @@
 // which silence it before anything is deleted.
 #include "app/document_kind.h"
 #include "app/globals.h"
+#include "app/info_editor.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
@@ -38,7 +39,7 @@ void win_main::add_document(quint8 kind, const QString& name)
     }
 
     if (kind == DOCUMENT_INFO) {
-        QTextEdit* editor = new QTextEdit(this);
+        QTextEdit* editor = new info_editor(this);
         active_editor = editor;
         const QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
         editor->setFont(font);

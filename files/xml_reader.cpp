@@ -30,16 +30,6 @@ QString tr_reader(const char* text)
     return QCoreApplication::translate("xml_sax_handler", text);
 }
 
-// Project settings that become font heights: a stroke-font height is 1..127.
-const char* const font_height_settings[] = {"SCH_font_height", "PCB_font_height", "PCB_ident_height"};
-
-bool is_font_height_setting(const QString& key)
-{
-    for (const char* k : font_height_settings)
-        if (key == QLatin1String(k)) return true;
-    return false;
-}
-
 void clear_reader_globals()
 {
     reader_view = nullptr;
@@ -266,10 +256,7 @@ bool xml_sax_handler::start_root(const QString& name, const QXmlAttributes& attr
         const QString& key = settings_table[row].key;
         const QString text = attributes.value(key);
         values[row] = setting_from_text(row, text);
-        if (!text.isEmpty() && is_font_height_setting(key)) {
-            const int height = text.toInt(nullptr, 10);
-            if (height < 1 || height > 127) report_wrong_value(key.toLatin1().constData(), text);
-        }
+        if (!setting_text_allowed(row, text)) report_wrong_value(key.toLatin1().constData(), text);
     }
     if (read_error_flag) return wrong_attribute(read_error_text);
     for (int row = 0; row < settings_count; ++row) settings_table[row].current = values[row];

@@ -205,16 +205,8 @@ private:
 
     void font_height() { o->font_height = qint8(attribute_int_in(a, "height", 1, 127)); }
 
-    void board_weight()
-    {
-        const QString text = attribute_text(a, "penwidth");
-        const qint32 v = pen_weight_from_text(text, false);
-        if (v < 0 || v > file_size_limit) {
-            report_wrong_value("penwidth", text);
-            return;
-        }
-        o->penwidth = v;
-    }
+    // A board weight is a decimal integer, a width like the sizes.
+    void board_weight() { o->penwidth = attribute_int_in(a, "penwidth", 0, file_size_limit); }
     void weight()
     {
         if (board)
