@@ -2,6 +2,8 @@
 
 #include "files/encodings.h"
 
+#include <cstdint>
+
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace {
@@ -31,6 +33,29 @@ void report_wrong_value(const char* name, const QString& value)
 
 decimal_state read_decimal(QStringRef item, qint32* value)
 {
+    // The form every writer uses, digits with an optional sign, read in place; any
+    // other text takes the general conversion, which also allows blanks around it.
+    const QChar* const c = item.unicode();
+    const int n = item.size();
+    const int first = n > 0 && (c[0] == QLatin1Char('-') || c[0] == QLatin1Char('+')) ? 1 : 0;
+    if (n > first && n - first <= 10) {
+        qint64 v = 0;
+        int i = first;
+        for (; i < n; ++i) {
+            const ushort digit = ushort(c[i].unicode() - '0');
+            if (digit > 9) break;
+            v = v * 10 + digit;
+        }
+        if (i == n) {
+            if (first && c[0] == QLatin1Char('-')) v = -v;
+            if (v < INT32_MIN || v > INT32_MAX) {
+                *value = 0;
+                return DECIMAL_TOO_LARGE;
+            }
+            *value = qint32(v);
+            return DECIMAL_INT;
+        }
+    }
     bool ok = false;
     *value = item.toInt(&ok, 10);
     if (ok) return DECIMAL_INT;

@@ -367,12 +367,13 @@ int object_type_of_element(const QString& name)
 
 element_kind element_kind_of(const QString& name)
 {
-    if (root_file_type(name) != 0) return ELEMENT_ROOT;
-    if (name == QLatin1String(element_document)) return ELEMENT_DOCUMENT;
+    // In the order of how often they occur; the names are all distinct.
     if (name == QLatin1String(element_node)) return ELEMENT_NODE;
+    if (object_type_of_element(name) >= 0) return ELEMENT_OBJECT;
     if (name == QLatin1String(element_symbol) || name == QLatin1String(element_footprint))
         return ELEMENT_COMPONENT;
-    if (object_type_of_element(name) >= 0) return ELEMENT_OBJECT;
+    if (name == QLatin1String(element_document)) return ELEMENT_DOCUMENT;
+    if (root_file_type(name) != 0) return ELEMENT_ROOT;
     return ELEMENT_UNKNOWN;
 }
 
