@@ -180,6 +180,8 @@ private slots:
             opened = shown_project::of(w.window);
             QApplication::processEvents();
             opened_later = shown_project::of(w.window);
+            if (QByteArray(QTest::currentDataTag()) == "sheets and a board")
+                w->grab().save(artifact_path(QStringLiteral("opened_project.png")));
             QVERIFY(w->document_tabs->isVisible());
             QVERIFY(w->document_tabs->updatesEnabled());
             w->close_all_documents();

@@ -221,7 +221,10 @@ private slots:
             editor->document()->print(&writer);
             // Pasting the same HTML loads it the same way.
             editor->insertHtml(QString(html).replace(QLatin1String("%1"), place));
-            QVERIFY(!editor->grab().isNull());
+            const QPixmap shown = editor->grab();
+            QVERIFY(!shown.isNull());
+            if (QByteArray(QTest::currentDataTag()) == "image: a link to /dev/zero")
+                shown.save(artifact_path(QStringLiteral("info_document_missing_image.png")));
         }
         QCOMPARE(messages.count(), 0);
         QCOMPARE(file_type, quint8(FILE_PROJECT));
