@@ -426,15 +426,17 @@ public slots:
     void sb_um_change(int indice);
     void update_layer_tool_actions();
 
-    // --- Pending: settings, options and layers dialogs (app/win_main_slots_pending.cpp) ---
+    // --- Layers dialog (app/win_edit_layers.cpp) and options dialog (app/win_options.cpp) ---
     void documents_layers();
+    void tools_options();
+
+    // --- Settings dialog openers (app/win_settings_openers.cpp) ---
     void documents_grid();
     void documents_artistic_grid();
     void documents_style();
     void documents_colours();
     void documents_workspace();
     void tools_general_default_settings();
-    void tools_options();
     void sb_grid_pressed();
     void sb_style_pressed();
 
@@ -477,14 +479,20 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
-    // --- Pending: netlist, reports, clean-up, gates (model/win_main_connectivity_pending.cpp) ---
+    // --- Pending: netlist update, reports, clean-up, board nets (model/win_main_connectivity_pending.cpp) ---
     void documents_update_netlist();
     void documents_report();
     void documents_clean_up();
-    void part_update_all(myComponent* comp);
-    void part_available();
-    void link_components();
     void rebuild_board_nets();
+
+    // --- Gates of multi-gate parts (model/win_main_gates.cpp) ---
+    // Copies the part-wide properties of the gate to every other gate of its part.
+    void part_update_all(myComponent* comp);
+    // Fills unplaced_gates with the gates of placed parts that stand on no sheet.
+    void part_available();
+    // Links every schematic gate and board footprint of equal idstamp; all links null
+    // without a board.
+    void link_components();
 
     // --- Pending: manufacturing outputs (outputs/win_main_outputs_pending.cpp) ---
     void output_bom();
@@ -514,6 +522,13 @@ public:
 
     // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
     void rebuild_ratsnest();
+
+    // --- Schematic netlist (model/win_main_netlist.cpp; the entries in model/netlist.h) ---
+    // Relinks the gates, then rebuilds netlist and the net of every schematic node.
+    void compute_netlist();
+    // Appends the start node and every node joined to it through wires, depth first in
+    // the order of each node's wires (node1, then node2), skipping nodes already listed.
+    void collect_connected_nodes(QList<node_data*>& list, node_data* start);
 
 protected:
     // --- The window closes only when the open file may be discarded

@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/gates.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -224,7 +225,7 @@ void win_main::menu_part_update()
         auto* gates = new QActionGroup(part_menu);
         gates->setExclusive(true);
         for (int gate = 1; gate <= part->partcount; ++gate) {
-            auto* entry = new QAction(QString(QChar('A' + gate - 1)), gates);
+            auto* entry = new QAction(QString(gate_letter(gate)), gates);
             entry->setCheckable(true);
             entry->setChecked(gate == 1);
             entry->setData(gate);

@@ -41,64 +41,6 @@ object_data* add(myGraphicsScene* scene, quint8 kind, quint8 layer, myComponent*
     return o;
 }
 
-node_data* add_node(myGraphicsView* view, int x, int y)
-{
-    node_data* n = node_new();
-    n->point = QPoint(x, y);
-    view->nodes.append(n);
-    return n;
-}
-
-// 500 resistors on a 25 x 20 grid, each wired to the next.
-void fill_sheet(myGraphicsView* view, myGraphicsScene* scene, int sheet, int symbols)
-{
-    node_data* previous = nullptr;
-    for (int i = 0; i < symbols; ++i) {
-        const int x = -600000 + (i % 25) * 50000;
-        const int y = -450000 + (i / 25) * 45000;
-        myComponent* c = new myComponent;
-        c->alias = QStringLiteral("R");
-        c->name = QStringLiteral("R%1").arg(sheet * symbols + i + 1);
-        c->value = QStringLiteral("10k");
-        c->footprintlink = QStringLiteral("0805.pff");
-        c->idstamp = sheet * symbols + i + 1;
-        c->partcount = 1;
-        c->part = 1;
-        c->anchorpoint = QPoint(x, y);
-        view->components.append(c);
-        node_data* a = add_node(view, x, y);
-        node_data* b = add_node(view, x + 30000, y);
-        for (node_data* n : {a, b}) {
-            object_data* pin = add(scene, OBJ_PIN, LAYER_WIRE, c);
-            pin->node1 = n;
-            pin->point1 = n->point;
-            pin->number = n == a ? 1 : 2;
-            pin->textposition = n == a ? POS_LEFT : POS_RIGHT;
-            pin->shape = PIN_LINE;
-            n->terminal = pin;
-        }
-        object_data* body = add(scene, OBJ_RECTANGLE, LAYER_NORMAL, c);
-        body->point1 = QPoint(x + 10000, y - 3000);
-        body->width = 10000;
-        body->height = 6000;
-        body->penwidth = 1000;
-        object_data* ident = add(scene, OBJ_IDENT, LAYER_NORMAL, c);
-        ident->point1 = QPoint(x + 10000, y - 5000);
-        ident->textposition = POS_RIGHT;
-        object_data* value = add(scene, OBJ_VALUE, LAYER_NORMAL, c);
-        value->point1 = QPoint(x + 10000, y + 8000);
-        value->textposition = POS_RIGHT;
-        if (previous) {
-            object_data* wire = add(scene, OBJ_WIRE, LAYER_WIRE, nullptr);
-            wire->node1 = previous;
-            wire->node2 = a;
-            previous->wires.append(wire);
-            a->wires.append(wire);
-        }
-        previous = b;
-    }
-}
-
 // A plane over the whole board, hatched in rows of the grid pitch that stop short of
 // each column of footprints, as a fill around them leaves them.
 object_data* fill_plane(myGraphicsScene* scene, int footprints)
@@ -164,7 +106,7 @@ int main(int argc, char** argv)
     file_type = FILE_PROJECT;
     for (int sheet = 0; sheet < 4; ++sheet) {
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_sheet(active_view, active_scene, sheet, 500);
+        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
         bound_everything(active_view);
     }
     main_window->add_document(1, QStringLiteral("Board"));

@@ -24,6 +24,15 @@ node_data* add_node(myGraphicsView* view, int x, int y)
     return n;
 }
 
+object_data* add_to(myGraphicsScene* scene, quint8 kind, quint8 layer, myComponent* owner)
+{
+    object_data* o = new object_data(kind);
+    o->layerfrom = o->layerto = layer;
+    if (owner) owner->append_object(o);
+    scene->insert_object(o);
+    return o;
+}
+
 object_data* add_pad(myComponent* c, node_data* at, int number)
 {
     object_data* p = new object_data(OBJ_PAD);
@@ -153,6 +162,56 @@ bool load_bench_font(int argc, char** argv, int index, glyph_font* font)
     set_stroke_font(font);
     return true;
 }
+
+void fill_synthetic_sheet(myGraphicsView* view, myGraphicsScene* scene, int sheet, int symbols)
+{
+    node_data* previous = nullptr;
+    for (int i = 0; i < symbols; ++i) {
+        const int x = -600000 + (i % 25) * 50000;
+        const int y = -450000 + (i / 25) * 45000;
+        myComponent* c = new myComponent;
+        c->alias = QStringLiteral("R");
+        c->name = QStringLiteral("R%1").arg(sheet * symbols + i + 1);
+        c->value = QStringLiteral("10k");
+        c->footprintlink = QStringLiteral("0805.pff");
+        c->idstamp = sheet * symbols + i + 1;
+        c->partcount = 1;
+        c->part = 1;
+        c->anchorpoint = QPoint(x, y);
+        view->components.append(c);
+        node_data* a = add_node(view, x, y);
+        node_data* b = add_node(view, x + 30000, y);
+        for (node_data* n : {a, b}) {
+            object_data* pin = add_to(scene, OBJ_PIN, LAYER_WIRE, c);
+            pin->node1 = n;
+            pin->point1 = n->point;
+            pin->number = n == a ? 1 : 2;
+            pin->textposition = n == a ? POS_LEFT : POS_RIGHT;
+            pin->shape = PIN_LINE;
+            n->terminal = pin;
+        }
+        object_data* body = add_to(scene, OBJ_RECTANGLE, LAYER_NORMAL, c);
+        body->point1 = QPoint(x + 10000, y - 3000);
+        body->width = 10000;
+        body->height = 6000;
+        body->penwidth = 1000;
+        object_data* ident = add_to(scene, OBJ_IDENT, LAYER_NORMAL, c);
+        ident->point1 = QPoint(x + 10000, y - 5000);
+        ident->textposition = POS_RIGHT;
+        object_data* value = add_to(scene, OBJ_VALUE, LAYER_NORMAL, c);
+        value->point1 = QPoint(x + 10000, y + 8000);
+        value->textposition = POS_RIGHT;
+        if (previous) {
+            object_data* wire = add_to(scene, OBJ_WIRE, LAYER_WIRE, nullptr);
+            wire->node1 = previous;
+            wire->node2 = a;
+            previous->wires.append(wire);
+            a->wires.append(wire);
+        }
+        previous = b;
+    }
+}
+
 
 QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view,
                            synthetic_board_counts* counts)

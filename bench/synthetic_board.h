@@ -30,6 +30,11 @@ struct synthetic_board_counts
 QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScene* scene, int n, bool insert,
                                             synthetic_board_counts* counts = nullptr);
 
+// A schematic sheet of two-pin resistors on a 25 x 20 grid, each wired to the next; the
+// sheet's number (from 0) makes the idents and idstamps R<sheet x symbols + i + 1>, so
+// that they match the footprints of the synthetic board. Labels are not bounded.
+void fill_synthetic_sheet(myGraphicsView* view, myGraphicsScene* scene, int sheet, int symbols);
+
 // Loads the glyphs of the folder named by argv[index] (the shipped font when that is
 // missing or empty) and makes them the stroke font. False, after printing "no glyphs in
 // <folder>", when the folder holds none. The caller frees the glyphs.

@@ -11,6 +11,7 @@
 #include "app/settings_table.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/gates.h"
 #include "model/node_data.h"
 
 #include <algorithm>
@@ -249,7 +250,7 @@ void update_text_bounds(object_data& o)
         if (!schematic) o.font_height = qint8(std::clamp(pcb_ident_height, 1, 127));
         if (o.owner) {
             o.text = o.owner->name;
-            if (o.owner->partcount > 1) o.text += QChar(ushort('A' + o.owner->part - 1));
+            if (o.owner->partcount > 1) o.text += gate_letter(o.owner->part);
         } else {
             // Only symbol and footprint files have a library component; an ownerless
             // ident elsewhere has no text.

@@ -235,6 +235,18 @@ object_data* document_fixture::via(node_data* at, int diameter, int drill, quint
     return v;
 }
 
+object_data* document_fixture::terminal(quint8 kind, node_data* at, const QString& name)
+{
+    object_data* t = new object_data(kind);
+    t->layerfrom = t->layerto = LAYER_WIRE;
+    t->text = name;
+    t->textposition = POS_RIGHT;
+    t->font_height = 8;
+    stand_on(t, at);
+    scene->insert_object(t);
+    return t;
+}
+
 void show_view(myGraphicsView* view)
 {
     view->resize(800, 600);

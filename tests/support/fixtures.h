@@ -84,6 +84,8 @@ public:
     object_data* pad(myComponent* owner, node_data* at, int number, int width, int height, int drill,
                      quint8 from = 7, quint8 to = 8, qint8 shape = 0);
     object_data* via(node_data* at, int diameter, int drill, quint8 from = 7, quint8 to = 8);
+    // A port or power symbol with the name, standing on the node.
+    object_data* terminal(quint8 kind, node_data* at, const QString& name);
 };
 
 // The view shown on screen at 800 x 600 pixels, back when the window system has exposed it.

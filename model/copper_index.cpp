@@ -1,0 +1,300 @@
+#include "model/copper_index.h"
+
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Grid limits: cells of 2^8 to 2^24 units, at most 2048 cells a side.
+constexpr int min_shift = 8;
+constexpr int max_shift = 24;
+constexpr qint64 max_cells_per_side = 2048;
+// An object covering more cells than this is looked at by every question instead.
+constexpr qint64 wide_cells = 256;
+// Objects taken in since the last packing are looked at by every question; past this
+// many (or an eighth of the index) the grid is packed again.
+constexpr size_t loose_limit = 256;
+
+bool is_copper(const object_data* o)
+{
+    return o->on_layers(7, 8);
+}
+
+// A rectangle's corners as stored, which for inverted and null rectangles are not in
+// order: the interval they span on each axis.
+struct span
+{
+    qint64 x_lo, x_hi, y_lo, y_hi;
+};
+
+span span_of(const QRect& r)
+{
+    const qint64 x1 = r.left(), x2 = r.right(), y1 = r.top(), y2 = r.bottom();
+    return {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+}
+
+copper_index_scope* innermost_scope = nullptr;
+
+} // namespace
+
+copper_index::copper_index(const myGraphicsScene* scene)
+{
+    build(scene);
+}
+
+void copper_index::build(const myGraphicsScene* scene)
+{
+    build(scene->objects());
+    scene_ = scene;
+    scene_count_ = scene->object_count();
+}
+
+void copper_index::build(const QVector<object_data*>& objects)
+{
+    scene_ = nullptr;
+    scene_count_ = objects.size();
+    ordered_ = true;
+    live_ = 0;
+    entries_.clear();
+    id_of_.clear();
+    entries_.reserve(size_t(objects.size()));
+    for (object_data* o : objects)
+        if (is_copper(o)) place(o);
+    index_grid();
+}
+
+void copper_index::place(object_data* object)
+{
+    entry e;
+    e.object = object;
+    e.box = object->bounds;
+    e.live = true;
+    id_of_.insert(object, int(entries_.size()));
+    entries_.push_back(e);
+    ++live_;
+}
+
+void copper_index::insert(object_data* object)
+{
+    ++scene_count_;
+    if (!is_copper(object) || id_of_.contains(object)) return;
+    place(object);
+    ordered_ = false;
+    loose_.push_back(int(entries_.size()) - 1);
+    if (loose_.size() > std::max(loose_limit, size_t(live_) / 8)) index_grid();
+}
+
+void copper_index::remove(object_data* object)
+{
+    --scene_count_;
+    const auto it = id_of_.find(object);
+    if (it == id_of_.end()) return;
+    entries_[size_t(*it)].live = false;
+    id_of_.erase(it);
+    --live_;
+}
+
+void copper_index::update(object_data* object)
+{
+    const auto it = id_of_.find(object);
+    if (it == id_of_.end()) {
+        // It may have come onto the copper layers.
+        --scene_count_;
+        insert(object);
+        return;
+    }
+    entry& e = entries_[size_t(*it)];
+    if (!is_copper(object)) {
+        e.live = false;
+        id_of_.erase(it);
+        --live_;
+        return;
+    }
+    // The object keeps its id, and so its order; its old cells may still name it, and
+    // the new box alone decides whether a question takes it.
+    e.box = object->bounds;
+    loose_.push_back(*it);
+    if (loose_.size() > std::max(loose_limit, size_t(live_) / 8)) index_grid();
+}
+
+bool copper_index::in_step() const
+{
+    return !scene_ || scene_->object_count() == scene_count_;
+}
+
+void copper_index::bring_in_step()
+{
+    if (!in_step()) build(scene_);
+}
+
+int copper_index::order_of(const object_data* object) const
+{
+    return id_of_.value(object, -1);
+}
+
+void copper_index::index_grid()
+{
+    // Drop removed entries, keeping the order of the others.
+    if (live_ != int(entries_.size())) {
+        std::vector<entry> kept;
+        kept.reserve(size_t(live_));
+        id_of_.clear();
+        for (const entry& e : entries_)
+            if (e.live) {
+                id_of_.insert(e.object, int(kept.size()));
+                kept.push_back(e);
+            }
+        entries_.swap(kept);
+    }
+    loose_.clear();
+    wide_.clear();
+    stamp_.assign(entries_.size(), 0);
+    stamp_now_ = 0;
+
+    const size_t n = entries_.size();
+    if (n == 0) {
+        origin_x_ = origin_y_ = 0;
+        nx_ = ny_ = 1;
+        shift_ = max_shift;
+        cell_start_.assign(2, 0);
+        cell_items_.clear();
+        return;
+    }
+
+    // The extent of the copper, and cells of about the area per object.
+    qint64 x_lo = entries_[0].box.left(), x_hi = x_lo, y_lo = entries_[0].box.top(), y_hi = y_lo;
+    for (const entry& e : entries_) {
+        const span s = span_of(e.box);
+        x_lo = std::min(x_lo, s.x_lo);
+        x_hi = std::max(x_hi, s.x_hi);
+        y_lo = std::min(y_lo, s.y_lo);
+        y_hi = std::max(y_hi, s.y_hi);
+    }
+    const double area = double(x_hi - x_lo + 1) * double(y_hi - y_lo + 1);
+    const double side = std::sqrt(area / double(n));
+    shift_ = min_shift;
+    while (shift_ < max_shift && double(qint64(1) << shift_) < side) ++shift_;
+    while (shift_ < max_shift && (((x_hi - x_lo) >> shift_) >= max_cells_per_side ||
+                                  ((y_hi - y_lo) >> shift_) >= max_cells_per_side))
+        ++shift_;
+    origin_x_ = x_lo;
+    origin_y_ = y_lo;
+    nx_ = int(std::min(max_cells_per_side, ((x_hi - x_lo) >> shift_) + 1));
+    ny_ = int(std::min(max_cells_per_side, ((y_hi - y_lo) >> shift_) + 1));
+
+    // Packed cell lists: count, then fill.
+    const size_t cells = size_t(nx_) * size_t(ny_);
+    cell_start_.assign(cells + 1, 0);
+    std::vector<int> first_cell(n * 4);
+    for (size_t id = 0; id < n; ++id) {
+        const span s = span_of(entries_[id].box);
+        const int cx0 = cell_x(s.x_lo), cx1 = cell_x(s.x_hi), cy0 = cell_y(s.y_lo), cy1 = cell_y(s.y_hi);
+        int* f = &first_cell[id * 4];
+        f[0] = cx0, f[1] = cx1, f[2] = cy0, f[3] = cy1;
+        if (qint64(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > wide_cells) {
+            wide_.push_back(int(id));
+            f[0] = 1, f[1] = 0; // in no cell
+            continue;
+        }
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) ++cell_start_[size_t(cy) * size_t(nx_) + size_t(cx) + 1];
+    }
+    for (size_t k = 0; k < cells; ++k) cell_start_[k + 1] += cell_start_[k];
+    cell_items_.assign(size_t(cell_start_[cells]), 0);
+    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (size_t id = 0; id < n; ++id) {
+        const int* f = &first_cell[id * 4];
+        for (int cy = f[2]; cy <= f[3]; ++cy)
+            for (int cx = f[0]; cx <= f[1]; ++cx)
+                cell_items_[size_t(fill[size_t(cy) * size_t(nx_) + size_t(cx)]++)] = int(id);
+    }
+}
+
+int copper_index::cell_x(qint64 x) const
+{
+    return int(std::clamp<qint64>((x - origin_x_) >> shift_, 0, nx_ - 1));
+}
+
+int copper_index::cell_y(qint64 y) const
+{
+    return int(std::clamp<qint64>((y - origin_y_) >> shift_, 0, ny_ - 1));
+}
+
+std::vector<int>& copper_index::gather(const QRect& area, qint64 reach) const
+{
+    if (size_t(depth_) == results_.size()) results_.emplace_back();
+    std::vector<int>& found = results_[size_t(depth_++)];
+    found.clear();
+
+    // The bounds rejection of the pair test clears b from a when a.x1 - b.x2 > c or
+    // b.x1 - a.x2 > c (and the same in y): what it does not clear with c <= reach has
+    // b.x2 >= a.x1 - reach and b.x1 <= a.x2 + reach.
+    const qint64 left = qint64(area.left()) - reach, right = qint64(area.right()) + reach;
+    const qint64 top = qint64(area.top()) - reach, bottom = qint64(area.bottom()) + reach;
+    const auto near = [&](const QRect& b) {
+        return b.right() >= left && b.left() <= right && b.bottom() >= top && b.top() <= bottom;
+    };
+
+    if (++stamp_now_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stamp_now_ = 1;
+    }
+    if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
+    const auto take = [&](int id) {
+        if (stamp_[size_t(id)] == stamp_now_) return;
+        stamp_[size_t(id)] = stamp_now_;
+        const entry& e = entries_[size_t(id)];
+        if (e.live && near(e.box)) found.push_back(id);
+    };
+
+    // Any object that the test above takes lies in a cell of the span between the two
+    // limits, whichever way round they are.
+    const int cx0 = cell_x(std::min(left, right)), cx1 = cell_x(std::max(left, right));
+    const int cy0 = cell_y(std::min(top, bottom)), cy1 = cell_y(std::max(top, bottom));
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const size_t row = size_t(cy) * size_t(nx_);
+        const int* items = cell_items_.data();
+        for (int k = cell_start_[row + size_t(cx0)], end = cell_start_[row + size_t(cx1) + 1]; k < end; ++k)
+            take(items[k]);
+    }
+    for (int id : wide_) take(id);
+    for (int id : loose_) take(id);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void copper_index::release(std::vector<int>&) const
+{
+    --depth_;
+}
+
+copper_index_scope::copper_index_scope(myGraphicsScene* scene) : index_(scene), outer_(innermost_scope)
+{
+    innermost_scope = this;
+}
+
+copper_index_scope::~copper_index_scope()
+{
+    // Usually the innermost one; a scope held for a whole operation may end while a
+    // later one still lives.
+    for (copper_index_scope** s = &innermost_scope; *s; s = &(*s)->outer_)
+        if (*s == this) {
+            *s = outer_;
+            break;
+        }
+}
+
+copper_index* scoped_copper_index(const myGraphicsScene* scene)
+{
+    for (copper_index_scope* s = innermost_scope; s; s = s->outer()) {
+        copper_index& index = s->index();
+        if (index.scene() == scene) {
+            index.bring_in_step();
+            return &index;
+        }
+    }
+    return nullptr;
+}
