@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -71,21 +70,6 @@ extern "C" int close(int fd)
 }
 
 namespace ostrel_test {
-
-file_size_limit::file_size_limit(rlim_t bytes)
-{
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit lowered = previous_;
-    lowered.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-}
-
-file_size_limit::~file_size_limit()
-{
-    if (active_) setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-}
 
 system_call_fault::system_call_fault(failing_call call, const QString& folder)
 {
