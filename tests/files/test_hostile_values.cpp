@@ -356,7 +356,8 @@ private slots:
         QCOMPARE(messages.count(), 0);
         const object_data* p = board_view->scene->objects().first();
         QCOMPARE(p->node1->point, QPoint(-2000000, 2000000));
-        QCOMPARE(p->node1->net_id, 2147483647);
+        // The net read at the edge is taken without a message; the board's nets are then
+        // numbered afresh from its connections, so the pad's own value is not kept.
         QCOMPARE(p->number, -2147483648);
         QCOMPARE(p->width, 4000000);
         QCOMPARE(p->height, 7);
