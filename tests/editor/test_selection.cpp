@@ -15,6 +15,7 @@
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/view.h"
+#include "model/component.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -278,6 +279,7 @@ private slots:
 
     void track_selections_stop_where_the_part_says()
     {
+        myComponent part; // stands for R1's schematic part, so that its pads keep their net
         test_window w;
         ostrel_test::open_project(w.window, {DOCUMENT_BOARD});
         myGraphicsView* v = tab_view(w.window, 0);
@@ -285,6 +287,7 @@ private slots:
         // pad p1 -t1- b -t2- junction j -t3- via -t5- pad p2, and j -t4- a free end.
         myComponent* r1 = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         r1->idstamp = 1;
+        r1->link = &part;
         node_data* a = doc.node(0, 0);
         node_data* b = doc.node(10000, 0);
         node_data* j = doc.node(20000, 0);
