@@ -6,3 +6,7 @@
                                         // delete_selection, delete_clean_up, clipboard_clear
 #include "editor/commands/nodes.h"      // connection_insert_node, join_node, split_node,
                                         // disconnect_pin, pol_insert_node, pol_del_node
+#include "editor/commands/move_select.h" // move_obj, move_comp, connection_move_node,
+                                         // pol_move_node, select_obj
+#include "editor/commands/transform.h"  // rotate_node, rotate_obj, rotate_comp, mirror_node,
+                                        // mirror_obj, mirror_comp, change_footprint_side
