@@ -154,10 +154,9 @@ object_data* build_case(int which, document_fixture& doc, object_prop_result& r)
     case CASE_POWER:
         o = doc.terminal(OBJ_POWER, doc.node(0, 0), QStringLiteral("GND"));
         o->textposition = POS_BOTTOM;
-        o->fillpolygon = 1;
         r = object_prop_result::of(o);
         r.text = QStringLiteral("AGND");
-        r.fillpolygon = 0;
+        r.fillpolygon = 1; // the name shown, and hidden again by the undo
         r.shape = POWER_SIGNAL_GROUND;
         break;
     case CASE_PAD:
