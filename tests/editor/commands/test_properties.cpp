@@ -756,7 +756,10 @@ private slots:
         QCOMPARE(texts(sheet).mid(4), texts_before.mid(4)); // date and page untouched
         for (int i = 0; i < 4; ++i) QVERIFY(sheet->title_texts[i]->bounds != bounds_before[i]);
         QCOMPARE(sheet->title_texts[4]->bounds, bounds_before[4]);
-        QVERIFY(block(sheet) != block_before);
+        const QImage block_after = block(sheet);
+        QVERIFY(block_after != block_before);
+        block_before.save(artifact_path(QStringLiteral("page_change_before.png")));
+        block_after.save(artifact_path(QStringLiteral("page_change_after.png")));
         QCOMPARE(texts(other), other_before);
 
         // Undone and redone from its own stack while another sheet is current: it acts on
