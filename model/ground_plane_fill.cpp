@@ -155,7 +155,8 @@ void plane_fill::collect_earlier_hatch()
     node_data end1, end2;
     for (object_data* o : active_scene->objects()) {
         if (o == plane_) break;
-        if (o->type != OBJ_GROUNDPLANE || !probe_->on_layers(qint8(o->layerfrom), qint8(o->layerto))) continue;
+        if (o->type != OBJ_GROUNDPLANE || !probe_->on_layers(qint8(o->layerfrom), qint8(o->layerto)))
+            continue;
         const qint32 net = groundplane_net(o);
         const double width = groundplane_hatch_width(o);
         for (int k = 0; k + 1 < o->lines.size(); k += 2) {

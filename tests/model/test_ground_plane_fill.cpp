@@ -1,7 +1,7 @@
 // The ground-plane fill: hatch clipped to the outline, kept apart from other nets,
-// reduced to what reaches the plane's own net. The fill is compared with the fill as
-// written (every probe through the clearance engine's walk of the whole scene, the
-// spreading by passes over all pairs) on random boards, and checked on small boards
+// reduced to what reaches the plane's own net. The fill is compared with a plain fill
+// (every probe through the clearance engine's walk of the whole scene, spreading by
+// passes over all pairs of segments) on random boards, and checked on small boards
 // whose answers are worked out by hand.
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -19,13 +19,16 @@
 
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace ostrel_test;
 
 namespace {
 
-// --- The fill as written, for comparison ---
+// --- The plain fill, for comparison ---
 
 bool odd_even_inside(const QVector<QPoint>& outline, QPoint p)
 {
@@ -39,7 +42,7 @@ bool odd_even_inside(const QVector<QPoint>& outline, QPoint p)
     return in;
 }
 
-QVector<QPoint> literal_fill(const object_data* plane)
+QVector<QPoint> plain_fill(const object_data* plane)
 {
     const qint64 g = plane->width;
     if (g <= 0) return {};
@@ -54,7 +57,8 @@ QVector<QPoint> literal_fill(const object_data* plane)
     probe->penwidth = hatch + 2 * plane->penwidth;
     probe->net_id = 0;
     for (const netlist_entry& e : netlist)
-        if (!plane->text.isEmpty() && (e.name == plane->text || e.given_name == plane->text)) probe->net_id = e.net_id;
+        if (!plane->text.isEmpty() && (e.name == plane->text || e.given_name == plane->text))
+            probe->net_id = e.net_id;
     const auto lay = [&](QPoint a, QPoint b) {
         v->probe_node1.point = a;
         v->probe_node2.point = b;
@@ -63,7 +67,9 @@ QVector<QPoint> literal_fill(const object_data* plane)
 
     QVector<QPoint> lines;
     const auto scan = [&](bool column, qint64 fixed, qint64 from, qint64 to) {
-        const auto at = [&](qint64 p) { return column ? QPoint(int(fixed), int(p)) : QPoint(int(p), int(fixed)); };
+        const auto at = [&](qint64 p) {
+            return column ? QPoint(int(fixed), int(p)) : QPoint(int(p), int(fixed));
+        };
         int state = 0; // searching, started, running
         qint64 start = 0, end = 0;
         for (qint64 p = from; p <= to; p += g) {
@@ -175,7 +181,8 @@ QVector<segment> segments_of(const object_data* plane)
 qint64 distance_squared(const segment& s, const segment& t)
 {
     const auto gap = [](int a1, int a2, int b1, int b2) {
-        return std::max<qint64>({0, qint64(std::min(b1, b2)) - std::max(a1, a2), qint64(std::min(a1, a2)) - std::max(b1, b2)});
+        return std::max<qint64>(
+            {0, qint64(std::min(b1, b2)) - std::max(a1, a2), qint64(std::min(a1, a2)) - std::max(b1, b2)});
     };
     const qint64 dx = gap(s.a.x(), s.b.x(), t.a.x(), t.b.x()), dy = gap(s.a.y(), s.b.y(), t.a.y(), t.b.y());
     return dx * dx + dy * dy;
@@ -206,8 +213,8 @@ public:
             case 2: {
                 const bool through = pick(0, 1);
                 const quint8 l = layer();
-                o = d_.pad(nullptr, d_.node(x, y), 1, pick(2, 14) * 500, pick(2, 14) * 500, 0, through ? 7 : l,
-                           through ? 8 : l, qint8(pick(0, 2)));
+                o = d_.pad(nullptr, d_.node(x, y), 1, pick(2, 14) * 500, pick(2, 14) * 500, 0,
+                           through ? 7 : l, through ? 8 : l, qint8(pick(0, 2)));
                 break;
             }
             case 3:
@@ -224,7 +231,8 @@ public:
                 o->point1 = QPoint(x, y);
                 o->width = pick(1, 20) * 500;
                 o->height = pick(1, 20) * 500;
-                for (int k = pick(3, 5); k > 0; --k) o->points.append(QPoint(x + pick(-30, 30) * 500, y + pick(-30, 30) * 500));
+                for (int k = pick(3, 5); k > 0; --k)
+                    o->points.append(QPoint(x + pick(-30, 30) * 500, y + pick(-30, 30) * 500));
                 o->penwidth = pick(0, 4) * 250;
                 o->fillpolygon = quint8(pick(0, 1));
                 break;
@@ -246,7 +254,8 @@ public:
         for (int k = 0; k < n; ++k) {
             const double angle = (k + pick(0, 60) / 100.0) * 2 * M_PI / n;
             const int radius = pick(30, 130) * 500;
-            points.append(QPoint(int(radius * std::cos(angle)) / 500 * 500, int(radius * std::sin(angle)) / 500 * 500));
+            points.append(
+                QPoint(int(radius * std::cos(angle)) / 500 * 500, int(radius * std::sin(angle)) / 500 * 500));
         }
         return points;
     }
@@ -275,10 +284,10 @@ private slots:
 
     void cleanupTestCase() { netlist.clear(); }
 
-    // The fill lays exactly the segments of the fill as written, on boards of every
+    // The fill lays exactly the segments of the plain fill, on boards of every
     // copper kind and net, outlines with notches, every style, pitch and spacing, and
     // planes whose net is missing. Coordinates on a 500 grid meet the margin exactly.
-    void random_boards_give_the_segments_of_the_fill_as_written()
+    void random_boards_give_the_segments_of_the_plain_fill()
     {
         int kept = 0, empty = 0;
         for (unsigned seed = 1; seed <= 30; ++seed) {
@@ -288,16 +297,16 @@ private slots:
             const char* nets[] = {"GND", "GND", "VCC", "missing", ""};
             const qint32 grids[] = {1969, 2500, 2500, 5000};
             const double spacings[] = {0, 500, 1000, 1575};
-            object_data* p = plane(d, board.outline(), QLatin1String(nets[board.pick(0, 4)]),
-                                   grids[board.pick(0, 3)], spacings[board.pick(0, 3)], qint8(board.pick(0, 2)),
-                                   board.layer());
-            const QVector<QPoint> expected = literal_fill(p);
+            object_data* p =
+                plane(d, board.outline(), QLatin1String(nets[board.pick(0, 4)]), grids[board.pick(0, 3)],
+                      spacings[board.pick(0, 3)], qint8(board.pick(0, 2)), board.layer());
+            const QVector<QPoint> expected = plain_fill(p);
             p->lines = {QPoint(1, 2), QPoint(3, 4)}; // an old fill goes
             p->fill_groundplane();
             QVERIFY2(p->lines == expected, qPrintable(QStringLiteral("seed %1: %2 points, expected %3")
-                                                         .arg(seed)
-                                                         .arg(p->lines.size())
-                                                         .arg(expected.size())));
+                                                          .arg(seed)
+                                                          .arg(p->lines.size())
+                                                          .arg(expected.size())));
             (p->lines.isEmpty() ? empty : kept) += 1;
         }
         // Both outcomes occur: the comparison proves something either way.
@@ -311,8 +320,15 @@ private slots:
     {
         document_fixture d(document_fixture::BOARD);
         // Off the grid, so that no grid position lies on the outline.
-        object_data* p = plane(d, {{-51234, -51234}, {51234, -51234}, {51234, 51234}, {10617, 51234},
-                                   {10617, -10617}, {-10617, -10617}, {-10617, 51234}, {-51234, 51234}},
+        object_data* p = plane(d,
+                               {{-51234, -51234},
+                                {51234, -51234},
+                                {51234, 51234},
+                                {10617, 51234},
+                                {10617, -10617},
+                                {-10617, -10617},
+                                {-10617, 51234},
+                                {-51234, 51234}},
                                QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
         round_pad(d, -30000, 30000, 5000, 1);
         round_pad(d, 30000, 30000, 5000, 1);
@@ -323,7 +339,8 @@ private slots:
         for (const segment& s : segments_of(p)) {
             const QPoint step = s.a.y() == s.b.y() ? QPoint(2500, 0) : QPoint(0, 2500);
             for (QPoint q = s.a; q.x() <= s.b.x() && q.y() <= s.b.y(); q += step)
-                QVERIFY2(odd_even_inside(p->points, q), qPrintable(QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y())));
+                QVERIFY2(odd_even_inside(p->points, q),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y())));
             if (s.a.y() == s.b.y() && s.a.y() == 30000) {
                 QVERIFY(s.b.x() < -10617 || s.a.x() > 10617);
                 (s.b.x() < 0 ? left : right) += 1;
@@ -339,7 +356,8 @@ private slots:
     void an_island_cut_off_by_another_net_is_dropped()
     {
         document_fixture d(document_fixture::BOARD);
-        object_data* p = plane(d, box(-41234, -41234, 41234, 41234), QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
+        object_data* p =
+            plane(d, box(-41234, -41234, 41234, 41234), QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
         round_pad(d, -25000, 0, 4000, 1);
         track(d, {10000, -60000}, {10000, 60000}, 1500, 2);
 
@@ -349,7 +367,7 @@ private slots:
         p->fill_groundplane();
         QVERIFY(p->lines.size() > 40);
         for (const QPoint& q : p->lines) QVERIFY2(q.x() < 10000, qPrintable(QString::number(q.x())));
-        QCOMPARE(p->lines, literal_fill(p));
+        QCOMPARE(p->lines, plain_fill(p));
     }
 
     // Only the hatch itself counts as a connection, not the spacing around it: a thin
@@ -372,7 +390,8 @@ private slots:
         QFETCH(int, diameter);
         QFETCH(bool, kept);
         document_fixture d(document_fixture::BOARD);
-        object_data* p = plane(d, box(-31234, -31234, 31234, 31234), QStringLiteral("GND"), 5000, 1000, PLANE_THIN);
+        object_data* p =
+            plane(d, box(-31234, -31234, 31234, 31234), QStringLiteral("GND"), 5000, 1000, PLANE_THIN);
         round_pad(d, 2500, 2500, diameter, 1);
         round_pad(d, -17500, -17500, 2000, 2); // another net's pad, avoided
         p->fill_groundplane();
@@ -430,9 +449,11 @@ private slots:
         QCOMPARE(p->lines, QVector<QPoint>({{-20000, 0}, {end, 0}, {restart, 0}, {60000, 0}}));
 
         p->fill_groundplane();
-        QCOMPARE(p->lines, literal_fill(p));
+        QCOMPARE(p->lines, plain_fill(p));
         const QVector<segment> s = segments_of(p);
-        QVERIFY(std::any_of(s.begin(), s.end(), [&](const segment& t) { return t.a == QPoint(-20000, 0) && t.b == QPoint(end, 0); }));
+        QVERIFY(std::any_of(s.begin(), s.end(), [&](const segment& t) {
+            return t.a == QPoint(-20000, 0) && t.b == QPoint(end, 0);
+        }));
     }
 
     // A single usable position between two obstacles is no segment; a started run whose
@@ -440,9 +461,10 @@ private slots:
     void lone_positions_give_no_segment()
     {
         document_fixture d(document_fixture::BOARD);
-        object_data* p = plane(d, box(-1234, -21234, 61234, 21234), QStringLiteral("GND"), 5000, 1000, PLANE_FULL);
+        object_data* p =
+            plane(d, box(-1234, -21234, 61234, 21234), QStringLiteral("GND"), 5000, 1000, PLANE_FULL);
         // Full probe 7000 wide: a pad of radius 1000 keeps probes 4500 away.
-        round_pad(d, 5000, 0, 2000, 2);  // 0 and 10000 stand alone
+        round_pad(d, 5000, 0, 2000, 2); // 0 and 10000 stand alone
         round_pad(d, 15000, 0, 2000, 2);
         // 4717 from 20000 and 25000, 4000 from the probe between them: 20000 starts, the
         // probe to 25000 fails, and 25000, usable on its own, is not tried as a start.
@@ -469,12 +491,13 @@ private slots:
         QFETCH(int, second_layer);
         test_window w;
         document_fixture d(document_fixture::BOARD);
-        object_data* first = plane(d, box(-41234, -21234, 11234, 21234), QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
-        object_data* second = plane(d, box(-11234, -21234, 41234, 21234), second_net, 2500, 1575, PLANE_MEDIUM,
-                                    quint8(second_layer));
+        object_data* first =
+            plane(d, box(-41234, -21234, 11234, 21234), QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
+        object_data* second = plane(d, box(-11234, -21234, 41234, 21234), second_net, 2500, 1575,
+                                    PLANE_MEDIUM, quint8(second_layer));
         round_pad(d, -30000, 0, 4000, 1);
         if (second_net == QLatin1String("VCC")) round_pad(d, 30000, 0, 4000, 2);
-        const QVector<QPoint> first_alone = literal_fill(first);
+        const QVector<QPoint> first_alone = plain_fill(first);
 
         w->fill_ground_planes();
         QCOMPARE(int(d.view->ground_plane_sketch_mode), 0);
@@ -494,7 +517,7 @@ private slots:
         // The same as filling the second plane with the first one's hatch as copper.
         if (second_layer == 8) {
             for (const segment& s : segments_of(first)) track(d, s.a, s.b, 2500, 1);
-            QCOMPARE(second->lines, literal_fill(second));
+            QCOMPARE(second->lines, plain_fill(second));
         }
         // The same net without copper of its own under the second plane: only what
         // reaches the first plane's hatch stays.
@@ -516,7 +539,8 @@ private slots:
         QCOMPARE(netlist[1].name, QStringLiteral("VCC"));
 
         document_fixture d(document_fixture::BOARD);
-        object_data* p = plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("5V"), 2500, 1000, PLANE_FULL);
+        object_data* p =
+            plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("5V"), 2500, 1000, PLANE_FULL);
         round_pad(d, 0, 0, 4000, 1);
         QCOMPARE(groundplane_net(p), 1);
         p->fill_groundplane();
@@ -540,7 +564,8 @@ private slots:
     {
         QFETCH(int, grid);
         document_fixture d(document_fixture::BOARD);
-        object_data* p = plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("GND"), grid, 1000, PLANE_FULL);
+        object_data* p =
+            plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("GND"), grid, 1000, PLANE_FULL);
         round_pad(d, 0, 0, 4000, 1);
         p->lines = {QPoint(0, 0), QPoint(1000, 0)};
         p->fill_groundplane();
@@ -584,10 +609,17 @@ private slots:
         w->fill_ground_planes();
         QCOMPARE(int(board_view->ground_plane_sketch_mode), 0);
         QVERIFY(p->lines.size() > 200);
-        QCOMPARE(p->lines, literal_fill(p));
+        QCOMPARE(p->lines, plain_fill(p));
         board_view->view_zoom_all();
         board_view->viewport()->repaint();
         QVERIFY(w->grab().save(artifact_path(QStringLiteral("ground_plane_fill_example_board.png")), "PNG"));
+        // Thin, the lines of the hatch stand apart.
+        p->shape = PLANE_THIN;
+        w->fill_ground_planes();
+        QCOMPARE(p->lines, plain_fill(p));
+        board_view->viewport()->repaint();
+        QVERIFY(
+            w->grab().save(artifact_path(QStringLiteral("ground_plane_fill_example_board_thin.png")), "PNG"));
 
         // Editing puts the planes back into sketch mode; the command does so too.
         w->edit_ground_planes_sketch_mode_on();
