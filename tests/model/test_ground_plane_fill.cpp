@@ -591,15 +591,9 @@ private slots:
         QCOMPARE(active_view, board_view);
         QCOMPARE(int(board_view->ground_plane_sketch_mode), 1);
 
+        // As the netlist update does before it fills: the netlist, then the board nets.
         w->compute_netlist();
-        // The nets of the board's copper as the board nets give them: pads and vias from
-        // their nodes, tracks from the terminal at either end.
-        for (object_data* o : active_scene->objects())
-            if ((o->type == OBJ_PAD || o->type == OBJ_VIA) && o->node1) o->net_id = o->node1->net_id;
-        for (object_data* o : active_scene->objects())
-            if (o->type == OBJ_WIRE)
-                for (node_data* n : {o->node1, o->node2})
-                    if (n && n->terminal) o->net_id = n->net_id;
+        w->rebuild_board_nets();
         object_data* p = nullptr;
         for (object_data* o : active_scene->objects())
             if (o->type == OBJ_GROUNDPLANE) p = o;
