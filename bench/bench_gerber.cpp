@@ -67,8 +67,10 @@ object_data* add_plane(myGraphicsScene* scene, const QRect& area)
     auto* plane = new object_data(OBJ_GROUNDPLANE);
     plane->layerfrom = plane->layerto = LAYER_COPPER_BOTTOM;
     plane->points = {area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft()};
-    plane->width = 2500;    // grid pitch
-    plane->penwidth = 1500; // spacing
+    // The finest grid a plane can have, with full-width hatch: a solid pour, the
+    // heaviest plane for the writer.
+    plane->width = 1000;    // grid pitch
+    plane->penwidth = 1000; // spacing
     plane->shape = PLANE_FULL;
     plane->text = QStringLiteral("GND");
 

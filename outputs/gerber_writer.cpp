@@ -286,11 +286,27 @@ void gerber_writer::select_aperture(int index)
 
 void gerber_writer::point(QPoint p, const char* operation)
 {
-    out_->append('X');
-    if (!append_gerber_number(*out_, p.x(), false)) fits_ = false;
-    out_->append('Y');
-    if (!append_gerber_number(*out_, -qint64(p.y()), false)) fits_ = false;
-    line(operation);
+    // The line is put together first and appended at once: a board writes hundreds of
+    // thousands of them.
+    char text[2 * plot_number_room + 16];
+    int at = 0;
+    text[at++] = 'X';
+    const int x = write_gerber_number(text + at, p.x(), false);
+    if (x < 0) {
+        fits_ = false;
+        return;
+    }
+    at += x;
+    text[at++] = 'Y';
+    const int y = write_gerber_number(text + at, -qint64(p.y()), false);
+    if (y < 0) {
+        fits_ = false;
+        return;
+    }
+    at += y;
+    for (const char* c = operation; *c; ++c) text[at++] = *c;
+    for (const char* c = line_end; *c; ++c) text[at++] = *c;
+    out_->append(text, at);
 }
 
 void gerber_writer::move(QPoint p)
