@@ -50,7 +50,8 @@ bool borrows_pad(const object_data* o, int layer)
 // The hatch width of a ground plane by its style: the grid pitch, half or a quarter of it.
 constexpr int plane_width_divisor[] = {1, 2, 4};
 
-// The largest length whose 2.4 digits the keys hold exactly.
+// A pen width beyond this (from a damaged file) is refused before it is turned into an
+// integer, which could not hold it; the format ends far below at 100 inch anyway.
 constexpr double length_limit = 1e15;
 
 } // namespace
