@@ -139,7 +139,7 @@ int main(int argc, char** argv)
                 }
                 bytes += text.size();
                 QString error;
-                if (save && !save_file_atomically(
+                if (save && !write_file_atomically(
                                 QDir(folder.path()).filePath(QStringLiteral("board_%1.gbr").arg(layer)), text,
                                 &error)) {
                     std::fprintf(stderr, "%s\n", qPrintable(error));

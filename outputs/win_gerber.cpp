@@ -19,12 +19,6 @@
 
 namespace {
 
-void report_unwritten(const QString& path, const QString& reason)
-{
-    message_warning(main_window, QStringLiteral("Ostrel"),
-                    win_gerber::tr("Cannot write file %1:\n%2").arg(path, reason));
-}
-
 bool scene_has_ground_plane(const myGraphicsScene* scene)
 {
     for (const object_data* o : scene->objects())
@@ -118,13 +112,13 @@ void win_gerber::accept()
         const bool written = writer.write_layer(text, targets.at(i));
         aperture_list = writer.aperture_list;
         if (!written) {
-            report_unwritten(paths.at(i),
-                             tr("A size or a coordinate is 100 inch or more, beyond what the file "
-                                "format can hold"));
+            report_cannot_write(paths.at(i),
+                                tr("A size or a coordinate is 100 inch or more, beyond what the file "
+                                   "format can hold"),
+                                WRITE_MESSAGE_NO_PERIOD);
             continue;
         }
-        QString error;
-        if (!save_file_atomically(paths.at(i), text, &error)) report_unwritten(paths.at(i), error);
+        save_file_atomically(paths.at(i), text, WRITE_MESSAGE_NO_PERIOD);
     }
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/system_call_faults.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace ostrel_test;
 
@@ -240,6 +243,45 @@ private slots:
             QVERIFY2(
                 m.text.startsWith(QStringLiteral("Cannot write file ") + board.path("no such folder/demo_")),
                 qPrintable(m.text));
+    }
+
+    // A disk that fails while an existing file is replaced (full, or an I/O error at the
+    // sync): the message with the system's reason, and the previous file as it was.
+    void a_failing_disk_keeps_the_previous_file_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("sync error") << false;
+    }
+    void a_failing_disk_keeps_the_previous_file()
+    {
+        QFETCH(bool, full);
+        gerber_board board({LAYER_COPPER_TOP});
+        const QString path = board.path("demo_CopperTop.gbr");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        message_recorder messages;
+        messages.answer_text(QStringLiteral("&Yes"));
+        win_gerber dialog(board.window.window, modal_dialog_flags, 0);
+        {
+            std::unique_ptr<file_size_limit> limit;
+            std::unique_ptr<system_call_fault> fault;
+            if (full)
+                limit = std::make_unique<file_size_limit>(64);
+            else
+                fault = std::make_unique<system_call_fault>(FAIL_SYNC, board.folder.path());
+            QVERIFY(!limit || limit->active());
+            dialog.accept();
+        }
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.last().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(path)),
+                 qPrintable(messages.last().text));
+        QVERIFY(!messages.last().text.endsWith(QLatin1Char('\n')));
+        QCOMPARE(file_bytes(path), QByteArray("old"));
+        QCOMPARE(board.files(), QStringList{"demo_CopperTop.gbr"});
     }
 
     // The folder button: a chosen folder replaces the text, a cancelled chooser leaves it.

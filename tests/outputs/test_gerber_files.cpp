@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 using namespace ostrel_test;
 
@@ -125,6 +126,49 @@ int lit_in(const QImage& image, const QRect& box)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) n += lit(image, x, y);
     return n;
+}
+
+// The lit areas (4-connected) of one picture that have no lit pixel in the other: copper
+// that one shows and the other lacks altogether, such as an extra or a missing pad. Each
+// as its box; specks of a few pixels along an edge are not copper of their own.
+QVector<QRect> areas_missing_in(const QImage& from, const QImage& other)
+{
+    QVector<QRect> missing;
+    const int w = from.width(), h = from.height();
+    std::vector<bool> seen(size_t(w) * size_t(h), false);
+    std::vector<QPoint> stack;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * w + x0] || !lit(from, x0, y0)) continue;
+            seen[size_t(y0) * w + x0] = true;
+            stack.push_back(QPoint(x0, y0));
+            QRect box;
+            int pixels = 0;
+            bool shown = false;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                ++pixels;
+                shown = shown || lit(other, p.x(), p.y());
+                for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!lit(from, q.x(), q.y()) || seen[size_t(q.y()) * w + q.x()]) continue;
+                    seen[size_t(q.y()) * w + q.x()] = true;
+                    stack.push_back(q);
+                }
+            }
+            if (!shown && pixels > 4) missing.append(box);
+        }
+    return missing;
+}
+
+QString boxes_text(const QVector<QRect>& boxes)
+{
+    QStringList texts;
+    for (const QRect& r : boxes)
+        texts << QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    return texts.join(QStringLiteral("; "));
 }
 
 // --- Operations of a file: the aperture text in use, the operation and the point in
@@ -308,6 +352,10 @@ void compare_pictures(const QString& path, int layer, const frame& f, const QStr
     qInfo("%s: %.4f of %lld pixels agree, %lld lit", qPrintable(name), share, compared, lit_either);
     QVERIFY2(lit_either > 1000, "the layer shows nearly nothing");
     QVERIFY2(share >= 0.99, qPrintable(QString::number(share)));
+    // Nothing that one of them shows is missing altogether from the other.
+    const QVector<QRect> extra = areas_missing_in(theirs, ours), missing = areas_missing_in(ours, theirs);
+    QVERIFY2(extra.isEmpty(), qPrintable(name + QStringLiteral(" only in gerbv's: ") + boxes_text(extra)));
+    QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(" only in Ostrel's: ") + boxes_text(missing)));
 
     int pads = 0;
     for (const object_data* o : active_scene->objects()) {
