@@ -3,6 +3,4 @@
 #include "app/win_main.h"
 
 void win_main::output_bom() {}
-void win_main::output_gerber() {}
 void win_main::output_drill() {}
-void win_main::output_board_and_drills() {}
