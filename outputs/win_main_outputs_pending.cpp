@@ -2,7 +2,5 @@
 // output as it is built.
 #include "app/win_main.h"
 
-void win_main::output_bom() {}
 void win_main::output_gerber() {}
-void win_main::output_drill() {}
 void win_main::output_board_and_drills() {}

@@ -1,0 +1,138 @@
+#include "outputs/drill_writer.h"
+
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+#include "outputs/plot_numbers.h"
+
+#include <QHash>
+
+namespace {
+
+// The files are text files: the line ends of the platform.
+#ifdef Q_OS_WIN
+const char line_end[] = "\r\n";
+#else
+const char line_end[] = "\n";
+#endif
+
+bool passes(const object_data* o, bool only_selected)
+{
+    return (!only_selected || o->selected) && is_drilled(o);
+}
+
+void append_line(QByteArray& out, const char* text)
+{
+    out.append(text);
+    out.append(line_end);
+}
+
+} // namespace
+
+QString drill_number(qint64 length)
+{
+    return gerber_number(length, true);
+}
+
+QString drill_tool_of(const object_data* hole)
+{
+    const QString number = drill_number(hole->drill);
+    return number.isEmpty() ? QString() : QLatin1Char('C') + number;
+}
+
+void drill_register_tool(drill_tool_list& tools, const QString& text)
+{
+    if (text.isEmpty() || tools.texts.contains(text)) return;
+    tools.codes.append(QLatin1Char('T') + QString::number(tools.texts.size() + 1));
+    tools.texts.append(text);
+}
+
+QString drill_find_tool(const drill_tool_list& tools, const QString& text)
+{
+    const int i = tools.texts.indexOf(text);
+    return i < 0 ? QString() : tools.codes.at(i);
+}
+
+bool is_drilled(const object_data* o)
+{
+    return (o->type == OBJ_PAD || o->type == OBJ_VIA) && o->layerfrom != o->layerto && o->node1;
+}
+
+QList<drill_span> drill_collect_spans(const myGraphicsScene* scene, bool only_selected)
+{
+    QList<drill_span> spans;
+    for (const object_data* o : scene->objects()) {
+        if (!passes(o, only_selected)) continue;
+        const drill_span span = make_drill_span(o->layerfrom, o->layerto);
+        if (!spans.contains(span)) spans.append(span);
+    }
+    return spans;
+}
+
+bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_selected, drill_span span,
+                      drill_tool_list& tools)
+{
+    const int first = drill_span_first(span);
+    const int last = drill_span_last(span);
+    tools.clear();
+
+    // Every hole's tool, found once per distinct drill rather than by a text search per
+    // hole: a board of ten thousand vias has a handful of sizes. The registration order
+    // is the order in which the scene first meets each tool text.
+    QVector<const object_data*> holes;
+    QVector<int> hole_tool;
+    QHash<qint32, int> tool_of_drill;
+    for (const object_data* o : scene->objects()) {
+        if (!passes(o, only_selected) || o->layerfrom != first || o->layerto != last) continue;
+        auto known = tool_of_drill.constFind(o->drill);
+        int tool;
+        if (known != tool_of_drill.constEnd()) {
+            tool = known.value();
+        } else {
+            const QString text = drill_tool_of(o);
+            if (text.isEmpty()) return false;
+            drill_register_tool(tools, text);
+            tool = tools.texts.indexOf(text);
+            tool_of_drill.insert(o->drill, tool);
+        }
+        holes.append(o);
+        hole_tool.append(tool);
+    }
+
+    append_line(out, "M48");
+    append_line(out, "INCH");
+    for (int t = 0; t < tools.codes.size(); ++t) {
+        out.append(tools.codes.at(t).toLatin1());
+        append_line(out, tools.texts.at(t).toLatin1().constData());
+    }
+    append_line(out, "%");
+    append_line(out, "G05");
+
+    // The holes of each tool in scene order: one pass to count them, one to place them.
+    const int tool_count = tools.codes.size();
+    QVector<int> start(tool_count + 1, 0);
+    for (int t : hole_tool) ++start[t + 1];
+    for (int t = 0; t < tool_count; ++t) start[t + 1] += start[t];
+    QVector<int> order(holes.size());
+    QVector<int> next = start;
+    for (int i = 0; i < holes.size(); ++i) order[next[hole_tool[i]]++] = i;
+
+    out.reserve(out.size() + holes.size() * 24 + tool_count * 8 + 16);
+    for (int t = 0; t < tool_count; ++t) {
+        append_line(out, tools.codes.at(t).toLatin1().constData());
+        for (int k = start[t]; k < start[t + 1]; ++k) {
+            // Scene coordinates, the document origin not applied; the scene's y axis
+            // points down, the file's up. A hand-edited file can put a node 100 inch
+            // or more away, which the format can't hold.
+            const QPoint p = holes[order[k]]->node1->point;
+            out.append('X');
+            if (!append_gerber_number(out, p.x(), true)) return false;
+            out.append('Y');
+            if (!append_gerber_number(out, -qint64(p.y()), true)) return false;
+            out.append(line_end);
+        }
+    }
+    append_line(out, "T00");
+    append_line(out, "M30");
+    return true;
+}
