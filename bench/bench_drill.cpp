@@ -16,6 +16,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// CPU time of this thread: what a run costs even while other programs share the cores.
+double thread_cpu_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,13 +43,14 @@ int main(int argc, char** argv)
     open_synthetic_board(n, &scene, &view, &counts);
     QTemporaryDir folder;
 
-    std::vector<double> text_ms, saved_ms;
+    std::vector<double> text_ms, saved_ms, text_cpu_ms, saved_cpu_ms;
     qint64 bytes = 0;
     int holes = 0;
     for (int run = 0; run < runs; ++run) {
         for (const bool save : {false, true}) {
             QElapsedTimer t;
             t.start();
+            const double cpu_start = thread_cpu_ms();
             drill_tool_list tools;
             const QList<drill_span> spans = drill_collect_spans(scene, false);
             for (drill_span span : spans) {
@@ -56,13 +70,15 @@ int main(int argc, char** argv)
                 holes = text.count("\nX");
             }
             (save ? saved_ms : text_ms).push_back(elapsed_ms(t));
+            (save ? saved_cpu_ms : text_cpu_ms).push_back(thread_cpu_ms() - cpu_start);
         }
     }
 
     std::printf("drill output of %d footprints (%d pads, %d vias; %d holes, %lld bytes), %d runs\n", n,
                 counts.pads, counts.vias, holes, static_cast<long long>(bytes), runs);
-    std::printf("  text built:       median %.2f ms\n", median_ms(text_ms));
-    std::printf("  text built, saved: median %.2f ms\n", median_ms(saved_ms));
+    std::printf("  text built:        median %.2f ms (CPU %.2f ms)\n", median_ms(text_ms), median_ms(text_cpu_ms));
+    std::printf("  text built, saved: median %.2f ms (CPU %.2f ms)\n", median_ms(saved_ms),
+                median_ms(saved_cpu_ms));
 
     active_view = nullptr;
     active_scene = nullptr;

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 // The files are text files: the line ends of the platform.
@@ -79,29 +81,38 @@ bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_s
     // Every hole's tool, found once per distinct drill rather than by a text search per
     // hole: a board of ten thousand vias has a handful of sizes. The registration order
     // is the order in which the scene first meets each tool text.
-    QVector<const object_data*> holes;
-    QVector<int> hole_tool;
+    struct hole
+    {
+        QPoint at;
+        int tool;
+    };
+    std::vector<hole> holes;
     QHash<qint32, int> tool_of_drill;
+    qint32 last_drill = 0;
+    int last_tool = -1;
     for (const object_data* o : scene->objects()) {
         if (!passes(o, only_selected) || o->layerfrom != first || o->layerto != last) continue;
-        auto known = tool_of_drill.constFind(o->drill);
-        int tool;
-        if (known != tool_of_drill.constEnd()) {
-            tool = known.value();
-        } else {
-            const QString text = drill_tool_of(o);
-            if (text.isEmpty()) return false;
-            drill_register_tool(tools, text);
-            tool = tools.texts.indexOf(text);
-            tool_of_drill.insert(o->drill, tool);
+        if (last_tool < 0 || o->drill != last_drill) {
+            auto known = tool_of_drill.constFind(o->drill);
+            if (known != tool_of_drill.constEnd()) {
+                last_tool = known.value();
+            } else {
+                const QString text = drill_tool_of(o);
+                if (text.isEmpty()) return false;
+                drill_register_tool(tools, text);
+                last_tool = tools.texts.indexOf(text);
+                tool_of_drill.insert(o->drill, last_tool);
+            }
+            last_drill = o->drill;
         }
-        holes.append(o);
-        hole_tool.append(tool);
+        holes.push_back({o->node1->point, last_tool});
     }
 
+    const int tool_count = tools.codes.size();
+    out.reserve(out.size() + int(holes.size()) * 20 + tool_count * 16 + 32);
     append_line(out, "M48");
     append_line(out, "INCH");
-    for (int t = 0; t < tools.codes.size(); ++t) {
+    for (int t = 0; t < tool_count; ++t) {
         out.append(tools.codes.at(t).toLatin1());
         append_line(out, tools.texts.at(t).toLatin1().constData());
     }
@@ -109,27 +120,32 @@ bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_s
     append_line(out, "G05");
 
     // The holes of each tool in scene order: one pass to count them, one to place them.
-    const int tool_count = tools.codes.size();
-    QVector<int> start(tool_count + 1, 0);
-    for (int t : hole_tool) ++start[t + 1];
-    for (int t = 0; t < tool_count; ++t) start[t + 1] += start[t];
-    QVector<int> order(holes.size());
-    QVector<int> next = start;
-    for (int i = 0; i < holes.size(); ++i) order[next[hole_tool[i]]++] = i;
+    std::vector<int> start(size_t(tool_count) + 1, 0);
+    for (const hole& h : holes) ++start[size_t(h.tool) + 1];
+    for (int t = 0; t < tool_count; ++t) start[size_t(t) + 1] += start[size_t(t)];
+    std::vector<int> order(holes.size());
+    std::vector<int> next = start;
+    for (size_t i = 0; i < holes.size(); ++i) order[size_t(next[size_t(holes[i].tool)]++)] = int(i);
 
-    out.reserve(out.size() + holes.size() * 24 + tool_count * 8 + 16);
     for (int t = 0; t < tool_count; ++t) {
         append_line(out, tools.codes.at(t).toLatin1().constData());
-        for (int k = start[t]; k < start[t + 1]; ++k) {
+        for (int k = start[size_t(t)]; k < start[size_t(t) + 1]; ++k) {
             // Scene coordinates, the document origin not applied; the scene's y axis
             // points down, the file's up. A hand-edited file can put a node 100 inch
             // or more away, which the format can't hold.
-            const QPoint p = holes[order[k]]->node1->point;
-            out.append('X');
-            if (!append_gerber_number(out, p.x(), true)) return false;
-            out.append('Y');
-            if (!append_gerber_number(out, -qint64(p.y()), true)) return false;
-            out.append(line_end);
+            const QPoint p = holes[size_t(order[size_t(k)])].at;
+            char line[2 * plot_number_room + 4];
+            int at = 0;
+            line[at++] = 'X';
+            const int nx = write_gerber_number(line + at, p.x(), true);
+            if (nx < 0) return false;
+            at += nx;
+            line[at++] = 'Y';
+            const int ny = write_gerber_number(line + at, -qint64(p.y()), true);
+            if (ny < 0) return false;
+            at += ny;
+            for (const char* e = line_end; *e; ++e) line[at++] = *e;
+            out.append(line, at);
         }
     }
     append_line(out, "T00");

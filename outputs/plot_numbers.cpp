@@ -1,8 +1,8 @@
 #include "outputs/plot_numbers.h"
 
-bool append_gerber_number(QByteArray& out, qint64 length, bool with_point)
+int write_gerber_number(char* text, qint64 length, bool with_point)
 {
-    if (!plot_number_fits(length)) return false;
+    if (!plot_number_fits(length)) return -1;
     qint64 n = (length < 0 ? -length : length) / 10;
     if (n == 0) n = 1;
 
@@ -11,7 +11,6 @@ bool append_gerber_number(QByteArray& out, qint64 length, bool with_point)
     int count = 0;
     for (; n > 0; n /= 10) digits[count++] = char('0' + n % 10);
 
-    char text[16];
     int at = 0;
     if (length < 0) text[at++] = '-';
     if (with_point) {
@@ -26,7 +25,15 @@ bool append_gerber_number(QByteArray& out, qint64 length, bool with_point)
         const int width = count <= 3 ? 5 : 6;
         for (int i = width - 1; i >= 0; --i) text[at++] = i < count ? digits[i] : '0';
     }
-    out.append(text, at);
+    return at;
+}
+
+bool append_gerber_number(QByteArray& out, qint64 length, bool with_point)
+{
+    char text[plot_number_room];
+    const int n = write_gerber_number(text, length, with_point);
+    if (n < 0) return false;
+    out.append(text, n);
     return true;
 }
 

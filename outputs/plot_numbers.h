@@ -25,3 +25,8 @@ inline bool plot_number_fits(qint64 length)
 QString gerber_number(qint64 length, bool with_point);
 // The same text appended to the bytes; false, with nothing appended, when it does not fit.
 bool append_gerber_number(QByteArray& out, qint64 length, bool with_point);
+// The same text written to dest, which has room for plot_number_room characters: the
+// number written, or -1 (nothing written) when it does not fit. For writers that put a
+// whole line together before appending it.
+constexpr int plot_number_room = 10;
+int write_gerber_number(char* dest, qint64 length, bool with_point);
