@@ -4,6 +4,7 @@
 #include "support/dialog_answers.h"
 #include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -269,6 +270,37 @@ private slots:
         QVERIFY(QFileInfo(through).isDir());
         QVERIFY(file_bytes(other).startsWith("M48\n"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // A disk that fills up while the new file is written: the message, and the
+    // previous file byte for byte, with nothing left beside it.
+    void a_full_disk_keeps_the_previous_file_data()
+    {
+        QTest::addColumn<int>("vias");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("file larger than the limit") << 10000 << 64 * 1024;
+    }
+    void a_full_disk_keeps_the_previous_file()
+    {
+        QFETCH(int, vias);
+        QFETCH(int, limit);
+        const QByteArray old_bytes("the previous output\n");
+        write_file(through, old_bytes);
+        document_fixture doc(document_fixture::BOARD);
+        for (int i = 0; i < vias; ++i) doc.via(doc.node(i * 100, i * 50), 6000, 3149);
+        message_recorder messages;
+        messages.answer({0});
+        win_drill dialog(nullptr, modal_dialog_flags);
+        {
+            file_size_limit lowered{rlim_t(limit)};
+            QVERIFY(lowered.active());
+            press_ok(dialog);
+        }
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.last().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(through)),
+                 qPrintable(messages.last().text));
+        QCOMPARE(file_bytes(through), old_bytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(through).fileName()});
     }
 
     // The window's Drill command on the board of a project: the dialog runs with the
