@@ -61,7 +61,8 @@ int main(int argc, char** argv)
                 }
                 if (save) {
                     QString error;
-                    if (!save_file_atomically(folder.filePath(QStringLiteral("board_%1.drl").arg(span)), text, &error)) {
+                    if (!save_file_atomically(folder.filePath(QStringLiteral("board_%1.drl").arg(span)), text,
+                                              &error)) {
                         std::fprintf(stderr, "cannot write: %s\n", qPrintable(error));
                         return 1;
                     }
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
 
     std::printf("drill output of %d footprints (%d pads, %d vias; %d holes, %lld bytes), %d runs\n", n,
                 counts.pads, counts.vias, holes, static_cast<long long>(bytes), runs);
-    std::printf("  text built:        median %.2f ms (CPU %.2f ms)\n", median_ms(text_ms), median_ms(text_cpu_ms));
+    std::printf("  text built:        median %.2f ms (CPU %.2f ms)\n", median_ms(text_ms),
+                median_ms(text_cpu_ms));
     std::printf("  text built, saved: median %.2f ms (CPU %.2f ms)\n", median_ms(saved_ms),
                 median_ms(saved_cpu_ms));
 

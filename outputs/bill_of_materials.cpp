@@ -41,7 +41,8 @@ QList<bom_part> bom_parts()
 QString bom_cell_text(QString text)
 {
     for (QChar& ch : text)
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) ch = QLatin1Char(' ');
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+            ch = QLatin1Char(' ');
     return text;
 }
 

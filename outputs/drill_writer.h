@@ -19,9 +19,18 @@ struct object_data;
 
 // One span: first layer times 256 plus last layer (layer indices 0 to 12).
 using drill_span = int;
-inline drill_span make_drill_span(int first, int last) { return first * 256 + last; }
-inline int drill_span_first(drill_span span) { return span >> 8; }
-inline int drill_span_last(drill_span span) { return span & 0xff; }
+inline drill_span make_drill_span(int first, int last)
+{
+    return first * 256 + last;
+}
+inline int drill_span_first(drill_span span)
+{
+    return span >> 8;
+}
+inline int drill_span_last(drill_span span)
+{
+    return span & 0xff;
+}
 
 // The tools of the file being written: index i holds the code ("T1", "T2", ...) and
 // the tool text ("C" and the diameter) of the i-th tool registered.

@@ -29,8 +29,7 @@ QHBoxLayout* indented_row(QWidget* edit)
 
 } // namespace
 
-output_options::output_options(QWidget* parent, const QString& name_label)
-    : QGroupBox(tr("Options"), parent)
+output_options::output_options(QWidget* parent, const QString& name_label) : QGroupBox(tr("Options"), parent)
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(name_label, this), 0, 0);
@@ -57,7 +56,8 @@ output_options::output_options(QWidget* parent, const QString& name_label)
 
 void output_options::choose_directory(QWidget* dialog)
 {
-    const QString folder = choose_directory_dialog(dialog, tr("Choose Directory Path"), directory_edit->text());
+    const QString folder =
+        choose_directory_dialog(dialog, tr("Choose Directory Path"), directory_edit->text());
     if (!folder.isEmpty()) directory_edit->setText(folder);
 }
 

@@ -144,7 +144,8 @@ void win_bill_of_materials::save_as_csv()
     make_bom_text(this);
     QString error;
     if (!save_file_atomically(path, bom_text.toUtf8(), &error))
-        message_warning(main_window, QStringLiteral("Ostrel"), tr("Cannot write file %1:\n%2").arg(path, error));
+        message_warning(main_window, QStringLiteral("Ostrel"),
+                        tr("Cannot write file %1:\n%2").arg(path, error));
 }
 
 void win_main::output_bom()

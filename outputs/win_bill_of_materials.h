@@ -17,9 +17,9 @@ class win_bill_of_materials : public QDialog
 public:
     win_bill_of_materials(QWidget* parent, Qt::WindowFlags flags);
 
-    QTableWidget table;                // three columns, as shown
+    QTableWidget table; // three columns, as shown
     QCheckBox* group_by_value = nullptr;
-    QString bom_text;                  // the table as text, rebuilt before every save and copy
+    QString bom_text; // the table as text, rebuilt before every save and copy
 
 public slots:
     // Refills the table from the project in the chosen mode; the rows then follow the

@@ -24,7 +24,8 @@ QString span_key(int layer)
 
 void report_unwritten(const QString& path, const QString& reason)
 {
-    message_warning(main_window, QStringLiteral("Ostrel"), win_drill::tr("Cannot write file %1:\n%2").arg(path, reason));
+    message_warning(main_window, QStringLiteral("Ostrel"),
+                    win_drill::tr("Cannot write file %1:\n%2").arg(path, reason));
 }
 
 } // namespace
@@ -44,8 +45,9 @@ win_drill::win_drill(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
 
 QString win_drill::drill_file_name(int first_layer, int last_layer) const
 {
-    return options->target_path(options->name_edit->text() + QStringLiteral("_from_") + span_key(first_layer) +
-                                QStringLiteral("_to_") + span_key(last_layer) + QStringLiteral(".drl"));
+    return options->target_path(options->name_edit->text() + QStringLiteral("_from_") +
+                                span_key(first_layer) + QStringLiteral("_to_") + span_key(last_layer) +
+                                QStringLiteral(".drl"));
 }
 
 void win_drill::change_directory()
@@ -64,10 +66,12 @@ void win_drill::accept()
     }
 
     QStringList targets;
-    for (drill_span span : span_list) targets.append(drill_file_name(drill_span_first(span), drill_span_last(span)));
+    for (drill_span span : span_list)
+        targets.append(drill_file_name(drill_span_first(span), drill_span_last(span)));
     const int existing = existing_file_count(targets);
     if (existing > 0 &&
-        !confirm_replacing(this, tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(existing))) {
+        !confirm_replacing(this,
+                           tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(existing))) {
         span_list.clear();
         return;
     }
@@ -76,8 +80,9 @@ void win_drill::accept()
     for (int i = 0; i < span_list.size(); ++i) {
         QByteArray text;
         if (!drill_write_span(text, active_scene, only_selected, span_list.at(i), tool_list)) {
-            report_unwritten(targets.at(i), tr("A drill or a hole position is 100 inch or more, beyond what the "
-                                               "file format can hold"));
+            report_unwritten(targets.at(i),
+                             tr("A drill or a hole position is 100 inch or more, beyond what the "
+                                "file format can hold"));
             continue;
         }
         QString error;

@@ -157,7 +157,9 @@ private slots:
         open_project(w.window, {DOCUMENT_SCHEMATIC});
         myGraphicsView* sheet = tab_view(w.window, 0);
         sheet->name = QStringLiteral("Main\tsheet");
-        part(sheet, "R1", "4\xc2\xb5" "7"); // 4µ7 (not a real resistor, but a UTF-8 value)
+        part(sheet, "R1",
+             "4\xc2\xb5"
+             "7"); // 4µ7 (not a real resistor, but a UTF-8 value)
         part(sheet, "C1", "10n\t50V\r\nX7R");
         part(sheet, "C2", "10N");
         part(sheet, "C3", "");
@@ -167,7 +169,8 @@ private slots:
         QCOMPARE(grouped, QString::fromUtf8("2\tC3, C4\t\n"
                                             "1\tC2\t10N\n"
                                             "1\tC1\t10n 50V  X7R\n"
-                                            "1\tR1\t4\xc2\xb5" "7\n"));
+                                            "1\tR1\t4\xc2\xb5"
+                                            "7\n"));
         for (const QString& line : grouped.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             QCOMPARE(line.count(QLatin1Char('\t')), 2);
         dialog.group_by_value->setChecked(false);
@@ -231,7 +234,8 @@ private slots:
         QCOMPARE(filter, QStringLiteral("CSV file (*.txt)"));
         QCOMPARE(start_folder, folder.path());
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().text, QStringLiteral("parts.txt already exists.\nDo you want to replace it?"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("parts.txt already exists.\nDo you want to replace it?"));
         QCOMPARE(file_bytes(target), answer == 0 ? example_grouped : old_bytes);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("parts.txt")});
     }
@@ -306,7 +310,8 @@ private slots:
         w->action_bom->trigger();
         QCOMPARE(dialogs.titles, (QStringList{"Bill of Materials", "Bill of Materials"}));
         QCOMPARE(dialogs.results, (QList<int>{QDialog::Rejected, QDialog::Rejected}));
-        QCOMPARE(texts, (QStringList{QString::fromUtf8(example_grouped), QString::fromUtf8(example_grouped)}));
+        QCOMPARE(texts,
+                 (QStringList{QString::fromUtf8(example_grouped), QString::fromUtf8(example_grouped)}));
     }
 };
 

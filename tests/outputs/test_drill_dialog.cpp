@@ -71,7 +71,8 @@ private slots:
         reset_program_state();
         QVERIFY(folder.isValid());
         // A test may leave a folder in the way of a file.
-        for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name :
+             QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile::remove(folder.filePath(name));
             QDir(folder.filePath(name)).removeRecursively();
         }
@@ -106,7 +107,8 @@ private slots:
         }
         QCOMPARE(buttons, (QStringList{"Ok", "Cancel"}));
         QCOMPARE(dialog.drill_file_name(7, 8), QStringLiteral("/work/boards/amp.v2_from_Top_to_Bottom.drl"));
-        QCOMPARE(dialog.drill_file_name(6, 9), QStringLiteral("/work/boards/amp.v2_from_MaskTop_to_MaskBottom.drl"));
+        QCOMPARE(dialog.drill_file_name(6, 9),
+                 QStringLiteral("/work/boards/amp.v2_from_MaskTop_to_MaskBottom.drl"));
 
         dialog.resize(dialog.sizeHint());
         QVERIFY(dialog.grab().save(artifact_path(QStringLiteral("drill_dialog.png")), "PNG"));
@@ -226,8 +228,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "/tmp" << "Enter a file name.";
-        QTest::newRow("no folder") << "board" << "" << "Enter a directory path.";
+        QTest::newRow("no name") << ""
+                                 << "/tmp"
+                                 << "Enter a file name.";
+        QTest::newRow("no folder") << "board"
+                                   << ""
+                                   << "Enter a directory path.";
     }
     void empty_entries_refused()
     {
@@ -272,6 +278,24 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // A size the format can't hold refuses that file with the reason, and writes nothing.
+    void a_size_beyond_the_format()
+    {
+        document_fixture doc(document_fixture::BOARD);
+        doc.via(doc.node(0, 0), 6000, 3149);
+        doc.via(doc.node(10000, 0), 12000000, 10000000);
+        message_recorder messages;
+        win_drill dialog(nullptr, modal_dialog_flags);
+        press_ok(dialog);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Cannot write file %1:\nA drill or a hole position is 100 "
+                                "inch or more, beyond what the file format can hold")
+                     .arg(through));
+        QVERIFY(!QFileInfo::exists(through));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // A disk that fills up while the new file is written: the message, and the
     // previous file byte for byte, with nothing left beside it.
     void a_full_disk_keeps_the_previous_file_data()
@@ -300,7 +324,8 @@ private slots:
         QVERIFY2(messages.last().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(through)),
                  qPrintable(messages.last().text));
         QCOMPARE(file_bytes(through), old_bytes);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(through).fileName()});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(through).fileName()});
     }
 
     // The window's Drill command on the board of a project: the dialog runs with the

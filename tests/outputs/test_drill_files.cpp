@@ -34,10 +34,7 @@ struct hole
     qint64 x = 0;
     qint64 y = 0;
     bool operator==(const hole& o) const { return tool == o.tool && size == o.size && x == o.x && y == o.y; }
-    bool operator<(const hole& o) const
-    {
-        return std::tie(size, x, y) < std::tie(o.size, o.x, o.y);
-    }
+    bool operator<(const hole& o) const { return std::tie(size, x, y) < std::tie(o.size, o.x, o.y); }
 };
 
 // A length in 1e-4 inch as the file must give it: truncated toward zero, never zero.
@@ -54,7 +51,8 @@ QList<hole> expected_holes(const myGraphicsScene* scene, int first, int last)
     QStringList sizes;
     QList<QList<hole>> by_tool;
     for (const object_data* o : scene->objects()) {
-        if ((o->type != OBJ_PAD && o->type != OBJ_VIA) || o->layerfrom != first || o->layerto != last) continue;
+        if ((o->type != OBJ_PAD && o->type != OBJ_VIA) || o->layerfrom != first || o->layerto != last)
+            continue;
         const QString size = QString::number(double(file_units(o->drill)) / 10000.0, 'f', 4);
         if (!sizes.contains(size)) {
             sizes.append(size);
@@ -128,7 +126,8 @@ void check_with_gerbv(const QString& path, QList<hole> holes)
     std::sort(holes.begin(), holes.end());
     std::sort(seen.begin(), seen.end());
     QCOMPARE(seen.size(), holes.size());
-    for (int i = 0; i < holes.size(); ++i) QVERIFY2(seen.at(i) == holes.at(i), qPrintable(QString::number(i)));
+    for (int i = 0; i < holes.size(); ++i)
+        QVERIFY2(seen.at(i) == holes.at(i), qPrintable(QString::number(i)));
 }
 
 // The drill dialog's Ok in the folder, with its defaults otherwise.
@@ -180,8 +179,11 @@ private slots:
         QCOMPARE(written.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(written.at(i) == expected.at(i),
-                     qPrintable(QStringLiteral("hole %1: %2 %3 %4,%5").arg(i).arg(written.at(i).tool,
-                         written.at(i).size).arg(written.at(i).x).arg(written.at(i).y)));
+                     qPrintable(QStringLiteral("hole %1: %2 %3 %4,%5")
+                                    .arg(i)
+                                    .arg(written.at(i).tool, written.at(i).size)
+                                    .arg(written.at(i).x)
+                                    .arg(written.at(i).y)));
         check_with_gerbv(path, expected);
     }
 

@@ -46,18 +46,30 @@ private slots:
         QTest::addColumn<qint64>("length");
         QTest::addColumn<QString>("with_point");
         QTest::addColumn<QString>("without_point");
-        QTest::newRow("drill") << qint64(3149) << "0.0314" << "00314";
-        QTest::newRow("zero is one unit") << qint64(0) << "0.0001" << "00001";
-        QTest::newRow("below one unit") << qint64(9) << "0.0001" << "00001";
-        QTest::newRow("negative below one unit") << qint64(-5) << "-0.0001" << "-00001";
-        QTest::newRow("page height negated") << qint64(-826770) << "-8.2677" << "-082677";
-        QTest::newRow("two integer digits") << qint64(1169289) << "11.6928" << "116928";
-        QTest::newRow("four digits") << qint64(12340) << "0.1234" << "001234";
-        QTest::newRow("three digits") << qint64(5511) << "0.0551" << "00551";
-        QTest::newRow("largest") << qint64(9999999) << "99.9999" << "999999";
-        QTest::newRow("100 inch") << qint64(10000000) << "" << "";
-        QTest::newRow("minus 100 inch") << qint64(-10000000) << "" << "";
-        QTest::newRow("lowest 32-bit") << qint64(-2147483648LL) << "" << "";
+        QTest::newRow("drill") << qint64(3149) << "0.0314"
+                               << "00314";
+        QTest::newRow("zero is one unit") << qint64(0) << "0.0001"
+                                          << "00001";
+        QTest::newRow("below one unit") << qint64(9) << "0.0001"
+                                        << "00001";
+        QTest::newRow("negative below one unit") << qint64(-5) << "-0.0001"
+                                                 << "-00001";
+        QTest::newRow("page height negated") << qint64(-826770) << "-8.2677"
+                                             << "-082677";
+        QTest::newRow("two integer digits") << qint64(1169289) << "11.6928"
+                                            << "116928";
+        QTest::newRow("four digits") << qint64(12340) << "0.1234"
+                                     << "001234";
+        QTest::newRow("three digits") << qint64(5511) << "0.0551"
+                                      << "00551";
+        QTest::newRow("largest") << qint64(9999999) << "99.9999"
+                                 << "999999";
+        QTest::newRow("100 inch") << qint64(10000000) << ""
+                                  << "";
+        QTest::newRow("minus 100 inch") << qint64(-10000000) << ""
+                                        << "";
+        QTest::newRow("lowest 32-bit") << qint64(-2147483648LL) << ""
+                                       << "";
     }
     void numbers()
     {
@@ -95,10 +107,10 @@ private slots:
         // Sizes that write the same text are one tool: the format can't tell them apart.
         QTest::newRow("equal texts") << QList<int>{3140, 3149, 3145} << QStringList{"T1C0.0314"};
         QTest::newRow("drill 0") << QList<int>{0, 5, 10} << QStringList{"T1C0.0001"};
-        QTest::newRow("ten tools")
-            << QList<int>{1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900}
-            << QStringList{"T1C0.0100", "T2C0.0110", "T3C0.0120", "T4C0.0130", "T5C0.0140",
-                           "T6C0.0150", "T7C0.0160", "T8C0.0170", "T9C0.0180", "T10C0.0190"};
+        QTest::newRow("ten tools") << QList<int>{1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900}
+                                   << QStringList{"T1C0.0100", "T2C0.0110", "T3C0.0120", "T4C0.0130",
+                                                  "T5C0.0140", "T6C0.0150", "T7C0.0160", "T8C0.0170",
+                                                  "T9C0.0180", "T10C0.0190"};
     }
     void tools()
     {
@@ -194,7 +206,8 @@ private slots:
         object_data* lost = doc.via(doc.node(10000, 0), 5000, 2000);
         lost->node1->terminal = nullptr;
         lost->node1 = nullptr;
-        QCOMPARE(file_text(doc, through), QByteArray("M48\nINCH\nT1C0.0300\n%\nG05\nT1\nX0.0001Y0.0001\nT00\nM30\n"));
+        QCOMPARE(file_text(doc, through),
+                 QByteArray("M48\nINCH\nT1C0.0300\n%\nG05\nT1\nX0.0001Y0.0001\nT00\nM30\n"));
     }
 };
 

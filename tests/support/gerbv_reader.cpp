@@ -18,13 +18,16 @@ gerbv_image gerbv_read(const QString& path)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     gerbv.setProcessEnvironment(env);
-    gerbv.start(QStringLiteral("gerbv"), {QStringLiteral("-x"), QStringLiteral("rs274x"), QStringLiteral("-o"), out, path});
+    gerbv.start(QStringLiteral("gerbv"),
+                {QStringLiteral("-x"), QStringLiteral("rs274x"), QStringLiteral("-o"), out, path});
     if (!gerbv.waitForStarted(10000)) {
         image.problem = QStringLiteral("gerbv does not start (is the package installed?)");
         return image;
     }
-    if (!gerbv.waitForFinished(60000) || gerbv.exitStatus() != QProcess::NormalExit || gerbv.exitCode() != 0) {
-        image.problem = QStringLiteral("gerbv failed: ") + QString::fromLocal8Bit(gerbv.readAllStandardError());
+    if (!gerbv.waitForFinished(60000) || gerbv.exitStatus() != QProcess::NormalExit ||
+        gerbv.exitCode() != 0) {
+        image.problem =
+            QStringLiteral("gerbv failed: ") + QString::fromLocal8Bit(gerbv.readAllStandardError());
         return image;
     }
     image.problem = QString::fromLocal8Bit(gerbv.readAllStandardError()).trimmed();

@@ -15,7 +15,7 @@ struct gerbv_operation
     int aperture = 0; // the D code selected
     qint64 x = 0;     // micro-inch
     qint64 y = 0;
-    int op = 0;       // 1 draw, 2 move, 3 flash
+    int op = 0; // 1 draw, 2 move, 3 flash
     bool operator==(const gerbv_operation& o) const
     {
         return aperture == o.aperture && x == o.x && y == o.y && op == o.op;
@@ -24,9 +24,9 @@ struct gerbv_operation
 
 struct gerbv_image
 {
-    bool ok = false;               // gerbv ran, exited 0 and wrote a file
-    QString problem;               // why not, or gerbv's complaints on stderr
-    QMap<int, QString> apertures;  // D code to its definition, "C,0.0314"
+    bool ok = false;              // gerbv ran, exited 0 and wrote a file
+    QString problem;              // why not, or gerbv's complaints on stderr
+    QMap<int, QString> apertures; // D code to its definition, "C,0.0314"
     QList<gerbv_operation> operations;
 };
 
