@@ -2,7 +2,6 @@
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
 #include "files/atomic_save.h"
 #include "files/file_dialogs.h"
@@ -42,9 +41,7 @@ win_bill_of_materials::win_bill_of_materials(QWidget* parent, Qt::WindowFlags fl
     setWindowTitle(tr("Bill of Materials"));
     setModal(true);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
     table.setParent(this);
-    table.setFixedWidth(screen ? screen->geometry().width() / 2 : 640);
     table.setFixedHeight(600);
     table.setSelectionMode(QAbstractItemView::NoSelection);
     table.setIconSize(QSize(24, 22));
@@ -68,6 +65,11 @@ win_bill_of_materials::win_bill_of_materials(QWidget* parent, Qt::WindowFlags fl
     connect(save, &QPushButton::clicked, this, &win_bill_of_materials::save_as_csv);
     connect(copy, &QPushButton::clicked, this, &win_bill_of_materials::copy_to_clipboard);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Half the screen's width; on a small screen at least the width of the buttons
+    // below, so that the table and its buttons end at the same edge.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    table.setFixedWidth(qMax(screen ? screen->geometry().width() / 2 : 640, buttons->sizeHint().width()));
 
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
@@ -97,7 +99,9 @@ void win_bill_of_materials::load_bom()
     else
         table.setHorizontalHeaderLabels({tr("Ident"), tr("Value"), tr("Document")});
     // Shares of the table's width; on a small screen never narrower than the header's
-    // own text, which would otherwise be cut.
+    // own text and sort arrow, which would otherwise be cut. The arrow is hidden while
+    // sorting is off, so the header is measured as it will be shown.
+    header->setSortIndicatorShown(true);
     const int w = table.width();
     table.setColumnWidth(0, qMax(grouped ? w / 8 : w / 4, header->sectionSizeHint(0)));
     table.setColumnWidth(1, qMax(grouped ? w / 4 : w * 7 / 16, header->sectionSizeHint(1)));
@@ -142,10 +146,7 @@ void win_bill_of_materials::save_as_csv()
     const QString path = save_bom_dialog(this, folder + QStringLiteral("/bom.txt"));
     if (path.isEmpty()) return;
     make_bom_text(this);
-    QString error;
-    if (!save_file_atomically(path, bom_text.toUtf8(), &error))
-        message_warning(main_window, QStringLiteral("Ostrel"),
-                        tr("Cannot write file %1:\n%2").arg(path, error));
+    save_file_atomically(path, bom_text.toUtf8(), WRITE_MESSAGE_NO_PERIOD);
 }
 
 void win_main::output_bom()

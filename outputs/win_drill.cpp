@@ -22,12 +22,6 @@ QString span_key(int layer)
     return layer_key_name(layer).remove(QStringLiteral("Copper"));
 }
 
-void report_unwritten(const QString& path, const QString& reason)
-{
-    message_warning(main_window, QStringLiteral("Ostrel"),
-                    win_drill::tr("Cannot write file %1:\n%2").arg(path, reason));
-}
-
 } // namespace
 
 win_drill::win_drill(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -80,13 +74,13 @@ void win_drill::accept()
     for (int i = 0; i < span_list.size(); ++i) {
         QByteArray text;
         if (!drill_write_span(text, active_scene, only_selected, span_list.at(i), tool_list)) {
-            report_unwritten(targets.at(i),
-                             tr("A drill or a hole position is 100 inch or more, beyond what the "
-                                "file format can hold"));
+            report_cannot_write(targets.at(i),
+                                tr("A drill or a hole position is 100 inch or more, beyond what the "
+                                   "file format can hold"),
+                                WRITE_MESSAGE_NO_PERIOD);
             continue;
         }
-        QString error;
-        if (!save_file_atomically(targets.at(i), text, &error)) report_unwritten(targets.at(i), error);
+        save_file_atomically(targets.at(i), text, WRITE_MESSAGE_NO_PERIOD);
     }
     span_list.clear();
     QDialog::accept();

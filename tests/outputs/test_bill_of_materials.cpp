@@ -2,6 +2,7 @@
 // each, as tab-separated text on the clipboard and in a file, and the dialog that
 // shows and saves it.
 #include "support/dialog_answers.h"
+#include "support/dialog_checks.h"
 #include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
@@ -107,8 +108,9 @@ private slots:
         QCOMPARE(headers(dialog.table), (QStringList{"Quantity", "Ident", "Value"}));
         QCOMPARE(clipboard_after_copy(dialog), QString::fromUtf8(example_grouped));
         QCOMPARE(dialog.bom_text, QString::fromUtf8(example_grouped));
-        dialog.resize(dialog.sizeHint());
-        QVERIFY(dialog.grab().save(artifact_path(QStringLiteral("bill_of_materials_grouped.png")), "PNG"));
+        dialog.show(); // the layout check looks at what is shown
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(save_and_check_layout(dialog, QStringLiteral("bill_of_materials_grouped.png")), QString());
 
         // One row per part; the op-amp's row names both sheets its gates stand on.
         dialog.group_by_value->setChecked(false);
@@ -120,7 +122,7 @@ private slots:
                                                               "J1\tSupply 5V\tSupply\n"
                                                               "D1\tred\tIndicator\n"
                                                               "C1\t100n\tSupply\n"));
-        QVERIFY(dialog.grab().save(artifact_path(QStringLiteral("bill_of_materials_ungrouped.png")), "PNG"));
+        QCOMPARE(save_and_check_layout(dialog, QStringLiteral("bill_of_materials_ungrouped.png")), QString());
         QCOMPARE(messages.count(), 0);
     }
 

@@ -2,6 +2,7 @@
 // what it says when there is nothing to drill or nowhere to write, and the window's
 // Drill command that opens it.
 #include "support/dialog_answers.h"
+#include "support/dialog_checks.h"
 #include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
 #include "support/file_size_limit.h"
@@ -110,8 +111,9 @@ private slots:
         QCOMPARE(dialog.drill_file_name(6, 9),
                  QStringLiteral("/work/boards/amp.v2_from_MaskTop_to_MaskBottom.drl"));
 
-        dialog.resize(dialog.sizeHint());
-        QVERIFY(dialog.grab().save(artifact_path(QStringLiteral("drill_dialog.png")), "PNG"));
+        dialog.show(); // the layout check looks at what is shown
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(save_and_check_layout(dialog, QStringLiteral("drill_dialog.png")), QString());
 
         // An untitled project has its proposed name and the project folder.
         current_path.clear();
