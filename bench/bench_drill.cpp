@@ -61,8 +61,8 @@ int main(int argc, char** argv)
                 }
                 if (save) {
                     QString error;
-                    if (!write_file_atomically(folder.filePath(QStringLiteral("board_%1.drl").arg(span)), text,
-                                               &error)) {
+                    if (!write_file_atomically(folder.filePath(QStringLiteral("board_%1.drl").arg(span)),
+                                               text, &error)) {
                         std::fprintf(stderr, "cannot write: %s\n", qPrintable(error));
                         return 1;
                     }

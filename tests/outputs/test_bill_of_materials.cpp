@@ -7,6 +7,7 @@
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/system_call_faults.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace ostrel_test;
 
@@ -268,6 +271,45 @@ private slots:
         QVERIFY(!messages.last().text.endsWith(QLatin1Char('.')));
         QCOMPARE(messages.last().parent, w.window);
         QVERIFY(!QFileInfo::exists(blocked));
+    }
+
+    // A disk with no room left, or one that fails at the sync: the message with the
+    // system's reason, the previous list byte for byte and nothing beside it.
+    void a_failing_disk_keeps_the_previous_file_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("no room") << -1;
+        QTest::newRow("sync error") << int(FAIL_SYNC);
+    }
+    void a_failing_disk_keeps_the_previous_file()
+    {
+        QFETCH(int, fault);
+        test_window w;
+        message_recorder messages;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        QTemporaryDir own; // nothing else in it
+        const QString target = own.filePath(QStringLiteral("bom.txt"));
+        const QByteArray old_bytes("the list of last week\n");
+        write_file(target, old_bytes);
+        win_bill_of_materials dialog(w.window, modal_dialog_flags);
+        file_dialog_answers files;
+        files.answer(target);
+        if (fault < 0) {
+            file_size_limit full{0};
+            QVERIFY(full.active());
+            dialog.save_as_csv();
+        } else {
+            system_call_fault failing(failing_call(fault), own.path());
+            dialog.save_as_csv();
+            QVERIFY(failing.failures() > 0);
+        }
+        QCOMPARE(messages.count(), 1);
+        const QString reason = qt_error_string(fault < 0 ? EFBIG : EIO);
+        QCOMPARE(messages.last().text, QStringLiteral("Cannot write file %1:\n%2").arg(target, reason));
+        QCOMPARE(messages.last().parent, w.window);
+        QCOMPARE(file_bytes(target), old_bytes);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("bom.txt")});
     }
 
     // Outside a project the table stays empty under its headers: an empty file, an

@@ -8,6 +8,7 @@
 #include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/system_call_faults.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <cerrno>
 
 using namespace ostrel_test;
 
@@ -298,36 +301,44 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
-    // A disk that fills up while the new file is written: the message, and the
-    // previous file byte for byte, with nothing left beside it.
-    void a_full_disk_keeps_the_previous_file_data()
+    // A disk that fills up while the new file is written, or fails at the sync or the
+    // close: the message with the system's reason, and the previous file byte for
+    // byte, with nothing left beside it. The dialog still closes.
+    void a_failing_disk_keeps_the_previous_file_data()
     {
-        QTest::addColumn<int>("vias");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("file larger than the limit") << 10000 << 64 * 1024;
+        QTest::addColumn<int>("fault");
+        QTest::newRow("file larger than the limit") << -1;
+        QTest::newRow("sync error") << int(FAIL_SYNC);
+        QTest::newRow("close error") << int(FAIL_CLOSE);
     }
-    void a_full_disk_keeps_the_previous_file()
+    void a_failing_disk_keeps_the_previous_file()
     {
-        QFETCH(int, vias);
-        QFETCH(int, limit);
+        QFETCH(int, fault);
         const QByteArray old_bytes("the previous output\n");
         write_file(through, old_bytes);
         document_fixture doc(document_fixture::BOARD);
-        for (int i = 0; i < vias; ++i) doc.via(doc.node(i * 100, i * 50), 6000, 3149);
+        for (int i = 0; i < 10000; ++i) doc.via(doc.node(i * 100, i * 50), 6000, 3149);
         message_recorder messages;
         messages.answer({0});
         win_drill dialog(nullptr, modal_dialog_flags);
-        {
-            file_size_limit lowered{rlim_t(limit)};
+        int failed_calls = 1;
+        if (fault < 0) {
+            file_size_limit lowered{rlim_t(64 * 1024)}; // the file is about 160 kB
             QVERIFY(lowered.active());
             press_ok(dialog);
+        } else {
+            system_call_fault failing(failing_call(fault), folder.path());
+            press_ok(dialog);
+            failed_calls = failing.failures();
         }
+        QVERIFY(failed_calls > 0);
         QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.last().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(through)),
-                 qPrintable(messages.last().text));
+        const QString reason = qt_error_string(fault < 0 ? EFBIG : EIO);
+        QCOMPARE(messages.last().text, QStringLiteral("Cannot write file %1:\n%2").arg(through, reason));
         QCOMPARE(file_bytes(through), old_bytes);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(through).fileName()});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     // The window's Drill command on the board of a project: the dialog runs with the
