@@ -523,7 +523,8 @@ public slots:
     // without a board.
     void link_components();
 
-    // --- Pending: manufacturing outputs (outputs/win_main_outputs_pending.cpp) ---
+    // --- Manufacturing outputs (outputs/win_bill_of_materials.cpp, outputs/win_drill.cpp;
+    //     the pending ones in outputs/win_main_outputs_pending.cpp) ---
     void output_bom();
     void output_gerber();
     void output_drill();
