@@ -2,7 +2,7 @@
 // page mapping to the file in place (painting at 1200 dpi, the PDF written beside the
 // target and saved over it). The whole board at half size on A4, and at real size on
 // A2; both colour modes that differ in work.
-// Usage: bench_print_pdf [footprints=5000] [runs=9] [font folder]
+// Usage: bench_print_pdf [footprints=5000] [runs=9] [font folder] [copy of the last PDF]
 #include "synthetic_board.h"
 
 #include "app/dialog_runner.h"
@@ -14,6 +14,7 @@
 #include "outputs/win_print.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRadioButton>
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
         }
     }
     if (failed) std::printf("print pdf: an export failed\n");
+    if (argc > 4 && argv[4][0]) {
+        QFile::remove(QString::fromLocal8Bit(argv[4]));
+        QFile::copy(path, QString::fromLocal8Bit(argv[4]));
+    }
 
     set_file_dialog_handler(nullptr);
     active_view = nullptr;

@@ -15,7 +15,11 @@
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
 
+#include <QPaintEngine>
+#include <QPainterPath>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -366,6 +370,21 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     // call per stroke (the stroke outlines of a pen all turn the same way, so their
     // union is filled), at a fraction of the cost.
     if (dot_count) painter->drawPoints(device_points.constData(), dot_count);
+    // A PDF keeps every stroke as text: the strokes of a glyph that go on from where the
+    // last one ended are written as one chain, which halves the points stored and the
+    // time spent writing and compressing them. A round pen strokes a chain with the
+    // same outline as its strokes one by one.
+    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf) {
+        QPainterPath chains;
+        QPoint last(INT_MIN, INT_MIN);
+        kept_text_strokes(*this, [&](int, QPoint a, QPoint b) {
+            if (a != last) chains.moveTo(a);
+            chains.lineTo(b);
+            last = b;
+        });
+        painter->strokePath(chains, painter->pen());
+        return;
+    }
     device_lines.resize(line_count);
     const int kept = kept_text_strokes(
         *this, [](int k, QPoint a, QPoint b) { device_lines[k] = QLineF(QPointF(a), QPointF(b)); });
