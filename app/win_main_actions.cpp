@@ -96,8 +96,7 @@ const action_row action_rows[] = {
      &win_main::actions_mirror_v, 0},
     {&win_main::action_change_side, TR("Change Footprint Side"), nullptr, 0, nullptr,
      &win_main::edit_change_side, 0},
-    // The misspelling is the command's established name.
-    {&win_main::action_sketch_mode, TR("Ground Planes Skecth Mode On"), nullptr, 0, nullptr,
+    {&win_main::action_sketch_mode, TR("Ground Planes Sketch Mode On"), nullptr, 0, nullptr,
      &win_main::edit_ground_planes_sketch_mode_on, 0},
     {&win_main::action_properties, TR("Properties"), nullptr, 0, nullptr, &win_main::edit_properties, 0},
     {&win_main::action_wire_width, TR("Wire Width"), nullptr, 0, nullptr, &win_main::actions_wire_width, 0},

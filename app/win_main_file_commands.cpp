@@ -94,8 +94,9 @@ bool win_main::maybe_save()
     const QString question = file_type == FILE_PROJECT
                                  ? tr("The project %1 has been modified. Do you want to save it now?")
                                  : tr("The symbol %1 has been modified. Do you want to save it now?");
+    // Escape cancels: a key pressed to get rid of the box must never throw the work away.
     const int answer = message_question(this, QStringLiteral("Ostrel"), question.arg(current_file_name),
-                                        {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1, QMessageBox::Warning);
+                                        {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2, QMessageBox::Warning);
     if (answer == 1) return true;
     if (answer != 0) return false;
     if (!untitled) return save_current_file();

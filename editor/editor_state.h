@@ -56,6 +56,9 @@ extern quint8 drc_error_accepted;
 extern dynamic_ratsnest_state dynamic_ratsnest;
 extern QList<node_data*> dynamic_ratsnest_targets;
 extern copy_lists clipboard;
+// Counts the changes of the clipboard's contents: whatever fills or empties it adds one,
+// so that an undone Cut empties the clipboard only while it holds what the Cut put there.
+extern quint32 clipboard_serial;
 extern clipboard_origin clipboard_source;
 extern copy_lists paste_buffer;
 extern char paste_kind;              // 'P' clipboard, 'D' duplicate, 'A' part being added
@@ -64,3 +67,7 @@ extern quint8 hit_cycle_index;
 extern QColor selection_colour;
 extern QColor selection_colour_inverse;
 extern QColor selection_colour_translucent;
+
+// The clipboard and the paste buffer own their copies: deletes every record of the
+// lists (a component with its objects) and empties them.
+void delete_copy_lists(copy_lists& lists);

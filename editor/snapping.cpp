@@ -242,6 +242,12 @@ void myGraphicsView::view_snap_point(int x, int y, QPoint& point, node_data*& no
                 return;
             }
         }
+        // Outside every catch radius the point goes to the grid and to no node, even
+        // where a node lies exactly on that grid point: a track ends on a node only when
+        // the cursor came near enough to it to see so.
+        point = grid_nearest(x, y);
+        node = nullptr;
+        return;
     }
 
     point = letter == 'N' ? QPoint(x, y) : grid_nearest(x, y);

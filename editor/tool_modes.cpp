@@ -82,15 +82,12 @@ void myGraphicsView::view_set_mode(quint8 new_tool)
 
     if (is_edit_tool(new_tool) || is_edit_tool(tool_mode)) {
         // Whatever is under the cursor of node or component editing stops being a
-        // target, so that no stale pointer outlives the tool.
-        const bool any_target = edit_wire || edit_node || edit_ident || edit_pad || edit_value || edit_poly;
-        edit_wire = nullptr;
-        edit_node = nullptr;
-        edit_ident = nullptr;
-        edit_pad = nullptr;
-        edit_value = nullptr;
-        edit_poly = nullptr;
-        if (any_target) {
+        // target, so that no stale pointer outlives the tool. The selection goes only
+        // with a wire, a label or an outline under the cursor; a node or a pad alone
+        // leaves it as it is.
+        const bool deselect = edit_wire || edit_ident || edit_value || edit_poly;
+        view_clear_edit_targets();
+        if (deselect) {
             setUpdatesEnabled(false);
             view_deselect_all();
             setUpdatesEnabled(true);
@@ -161,8 +158,27 @@ void myGraphicsView::view_reset_moving_flags()
     for (node_data* n : nodes) n->moving = 0;
 }
 
+void myGraphicsView::view_clear_edit_targets()
+{
+    const bool any = edit_wire || edit_node || edit_ident || edit_value || edit_pad || edit_poly;
+    edit_wire = nullptr;
+    edit_node = nullptr;
+    edit_ident = nullptr;
+    edit_value = nullptr;
+    edit_pad = nullptr;
+    edit_poly = nullptr;
+    edit_on_vertex = 0;
+    edit_vertex = 0;
+    // The marks of the hovered target go with it.
+    if (any) viewport()->update();
+}
+
 void myGraphicsView::view_cancel()
 {
+    // The targets under the cursor point into the document: after a cancel (and so
+    // after every undo and redo, which cancel first) the record may be gone, and the
+    // next hover finds them again.
+    view_clear_edit_targets();
     if (main_window && main_window->operation_in_progress) {
         // Cleared first: finishing a line or restoring the tool cancels again, and that
         // nested call must find nothing running.

@@ -106,6 +106,9 @@ public:
     void view_apply_cursor();
     void view_restore_mode();
     void view_cancel();
+    // Forgets the node-edit and component-edit targets under the cursor (the six
+    // pointers, edit_on_vertex and edit_vertex); view_cancel does it every time.
+    void view_clear_edit_targets();
     void view_make_zoom_cursor();
     // Clears every moving flag of the view's objects, components and nodes.
     void view_reset_moving_flags();

@@ -3,14 +3,18 @@
 #include "app/globals.h"
 #include "editor/view.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QTimer>
 
 #include <iterator>
 
 namespace {
+
+constexpr double units_per_inch = 100000.0; // the length unit is 1e-5 inch
 
 // What an entry of the list does, kept in its user data.
 enum zoom_entry : int {
@@ -42,7 +46,10 @@ Zoom::Zoom(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::InsertAtBottom);
     setMaxVisibleItems(20);
     setCompleter(nullptr);
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard comes only with a click into the box, so that a percentage can be
+    // typed; Tab and the wheel leave it with the view.
+    setFocusPolicy(Qt::ClickFocus);
+    clearFocus();
 
     text_all_objects = tr("All Objects");
     text_selected_objects = tr("Selected Objects");
@@ -52,9 +59,10 @@ Zoom::Zoom(QWidget* parent) : QComboBox(parent)
     text_board = tr("Board");
     text_board_width = tr("Board Width");
     text_board_height = tr("Board Height");
+    // Life size: an inch of the document (100000 units) covers an inch of the screen.
     const QScreen* s = screen();
-    scale_100 = (s ? s->physicalDotsPerInchX() : 96.0) / 25400.0;
-    if (!(scale_100 > 0)) scale_100 = 96.0 / 25400.0;
+    scale_100 = (s ? s->physicalDotsPerInchX() : 96.0) / units_per_inch;
+    if (!(scale_100 > 0)) scale_100 = 96.0 / units_per_inch;
 
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &Zoom::zoom_change);
 
@@ -102,6 +110,16 @@ void Zoom::mousePressEvent(QMouseEvent* event)
     QComboBox::mousePressEvent(event);
 }
 
+void Zoom::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // The box shows "123%", which its digits-only validator would not let a typed digit
+    // join: the whole text is selected, so that what the user types replaces it. After
+    // the click that brought the focus has placed the cursor.
+    if (event->reason() == Qt::MouseFocusReason && lineEdit())
+        QTimer::singleShot(0, lineEdit(), &QLineEdit::selectAll);
+}
+
 void Zoom::zoom_change(int indice)
 {
     if (!active_view) return;
@@ -143,6 +161,8 @@ void Zoom::zoom_change(int indice)
     }
     const int preset = action - ZOOM_FIRST_PRESET;
     if (preset < 0 || preset >= int(std::size(zoom_presets))) return;
-    // The box keeps the preset's text even where the view stops short of it.
+    // The box keeps the preset's text even where the view stops short of it; the
+    // keyboard goes back to the view as after any other entry.
     view->view_set_scale(scale_100 * zoom_presets[preset].multiplier / view->view_scale());
+    if (!view->is_preview) view->setFocus();
 }

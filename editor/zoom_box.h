@@ -25,8 +25,8 @@ public:
     QString text_board;
     QString text_board_width;
     QString text_board_height;
-    // The view scale (pixels per 1e-5 inch) shown as 100%: the screen's physical
-    // horizontal resolution, taken once.
+    // The view scale (pixels per 1e-5 inch) shown as 100%: life size, the screen's
+    // physical horizontal resolution in dots per inch over 100000, taken once.
     double scale_100 = 0.0;
 
 public slots:
@@ -35,4 +35,6 @@ public slots:
 protected:
     // Rebuilds the list for the current document before it opens.
     void mousePressEvent(QMouseEvent* event) override;
+    // A click into the box selects its text, so that typing replaces the percentage.
+    void focusInEvent(QFocusEvent* event) override;
 };

@@ -31,6 +31,9 @@ quint8 myComponent::is_visible() const
 void myComponent::set_selected(quint8 flag)
 {
     if (selected == flag) return;
+    // The part of a symbol or footprint file is the file itself, not a piece of it: never
+    // selected, so that no delete, copy or drag can take it.
+    if (flag && active_view && active_view->library_component == this) return;
     selected = flag;
     if (active_view) {
         QList<myComponent*>& list = active_view->selected_components;

@@ -1,6 +1,7 @@
 #include "model/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
 {
@@ -41,8 +42,8 @@ int myGraphicsScene::remove_object(object_data* object)
         run.erase(end, run.end());
         return removed;
     };
-    // The object sits in the run of its layer unless its layer changed since it was
-    // inserted; only then is every run searched.
+    // The object sits in the run of its layer unless its layer was changed without
+    // object_layers_changed; only then is every run searched.
     int removed = remove_from(runs_[object->layerfrom]);
     if (removed == 0)
         for (auto& run : runs_) removed += remove_from(run);
@@ -51,6 +52,36 @@ int myGraphicsScene::remove_object(object_data* object)
         flat_valid_ = false;
     }
     return removed;
+}
+
+scene_place myGraphicsScene::object_layers_changed(object_data* object, quint8 old_layerfrom)
+{
+    scene_place place;
+    place.layer = old_layerfrom;
+    place.moved_to = object->layerfrom;
+    if (old_layerfrom == object->layerfrom) return place;
+    std::vector<object_data*>& from = runs_[old_layerfrom];
+    const auto at = std::find(from.begin(), from.end(), object);
+    if (at == from.end()) return place; // not in this scene's list: nothing to move
+    place.rank = int(at - from.begin());
+    from.erase(at);
+    runs_[object->layerfrom].push_back(object);
+    flat_valid_ = false;
+    return place;
+}
+
+void myGraphicsScene::object_layers_restored(object_data* object, const scene_place& place)
+{
+    if (place.rank < 0) return;
+    std::vector<object_data*>& moved = runs_[place.moved_to];
+    // Every later change has been undone first, so the object is normally the last of
+    // its new layer; it is looked for from there.
+    const auto at = std::find(moved.rbegin(), moved.rend(), object);
+    if (at == moved.rend()) return;
+    moved.erase(std::next(at).base());
+    std::vector<object_data*>& back = runs_[place.layer];
+    back.insert(back.begin() + std::min<ptrdiff_t>(place.rank, ptrdiff_t(back.size())), object);
+    flat_valid_ = false;
 }
 
 void myGraphicsScene::clear_objects()

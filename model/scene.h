@@ -1,6 +1,7 @@
 // The objects of one graphic document, owned, in descending order of layerfrom
-// (Help first, Normal last), objects of one layer in insertion order. A Qt graphics
-// scene only so that it can be the scene of the document's view; it holds no items.
+// (Help first, Normal last), objects of one layer in the order they came to it (by
+// insertion, or by a change of their layers). A Qt graphics scene only so that it can
+// be the scene of the document's view; it holds no items.
 #pragma once
 
 #include "model/object_data.h"
@@ -14,6 +15,15 @@
 
 class QPainter;
 class QTransform;
+
+// Where an object stood in the list before a change of its layers moved it: its layer
+// and its rank among that layer's objects. Kept by the undo command of the change.
+struct scene_place
+{
+    quint8 layer = 0;    // the layerfrom it had
+    quint8 moved_to = 0; // the layerfrom it was given
+    int rank = -1;       // -1: the change did not move it
+};
 
 class myGraphicsScene : public QGraphicsScene
 {
@@ -39,8 +49,28 @@ public:
     void insert_object(object_data* object);
     // Removes every occurrence without deleting the object; the number removed.
     int remove_object(object_data* object);
+    // --- Places for undo (model/scene_places.cpp) ---
+    // An undo command that takes an object out puts it back exactly where it stood, so
+    // that a document whose commands are all undone draws and saves as it did. The place
+    // is the position among the objects of the object's layer; -1 when it was not there.
+    // The object stands in the list once, as the editing commands keep it: the search
+    // runs from the end of its layer, where the latest commands' records are.
+    int take_object(object_data* object);
+    // Back at a place take_object gave; at the end of its layer for -1 or a place past it.
+    void put_object(object_data* object, int place);
     // Deletes every object and empties the list.
     void clear_objects();
+
+    // A property change has just given the object another layerfrom in place
+    // (old_layerfrom is the one it had). The object moves behind the objects of its new
+    // layer, where an insertion would have put it, so that every walk of the list finds
+    // it among its layer's objects; the place it left is given back for the undo. An
+    // unchanged layerfrom moves nothing.
+    scene_place object_layers_changed(object_data* object, quint8 old_layerfrom);
+    // The undo of that change, called once the object's own fields are back: it returns
+    // to exactly the place it left, so the list (and a file written from it) is as it
+    // was before the change.
+    void object_layers_restored(object_data* object, const scene_place& place);
 
     // --- Drawing passes (model/scene_painter.cpp) ---
     // Both passes paint the active view's document with the painter's own world

@@ -29,6 +29,8 @@
 #include <QPixmap>
 #include <QRegion>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -114,6 +116,25 @@ bool terminal_on_screen(const object_data* t, const QRect& clip)
     return on_screen(t, clip);
 }
 
+// What a terminal draws may reach past its bounds: the one-pixel outline of a box lies
+// one pixel beyond its last column, and the mapping rounds to the nearest pixel. So a
+// terminal is left out only when it ends this many pixels (and a unit) away from the
+// visible area; at high zoom a pad whose box ends just off screen still shows its edge.
+constexpr double terminal_reach_pixels = 3.0;
+
+QRect terminal_clip(const QRect& clip, const QTransform* matrix)
+{
+    const double s = std::min(std::fabs(matrix->m11()), std::fabs(matrix->m22()));
+    // At a vanishing scale the margin is the whole scene: every terminal is kept.
+    constexpr double span = 4000000.0;
+    const double reach = s > 0 ? std::min(span, 1.0 + std::ceil(terminal_reach_pixels / s)) : span;
+    const int r = int(reach);
+    const qint64 x1 = qint64(clip.left()) - r, y1 = qint64(clip.top()) - r;
+    const qint64 x2 = qint64(clip.right()) + r, y2 = qint64(clip.bottom()) + r;
+    auto held = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 2, INT_MAX / 2)); };
+    return QRect(QPoint(held(x1), held(y1)), QPoint(held(x2), held(y2)));
+}
+
 // The terminal colour by its layers: through pads, pads confined to one copper side, and
 // vias. A pad confined to a layer that is not copper has no colour of its own: it is
 // drawn as a via, rather than in whatever colour the pad before it left.
@@ -189,9 +210,11 @@ void prefetch_box_fields(const object_data* o)
     prefetch(reinterpret_cast<const char*>(&o->bounds + 1) - 1);
 }
 
-void collect_terminals(const myGraphicsView* view, const QRect& clip, QVector<terminal_at>& out)
+void collect_terminals(const myGraphicsView* view, const QRect& visible, const QTransform* matrix,
+                       QVector<terminal_at>& out)
 {
     out.clear();
+    const QRect clip = terminal_clip(visible, matrix);
     const auto& nodes = view->nodes;
     const int count = nodes.size();
     for (int i = 0; i < count; ++i) {
@@ -228,11 +251,12 @@ bool pass_covers(const myGraphicsView* view, const QRect& clip)
     return pass.active && pass.view == view && pass.clip == clip;
 }
 
-const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, const QRect& clip)
+const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, const QRect& clip,
+                                                const QTransform* matrix)
 {
     if (pass_covers(view, clip)) return pass.terminals;
     static QVector<terminal_at> outside_a_pass;
-    collect_terminals(view, clip, outside_a_pass);
+    collect_terminals(view, clip, matrix, outside_a_pass);
     return outside_a_pass;
 }
 
@@ -240,7 +264,8 @@ const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, cons
 class pass_scope
 {
 public:
-    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip)
+    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip,
+               const QTransform* matrix)
     {
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
@@ -259,7 +284,7 @@ public:
             scene->last_index[layer] = i;
             if (visible) pass.by_layer[layer].append(o);
         }
-        collect_terminals(view, clip, pass.terminals);
+        collect_terminals(view, clip, matrix, pass.terminals);
         pass.scene = scene;
         pass.view = view;
         pass.clip = clip;
@@ -455,7 +480,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     myGraphicsView* view = active_view;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, clip); // also the per-layer index
+    const pass_scope lists(this, view, clip, matrix); // also the per-layer index
     aliased(painter);
     if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
     painter->setWorldMatrixEnabled(false);
@@ -496,7 +521,7 @@ void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix)
     myGraphicsView* view = active_view;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, clip);
+    const pass_scope lists(this, view, clip, matrix);
     const quint8 saved_filled = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
 
@@ -523,7 +548,7 @@ void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix)
 
 void myGraphicsView::paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected)
 {
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if (skip_selected && t->selected) continue;
         const QColor& colour = terminal_colour(t);
@@ -541,7 +566,7 @@ void myGraphicsView::paint_layer_pads(QPainter* painter, const QTransform* matri
     if (layer != LAYER_COPPER_TOP && layer != LAYER_COPPER_BOTTOM) return;
     const QColor& colour = layer_table[layer].colour;
     const QColor lighter = colour.lighter(highlight_factor);
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if ((skip_selected && t->selected) || !t->on_layers(qint8(layer), qint8(layer))) continue;
         set_colours(skip_selected && net_highlight && t->marked ? lighter : colour);
@@ -555,7 +580,7 @@ void myGraphicsView::paint_drill_holes(QPainter* painter, const QTransform* matr
     const paint_context c(painter, *matrix);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(colour_table[COLOUR_PCB_BACKGROUND].colour, Qt::SolidPattern));
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix))) {
+    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if (t->layerfrom == t->layerto) continue;
         const QPoint centre = c.map(moving_point(*t, at.node->point));

@@ -20,17 +20,22 @@
 #include "files/xml_writer.h"
 #include "model/scene.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace ostrel_test;
 
@@ -72,6 +77,42 @@ QString unwritable_path(const QTemporaryDir& dir)
     f.open(QIODevice::WriteOnly);
     return plain_file + QStringLiteral("/project.osp");
 }
+
+// Presses a real Escape key in the next message box that opens, as a user who wants the
+// box gone would, and notes what the box asked. A box that Escape does not close is
+// closed without an answer, so that no test waits on it.
+struct escape_in_next_box
+{
+    QString text;
+    QStringList buttons;
+    bool seen = false;
+    bool closed_by_escape = false;
+
+    // The timers die with this object: nothing looks for a box after the test step.
+    QObject timers;
+
+    escape_in_next_box()
+    {
+        QTimer::singleShot(0, &timers, [this] { look(0); });
+    }
+
+    void look(int attempt)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempt < 200) QTimer::singleShot(10, &timers, [this, attempt] { look(attempt + 1); });
+            return;
+        }
+        seen = true;
+        text = box->text();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        const QPointer<QMessageBox> still(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        // An answered box has hidden itself by the time the key has been handled.
+        closed_by_escape = !still || !still->isVisible();
+        if (still && still->isVisible()) still->done(0);
+    }
+};
 
 } // namespace
 
@@ -364,7 +405,7 @@ private slots:
         QCOMPARE(
             messages.last().text,
             QStringLiteral("The project New Project.osp has been modified. Do you want to save it now?"));
-        QCOMPARE(messages.last().escape_button, 1);
+        QCOMPARE(messages.last().escape_button, 2); // Escape cancels
         // An untitled file whose save dialog is cancelled stays open.
         messages.answer_text(QStringLiteral("&Yes"));
         QVERIFY(!w->close());
@@ -379,6 +420,55 @@ private slots:
         w->file_new_prj();
         QVERIFY(w->close());
         QCOMPARE(messages.count(), 0);
+    }
+
+    // Escape at the save question keeps the work: it cancels the close, the quit, the
+    // new file and the open alike, whatever Escape means elsewhere.
+    void escape_at_the_save_question_keeps_the_work_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"close the window", "quit", "close the file", "new project",
+                                    "new footprint", "open project", "open examples", "open footprint"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+
+    void escape_at_the_save_question_keeps_the_work()
+    {
+        QFETCH(QString, command);
+        test_window w;
+        file_dialog_answers files;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        w->file_new_prj();
+        edit(active_view);
+        QVERIFY(w->isWindowModified());
+        const QString name = current_file_name;
+
+        bool closed = false;
+        {
+            escape_in_next_box escape;
+            if (command == QLatin1String("close the window")) closed = w->close();
+            if (command == QLatin1String("quit")) w->action_exit->trigger();
+            if (command == QLatin1String("close the file")) w->file_close();
+            if (command == QLatin1String("new project")) w->file_new_prj();
+            if (command == QLatin1String("new footprint")) w->file_new_pff();
+            if (command == QLatin1String("open project")) w->file_open_prj();
+            if (command == QLatin1String("open examples")) w->file_open_examples();
+            if (command == QLatin1String("open footprint")) w->file_open_pff();
+            QVERIFY(escape.seen);
+            QCOMPARE(
+                escape.text,
+                QStringLiteral("The project New Project.osp has been modified. Do you want to save it now?"));
+            QCOMPARE(escape.buttons.size(), 3);
+            QVERIFY(escape.closed_by_escape);
+        }
+        QVERIFY(!closed);
+        QVERIFY(w->isVisible());
+        QCOMPARE(files.count(), 0); // no save or open dialog followed
+        QCOMPARE(file_type, quint8(FILE_PROJECT));
+        QCOMPARE(current_file_name, name);
+        QVERIFY(w->isWindowModified());
+        QVERIFY(active_view && active_view->undo_stack.canUndo());
     }
 
     // Cancelling the number of gates cancels the new symbol: the open file stays.

@@ -66,7 +66,7 @@ const expected_action expected_actions[] = {
     {"Mirror Horizontal", "", "shape_flip_horizontal"},
     {"Mirror Vertical", "", "shape_flip_vertical"},
     {"Change Footprint Side", "", ""},
-    {"Ground Planes Skecth Mode On", "", ""},
+    {"Ground Planes Sketch Mode On", "", ""},
     {"Properties", "", ""},
     {"Wire Width", "", ""},
     {"&Find", "", "find"},
@@ -327,7 +327,7 @@ private slots:
                                              "|",
                                              "Change Footprint Side",
                                              "|",
-                                             "Ground Planes Skecth Mode On",
+                                             "Ground Planes Sketch Mode On",
                                              "|",
                                              "Properties"};
         QTest::newRow("transform") << "transform"
@@ -356,7 +356,7 @@ private slots:
                                                                               "|",
                                                                               "Change Footprint Side",
                                                                               "|",
-                                                                              "Ground Planes Skecth Mode On",
+                                                                              "Ground Planes Sketch Mode On",
                                                                               "|",
                                                                               "Properties"};
         QTest::newRow("text edit") << "text_edit"

@@ -233,12 +233,16 @@ private slots:
         v->view_snap_point(100500, 0, p, n);
         QCOMPARE(n, bottom_a);
 
-        // Outside every radius the grid point is taken, with a node lying exactly there.
+        // Outside every radius the grid point is taken and no node, not even one lying
+        // exactly on that grid point.
         node_data* on_grid = board.node(200000, 0);
         board.wire(on_grid, board.node(220000, 0), LAYER_COPPER_TOP, 1000.0);
         v->tool_mode = 4;
         v->view_snap_point(200800, 0, p, n);
         QCOMPARE(p, QPoint(200000, 0));
+        QCOMPARE(n, static_cast<node_data*>(nullptr));
+        // Within its radius the same node catches.
+        v->view_snap_point(200500, 0, p, n);
         QCOMPARE(n, on_grid);
 
         // 'G' takes the grid point; 'N' the raw point; each with a node exactly there.

@@ -2,7 +2,9 @@
 // what cancelling the running operation undoes in each tool.
 #include "support/fixtures.h"
 #include "support/test_main.h"
+#include "support/window_documents.h"
 
+#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
@@ -128,11 +130,16 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("deselects");
+        // Entering or leaving node or component editing drops every target; the
+        // selection goes only with a wire, a label or an outline under the cursor.
         QTest::newRow("leaving node edit on a wire") << 1 << 0 << "wire" << true;
         QTest::newRow("leaving node edit on an outline") << 1 << 4 << "poly" << true;
-        QTest::newRow("leaving component edit on a pad") << 17 << 0 << "pad" << true;
+        QTest::newRow("leaving node edit on a node") << 1 << 0 << "node" << false;
+        QTest::newRow("leaving component edit on a pad") << 17 << 0 << "pad" << false;
+        QTest::newRow("leaving component edit on a value") << 17 << 0 << "value" << true;
         QTest::newRow("entering component edit") << 0 << 17 << "ident" << true;
-        QTest::newRow("node edit to component edit") << 1 << 17 << "node" << true;
+        QTest::newRow("node edit to component edit") << 1 << 17 << "node" << false;
+        // Any other change of tool cancels, which drops the targets too.
         QTest::newRow("between drawing tools") << 4 << 5 << "wire" << false;
     }
 
@@ -156,17 +163,81 @@ private slots:
         if (target == QLatin1String("poly")) v->edit_poly = other;
         if (target == QLatin1String("pad")) v->edit_pad = pad;
         if (target == QLatin1String("ident")) v->edit_ident = other;
+        if (target == QLatin1String("value")) v->edit_value = other;
         if (target == QLatin1String("node")) v->edit_node = track->node1;
+        v->edit_on_vertex = 1;
+        v->edit_vertex = 2;
 
         v->view_set_mode(quint8(to));
-        const bool cleared = !v->edit_wire && !v->edit_node && !v->edit_ident && !v->edit_value &&
-                             !v->edit_pad && !v->edit_poly;
-        QCOMPARE(cleared, deselects);
+        QVERIFY(!v->edit_wire && !v->edit_node && !v->edit_ident && !v->edit_value && !v->edit_pad &&
+                !v->edit_poly);
+        QCOMPARE(int(v->edit_on_vertex), 0);
+        QCOMPARE(v->edit_vertex, 0);
         QCOMPARE(v->selected_objects.isEmpty(), deselects);
         QCOMPARE(v->selected_components.isEmpty(), deselects);
         QCOMPARE(int(other->selected), deselects ? 0 : 1);
         QCOMPARE(int(pad->selected), deselects ? 0 : 1);
-        v->edit_wire = nullptr;
+    }
+
+    // Cancel, undo and redo forget what was under the cursor: the record may have left
+    // the document with the step, and a press must not find it again.
+    void cancel_undo_and_redo_forget_the_edit_targets_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("undo") << "undo";
+        QTest::newRow("redo") << "redo";
+    }
+
+    void cancel_undo_and_redo_forget_the_edit_targets()
+    {
+        QFETCH(QString, path);
+        test_window window;
+        open_project(window.window, {DOCUMENT_BOARD});
+        myGraphicsView* v = active_view;
+        QVERIFY(v);
+        v->view_set_mode(TOOL_EDIT_NODE);
+        object_data* track = add_wire(v, LAYER_COPPER_TOP);
+        object_data* outline = add_object(v, OBJ_POLYLINE, LAYER_SILK_TOP);
+        myComponent* c = add_component(v, OBJ_PAD, LAYER_COPPER_TOP);
+        edit(v);
+        if (path == QLatin1String("redo")) {
+            v->undo_stack.undo();
+            QVERIFY(v->undo_stack.canRedo());
+        }
+        v->edit_wire = track;
+        v->edit_node = track->node2;
+        v->edit_poly = outline;
+        v->edit_on_vertex = 1;
+        v->edit_vertex = 1;
+        v->edit_ident = outline;
+        v->edit_value = outline;
+        v->edit_pad = c->objects.first();
+
+        const int index = v->undo_stack.index();
+        if (path == QLatin1String("cancel")) {
+            v->view_cancel();
+        } else if (path == QLatin1String("escape")) {
+            window->action_escape->trigger();
+        } else if (path == QLatin1String("undo")) {
+            QVERIFY(window->action_undo->isEnabled());
+            window->action_undo->trigger();
+            QCOMPARE(v->undo_stack.index(), index - 1);
+        } else {
+            QVERIFY(window->action_redo->isEnabled());
+            window->action_redo->trigger();
+            QCOMPARE(v->undo_stack.index(), index + 1);
+        }
+        QVERIFY(!v->edit_wire);
+        QVERIFY(!v->edit_node);
+        QVERIFY(!v->edit_poly);
+        QVERIFY(!v->edit_ident);
+        QVERIFY(!v->edit_value);
+        QVERIFY(!v->edit_pad);
+        QCOMPARE(int(v->edit_on_vertex), 0);
+        QCOMPARE(v->edit_vertex, 0);
+        QCOMPARE(int(v->tool_mode), int(TOOL_EDIT_NODE)); // the tool stays
     }
 
     void cancel_per_tool_data()

@@ -2,12 +2,15 @@
 // presets and the fits.
 #include "support/fixtures.h"
 #include "support/test_main.h"
+#include "support/window_documents.h"
 
+#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "editor/zoom_box.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -50,12 +53,88 @@ private slots:
         test_window window;
         Zoom box(window.window);
         QVERIFY(box.scale_100 > 0);
-        QVERIFY(near(box.scale_100, box.screen()->physicalDotsPerInchX() / 25400.0));
+        QVERIFY(near(box.scale_100, box.screen()->physicalDotsPerInchX() / 100000.0));
         document_fixture sheet(document_fixture::SHEET);
         show_view(sheet.view);
         sheet.view->view_set_scale(box.scale_100 * 1.234 / sheet.view->view_scale());
         box.zoom_show_percent();
         QCOMPARE(box.currentText(), QStringLiteral("123%"));
+    }
+
+    // Life size: at 100% an inch of the document, 100000 units, covers as many pixels as
+    // the screen has dots per inch; a 50 mm board shows 50 mm long.
+    void hundred_percent_is_life_size()
+    {
+        test_window window;
+        Zoom box(window.window);
+        box.show();
+        document_fixture board(document_fixture::BOARD);
+        show_view(board.view);
+        open_list(&box);
+        const int p100 = box.findText(QStringLiteral("100%"));
+        QVERIFY(p100 >= 0);
+        emit box.activated(p100);
+        const double dpi = box.screen()->physicalDotsPerInchX();
+        const QPointF inch =
+            board.view->transform().map(QPointF(100000, 0)) - board.view->transform().map(QPointF(0, 0));
+        QVERIFY2(std::fabs(inch.x() - dpi) < 1e-6,
+                 qPrintable(QStringLiteral("%1 pixels at %2 dpi").arg(inch.x()).arg(dpi)));
+        // The fits and the default zoom do not follow the box: a board opens as before.
+        board.view->view_zoom_default();
+        QCOMPARE(board.view->view_scale(), 0.05);
+    }
+
+    // A new user clicks into the box, types a percentage and presses Return: real
+    // events, to whichever widget has the keyboard.
+    void a_click_into_the_box_takes_a_typed_percentage()
+    {
+        test_window window;
+        open_project(window.window, {DOCUMENT_SCHEMATIC});
+        window->resize(1000, 700);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window));
+        myGraphicsView* view = active_view;
+        QVERIFY(view);
+        Zoom* box = window->zoom_box;
+        QVERIFY(box->isEnabled());
+        box->zoom_show_percent();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        const QString before = box->currentText();
+        QVERIFY(before.endsWith(QLatin1Char('%')));
+
+        QLineEdit* edit = box->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        QCoreApplication::processEvents();
+        QVERIFY(box->hasFocus() || edit->hasFocus());
+        QTest::keyClicks(nullptr, QStringLiteral("150"));
+        QCOMPARE(edit->text(), QStringLiteral("150"));
+        QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_typing.png")), "PNG"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QVERIFY2(near(view->view_scale(), box->scale_100 * 1.5),
+                 qPrintable(QString::number(view->view_scale())));
+        QCOMPARE(box->currentText(), QStringLiteral("150%"));
+        // The keyboard goes back to the document.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+
+        // A refused entry (a leading zero) is replaced by the percentage, and the
+        // keyboard goes back all the same.
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        QCoreApplication::processEvents();
+        QTest::keyClicks(nullptr, QStringLiteral("0150"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QVERIFY(near(view->view_scale(), box->scale_100 * 1.5));
+        QCOMPARE(box->currentText(), QStringLiteral("150%"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_typed.png")), "PNG"));
+
+        // A preset chosen from the opened list gives the keyboard back as well.
+        QTest::mousePress(box, Qt::LeftButton);
+        box->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        emit box->activated(box->findText(QStringLiteral("200%")));
+        QVERIFY(near(view->view_scale(), box->scale_100 * 2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
     void typed_percentages_data()

@@ -13,7 +13,10 @@
 #include "model/component.h"
 #include "model/scene.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -145,6 +148,45 @@ private slots:
             picture(w.window, tab_view(w.window, tab), QStringLiteral("project_%1").arg(tab + 1));
         }
         vector_font_dir.clear();
+    }
+
+    // The notes guide a new user through menus ("Menu > Command"): every such path names
+    // a menu of the window and a command in it, as the menu stands on the board.
+    void the_notes_name_commands_that_exist()
+    {
+        test_window w;
+        message_recorder messages;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        const QString notes = info_editors.first()->toPlainText();
+        for (int tab = 0; tab < w->document_tabs->count(); ++tab)
+            if (w->document_tabs->widget(tab) == board_view) w->document_tabs->setCurrentIndex(tab);
+        QCOMPARE(active_view, board_view);
+        const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+        int paths = 0, found = 0;
+        for (int at = notes.indexOf(QLatin1String(" > ")); at >= 0;
+             at = notes.indexOf(QLatin1String(" > "), at + 1))
+            ++paths;
+        QStringList named;
+        for (QAction* entry : w->menuBar()->actions()) {
+            QMenu* menu = entry->menu();
+            if (!menu || !entry->isVisible()) continue;
+            emit menu->aboutToShow();
+            const QString title = plain(menu->title());
+            for (int at = notes.indexOf(title + QLatin1String(" > ")); at >= 0;
+                 at = notes.indexOf(title + QLatin1String(" > "), at + 1)) {
+                const QString rest = notes.mid(at + title.size() + 3);
+                for (const QAction* command : menu->actions())
+                    if (!command->isSeparator() && !command->menu() && command->isVisible() &&
+                        !plain(command->text()).isEmpty() && rest.startsWith(plain(command->text()))) {
+                        ++found;
+                        named << title + QLatin1String(" > ") + plain(command->text());
+                        break;
+                    }
+            }
+        }
+        QVERIFY(paths >= 1);
+        QVERIFY2(found == paths, qPrintable(notes));
+        QVERIFY(named.contains(QStringLiteral("Document > Update Netlist")));
     }
 };
 

@@ -252,6 +252,43 @@ private slots:
         QVERIFY(near(image, -2000, 1000, pad_top));
     }
 
+    // At the closest zoom a unit is a pixel. A pad whose box ends one unit left of the
+    // visible area still draws its outline, one pixel past the box, into the first
+    // column, and a round via whose box ends just above the area draws its top row.
+    void a_terminal_just_off_screen_still_draws_its_edge()
+    {
+        pcb_pad_via_filled = 0;
+        document_fixture doc(document_fixture::BOARD);
+        // The visible area starts at scene x = -10000 and y = -150.
+        const QTransform close(1.0, 0, 0, 1.0, 10000, 150);
+        object_data* pad = doc.pad(nullptr, doc.node(-12000, 0), 1, 4000, 4000, 0, 7, 7, PAD_RECTANGLE);
+        object_data* via = doc.via(doc.node(-9800, -350), 400, 100);
+        bound_all(doc);
+        QCOMPARE(pad->bounds.right(), -10001);
+        QCOMPARE(via->bounds.bottom(), -151);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        {
+            QPainter painter(&image);
+            painter.setWorldTransform(close);
+            doc.scene->draw_document(&painter, &close);
+        }
+        QCOMPARE(image.pixelColor(0, 150), pad_top);
+        QCOMPARE(image.pixelColor(1, 150), background);
+        // The via's outline reaches one row past its box: the top row of the view.
+        QCOMPARE(image.pixelColor(200, 0), via_colour);
+        // Far off screen a terminal is still left out of the pass.
+        doc.pad(nullptr, doc.node(-40000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE)->update_bounds();
+        QImage again(400, 300, QImage::Format_ARGB32_Premultiplied);
+        again.fill(background);
+        {
+            QPainter painter(&again);
+            painter.setWorldTransform(close);
+            doc.scene->draw_document(&painter, &close);
+        }
+        QCOMPARE(again, image);
+    }
+
     void a_dragged_wire_is_drawn_while_half_of_it_stays_on_screen()
     {
         document_fixture doc(document_fixture::BOARD);

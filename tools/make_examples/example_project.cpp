@@ -254,7 +254,7 @@ void build_board()
 
     free_objects.polyline({at_mm(-25, -15), at_mm(25, -15), at_mm(25, 15), at_mm(-25, 15), at_mm(-25, -15)},
                           LAYER_BOARD, mm(0.15));
-    // Only the outline: the plane is filled in the program (Edit > Ground Planes).
+    // Only the outline: Update Netlist fills the plane in the program.
     object_data* plane = free_objects.add(OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM);
     plane->points = {at_mm(-24, -14), at_mm(24, -14), at_mm(24, 14), at_mm(-24, 14)};
     plane->text = QStringLiteral("GND");
@@ -316,7 +316,7 @@ const char* const notes_html =
     "<ul><li><b>Supply</b>: connector, decoupling capacitor, divider and the unused gate.</li>"
     "<li><b>Indicator</b>: the buffer and the LED.</li>"
     "<li><b>Board</b>: 50 x 30 mm, parts on the top, a ground plane on the bottom. Fill it with "
-    "Edit &gt; Ground Planes before making the Gerber files.</li></ul>"
+    "Document &gt; Update Netlist on the board before making the Gerber files.</li></ul>"
     "<p>The symbols and footprints come from the library beside the program (Library/SDT and "
     "Library/PCB).</p>";
 

@@ -1,0 +1,289 @@
+#include "editor/commands/command_frame.h"
+
+#include "app/globals.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QHash>
+
+void raise_view_flags(quint8 flags)
+{
+    myGraphicsView* view = active_view;
+    if (!view) return;
+    if (flags & FLAG_RATSNEST) view->ratsnest_dirty = 1;
+    if (flags & FLAG_SELECTION_RECT) view->selection_rect_dirty = 1;
+    if (flags & FLAG_SKETCH_MODE) view->ground_plane_sketch_mode = 1;
+    if (flags & FLAG_SELECTED_NODES) view->selected_nodes_dirty = 1;
+}
+
+namespace commands {
+
+namespace {
+
+// Takes the entries of which out of the list in one pass; the records taken, by
+// ascending index.
+template <typename T> QVector<taken<T>> take_entries(QList<T*>& list, const QSet<T*>& which)
+{
+    QVector<taken<T>> out;
+    if (which.isEmpty()) return out;
+    QList<T*> kept;
+    kept.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        T* record = list.at(i);
+        if (which.contains(record))
+            out.append({record, i});
+        else
+            kept.append(record);
+    }
+    if (!out.isEmpty()) list = kept;
+    return out;
+}
+
+// The reverse of take_entries: each record back at its index, in one pass.
+template <typename T> void put_entries(QList<T*>& list, const QVector<taken<T>>& entries)
+{
+    if (entries.isEmpty()) return;
+    QList<T*> merged;
+    merged.reserve(list.size() + entries.size());
+    int next = 0;
+    for (const taken<T>& e : entries) {
+        while (merged.size() < e.place && next < list.size()) merged.append(list.at(next++));
+        merged.append(e.record);
+    }
+    while (next < list.size()) merged.append(list.at(next++));
+    list = merged;
+}
+
+template <typename T> void remove_from_set(QList<T*>& list, const QSet<T*>& which)
+{
+    if (which.isEmpty() || list.isEmpty()) return;
+    QList<T*> kept;
+    kept.reserve(list.size());
+    for (T* record : list)
+        if (!which.contains(record)) kept.append(record);
+    list = kept;
+}
+
+// Every component listed in a graphic document: the documents of the open file and the
+// current one (which tests may build on its own).
+QSet<myComponent*> listed_components()
+{
+    QSet<myComponent*> all;
+    for (const myGraphicsView* v : graphic_views)
+        for (myComponent* c : v->components) all.insert(c);
+    if (active_view && !graphic_views.contains(active_view))
+        for (myComponent* c : active_view->components) all.insert(c);
+    return all;
+}
+
+template <typename F> void for_each_listed_component(F f)
+{
+    for (const myGraphicsView* v : graphic_views)
+        for (myComponent* c : v->components) f(c);
+    if (active_view && !graphic_views.contains(active_view))
+        for (myComponent* c : active_view->components) f(c);
+}
+
+} // namespace
+
+bool take_out(object_data* object, int* place)
+{
+    object->set_selected(0);
+    const int p = active_scene->take_object(object);
+    *place = p;
+    return p != -2;
+}
+
+void put_back(object_data* object, int place, bool select)
+{
+    active_scene->put_object(object, place);
+    if (select) object->set_selected(1);
+}
+
+void put_back_all(const taken_objects& objects, bool select)
+{
+    for (int i = objects.size(); i-- > 0;) put_back(objects.at(i).record, objects.at(i).place, select);
+}
+
+void list_node(node_data* node)
+{
+    active_view->nodes.append(node);
+}
+
+int unlist_node(node_data* node)
+{
+    QList<node_data*>& nodes = active_view->nodes;
+    const int index = nodes.lastIndexOf(node);
+    if (index >= 0) nodes.removeAt(index);
+    QList<node_data*>& selected = active_view->selected_nodes;
+    const int s = selected.lastIndexOf(node);
+    if (s >= 0) selected.removeAt(s);
+    return index;
+}
+
+void relist_node(node_data* node, int index)
+{
+    QList<node_data*>& nodes = active_view->nodes;
+    if (index < 0 || index > nodes.size())
+        nodes.append(node);
+    else
+        nodes.insert(index, node);
+}
+
+taken_nodes unlist_nodes(const QSet<node_data*>& which)
+{
+    taken_nodes out = take_entries(active_view->nodes, which);
+    QSet<node_data*> gone;
+    for (const taken<node_data>& t : out) gone.insert(t.record);
+    remove_from_set(active_view->selected_nodes, gone);
+    return out;
+}
+
+void relist_nodes(const taken_nodes& nodes)
+{
+    put_entries(active_view->nodes, nodes);
+}
+
+taken_components unlist_components(const QSet<myComponent*>& which)
+{
+    taken_components out = take_entries(active_view->components, which);
+    QSet<myComponent*> gone;
+    for (const taken<myComponent>& t : out) gone.insert(t.record);
+    remove_from_set(active_view->selected_components, gone);
+    return out;
+}
+
+void relist_components(const taken_components& components)
+{
+    put_entries(active_view->components, components);
+}
+
+bool is_listed(const node_data* node)
+{
+    return active_view->nodes.contains(const_cast<node_data*>(node));
+}
+
+bool is_terminal_kind(quint8 type)
+{
+    return type >= OBJ_PIN && type <= OBJ_POWER;
+}
+
+void link_wire(object_data* wire)
+{
+    for (node_data* n : {wire->node1, wire->node2})
+        if (n && !n->wires.contains(wire)) n->wires.append(wire);
+}
+
+void unlink_wire(object_data* wire)
+{
+    for (node_data* n : {wire->node1, wire->node2})
+        if (n) n->wires.removeAll(wire);
+}
+
+object_data* stand_up(object_data* object)
+{
+    if (!is_terminal_kind(object->type) || !object->node1) return nullptr;
+    object_data* previous = object->node1->terminal;
+    object->node1->terminal = object;
+    return previous == object ? nullptr : previous;
+}
+
+void stand_down(object_data* object, object_data* previous)
+{
+    if (!is_terminal_kind(object->type) || !object->node1) return;
+    if (object->node1->terminal == object) object->node1->terminal = previous;
+}
+
+void insert_wire(node_data* node, object_data* wire, int index)
+{
+    if (!node || node->wires.contains(wire)) return;
+    if (index < 0 || index > node->wires.size())
+        node->wires.append(wire);
+    else
+        node->wires.insert(index, wire);
+}
+
+void rebuild_node_links(const QList<node_data*>& nodes)
+{
+    if (nodes.isEmpty()) return;
+    QSet<node_data*> which;
+    for (node_data* n : nodes) {
+        if (!n) continue;
+        n->terminal = nullptr;
+        n->wires.clear();
+        which.insert(n);
+    }
+    for (object_data* o : active_scene->objects()) {
+        if (is_terminal_kind(o->type)) {
+            if (o->node1 && which.contains(o->node1)) o->node1->terminal = o;
+        } else if (o->type == OBJ_WIRE) {
+            if (o->node1 && which.contains(o->node1)) o->node1->wires.append(o);
+            if (o->node2 && o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
+        }
+    }
+}
+
+void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
+{
+    if (leaving.isEmpty()) return;
+    const QSet<myComponent*> gone(leaving.begin(), leaving.end());
+    for_each_listed_component([&](myComponent* c) {
+        if (c->link && gone.contains(c->link)) {
+            made.append({c, c->link, nullptr});
+            c->link = nullptr;
+        }
+    });
+}
+
+void check_links(const QList<myComponent*>& entering, link_changes& made)
+{
+    bool any = false;
+    for (const myComponent* c : entering) any = any || c->link;
+    if (!any) return;
+    const QSet<myComponent*> listed = listed_components();
+    for (myComponent* c : entering) {
+        if (c->link && !listed.contains(c->link)) {
+            made.append({c, c->link, nullptr});
+            c->link = nullptr;
+        }
+    }
+}
+
+void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
+{
+    if (!listed_components().contains(component)) return;
+    made.append({component, before, to});
+    component->link = to;
+}
+
+void revert_links(link_changes& made)
+{
+    if (made.isEmpty()) return;
+    // Only pointers are compared until a component is known to be listed: one that has
+    // left every document may have been deleted by now.
+    const QSet<myComponent*> listed = listed_components();
+    for (int i = made.size(); i-- > 0;) {
+        const link_change& c = made.at(i);
+        if (!listed.contains(c.component)) continue;
+        if (c.component->link != c.after) continue;
+        if (c.before && !listed.contains(c.before)) continue;
+        c.component->link = c.before;
+    }
+    made.clear();
+}
+
+void delete_component(myComponent* component)
+{
+    qDeleteAll(component->objects);
+    delete component;
+}
+
+} // namespace commands
+
+void node_rebuild_links(node_data* node)
+{
+    commands::rebuild_node_links({node});
+}

@@ -1,0 +1,542 @@
+#include "support/document_check.h"
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+
+namespace ostrel_test {
+
+namespace {
+
+bool terminal_kind(quint8 type)
+{
+    return type >= OBJ_PIN && type <= OBJ_POWER;
+}
+
+QString point_text(const QPoint& p)
+{
+    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+}
+
+QString rect_text(const QRect& r)
+{
+    return QStringLiteral("[%1,%2,%3,%4]").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+QString points_text(const QVector<QPoint>& points)
+{
+    QStringList parts;
+    for (const QPoint& p : points) parts << point_text(p);
+    return parts.join(QLatin1Char(' '));
+}
+
+// How a problem names an object: its kind and where it stands in the scene.
+QString object_name(const object_data* o, const QHash<const object_data*, int>& scene_index)
+{
+    const int at = scene_index.value(o, -1);
+    return QStringLiteral("object (kind %1) %2")
+        .arg(int(o->type))
+        .arg(at >= 0 ? QStringLiteral("#%1").arg(at) : QStringLiteral("out of the scene"));
+}
+
+QString node_name(const node_data* n, const QHash<const node_data*, int>& node_index)
+{
+    const int at = node_index.value(n, -1);
+    return QStringLiteral("node %1 at %2")
+        .arg(at >= 0 ? QStringLiteral("#%1").arg(at) : QStringLiteral("(not listed)"))
+        .arg(point_text(n->point));
+}
+
+} // namespace
+
+QStringList document_problems(const myGraphicsView* view)
+{
+    QStringList problems;
+    if (!view || !view->scene) return {QStringLiteral("no document")};
+    const QVector<object_data*>& objects = view->scene->objects();
+
+    QHash<const object_data*, int> scene_index;
+    for (int i = 0; i < objects.size(); ++i) {
+        const object_data* o = objects.at(i);
+        if (scene_index.contains(o)) {
+            problems << QStringLiteral("%1 stands in the scene again at #%2")
+                            .arg(object_name(o, scene_index))
+                            .arg(i);
+            continue;
+        }
+        scene_index.insert(o, i);
+        if (o->type > OBJ_PARTPIN || o->type == OBJ_EDGE)
+            problems << QStringLiteral("%1 has no known kind").arg(object_name(o, scene_index));
+    }
+    if (view->scene->object_count() != objects.size())
+        problems << QStringLiteral("the scene counts %1 objects but lists %2")
+                        .arg(view->scene->object_count())
+                        .arg(objects.size());
+
+    QHash<const node_data*, int> node_index;
+    for (int i = 0; i < view->nodes.size(); ++i) {
+        const node_data* n = view->nodes.at(i);
+        if (node_index.contains(n))
+            problems << QStringLiteral("%1 is listed again at #%2").arg(node_name(n, node_index)).arg(i);
+        else
+            node_index.insert(n, i);
+    }
+    QSet<const myComponent*> listed_components;
+    for (const myComponent* c : view->components) {
+        if (listed_components.contains(c))
+            problems << QStringLiteral("component %1 is listed twice").arg(c->name);
+        listed_components.insert(c);
+    }
+
+    // Nodes and what they point at.
+    for (const node_data* n : view->nodes) {
+        if (const object_data* t = n->terminal) {
+            if (!scene_index.contains(t))
+                problems
+                    << QStringLiteral("%1: its terminal is not in the scene").arg(node_name(n, node_index));
+            else if (!terminal_kind(t->type))
+                problems << QStringLiteral("%1: its terminal is a %2")
+                                .arg(node_name(n, node_index), object_name(t, scene_index));
+            else if (t->node1 != n)
+                problems << QStringLiteral("%1: its terminal %2 stands on another node")
+                                .arg(node_name(n, node_index), object_name(t, scene_index));
+        }
+        QSet<const object_data*> wires;
+        for (const object_data* w : n->wires) {
+            if (wires.contains(w)) {
+                problems << QStringLiteral("%1 lists %2 twice")
+                                .arg(node_name(n, node_index), object_name(w, scene_index));
+                continue;
+            }
+            wires.insert(w);
+            if (!scene_index.contains(w))
+                problems << QStringLiteral("%1 lists a wire that is not in the scene")
+                                .arg(node_name(n, node_index));
+            else if (w->type != OBJ_WIRE)
+                problems << QStringLiteral("%1 lists %2 as a wire")
+                                .arg(node_name(n, node_index), object_name(w, scene_index));
+            else if (w->node1 != n && w->node2 != n)
+                problems << QStringLiteral("%1 lists %2, which does not end there")
+                                .arg(node_name(n, node_index), object_name(w, scene_index));
+        }
+    }
+
+    // Objects and what they point at.
+    for (const object_data* o : objects) {
+        if (o->type == OBJ_WIRE) {
+            for (const node_data* n : {o->node1, o->node2}) {
+                if (!n) {
+                    problems << QStringLiteral("%1 lacks a node").arg(object_name(o, scene_index));
+                } else if (!node_index.contains(n)) {
+                    problems << QStringLiteral("%1 ends at a node that is not listed")
+                                    .arg(object_name(o, scene_index));
+                } else if (!n->wires.contains(const_cast<object_data*>(o))) {
+                    problems << QStringLiteral("%1 is not in the wire list of %2")
+                                    .arg(object_name(o, scene_index), node_name(n, node_index));
+                }
+            }
+        } else if (terminal_kind(o->type) && o->node1) {
+            if (!node_index.contains(o->node1))
+                problems << QStringLiteral("%1 stands on a node that is not listed")
+                                .arg(object_name(o, scene_index));
+            else if (o->node1->terminal != o)
+                problems << QStringLiteral("%1 stands on %2, whose terminal is another")
+                                .arg(object_name(o, scene_index), node_name(o->node1, node_index));
+        }
+        if (o->owner) {
+            if (!listed_components.contains(o->owner))
+                problems << QStringLiteral("%1 belongs to a component that is not listed")
+                                .arg(object_name(o, scene_index));
+            else if (!o->owner->objects.contains(const_cast<object_data*>(o)))
+                problems << QStringLiteral("%1 names component %2, which does not list it")
+                                .arg(object_name(o, scene_index), o->owner->name);
+        } else if (o->selected && !view->selected_objects.contains(const_cast<object_data*>(o))) {
+            problems
+                << QStringLiteral("%1 is selected but not in the selection").arg(object_name(o, scene_index));
+        }
+    }
+
+    for (const myComponent* c : view->components) {
+        if (c == view->library_component)
+            problems << QStringLiteral("the library part is listed as a component");
+        for (const object_data* o : c->objects) {
+            if (!scene_index.contains(o))
+                problems
+                    << QStringLiteral("component %1 lists an object that is not in the scene").arg(c->name);
+            else if (o->owner != c)
+                problems << QStringLiteral("component %1 lists %2, owned by another")
+                                .arg(c->name, object_name(o, scene_index));
+        }
+        if (c->selected && !view->selected_components.contains(const_cast<myComponent*>(c)))
+            problems << QStringLiteral("component %1 is selected but not in the selection").arg(c->name);
+    }
+
+    // Selection lists.
+    QSet<const object_data*> selected_objects;
+    for (const object_data* o : view->selected_objects) {
+        if (selected_objects.contains(o)) problems << QStringLiteral("an object is in the selection twice");
+        selected_objects.insert(o);
+        if (!scene_index.contains(o))
+            problems << QStringLiteral("the selection holds an object that is not in the scene");
+        else if (o->owner)
+            problems << QStringLiteral("the selection holds %1 of component %2")
+                            .arg(object_name(o, scene_index), o->owner->name);
+        else if (!o->selected)
+            problems << QStringLiteral("the selection holds %1, which is not selected")
+                            .arg(object_name(o, scene_index));
+    }
+    QSet<const myComponent*> selected_components;
+    for (const myComponent* c : view->selected_components) {
+        if (selected_components.contains(c))
+            problems << QStringLiteral("a component is in the selection twice");
+        selected_components.insert(c);
+        if (c == view->library_component)
+            problems << QStringLiteral("the library part is selected");
+        else if (!listed_components.contains(c))
+            problems << QStringLiteral("the selection holds a component that is not listed");
+        else if (!c->selected)
+            problems
+                << QStringLiteral("the selection holds component %1, which is not selected").arg(c->name);
+    }
+    if (view->library_component && view->library_component->selected)
+        problems << QStringLiteral("the library part is selected");
+    QSet<const node_data*> selected_nodes;
+    for (const node_data* n : view->selected_nodes) {
+        if (selected_nodes.contains(n)) problems << QStringLiteral("a node is in the node selection twice");
+        selected_nodes.insert(n);
+        if (!node_index.contains(n))
+            problems << QStringLiteral("the node selection holds a node that is not listed");
+    }
+
+    // Edit targets.
+    for (const object_data* target :
+         {view->edit_wire, view->edit_ident, view->edit_value, view->edit_pad, view->edit_poly})
+        if (target && !scene_index.contains(target))
+            problems << QStringLiteral("an edit target is not in the scene");
+    if (view->edit_node && !node_index.contains(view->edit_node))
+        problems << QStringLiteral("the edit node is not listed");
+    return problems;
+}
+
+QStringList project_problems()
+{
+    QStringList problems;
+    QSet<const myComponent*> listed;
+    for (const myGraphicsView* v : graphic_views)
+        for (const myComponent* c : v->components) listed.insert(c);
+    for (const myGraphicsView* v : graphic_views)
+        for (const myComponent* c : v->components)
+            if (c->link && !listed.contains(c->link))
+                problems << QStringLiteral("%1 of %2 is linked to a component that is in no document")
+                                .arg(c->name, v->name);
+    for (const myGraphicsView* v : graphic_views)
+        for (const QString& p : document_problems(v)) problems << v->name + QStringLiteral(": ") + p;
+    return problems;
+}
+
+// --- The dump ---
+
+namespace {
+
+QString object_text(const object_data* o, bool selection)
+{
+    QString t = QStringLiteral("kind=%1 L=%2-%3 p1=%4 p2=%5")
+                    .arg(int(o->type))
+                    .arg(int(o->layerfrom))
+                    .arg(int(o->layerto))
+                    .arg(point_text(o->point1), point_text(o->point2));
+    t += QStringLiteral(" num=%1 net=%2 island=%3").arg(o->number).arg(o->net_id).arg(o->island);
+    if (!o->points.isEmpty()) t += QStringLiteral(" points=") + points_text(o->points);
+    if (!o->lines.isEmpty())
+        t += QStringLiteral(" lines=%1/%2")
+                 .arg(o->lines.size())
+                 .arg(qChecksum(reinterpret_cast<const char*>(o->lines.constData()),
+                                uint(o->lines.size() * sizeof(QPoint))));
+    t += QStringLiteral(" font=%1,%2,%3 pen=%4 shape=%5 size=%6x%7 drill=%8 fill=%9")
+             .arg(int(o->font_height))
+             .arg(int(o->bold))
+             .arg(int(o->italic))
+             .arg(o->penwidth, 0, 'g', 17)
+             .arg(int(o->shape))
+             .arg(o->width)
+             .arg(o->height)
+             .arg(o->drill)
+             .arg(int(o->fillpolygon));
+    t += QStringLiteral(" bounds=%1 text_at=%2 number_at=%3")
+             .arg(rect_text(o->bounds), point_text(o->text_origin), point_text(o->number_origin));
+    // Texts are joined, never put through arg(): a text may hold "%1" itself.
+    t += QStringLiteral(" text=\"") + o->text +
+         QStringLiteral("\" pos=%1 mirror=%2 marked=%3 moving=%4")
+             .arg(int(o->textposition))
+             .arg(int(o->textmirror))
+             .arg(int(o->marked))
+             .arg(int(o->moving));
+    if (selection) t += QStringLiteral(" selected=%1").arg(int(o->selected));
+    return t;
+}
+
+QString component_key(const myComponent* c)
+{
+    if (!c) return QStringLiteral("none");
+    const QString bar = QStringLiteral("|");
+    return c->alias + bar + c->name + bar + c->value + bar + QString::number(c->idstamp) + bar +
+           QString::number(c->part);
+}
+
+// Names for the nodes that do not depend on their order or address: each node by what
+// it is and what stands and ends on it, refined by the names of its wires' far nodes
+// until the names part the nodes no further.
+QHash<const node_data*, int> node_ranks(const myGraphicsView* view, bool selection)
+{
+    QHash<const node_data*, QString> base;
+    for (const node_data* n : view->nodes) {
+        QString b = QStringLiteral("at=%1 net=%2 marked=%3 moving=%4")
+                        .arg(point_text(n->point))
+                        .arg(n->net_id)
+                        .arg(int(n->marked))
+                        .arg(int(n->moving));
+        b += QStringLiteral(" terminal=") +
+             (n->terminal ? object_text(n->terminal, selection) + QStringLiteral(" of ") +
+                                component_key(n->terminal->owner)
+                          : QStringLiteral("none"));
+        base.insert(n, b);
+    }
+    QHash<const node_data*, int> rank;
+    int classes = 0;
+    QHash<const node_data*, QString> label = base;
+    for (int round = 0; round < 12; ++round) {
+        QStringList distinct = label.values();
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        QHash<QString, int> index;
+        for (int i = 0; i < distinct.size(); ++i) index.insert(distinct.at(i), i);
+        for (const node_data* n : view->nodes) rank.insert(n, index.value(label.value(n)));
+        if (distinct.size() == classes) break;
+        classes = distinct.size();
+        for (const node_data* n : view->nodes) {
+            QStringList ends;
+            for (const object_data* w : n->wires) {
+                const node_data* far = w->node1 == n ? w->node2 : w->node1;
+                const QString role =
+                    QStringLiteral("%1%2").arg(w->node1 == n ? QStringLiteral("1") : QString(),
+                                               w->node2 == n ? QStringLiteral("2") : QString());
+                ends << object_text(w, selection) + QStringLiteral(" end=") + role + QStringLiteral(" far=") +
+                            QString::number(rank.value(far, -1));
+            }
+            std::sort(ends.begin(), ends.end());
+            label.insert(n, base.value(n) + QStringLiteral(" wires{") + ends.join(QStringLiteral("; ")) +
+                                QLatin1Char('}'));
+        }
+    }
+    return rank;
+}
+
+} // namespace
+
+QString document_dump(const myGraphicsView* view, const dump_options& options)
+{
+    QStringList out;
+    const bool sel = options.selection;
+    out << QStringLiteral("document ") + view->name +
+               QStringLiteral(" schematic=%1 page=%2x%3 origin=(%4,%5)")
+                   .arg(int(view->is_schematic))
+                   .arg(view->page_width)
+                   .arg(view->page_height)
+                   .arg(view->origin[0])
+                   .arg(view->origin[1]);
+    for (const object_data* t : view->title_texts)
+        if (t) out << QStringLiteral("title \"") + t->text + QLatin1Char('"');
+
+    const QHash<const node_data*, int> rank = node_ranks(view, sel);
+    const auto node_ref = [&rank](const node_data* n) {
+        if (!n) return QStringLiteral("none");
+        const int r = rank.value(n, -1);
+        return r >= 0 ? QStringLiteral("node%1").arg(r)
+                      : QStringLiteral("unlisted%1").arg(point_text(n->point));
+    };
+    const auto with_refs = [&](const object_data* o) {
+        return object_text(o, sel) + QStringLiteral(" n1=") + node_ref(o->node1) + QStringLiteral(" n2=") +
+               node_ref(o->node2) + QStringLiteral(" owner=") + component_key(o->owner);
+    };
+
+    QStringList nodes;
+    for (const node_data* n : view->nodes) {
+        QStringList wires;
+        for (const object_data* w : n->wires) wires << with_refs(w);
+        std::sort(wires.begin(), wires.end());
+        nodes << QStringLiteral("node%1 at=%2 net=%3 marked=%4 terminal=%5 wires{%6}")
+                     .arg(rank.value(n))
+                     .arg(point_text(n->point))
+                     .arg(n->net_id)
+                     .arg(int(n->marked))
+                     .arg(n->terminal ? with_refs(n->terminal) : QStringLiteral("none"),
+                          wires.join(QStringLiteral("; ")));
+    }
+    std::sort(nodes.begin(), nodes.end());
+    out << QStringLiteral("nodes %1").arg(nodes.size());
+    out += nodes;
+
+    QStringList objects;
+    for (const object_data* o : view->scene->objects()) objects << with_refs(o);
+    if (!options.object_order) std::sort(objects.begin(), objects.end());
+    out << QStringLiteral("objects %1").arg(objects.size());
+    out += objects;
+
+    const auto component_text = [&](const myComponent* c) {
+        QString t = QStringLiteral("component ") + component_key(c) + QStringLiteral(" footprint=") +
+                    c->footprintlink + QStringLiteral(" devices=") + c->devices +
+                    QStringLiteral(" ungated=") + c->ungatedpins +
+                    QStringLiteral(" anchor=%1 parts=%2 visible=%3,%4")
+                        .arg(point_text(c->anchorpoint))
+                        .arg(c->partcount)
+                        .arg(int(c->pinnumbervisible))
+                        .arg(int(c->pinnamevisible));
+        t += QStringLiteral(" bounds=") + rect_text(c->bounds);
+        if (sel) t += QStringLiteral(" selected=%1").arg(int(c->selected));
+        if (options.links) t += QStringLiteral(" link=") + component_key(c->link);
+        for (const object_data* o : c->objects) t += QStringLiteral("\n    ") + with_refs(o);
+        return t;
+    };
+    QStringList components;
+    for (const myComponent* c : view->components) components << component_text(c);
+    std::sort(components.begin(), components.end());
+    out << QStringLiteral("components %1").arg(components.size());
+    out += components;
+    if (view->library_component)
+        out << QStringLiteral("library part ") + component_text(view->library_component);
+
+    if (sel) {
+        QStringList s;
+        for (const object_data* o : view->selected_objects) s << with_refs(o);
+        std::sort(s.begin(), s.end());
+        out << QStringLiteral("selected objects %1").arg(s.size());
+        out += s;
+        s.clear();
+        for (const myComponent* c : view->selected_components) s << component_key(c);
+        std::sort(s.begin(), s.end());
+        out << QStringLiteral("selected components: ") + s.join(QStringLiteral(", "));
+        s.clear();
+        for (const node_data* n : view->selected_nodes) s << node_ref(n);
+        std::sort(s.begin(), s.end());
+        out << QStringLiteral("selected nodes: ") + s.join(QStringLiteral(", "));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// --- Undo steps and the round trip ---
+
+namespace {
+
+void make_current(myGraphicsView* view)
+{
+    active_view = view;
+    active_scene = view->scene;
+}
+
+void step(myGraphicsView* view, bool undo)
+{
+    if (main_window && main_window->current_graphic_view() == view) {
+        if (undo)
+            main_window->edit_undo();
+        else
+            main_window->edit_redo();
+        return;
+    }
+    make_current(view);
+    view->view_cancel();
+    view->setUpdatesEnabled(false);
+    view->view_deselect_all();
+    if (undo)
+        view->undo_stack.undo();
+    else
+        view->undo_stack.redo();
+    view->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+QString dump_difference(const QString& a, const QString& b)
+{
+    const QStringList la = a.split(QLatin1Char('\n'));
+    const QStringList lb = b.split(QLatin1Char('\n'));
+    for (int i = 0; i < std::max(la.size(), lb.size()); ++i) {
+        const QString x = la.value(i, QStringLiteral("(end)"));
+        const QString y = lb.value(i, QStringLiteral("(end)"));
+        if (x != y) return QStringLiteral("line %1\n  expected: %2\n  actual:   %3").arg(i + 1).arg(x, y);
+    }
+    return QString();
+}
+
+namespace {
+
+bool check(myGraphicsView* view, const char* when)
+{
+    const QStringList problems = document_problems(view);
+    if (problems.isEmpty()) return true;
+    QTest::qFail(
+        qPrintable(QStringLiteral("after %1:\n").arg(QLatin1String(when)) + problems.join(QLatin1Char('\n'))),
+        __FILE__, __LINE__);
+    return false;
+}
+
+bool same(const QString& expected, const QString& actual, const char* what)
+{
+    if (expected == actual) return true;
+    QTest::qFail(qPrintable(QStringLiteral("%1 differs at ").arg(QLatin1String(what)) +
+                            dump_difference(expected, actual)),
+                 __FILE__, __LINE__);
+    return false;
+}
+
+} // namespace
+
+void undo_step(myGraphicsView* view)
+{
+    step(view, true);
+}
+
+void redo_step(myGraphicsView* view)
+{
+    step(view, false);
+}
+
+void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared)
+{
+    dump_options without_selection;
+    without_selection.selection = false;
+    make_current(view);
+    if (!prepared && !check(view, "building the fixture")) return;
+    const QString before = document_dump(view, without_selection);
+    push();
+    if (!check(view, "the push")) return;
+    const QString pushed = document_dump(view, without_selection);
+
+    undo_step(view);
+    if (!check(view, "the undo")) return;
+    if (!prepared && !same(before, document_dump(view, without_selection), "the undone document")) return;
+    const QString undone = document_dump(view);
+    redo_step(view);
+    if (!check(view, "the redo") ||
+        !same(pushed, document_dump(view, without_selection), "the redone document"))
+        return;
+    const QString redone = document_dump(view);
+    undo_step(view);
+    if (!check(view, "the second undo") || !same(undone, document_dump(view), "the document undone again"))
+        return;
+    redo_step(view);
+    if (!check(view, "the second redo") || !same(redone, document_dump(view), "the document redone again"))
+        return;
+}
+
+} // namespace ostrel_test

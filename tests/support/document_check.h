@@ -1,0 +1,92 @@
+// The document invariant checker, the canonical dump and the undo round trip that every
+// editor test runs its commands through.
+//
+//     document_fixture doc(document_fixture::BOARD);
+//     ... build with doc.node(), doc.wire(), ...
+//     CHECK_DOCUMENT(doc.view);                       // after any change
+//     ROUND_TRIP(doc.view, [&] { doc.view->undo_stack.push(new add_object(o)); });
+//
+// ROUND_TRIP pushes, then undoes and redoes twice like the window's undo driver, runs
+// the checker after every step and compares dumps: every redo gives the document after
+// the push, every undo the document before it (the selection aside: an undo selects
+// what the undone commands select).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class myGraphicsView;
+
+namespace ostrel_test {
+
+// What is wrong with one document's links, one line per fault; empty when it holds:
+// - every object of the scene stands in it once, with a known kind;
+// - every listed node is listed once; its terminal is a pin, pad, via, port or power
+//   object of the scene standing on it; its wires are scene wires ending at it, each
+//   listed once;
+// - every scene wire has two listed nodes that both list it; every terminal standing on
+//   a node is that node's terminal;
+// - the selection lists hold only what may be selected, each once: selected free
+//   objects of the scene, selected listed components (never the library part), listed
+//   nodes; every selected free object is listed;
+// - every object of a listed component is in the scene and owned by it, and every owned
+//   object of the scene belongs to a listed component that lists it;
+// - the edit targets name records of the document.
+QStringList document_problems(const myGraphicsView* view);
+// Across the documents of graphic_views: every listed component's link is null or names
+// a component listed in a document.
+QStringList project_problems();
+
+struct dump_options
+{
+    bool selection = true;    // the selection lists and flags
+    bool links = true;        // the gate and footprint links
+    bool object_order = true; // the scene's order (else the objects sorted)
+};
+// The document as text, the same for two documents that hold the same records linked
+// the same way, whatever the order of the node and component lists (an undo may put a
+// record back elsewhere in them; the files do not care) and whatever the addresses.
+QString document_dump(const myGraphicsView* view, const dump_options& options = dump_options());
+
+// Where two dumps part: the first line that differs, both ways; empty when they agree.
+QString dump_difference(const QString& expected, const QString& actual);
+
+// One step of the view's undo stack the way the window's undo driver takes it (cancel,
+// updates off, deselect all, undo or redo, updates on); through the window itself when
+// the view is its current document.
+void undo_step(myGraphicsView* view);
+void redo_step(myGraphicsView* view);
+
+// The round trip described above; failures are reported through QTest. The push runs
+// with the view active. A prepared document is one its pusher linked to the records
+// to come already (a terminal stood on its node, a wire put in its nodes' lists): it is
+// then neither checked nor compared before the push.
+void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared = false);
+
+} // namespace ostrel_test
+
+#define CHECK_DOCUMENT(view)                                                                                 \
+    do {                                                                                                     \
+        const QStringList problems_ = ostrel_test::document_problems(view);                                  \
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(QLatin1Char('\n'))));                        \
+    } while (0)
+
+#define CHECK_PROJECT()                                                                                      \
+    do {                                                                                                     \
+        const QStringList problems_ = ostrel_test::project_problems();                                       \
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(QLatin1Char('\n'))));                        \
+    } while (0)
+
+#define ROUND_TRIP(view, push)                                                                               \
+    do {                                                                                                     \
+        ostrel_test::round_trip(view, push);                                                                 \
+        if (QTest::currentTestFailed()) return;                                                              \
+    } while (0)
+
+#define ROUND_TRIP_PREPARED(view, push)                                                                      \
+    do {                                                                                                     \
+        ostrel_test::round_trip(view, push, true);                                                           \
+        if (QTest::currentTestFailed()) return;                                                              \
+    } while (0)
