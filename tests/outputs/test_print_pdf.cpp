@@ -6,6 +6,7 @@
 // export that fails half way leaves every colour and every file as it was.
 #include "support/dialog_answers.h"
 #include "support/file_dialog_answers.h"
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/pdf_pages.h"
@@ -233,6 +234,12 @@ object_data* add_box(myGraphicsView* view, int cx, int cy, int side, quint8 laye
     o->fillpolygon = filled;
     o->update_bounds();
     return o;
+}
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList folder_entries(const QString& folder)
@@ -509,9 +516,10 @@ private slots:
         QCOMPARE(exact.agreeing, exact.pixels);
     }
 
-    // Two exports that fail after the page was painted in 'B' mode: a printer that
-    // cannot be opened ("Print error.") and a PDF that cannot replace its file. Each
-    // leaves the dialog open, every colour as it was and nothing beside the target.
+    // Exports that fail after the page was painted in 'B' mode: a printer that cannot be
+    // opened ("Print error."), a PDF that cannot replace its file, a disk that fills
+    // while the PDF is written. Each leaves the dialog open, every colour as it was, the
+    // older file as it was and nothing beside the target.
     void failures_half_way_keep_colours_and_files()
     {
         test_window w;
@@ -557,6 +565,29 @@ private slots:
         QCOMPARE(folder_entries(folder.path()), before);
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(all_colours(), colours);
+
+        // A disk that fills while the page is written: the older file stays byte for
+        // byte, and nothing is left beside it.
+        const QString older = folder.filePath(QStringLiteral("older.pdf"));
+        {
+            QFile file(older);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4 an older export\n%%EOF\n");
+        }
+        const QStringList with_older = folder_entries(folder.path());
+        print_run full;
+        {
+            file_size_limit limit(2000); // the board's page takes twice that
+            QVERIFY(limit.active());
+            full = export_pdf(w.window, older, row_a4, print_options());
+        }
+        QVERIFY(full.stayed_open);
+        QCOMPARE(full.colours_after, colours);
+        QCOMPARE(full.boxes.size(), 1);
+        QVERIFY2(full.boxes.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(older)),
+                 qPrintable(full.boxes.first().text));
+        QCOMPARE(file_bytes(older), QByteArray("%PDF-1.4 an older export\n%%EOF\n"));
+        QCOMPARE(folder_entries(folder.path()), with_older);
 
         // A folder that does not exist fails before anything is painted.
         const QString nowhere = folder.filePath(QStringLiteral("no such folder/x.pdf"));
