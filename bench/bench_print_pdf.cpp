@@ -51,10 +51,11 @@ int main(int argc, char** argv)
     const QString path = folder.filePath(QStringLiteral("board.pdf"));
     set_file_dialog_handler([&](const file_dialog_request&) { return path; });
 
-    std::printf("print pdf: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), board %.1f x %.1f "
-                "inch\n",
-                n, scene->object_count(), counts.pads, counts.tracks, counts.vias, counts.labels,
-                board.width() / 100000.0, board.height() / 100000.0);
+    std::printf(
+        "print pdf: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), board %.1f x %.1f "
+        "inch\n",
+        n, scene->object_count(), counts.pads, counts.tracks, counts.vias, counts.labels,
+        board.width() / 100000.0, board.height() / 100000.0);
     const page_case cases[] = {{"A4, 1:2", QPageSize::A4, true}, {"A2, 1:1", QPageSize::A2, false}};
     bool failed = false;
     for (const page_case& page : cases) {
@@ -73,8 +74,9 @@ int main(int argc, char** argv)
                 if (dialog.result() != QDialog::Accepted) failed = true;
                 bytes = QFileInfo(path).size();
             }
-            std::printf("print pdf: %s, colour mode %c: median %.1f ms (target < 1000 ms), %d runs, %.1f MB\n",
-                        page.name, mode, median_ms(samples), runs, bytes / 1e6);
+            std::printf(
+                "print pdf: %s, colour mode %c: median %.1f ms (target < 1000 ms), %d runs, %.1f MB\n",
+                page.name, mode, median_ms(samples), runs, bytes / 1e6);
         }
     }
     if (failed) std::printf("print pdf: an export failed\n");

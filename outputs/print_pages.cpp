@@ -59,8 +59,9 @@ public:
     bool redirect(QString* reason)
     {
         const QFileInfo info(target_);
-        temporary_.setFileTemplate(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() +
-                                                                       QStringLiteral(".XXXXXX.pdf")));
+        temporary_.setFileTemplate(
+            QDir(info.absolutePath())
+                .filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
         if (!temporary_.open()) {
             *reason = temporary_.errorString();
             return false;
@@ -135,7 +136,8 @@ QRect drawing_extent(const myGraphicsScene* scene)
 QPoint rect_centre(const QRect& rect)
 {
     if (rect.isNull()) return QPoint(0, 0);
-    return QPoint(int((qint64(rect.left()) + rect.right()) / 2), int((qint64(rect.top()) + rect.bottom()) / 2));
+    return QPoint(int((qint64(rect.left()) + rect.right()) / 2),
+                  int((qint64(rect.top()) + rect.bottom()) / 2));
 }
 
 QRect printer_paper_pixels(const QPrinter* printer)

@@ -33,8 +33,8 @@ enum page_kind : quint8 {
 struct page_placement
 {
     page_kind kind = PAGE_BOARD;
-    double scale = 1.0;   // schematics: the fit scale; boards: 1, 2 or 0.5
-    QPoint offset;        // boards: added to the drawing, in scene units before scaling
+    double scale = 1.0;    // schematics: the fit scale; boards: 1, 2 or 0.5
+    QPoint offset;         // boards: added to the drawing, in scene units before scaling
     bool mirror_x = false; // boards: mirrored about the paper's vertical centre line
 };
 

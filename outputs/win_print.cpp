@@ -134,8 +134,8 @@ win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf) : QDialog
 
     const int page_row = view ? view->view_page_format_index() : -1;
     destination_format_label = new QLabel;
-    original_format_label =
-        new QLabel(tr("Original format: ") + (is_paper_row(page_row) ? paper_size_table[page_row].name : QString()));
+    original_format_label = new QLabel(
+        tr("Original format: ") + (is_paper_row(page_row) ? paper_size_table[page_row].name : QString()));
 
     auto* printer_group = new QGroupBox(tr("Printer"));
     auto* printer_grid = group_layout<QGridLayout>(printer_group);
@@ -189,7 +189,8 @@ win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf) : QDialog
         real_size_button = new QRadioButton(tr("1:1 - Real size"));
         double_size_button = new QRadioButton(tr("2:1 - Double size"));
         half_size_button = new QRadioButton(tr("1:2 - Half size"));
-        options->addWidget(radio_group(tr("Scale"), {real_size_button, double_size_button, half_size_button}));
+        options->addWidget(
+            radio_group(tr("Scale"), {real_size_button, double_size_button, half_size_button}));
         real_size_button->setChecked(true);
         scale = 1.0;
         for (QRadioButton* b : {real_size_button, double_size_button, half_size_button})
@@ -325,7 +326,8 @@ void win_print::accept()
 {
     const myGraphicsView* view = active_view;
     if (!view) return;
-    if (!schematic && (offset_x->warn_if_invalid(QStringLiteral("X")) || offset_y->warn_if_invalid(QStringLiteral("Y"))))
+    if (!schematic &&
+        (offset_x->warn_if_invalid(QStringLiteral("X")) || offset_y->warn_if_invalid(QStringLiteral("Y"))))
         return;
 
     printer->setFullPage(true);
@@ -387,8 +389,8 @@ win_pdf_print_dialog::win_pdf_print_dialog(QPrinter* p, QWidget* parent, Qt::Win
     for (int i = 0; i < paper_format_count; ++i)
         if (paper_size_table[i].page_size == id) row = i;
     const QRectF page = printer->pageLayout().fullRect(QPageLayout::Millimeter);
-    page_size = new layout_size(row, qint32(page.width() * 100000 / 25.4), qint32(page.height() * 100000 / 25.4),
-                                true);
+    page_size = new layout_size(row, qint32(page.width() * 100000 / 25.4),
+                                qint32(page.height() * 100000 / 25.4), true);
 
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -36,22 +36,22 @@ public:
     // Null where a document kind does not build the widget: the board widgets for
     // schematics, the fit-scale label for boards.
     bool to_pdf = false;
-    QPrinter* printer = nullptr; // pdf_printer or paper_printer, not owned
-    My_Layers* layer_list = nullptr;              // boards only shown
+    QPrinter* printer = nullptr;     // pdf_printer or paper_printer, not owned
+    My_Layers* layer_list = nullptr; // boards only shown
     QLabel* printer_label = nullptr;
-    QLabel* original_format_label = nullptr;      // schematics only shown
-    QLabel* fit_scale_label = nullptr;            // schematics
+    QLabel* original_format_label = nullptr; // schematics only shown
+    QLabel* fit_scale_label = nullptr;       // schematics
     QLabel* destination_format_label = nullptr;
     QPushButton* setup_button = nullptr;
-    double scale = 1.0; // schematics: the fit scale; boards 1.0, 2.0 or 0.5
-    bool landscape = false;                       // boards
-    QRadioButton* portrait_button = nullptr;      // boards
+    double scale = 1.0;                      // schematics: the fit scale; boards 1.0, 2.0 or 0.5
+    bool landscape = false;                  // boards
+    QRadioButton* portrait_button = nullptr; // boards
     QRadioButton* landscape_button = nullptr;
     QLabel* orientation_picture = nullptr;
     QRadioButton* real_size_button = nullptr;
     QRadioButton* double_size_button = nullptr;
     QRadioButton* half_size_button = nullptr;
-    layout_length* offset_x = nullptr;            // 1e-5 inch
+    layout_length* offset_x = nullptr; // 1e-5 inch
     layout_length* offset_y = nullptr;
     QCheckBox* mirror_x = nullptr;
     char colour_mode = 'B'; // 'C' colour, 'G' greyscale, 'B' all colours as black

@@ -62,7 +62,8 @@ void choose_pdf_paper(win_print& dialog, int row)
 bool shows(const QLabel* label, const char* resource)
 {
     const QPixmap shown = label->pixmap(Qt::ReturnByValue);
-    return !shown.isNull() && shown.toImage() == QPixmap(QStringLiteral(":/Resources/") + QLatin1String(resource)).toImage();
+    return !shown.isNull() &&
+           shown.toImage() == QPixmap(QStringLiteral(":/Resources/") + QLatin1String(resource)).toImage();
 }
 
 QStringList group_titles(const QWidget& dialog)
@@ -104,10 +105,12 @@ private slots:
         QCOMPARE(d.windowTitle(), QStringLiteral("Print to PDF"));
         QVERIFY(!d.for_schematic());
         QCOMPARE(d.printer, pdf_printer);
-        QCOMPARE(group_titles(d), QStringList({"Printer", "Orientation", "Scale", "Offset", "Options", "Color Mode"}));
+        QCOMPARE(group_titles(d),
+                 QStringList({"Printer", "Orientation", "Scale", "Offset", "Options", "Color Mode"}));
         QVERIFY(!d.fit_scale_label);
         QVERIFY(shows(d.printer_label, "pdf.png"));
-        QVERIFY(d.portrait_button->isChecked() && !d.landscape && shows(d.orientation_picture, "portrait.png"));
+        QVERIFY(d.portrait_button->isChecked() && !d.landscape &&
+                shows(d.orientation_picture, "portrait.png"));
         QVERIFY(d.real_size_button->isChecked() && d.scale == 1.0);
         QCOMPARE(d.offset_x->value, 0);
         QCOMPARE(d.offset_y->value, 0);
@@ -166,15 +169,20 @@ private slots:
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("A4 on A4") << row_a4 << true << row_a4 << "Original format: A4" << "100%"
+        QTest::newRow("A4 on A4") << row_a4 << true << row_a4 << "Original format: A4"
+                                  << "100%"
                                   << "Destination format: A4";
-        QTest::newRow("A4 portrait on A4") << row_a4 << false << row_a4 << "Original format: A4" << "100%"
+        QTest::newRow("A4 portrait on A4") << row_a4 << false << row_a4 << "Original format: A4"
+                                           << "100%"
                                            << "Destination format: A4";
-        QTest::newRow("A3 on A4") << row_a3 << true << row_a4 << "Original format: A3" << "70%"
+        QTest::newRow("A3 on A4") << row_a3 << true << row_a4 << "Original format: A3"
+                                  << "70%"
                                   << "Destination format: A4";
-        QTest::newRow("A4 on Letter") << row_a4 << true << row_letter << "Original format: A4" << "94%"
+        QTest::newRow("A4 on Letter") << row_a4 << true << row_letter << "Original format: A4"
+                                      << "94%"
                                       << "Destination format: Letter";
-        QTest::newRow("a page no row names") << -1 << true << row_a4 << "Original format: " << "141%"
+        QTest::newRow("a page no row names") << -1 << true << row_a4 << "Original format: "
+                                             << "141%"
                                              << "Destination format: A4";
     }
     void schematic_scale_column()
@@ -201,7 +209,8 @@ private slots:
         win_print d(w.window, modal_dialog_flags, true);
         QVERIFY(d.for_schematic());
         QCOMPARE(group_titles(d), QStringList({"Printer", "Scale", "Color Mode"}));
-        QVERIFY(!d.portrait_button && !d.real_size_button && !d.offset_x && !d.mirror_x && !d.orientation_picture);
+        QVERIFY(!d.portrait_button && !d.real_size_button && !d.offset_x && !d.mirror_x &&
+                !d.orientation_picture);
         QCOMPARE(d.original_format_label->text(), original);
         QCOMPARE(d.fit_scale_label->text(), percent);
         QCOMPARE(d.destination_format_label->text(), destination);
@@ -224,12 +233,16 @@ private slots:
         QTest::addColumn<QPageSize>("paper");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << "Destination format: Letter" << "inch";
-        QTest::newRow("A4") << QPageSize(QPageSize::A4) << "Destination format: A4" << "mm";
-        QTest::newRow("A0, no row") << QPageSize(QPageSize::A0) << "Destination format: " << "thou";
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << "Destination format: Letter"
+                                << "inch";
+        QTest::newRow("A4") << QPageSize(QPageSize::A4) << "Destination format: A4"
+                            << "mm";
+        QTest::newRow("A0, no row") << QPageSize(QPageSize::A0) << "Destination format: "
+                                    << "thou";
         QTest::newRow("custom, the last Custom row")
             << QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
-            << "Destination format: Custom (inch)" << "inch";
+            << "Destination format: Custom (inch)"
+            << "inch";
     }
     void destination_format_and_offset_units()
     {
@@ -291,7 +304,7 @@ private slots:
             QCOMPARE(setup.page_size->paper_combo->currentIndex(), row_a3);
             QVERIFY(setup.page_size->landscape_button->isChecked());
             QCOMPARE(setup.page_size->width_input->value, 1653543); // 420 mm x 100000 / 25.4, cut
-            setup.page_size->change_page_size(22);                 // Custom (mm)
+            setup.page_size->change_page_size(22);                  // Custom (mm)
             setup.page_size->portrait_button->setChecked(true);
             setup.page_size->width_input->edit->setText(QStringLiteral("100"));
             setup.page_size->height_input->edit->setText(QStringLiteral("150"));
@@ -321,10 +334,17 @@ private slots:
         QTest::addColumn<QString>("y");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<int>("file_questions");
-        QTest::newRow("x too far") << "20" << "0" << "X parameter is not valid." << 0;
-        QTest::newRow("y too far") << "0" << "-10.5" << "Y parameter is not valid." << 0;
-        QTest::newRow("x first") << "11" << "11" << "X parameter is not valid." << 0;
-        QTest::newRow("file question cancelled") << "10" << "-10" << QString() << 1;
+        QTest::newRow("x too far") << "20"
+                                   << "0"
+                                   << "X parameter is not valid." << 0;
+        QTest::newRow("y too far") << "0"
+                                   << "-10.5"
+                                   << "Y parameter is not valid." << 0;
+        QTest::newRow("x first") << "11"
+                                 << "11"
+                                 << "X parameter is not valid." << 0;
+        QTest::newRow("file question cancelled") << "10"
+                                                 << "-10" << QString() << 1;
     }
     void accept_paths_that_stay_open()
     {

@@ -112,8 +112,8 @@ private slots:
         QTest::addColumn<QPointF>("pixel");
         const QPointF any(40, -20);
         // Paper 0..1000 x 0..601: centre (499, 300). Drawing centre c = (3, -3).
-        QTest::newRow("schematic, origin on the centre") << int(PAGE_PROJECT_SCHEMATIC) << 0.5 << QPoint() << false
-                                                         << QPointF(0, 0) << QPointF(499, 300);
+        QTest::newRow("schematic, origin on the centre")
+            << int(PAGE_PROJECT_SCHEMATIC) << 0.5 << QPoint() << false << QPointF(0, 0) << QPointF(499, 300);
         QTest::newRow("schematic, scaled about the origin")
             << int(PAGE_PROJECT_SCHEMATIC) << 0.5 << QPoint() << false << any << QPointF(519, 290);
         QTest::newRow("symbol, drawing centre on the paper centre")
@@ -137,8 +137,8 @@ private slots:
             << int(PAGE_BOARD) << 1.0 << QPoint(100, 0) << true << QPointF(3, -3) << QPointF(399, 300);
         QTest::newRow("mirrored about the centre line")
             << int(PAGE_BOARD) << 1.0 << QPoint() << true << QPointF(13, 7) << QPointF(489, 310);
-        QTest::newRow("mirrored 2:1") << int(PAGE_BOARD) << 2.0 << QPoint(10, 0) << true << QPointF(13, -3)
-                                      << QPointF(459, 300);
+        QTest::newRow("mirrored 2:1")
+            << int(PAGE_BOARD) << 2.0 << QPoint(10, 0) << true << QPointF(13, -3) << QPointF(459, 300);
     }
     void the_three_mappings()
     {
@@ -181,7 +181,8 @@ private slots:
             const print_colours black('B');
             for (const layer_entry& row : layer_table) QCOMPARE(row.colour, QColor(0, 0, 0));
             for (int i = 0; i < colour_count; ++i)
-                QCOMPARE(colour_table[i].colour, i == COLOUR_PCB_BACKGROUND ? QColor(255, 255, 255) : QColor(0, 0, 0));
+                QCOMPARE(colour_table[i].colour,
+                         i == COLOUR_PCB_BACKGROUND ? QColor(255, 255, 255) : QColor(0, 0, 0));
         }
         QList<QColor> after;
         for (const layer_entry& row : layer_table) after << row.colour;

@@ -97,7 +97,9 @@ void set_options(win_print& d, const print_options& o)
     QCOMPARE(d.colour_mode, o.colour);
     if (d.for_schematic()) return;
     click_radio(o.landscape ? d.landscape_button : d.portrait_button);
-    click_radio(o.size == '2' ? d.double_size_button : o.size == 'h' ? d.half_size_button : d.real_size_button);
+    click_radio(o.size == '2'   ? d.double_size_button
+                : o.size == 'h' ? d.half_size_button
+                                : d.real_size_button);
     d.mirror_x->setChecked(o.mirror);
     if (o.more) o.more(d);
     if (!o.offset_x.isEmpty()) d.offset_x->edit->setText(o.offset_x);
@@ -109,7 +111,7 @@ struct print_run
     QStringList titles;
     QList<int> results;
     QList<message_request> boxes;
-    QTransform matrix;    // the page mapping the dialog printed with
+    QTransform matrix; // the page mapping the dialog printed with
     bool stayed_open = false;
     QList<QColor> colours_after; // every layer and workspace colour once Ok returned
 };
@@ -196,7 +198,8 @@ QImage own_page(const QTransform& printed, int printed_dpi, int dpi, const QSize
 // for people to look at, and gives how far they agree. With a shift (pixels at dpi),
 // the own page is painted that far off, as a page placed wrongly would be.
 image_agreement compare_with_own(const QString& pdf, const QString& name, const QTransform& printed,
-                                 int printed_dpi, char colour_mode, int dpi = compare_dpi, QPoint shift = QPoint())
+                                 int printed_dpi, char colour_mode, int dpi = compare_dpi,
+                                 QPoint shift = QPoint())
 {
     const QImage drawn = pdf_page_image(pdf, dpi);
     if (drawn.isNull()) return image_agreement();
@@ -207,7 +210,8 @@ image_agreement compare_with_own(const QString& pdf, const QString& name, const 
     if (!shift.isNull()) return compare_pages(drawn, own, tolerance, grey);
     drawn.save(artifact_path(QStringLiteral("print_%1_pdf.png").arg(name)));
     own.save(artifact_path(QStringLiteral("print_%1_own.png").arg(name)));
-    difference_picture(drawn, own, tolerance, grey).save(artifact_path(QStringLiteral("print_%1_diff.png").arg(name)));
+    difference_picture(drawn, own, tolerance, grey)
+        .save(artifact_path(QStringLiteral("print_%1_diff.png").arg(name)));
     QFile::remove(artifact_path(QStringLiteral("print_%1.pdf").arg(name)));
     QFile::copy(pdf, artifact_path(QStringLiteral("print_%1.pdf").arg(name)));
     return compare_pages(drawn, own, tolerance, grey);
@@ -341,7 +345,8 @@ private slots:
         const bool expect_landscape = view->is_schematic ? view->page_width >= view->page_height : landscape;
         const QSizeF portrait = paper_points(paper_row);
         const QList<QSizeF> pages = pdf_page_sizes(path);
-        QVERIFY2(pages.size() == 1 && same_size(pages.first(), expect_landscape ? portrait.transposed() : portrait),
+        QVERIFY2(pages.size() == 1 &&
+                     same_size(pages.first(), expect_landscape ? portrait.transposed() : portrait),
                  qPrintable(describe(pages)));
         if (!view->is_schematic) {
             const double k = size == '2' ? 2.0 : size == 'h' ? 0.5 : 1.0;
@@ -350,13 +355,14 @@ private slots:
         QCOMPARE(run.matrix.m11() < 0, mirror);
 
         const image_agreement same = compare_with_own(path, name, run.matrix, pdf_dpi, colour);
-        qInfo("%s: %.2f %% of %ld pixels agree, %.2f %% of %ld inked ones", qPrintable(name), 100 * same.share(),
-              same.pixels, 100 * same.inked_share(), same.inked);
+        qInfo("%s: %.2f %% of %ld pixels agree, %.2f %% of %ld inked ones", qPrintable(name),
+              100 * same.share(), same.pixels, 100 * same.inked_share(), same.inked);
         QVERIFY2(same.share() >= 0.98, qPrintable(QString::number(same.share())));
         QVERIFY2(same.inked > 2000, "the page has a drawing on it");
         QVERIFY2(same.inked_share() >= 0.98, qPrintable(QString::number(same.inked_share())));
         // The comparison sees a page placed two pixels off.
-        const image_agreement off = compare_with_own(path, name, run.matrix, pdf_dpi, colour, compare_dpi, QPoint(2, 0));
+        const image_agreement off =
+            compare_with_own(path, name, run.matrix, pdf_dpi, colour, compare_dpi, QPoint(2, 0));
         QVERIFY2(off.inked_share() < 0.9, qPrintable(QString::number(off.inked_share())));
         if (no_bottom_copper) view->layer_flags[LAYER_COPPER_BOTTOM].printable = 1;
     }
@@ -369,8 +375,8 @@ private slots:
         QTest::addColumn<char>("size");
         QTest::addColumn<QString>("offset"); // inch
         QTest::addColumn<bool>("mirror");
-        QTest::addColumn<int>("side");   // pixels at 100 dpi
-        QTest::addColumn<int>("shift");  // of the centre, pixels
+        QTest::addColumn<int>("side");  // pixels at 100 dpi
+        QTest::addColumn<int>("shift"); // of the centre, pixels
         QTest::newRow("1:1") << '1' << QString() << false << 100 << 0;
         QTest::newRow("2:1") << '2' << QString() << false << 200 << 0;
         QTest::newRow("1:2") << 'h' << QString() << false << 50 << 0;
@@ -439,7 +445,8 @@ private slots:
             }
             mark_x << x - page.width() / 2;
         }
-        QVERIFY2(mark_x[0] > 100 && mark_x[1] < -100, qPrintable(QStringLiteral("%1 %2").arg(mark_x[0]).arg(mark_x[1])));
+        QVERIFY2(mark_x[0] > 100 && mark_x[1] < -100,
+                 qPrintable(QStringLiteral("%1 %2").arg(mark_x[0]).arg(mark_x[1])));
         QVERIFY(qAbs(mark_x[0] + mark_x[1]) <= 25);
     }
 
@@ -467,7 +474,8 @@ private slots:
                      qPrintable(describe(pages)));
             const QImage page = pdf_page_image(path, 100);
             const QPointF middle = QRectF(ink_box(page)).center();
-            QVERIFY2(qAbs(middle.x() - page.width() / 2.0) <= 2 && qAbs(middle.y() - page.height() / 2.0) <= 2,
+            QVERIFY2(qAbs(middle.x() - page.width() / 2.0) <= 2 &&
+                         qAbs(middle.y() - page.height() / 2.0) <= 2,
                      qPrintable(QStringLiteral("%1, %2").arg(middle.x()).arg(middle.y())));
         }
     }
@@ -492,7 +500,8 @@ private slots:
         QCOMPARE(folder_entries(folder.path()).filter(QStringLiteral("printed_board")),
                  QStringList{QStringLiteral("printed_board.pdf")});
         const QList<QSizeF> pages = pdf_page_sizes(path);
-        QVERIFY2(pages.size() == 1 && same_size(pages.first(), paper_points(row_a4)), qPrintable(describe(pages)));
+        QVERIFY2(pages.size() == 1 && same_size(pages.first(), paper_points(row_a4)),
+                 qPrintable(describe(pages)));
         // The page drawn (poppler smooths the image as it places it, so only the whole
         // page is compared)...
         const image_agreement same =
@@ -511,7 +520,8 @@ private slots:
             for (int x = 0; x < held.width(); ++x)
                 if (qGray(mask.pixel(x, y)) > 127) held.setPixel(x, y, qRgb(255, 255, 255));
         const image_agreement exact = compare_pages(held, own, 0);
-        qInfo("paper image: %.4f %% of %ld pixels equal, %ld inked", 100 * exact.share(), exact.pixels, exact.inked);
+        qInfo("paper image: %.4f %% of %ld pixels equal, %ld inked", 100 * exact.share(), exact.pixels,
+              exact.inked);
         QVERIFY(exact.inked > 10000);
         QCOMPARE(exact.agreeing, exact.pixels);
     }
@@ -594,7 +604,8 @@ private slots:
         const print_run missing = export_pdf(w.window, nowhere, row_a4, print_options());
         QVERIFY(missing.stayed_open);
         QCOMPARE(missing.boxes.size(), 1);
-        QVERIFY(missing.boxes.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(nowhere)));
+        QVERIFY(
+            missing.boxes.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(nowhere)));
         QCOMPARE(all_colours(), colours);
     }
 };

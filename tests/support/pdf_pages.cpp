@@ -1,8 +1,8 @@
 #include "support/pdf_pages.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,7 +20,8 @@ bool run_tool(const QString& program, const QStringList& arguments, QByteArray* 
 {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
     if (output) *output = p.readAllStandardOutput();
     return true;
 }
@@ -55,12 +56,14 @@ QList<QSizeF> pdf_page_sizes(const QString& path)
 {
     QByteArray out;
     QList<QSizeF> sizes;
-    if (!run_tool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("9999"), path},
-                  &out))
+    if (!run_tool(
+            QStringLiteral("pdfinfo"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), path},
+            &out))
         return sizes;
     // "Page    1 size: 595.276 x 841.89 pts (A4)"
-    static const QRegularExpression line(QStringLiteral("Page\\s+\\d+\\s+size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    static const QRegularExpression line(
+        QStringLiteral("Page\\s+\\d+\\s+size:\\s+([\\d.]+) x ([\\d.]+) pts"));
     auto it = line.globalMatch(QString::fromUtf8(out));
     while (it.hasNext()) {
         const auto m = it.next();
@@ -77,8 +80,8 @@ QImage pdf_page_image(const QString& path, int dpi, bool antialiased)
     const QString stem = dir.filePath(QStringLiteral("page"));
     if (!run_tool(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
-                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-aa"), aa,
-                   QStringLiteral("-aaVector"), aa, QStringLiteral("-png"), path,
+                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-aa"), aa, QStringLiteral("-aaVector"), aa, QStringLiteral("-png"), path,
                    stem},
                   nullptr))
         return QImage();
@@ -90,8 +93,8 @@ QList<QImage> pdf_images(const QString& path)
     QList<QImage> images;
     QTemporaryDir dir;
     if (!dir.isValid()) return images;
-    if (!run_tool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("image"))},
-                  nullptr))
+    if (!run_tool(QStringLiteral("pdfimages"),
+                  {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("image"))}, nullptr))
         return images;
     for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
         images << QImage(dir.filePath(name));
@@ -114,9 +117,11 @@ QImage painted_finely(const QSize& out_size, int factor,
             const int first = (row - top) * factor;
             QRgb* q = reinterpret_cast<QRgb*>(out.scanLine(row));
             for (int x = 0; x < out.width(); ++x) {
-                QRgb colour = reinterpret_cast<const QRgb*>(band.constScanLine(first + factor / 2))[x * factor + factor / 2];
+                QRgb colour = reinterpret_cast<const QRgb*>(
+                    band.constScanLine(first + factor / 2))[x * factor + factor / 2];
                 for (int fine = 0; fine < factor && (colour & 0xffffff) == 0xffffff; ++fine) {
-                    const QRgb* p = reinterpret_cast<const QRgb*>(band.constScanLine(first + fine)) + x * factor;
+                    const QRgb* p =
+                        reinterpret_cast<const QRgb*>(band.constScanLine(first + fine)) + x * factor;
                     for (int k = 0; k < factor; ++k)
                         if ((p[k] & 0xffffff) != 0xffffff) {
                             colour = p[k];
@@ -142,7 +147,8 @@ bool found_near(const QImage& other, int x, int y, QRgb colour, int tolerance, b
         const QRgb* q = reinterpret_cast<const QRgb*>(other.constScanLine(row));
         for (int dx = -1; dx <= 1; ++dx) {
             const int col = x + dx;
-            if (col >= 0 && col < other.width() && channels_agree(colour, q[col], tolerance, grey)) return true;
+            if (col >= 0 && col < other.width() && channels_agree(colour, q[col], tolerance, grey))
+                return true;
         }
     }
     return false;

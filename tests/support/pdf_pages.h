@@ -33,17 +33,17 @@ QList<QImage> pdf_images(const QString& path);
 // A page of out_size pixels painted factor times finer and brought down to out_size
 // by taking the colour at the centre of each pixel, or, where that is white, of any
 // ink in it: what a rasteriser without antialiasing makes of the same painting, which
-// fills the pixels whose centre a shape covers and draws a hairline one pixel wide. paint draws on white through shift (fine
-// pixels to the band being painted); the page is painted in bands, so that a fine page
-// of any size needs little memory.
+// fills the pixels whose centre a shape covers and draws a hairline one pixel wide. paint draws on white
+// through shift (fine pixels to the band being painted); the page is painted in bands, so that a fine page of
+// any size needs little memory.
 QImage painted_finely(const QSize& out_size, int factor,
                       const std::function<void(QPainter&, const QTransform& shift)>& paint);
 
 struct image_agreement
 {
-    long pixels = 0;      // compared
-    long agreeing = 0;    // every channel within the tolerance
-    long inked = 0;       // pixels that are not white in either image
+    long pixels = 0;         // compared
+    long agreeing = 0;       // every channel within the tolerance
+    long inked = 0;          // pixels that are not white in either image
     long inked_agreeing = 0; // ...whose colour the other image has there or beside it
     double share() const { return pixels ? double(agreeing) / pixels : 0.0; }
     double inked_share() const { return inked ? double(inked_agreeing) / inked : 1.0; }
