@@ -21,8 +21,18 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// The CPU time of this thread, in milliseconds: on a busy machine the wall time also
+// counts the waits for a core.
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct page_case
 {
@@ -60,7 +70,7 @@ int main(int argc, char** argv)
     bool failed = false;
     for (const page_case& page : cases) {
         for (const char mode : {'B', 'C'}) {
-            std::vector<double> samples;
+            std::vector<double> samples, cpu_samples;
             qint64 bytes = 0;
             for (int run = 0; run < runs; ++run) {
                 win_print dialog(nullptr, modal_dialog_flags, true);
@@ -69,14 +79,17 @@ int main(int argc, char** argv)
                 (mode == 'C' ? dialog.colour_button : dialog.black_button)->setChecked(true);
                 QElapsedTimer timer;
                 timer.start();
+                const double cpu_start = thread_cpu_ms();
                 dialog.accept();
                 samples.push_back(elapsed_ms(timer));
+                cpu_samples.push_back(thread_cpu_ms() - cpu_start);
                 if (dialog.result() != QDialog::Accepted) failed = true;
                 bytes = QFileInfo(path).size();
             }
             std::printf(
-                "print pdf: %s, colour mode %c: median %.1f ms (target < 1000 ms), %d runs, %.1f MB\n",
-                page.name, mode, median_ms(samples), runs, bytes / 1e6);
+                "print pdf: %s, colour mode %c: median %.1f ms (target < 1000 ms), CPU %.1f ms, %d runs, "
+                "%.1f MB\n",
+                page.name, mode, median_ms(samples), median_ms(cpu_samples), runs, bytes / 1e6);
         }
     }
     if (failed) std::printf("print pdf: an export failed\n");
