@@ -420,7 +420,7 @@ public slots:
     void documents_layers();
     void tools_options();
 
-    // --- Pending: settings dialogs (app/win_main_slots_pending.cpp) ---
+    // --- Settings dialog openers (app/win_settings_openers.cpp) ---
     void documents_grid();
     void documents_artistic_grid();
     void documents_style();
@@ -469,10 +469,15 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
-    // --- Pending: netlist update, reports, clean-up, board nets (model/win_main_connectivity_pending.cpp) ---
+    // --- Pending: netlist update, reports, clean-up (model/win_main_connectivity_pending.cpp) ---
     void documents_update_netlist();
     void documents_report();
     void documents_clean_up();
+
+    // --- Board nets (model/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
+    // Clears the nets of free, via and unlinked pad nodes, spreads the pad nets through
+    // the wires and assigns the nets of the copper objects. Works on the board, which it
+    // makes the current document for the call.
     void rebuild_board_nets();
 
     // --- Gates of multi-gate parts (model/win_main_gates.cpp) ---
@@ -511,6 +516,8 @@ public:
     static void fill_title_blocks();
 
     // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
+    // Numbers the copper islands and refills ratsnest with the lines joining every
+    // net's islands, on the current document, which is the board.
     void rebuild_ratsnest();
 
     // --- Schematic netlist (model/win_main_netlist.cpp; the entries in model/netlist.h) ---

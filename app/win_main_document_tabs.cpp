@@ -11,6 +11,7 @@
 #include "model/component.h"
 #include "model/gates.h"
 #include "model/object_data.h"
+#include "model/ratsnest.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -107,6 +108,8 @@ void win_main::discard_graphic_document(myGraphicsView* view)
         hit_candidates = hit_candidate_lists();
     }
     if (view == board_view) {
+        // The ratsnest and the targets point at the board's nodes.
+        ratsnest.clear();
         dynamic_ratsnest.on = 0;
         dynamic_ratsnest_targets.clear();
         board_view = nullptr;

@@ -2,11 +2,8 @@
 // beside its dialog as the dialog is built.
 #include "app/win_main.h"
 
-void win_main::edit_undo_redo_history() {}
 void win_main::edit_find() {}
 void win_main::edit_position() {}
-void win_main::project_documents_manager() {}
 void win_main::documents_page() {}
 void win_main::documents_component_properties() {}
 void win_main::tools_library_info() {}
-void win_main::tools_length_unit_converter() {}

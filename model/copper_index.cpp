@@ -59,7 +59,10 @@ void copper_index::build(const QVector<object_data*>& objects)
     ordered_ = true;
     live_ = 0;
     entries_.clear();
+    // Most indexes serve one pass and are never asked about a single object: the ids
+    // of the objects are looked up only once someone needs them.
     id_of_.clear();
+    ids_ready_ = false;
     entries_.reserve(size_t(objects.size()));
     for (object_data* o : objects)
         if (is_copper(o)) place(o);
@@ -72,7 +75,7 @@ void copper_index::place(object_data* object)
     e.object = object;
     e.box = object->bounds;
     e.live = true;
-    id_of_.insert(object, int(entries_.size()));
+    if (ids_ready_) id_of_.insert(object, int(entries_.size()));
     entries_.push_back(e);
     ++live_;
 }
@@ -80,6 +83,7 @@ void copper_index::place(object_data* object)
 void copper_index::insert(object_data* object)
 {
     ++scene_count_;
+    need_ids();
     if (!is_copper(object) || id_of_.contains(object)) return;
     place(object);
     ordered_ = false;
@@ -90,6 +94,7 @@ void copper_index::insert(object_data* object)
 void copper_index::remove(object_data* object)
 {
     --scene_count_;
+    need_ids();
     const auto it = id_of_.find(object);
     if (it == id_of_.end()) return;
     entries_[size_t(*it)].live = false;
@@ -99,6 +104,7 @@ void copper_index::remove(object_data* object)
 
 void copper_index::update(object_data* object)
 {
+    need_ids();
     const auto it = id_of_.find(object);
     if (it == id_of_.end()) {
         // It may have come onto the copper layers.
@@ -132,7 +138,17 @@ void copper_index::bring_in_step()
 
 int copper_index::order_of(const object_data* object) const
 {
+    need_ids();
     return id_of_.value(object, -1);
+}
+
+void copper_index::need_ids() const
+{
+    if (ids_ready_) return;
+    id_of_.reserve(int(entries_.size()));
+    for (size_t id = 0; id < entries_.size(); ++id)
+        if (entries_[id].live) id_of_.insert(entries_[id].object, int(id));
+    ids_ready_ = true;
 }
 
 void copper_index::index_grid()
@@ -144,7 +160,7 @@ void copper_index::index_grid()
         id_of_.clear();
         for (const entry& e : entries_)
             if (e.live) {
-                id_of_.insert(e.object, int(kept.size()));
+                if (ids_ready_) id_of_.insert(e.object, int(kept.size()));
                 kept.push_back(e);
             }
         entries_.swap(kept);

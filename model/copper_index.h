@@ -114,7 +114,10 @@ private:
     int live_ = 0;
 
     std::vector<entry> entries_;
-    QHash<const object_data*, int> id_of_;
+    // Filled on the first question about one object (need_ids).
+    mutable QHash<const object_data*, int> id_of_;
+    mutable bool ids_ready_ = true;
+    void need_ids() const;
 
     // The grid: cells of 2^shift units from the origin, nx by ny, clamped at the edges
     // (objects beyond the grid sit in its edge cells). The cell lists are packed: cell k

@@ -1,8 +1,7 @@
 // The main window's connectivity commands, not written yet: each moves to the file of
-// its concept (netlist update, reports, clean-up, board nets) as it is built.
+// its concept (netlist update, reports, clean-up) as it is built.
 #include "app/win_main.h"
 
 void win_main::documents_update_netlist() {}
 void win_main::documents_report() {}
 void win_main::documents_clean_up() {}
-void win_main::rebuild_board_nets() {}

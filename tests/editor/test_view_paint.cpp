@@ -344,8 +344,13 @@ private slots:
         colour_table[COLOUR_DYNAMIC_RATSNEST].colour = dynamic;
         pcb_grid_visible = 0;
         document_fixture doc(kind_of(kind));
+        // Two pads of net 1 on islands of their own.
         node_data* a = doc.node(-10000, -5000);
         node_data* b = doc.node(10000, -5000);
+        for (node_data* n : {a, b}) {
+            n->net_id = 1;
+            doc.pad(nullptr, n, 1, 2000, 2000, 0)->update_bounds();
+        }
         ratsnest.append({1, a, b});
         dynamic_ratsnest.on = 1;
         dynamic_ratsnest.x = -10000;
@@ -356,9 +361,11 @@ private slots:
         const QImage image = grab(doc.view);
         QCOMPARE(colour_near(image, pixel_of(doc.view, 0, -5000), line), shown);
         QCOMPARE(colour_near(image, pixel_of(doc.view, 0, 5000), dynamic), shown);
-        // The dirty flag is consumed by the board's paint.
+        // The dirty flag is consumed by the board's paint, which rebuilds the line: from
+        // the pad that joins the tree to the first pad.
         QCOMPARE(doc.view->ratsnest_dirty, quint8(shown ? 0 : 1));
         QCOMPARE(ratsnest.size(), 1);
+        QCOMPARE(ratsnest[0].from, shown ? b : a);
 
         // Ends on nodes that move follow the drag.
         b->moving = 1;

@@ -1,0 +1,264 @@
+// Nets spread from the pads through wires and touching copper, and the copper islands.
+// The floods run on explicit stacks: a chain of touching tracks can be tens of thousands
+// of objects long, far deeper than the call stack allows. Each frame keeps the copper
+// near its object (in list order, as the index hands it out) and how far its scan has
+// gone, so the objects are visited exactly as a recursion over the list would visit
+// them; nets and islands are read at the moment each object's turn comes.
+#include "model/board_nets.h"
+
+#include "app/globals.h"
+#include "app/tables.h"
+#include "model/clearance.h"
+#include "model/component.h"
+#include "model/copper_index.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <vector>
+
+namespace {
+
+bool is_copper(const object_data* o)
+{
+    return o->on_layers(LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
+}
+
+bool touch(const object_data* a, const object_data* b)
+{
+    return !objects_keep_clearance(a, b);
+}
+
+// The index the floods of the active scene ask: the scope's, while it knows the list's
+// order (the order decides results), or one of its own.
+class scene_copper
+{
+public:
+    scene_copper()
+    {
+        index_ = scoped_copper_index(active_scene);
+        if (!index_ || !index_->ordered()) {
+            own_.build(active_scene);
+            index_ = &own_;
+        }
+    }
+    const copper_index& index() const { return *index_; }
+
+private:
+    copper_index own_;
+    copper_index* index_ = nullptr;
+};
+
+// The frames of a flood. One stack serves every flood of a pass: its candidate lists
+// are kept per depth and reused, so that a pass allocates only while a flood goes
+// deeper than any before it.
+class flood_stack
+{
+public:
+    explicit flood_stack(const copper_index& index) : index_(index) {}
+
+    void push(object_data* object)
+    {
+        const size_t depth = frames_.size();
+        if (near_.size() == depth) near_.emplace_back();
+        std::vector<object_data*>& near = near_[depth];
+        near.clear();
+        index_.visit_near(object->bounds, widest_clearance(), [&near](object_data* p, int) {
+            near.push_back(p);
+            return true;
+        });
+        frames_.push_back({object, 0});
+    }
+    // The object of the innermost scan and the next object of its turn, or false when
+    // the scan is over (its frame is then gone).
+    bool next(object_data*& start, object_data*& candidate)
+    {
+        frame& f = frames_.back();
+        const std::vector<object_data*>& near = near_[frames_.size() - 1];
+        if (f.next >= near.size()) {
+            frames_.pop_back();
+            return false;
+        }
+        start = f.object;
+        candidate = near[f.next++];
+        return true;
+    }
+    // Ends the innermost scan before its last object.
+    void stop() { frames_.pop_back(); }
+    bool empty() const { return frames_.empty(); }
+
+private:
+    struct frame
+    {
+        object_data* object;
+        size_t next;
+    };
+    const copper_index& index_;
+    std::vector<frame> frames_;
+    std::vector<std::vector<object_data*>> near_;
+};
+
+void flood_net(flood_stack& stack, object_data* first)
+{
+    if (first->net_id <= 0) return;
+    stack.push(first);
+    object_data *s = nullptr, *p = nullptr;
+    while (!stack.empty()) {
+        if (!stack.next(s, p)) continue;
+        const qint32 net = s->net_id;
+        // Copper of the spreading net, and conflicts, are passed by.
+        if (p->net_id == net || p->net_id < 0 || !touch(s, p)) continue;
+        if (p->net_id == 0) {
+            p->net_id = net;
+            stack.push(p);
+        } else if (!p->owner) {
+            // Free copper (tracks, vias, shapes) that joins two nets is the conflict.
+            p->net_id = -1;
+        } else {
+            // A footprint's copper keeps its net against free copper; two footprints'
+            // copper of different nets touching are both wrong.
+            s->net_id = -1;
+            if (s->owner) p->net_id = -1;
+            stack.stop();
+        }
+    }
+}
+
+void flood_island(flood_stack& stack, object_data* first)
+{
+    stack.push(first);
+    object_data *s = nullptr, *p = nullptr;
+    while (!stack.empty()) {
+        if (!stack.next(s, p)) continue;
+        if (p->island > 0 || !touch(s, p)) continue;
+        p->island = s->island;
+        stack.push(p);
+    }
+}
+
+bool on_board_only_pad(const node_data* node)
+{
+    return node && node->terminal && is_board_only_pad(node->terminal);
+}
+
+// A wire's own net: that of its ends when they agree, -1 when they differ. The pad of
+// a footprint that has no schematic part carries no net, so a wire ending there takes
+// the net of its other end: tracks to mounting holes and test points are no conflict.
+qint32 wire_net(const object_data* w)
+{
+    const qint32 net1 = w->node1 ? w->node1->net_id : 0;
+    const qint32 net2 = w->node2 ? w->node2->net_id : 0;
+    if (on_board_only_pad(w->node2)) return net1;
+    if (on_board_only_pad(w->node1)) return net2;
+    return net1 == net2 ? net1 : -1;
+}
+
+} // namespace
+
+bool is_board_only_pad(const object_data* object)
+{
+    return object->type == OBJ_PAD && (!object->owner || object->owner->idstamp <= 0);
+}
+
+void propagate_net(node_data* node, qint32 net)
+{
+    if (!node) return;
+    // Depth first through each node's wires in order, as a recursion would go.
+    struct frame
+    {
+        node_data* node;
+        int wire;
+    };
+    // Kept for the run: the rebuild spreads from every pad in turn.
+    static std::vector<frame> stack;
+    stack.clear();
+    node->net_id = net;
+    stack.push_back({node, 0});
+    while (!stack.empty()) {
+        frame& f = stack.back();
+        if (f.wire >= f.node->wires.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const object_data* w = f.node->wires.at(f.wire++);
+        if (!w) continue;
+        node_data* other = w->node1 == f.node ? w->node2 : w->node1;
+        if (!other || other->net_id == net) continue;
+        if (other->terminal && other->terminal->type != OBJ_VIA) continue;
+        other->net_id = net;
+        stack.push_back({other, 0}); // f is not used past this point
+    }
+}
+
+void assign_copper_nets()
+{
+    if (!active_scene) return;
+    const touch_clearances zero;
+    const QVector<object_data*>& objects = active_scene->objects();
+    for (object_data* o : objects) {
+        switch (o->type) {
+        case OBJ_WIRE:
+            o->net_id = wire_net(o);
+            break;
+        case OBJ_PAD:
+        case OBJ_VIA:
+            o->net_id = o->node1 ? o->node1->net_id : 0;
+            break;
+        default:
+            o->net_id = 0;
+            break;
+        }
+    }
+    const scene_copper copper;
+    flood_stack stack(copper.index());
+    for (object_data* o : objects)
+        if (o->net_id > 0 && is_copper(o)) flood_net(stack, o);
+}
+
+void flood_copper_net(object_data* start)
+{
+    if (!active_scene || !start) return;
+    const scene_copper copper;
+    flood_stack stack(copper.index());
+    flood_net(stack, start);
+}
+
+void number_copper_islands()
+{
+    if (!active_scene) return;
+    const touch_clearances zero;
+    const QVector<object_data*>& objects = active_scene->objects();
+    for (object_data* o : objects) o->island = -1;
+    const scene_copper copper;
+    flood_stack stack(copper.index());
+    qint32 counter = 1;
+    for (object_data* o : objects) {
+        if (o->island > 0 || !is_copper(o)) continue;
+        o->island = counter++;
+        flood_island(stack, o);
+    }
+}
+
+void flood_copper_island(object_data* start)
+{
+    if (!active_scene || !start) return;
+    const scene_copper copper;
+    flood_stack stack(copper.index());
+    flood_island(stack, start);
+}
+
+void flood_copper_island_in(const QVector<object_data*>& objects, object_data* start)
+{
+    if (!start) return;
+    copper_index list_index;
+    list_index.build(objects);
+    flood_copper_island_in(list_index, start);
+}
+
+void flood_copper_island_in(const copper_index& list_index, object_data* start)
+{
+    if (!start) return;
+    const touch_clearances zero;
+    flood_stack stack(list_index);
+    flood_island(stack, start);
+}

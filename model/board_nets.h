@@ -1,0 +1,50 @@
+// Board nets and copper islands. Every copper object of the board carries a net (0 none,
+// a positive schematic net, -1 copper that joins two nets) and an island (the group of
+// copper objects that touch each other, whatever their nets; -1 for what is not copper).
+// Both are caches: never saved, never undone, recomputed when they are needed. Only the
+// nets of pad and via nodes are stored in project files.
+//
+// Copper is whatever overlaps layers 7..8; two copper objects touch when the clearance
+// test fails with the three active clearances at 0. The floods work on the active scene
+// and visit its objects in list order, depth first: which free copper keeps which net,
+// and which object is marked -1, depends on that order. They ask the index of a
+// copper_index_scope alive for the scene when it knows the list's order, and build
+// their own otherwise; the answers are those of walking the list.
+#pragma once
+
+#include <QVector>
+
+class copper_index;
+struct node_data;
+struct object_data;
+
+// The node takes the net, and so does every free node or via node reached from it
+// through wires whose net differs; pad nodes are never entered, they keep their own.
+void propagate_net(node_data* node, qint32 net);
+
+// The nets of the active scene's objects: wires, pads and vias from their nodes, then
+// spread through touching copper. Runs with the clearances at 0.
+void assign_copper_nets();
+
+// Spreads the object's net through the copper of the active scene that touches it. The
+// caller has set the clearances to 0.
+void flood_copper_net(object_data* start);
+
+// Numbers the copper islands of the active scene 1, 2, 3, ... in the order they are
+// found; everything else gets -1. Runs with the clearances at 0.
+void number_copper_islands();
+
+// Gives the object's island to every copper object of the active scene that touches it
+// and has no island yet, and on from each of them. The caller has set the clearances
+// to 0.
+void flood_copper_island(object_data* start);
+
+// The same through the objects of the list only; sets the clearances to 0 itself. The
+// form with an index (built from the list) serves callers that flood many times over
+// one list.
+void flood_copper_island_in(const QVector<object_data*>& objects, object_data* start);
+void flood_copper_island_in(const copper_index& list_index, object_data* start);
+
+// A pad whose footprint exists only on the board (mounting holes, test points: idstamp 0
+// or below), or a pad that belongs to no footprint at all: it never has a schematic net.
+bool is_board_only_pad(const object_data* object);

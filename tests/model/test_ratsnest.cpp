@@ -1,0 +1,320 @@
+// The ratsnest: per net a spanning tree over the copper islands, pad to pad, the
+// nearest pair first and the first pair among equals; nets in ascending order whatever
+// their numbers; the same lines as the step-by-step search over every pair on random
+// boards full of ties; the targets of the dynamic ratsnest; nothing left pointing into
+// closed documents.
+#include "support/fixtures.h"
+#include "support/test_main.h"
+#include "support/window_documents.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/view.h"
+#include "model/board_nets.h"
+#include "model/ratsnest.h"
+#include "model/scene.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+using namespace ostrel_test;
+
+namespace {
+
+struct board : document_fixture
+{
+    board() : document_fixture(BOARD) {}
+
+    // A small round through pad whose node carries the net.
+    object_data* pad_at(int x, int y, qint32 net)
+    {
+        node_data* n = node(x, y);
+        n->net_id = net;
+        object_data* p = pad(nullptr, n, 1, 2000, 2000, 0);
+        p->net_id = net;
+        return p;
+    }
+    object_data* join(const object_data* a, const object_data* b)
+    {
+        return wire(a->node1, b->node1, LAYER_COPPER_TOP, 1000);
+    }
+    void bound()
+    {
+        for (object_data* o : scene->objects()) o->update_bounds();
+    }
+};
+
+// Lines as "net:from->to" with the pads named by their place in the list.
+QStringList texts(const QVector<ratsnest_line>& lines, const QList<const object_data*>& pads)
+{
+    auto name = [&](const node_data* n) {
+        for (int i = 0; i < pads.size(); ++i)
+            if (pads[i]->node1 == n) return QString::number(i);
+        return QStringLiteral("?");
+    };
+    QStringList out;
+    for (const ratsnest_line& l : lines)
+        out.append(QStringLiteral("%1:%2->%3").arg(l.net_id).arg(name(l.from), name(l.to)));
+    return out;
+}
+
+// The search as the rule states it: every remaining pad against every tree pad at each
+// step, strictly smaller wins.
+QVector<ratsnest_line> step_by_step(qint32 net, const QList<object_data*>& pads)
+{
+    QVector<ratsnest_line> lines;
+    QList<object_data*> remaining = pads, tree;
+    auto move_island = [&](qint32 island) {
+        for (int i = 0; i < remaining.size();)
+            if (remaining[i]->island == island)
+                tree.append(remaining.takeAt(i));
+            else
+                ++i;
+    };
+    if (remaining.isEmpty()) return lines;
+    move_island(remaining.first()->island);
+    while (!remaining.isEmpty()) {
+        qint64 best = 9000000000000000000LL;
+        object_data *r_best = nullptr, *t_best = nullptr;
+        for (object_data* r : remaining)
+            for (object_data* t : tree) {
+                const qint64 dx = qint64(r->node1->point.x()) - t->node1->point.x();
+                const qint64 dy = qint64(r->node1->point.y()) - t->node1->point.y();
+                if (dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    r_best = r;
+                    t_best = t;
+                }
+            }
+        lines.append({net, r_best->node1, t_best->node1});
+        move_island(r_best->island);
+    }
+    return lines;
+}
+
+bool same_lines(const QVector<ratsnest_line>& a, const QVector<ratsnest_line>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].net_id != b[i].net_id || a[i].from != b[i].from || a[i].to != b[i].to) return false;
+    return true;
+}
+
+} // namespace
+
+class test_ratsnest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        reset_program_state();
+        ratsnest.clear();
+    }
+
+    void cleanup() { ratsnest.clear(); }
+
+    void spanning_trees_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("lines");
+        // Three islands in a row: each pad joins the one before it.
+        QTest::newRow("three islands") << 0 << QStringList({"1:1->0", "1:2->1"});
+        // Pads 0 and 1 joined by a track: one line, to the nearer of them.
+        QTest::newRow("two joined, one apart") << 1 << QStringList({"1:2->1"});
+        // Pads 1 and 2 equally far from pad 0: the first remaining pad is taken first.
+        QTest::newRow("equal, remaining order") << 2 << QStringList({"1:1->0", "1:2->0"});
+        // Pad 2 equally far from the joined pads 0 and 1: the first tree pad.
+        QTest::newRow("equal, tree order") << 3 << QStringList({"1:2->0"});
+        QTest::newRow("equal, tree order swapped") << 4 << QStringList({"1:2->0"});
+        // Nets in ascending order, whatever the list order and however far apart.
+        QTest::newRow("nets ascending") << 5 << QStringList({"1:3->2", "1000000000:1->0"});
+        // Pads without a net, or with a conflict, need nothing.
+        QTest::newRow("no nets") << 6 << QStringList();
+        QTest::newRow("one island") << 7 << QStringList();
+    }
+
+    void spanning_trees()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, lines);
+        test_window w;
+        board b;
+        QList<const object_data*> pads;
+        auto add = [&](int x, int y, qint32 net) { pads.append(b.pad_at(x, y, net)); };
+        switch (layout) {
+        case 0:
+            add(0, 0, 1), add(10000, 0, 1), add(25000, 0, 1);
+            break;
+        case 1:
+            add(0, 0, 1), add(10000, 0, 1), add(9000, 20000, 1);
+            b.join(pads[0], pads[1]);
+            break;
+        case 2:
+            add(0, 0, 1), add(10000, 0, 1), add(-10000, 0, 1);
+            break;
+        case 3:
+            add(0, 0, 1), add(20000, 0, 1), add(10000, 30000, 1);
+            b.join(pads[0], pads[1]);
+            break;
+        case 4:
+            add(20000, 0, 1), add(0, 0, 1), add(10000, 30000, 1);
+            b.join(pads[0], pads[1]);
+            break;
+        case 5:
+            add(0, 0, 1000000000), add(0, 50000, 1000000000), add(-900000, 0, 1), add(900000, 0, 1);
+            break;
+        case 6:
+            add(0, 0, 0), add(10000, 0, 0), add(20000, 0, -1), add(30000, 0, -1);
+            break;
+        case 7:
+            add(0, 0, 4), add(10000, 0, 4), add(20000, 0, 4);
+            b.join(pads[0], pads[1]);
+            b.join(pads[1], pads[2]);
+            break;
+        }
+        b.bound();
+        ratsnest.append({9, nullptr, nullptr}); // emptied first
+        w->rebuild_ratsnest();
+        QCOMPARE(texts(ratsnest, pads), lines);
+    }
+
+    // Random boards on a coarse grid, so that equal distances and pads on one point are
+    // common: the lines are exactly those of the step-by-step search, and a net on k
+    // islands has k - 1 lines joining them all.
+    void the_same_lines_as_the_step_by_step_search()
+    {
+        board b;
+        QRandomGenerator random(26);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int n = 1 + random.bounded(40);
+            const int islands = 1 + random.bounded(8);
+            const int grid = 1 + random.bounded(6);
+            QList<object_data*> pads;
+            for (int i = 0; i < n; ++i) {
+                object_data* p =
+                    b.pad_at(random.bounded(grid) * 1000, random.bounded(grid) * 1000, trial + 1);
+                p->island = 1 + random.bounded(islands);
+                pads.append(p);
+            }
+            ratsnest.clear();
+            compute_net_ratsnest(trial + 1);
+            QVERIFY2(same_lines(ratsnest, step_by_step(trial + 1, pads)), qPrintable(QString::number(trial)));
+
+            QSet<qint32> used;
+            for (const object_data* p : pads) used.insert(p->island);
+            QCOMPARE(ratsnest.size(), used.size() - 1);
+            QSet<qint32> joined = {pads.first()->island};
+            for (const ratsnest_line& l : ratsnest) {
+                QVERIFY(joined.contains(l.to->terminal->island));
+                QVERIFY(!joined.contains(l.from->terminal->island));
+                joined.insert(l.from->terminal->island);
+            }
+            QCOMPARE(joined, used);
+        }
+    }
+
+    void removing_one_net_keeps_the_order()
+    {
+        node_data a, b2;
+        ratsnest = {{1, &a, &b2}, {2, &a, &b2}, {1, &b2, &a}, {3, &a, &b2}};
+        remove_net_ratsnest(1);
+        QCOMPARE(ratsnest.size(), 2);
+        QCOMPARE(ratsnest[0].net_id, 2);
+        QCOMPARE(ratsnest[1].net_id, 3);
+    }
+
+    void dynamic_targets_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("routed_net");
+        QTest::addColumn<QList<int>>("targets");
+        QTest::addColumn<bool>("shown");
+        // Starts 0 to 5 are pads: 0 (net 4), 1 joined to it, 2 and 3 of net 4 on islands
+        // of their own, 4 of net 5, 5 and 6 conflicts; start 6 is a via, 7 a free node.
+        QTest::newRow("from a pad") << 0 << 4 << QList<int>({2, 3}) << true;
+        QTest::newRow("from a pad, no other island") << 4 << 5 << QList<int>() << false;
+        QTest::newRow("from a pad without a net") << 5 << -1 << QList<int>() << false;
+        // Not a pad: the old targets stay, the line goes.
+        QTest::newRow("from a via") << 6 << 4 << QList<int>({-1}) << false;
+        QTest::newRow("from a free node") << 7 << 4 << QList<int>({-1}) << false;
+    }
+
+    void dynamic_targets()
+    {
+        QFETCH(int, start);
+        QFETCH(int, routed_net);
+        QFETCH(QList<int>, targets);
+        QFETCH(bool, shown);
+        board b;
+        QList<object_data*> pads = {b.pad_at(0, 0, 4),         b.pad_at(10000, 0, 4), b.pad_at(0, 30000, 4),
+                                    b.pad_at(30000, 30000, 4), b.pad_at(60000, 0, 5), b.pad_at(90000, 0, -1),
+                                    b.pad_at(90000, 60000, -1)};
+        b.join(pads[0], pads[1]);
+        node_data* via_node = b.node(50000, 50000);
+        b.via(via_node, 2000, 0);
+        node_data* free_node = b.node(70000, 70000);
+        b.bound();
+        node_data* old_target = b.node(1, 1);
+        dynamic_ratsnest_targets = {old_target};
+        dynamic_ratsnest.on = 1;
+        b.view->routed_net = routed_net;
+
+        node_data* from = start == 6 ? via_node : start == 7 ? free_node : pads[start]->node1;
+        collect_ratsnest_targets(from);
+        QList<node_data*> expected;
+        for (int t : targets) expected.append(t < 0 ? old_target : pads[t]->node1);
+        QCOMPARE(dynamic_ratsnest_targets, expected);
+        QCOMPARE(dynamic_ratsnest.on, quint8(shown));
+    }
+
+    void the_nearest_target()
+    {
+        node_data at, a, b2, c;
+        at.point = QPoint(0, 0);
+        a.point = QPoint(0, 5000);
+        b2.point = QPoint(3000, 4000); // as far as a
+        c.point = QPoint(9000, 0);
+        dynamic_ratsnest = dynamic_ratsnest_state();
+        dynamic_ratsnest_targets = {&c, &a, &b2};
+        nearest_ratsnest_target(&at);
+        QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), a.point);
+        dynamic_ratsnest_targets = {&c, &b2, &a};
+        nearest_ratsnest_target(&at);
+        QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), b2.point);
+        // No targets: the point stays.
+        dynamic_ratsnest_targets.clear();
+        nearest_ratsnest_target(&c);
+        QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), b2.point);
+        // Far corners of the scene do not overflow.
+        at.point = QPoint(-2000000, -2000000);
+        c.point = QPoint(2000000, 2000000);
+        dynamic_ratsnest_targets = {&c};
+        nearest_ratsnest_target(&at);
+        QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), c.point);
+    }
+
+    // The ratsnest and the targets point at the board's nodes: they go with the board.
+    void closing_empties_the_ratsnest_and_the_targets()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+        document_fixture on_board(board_view, board_view->scene);
+        node_data* a = on_board.node(0, 0);
+        node_data* c = on_board.node(10000, 0);
+        ratsnest.append({1, a, c});
+        dynamic_ratsnest_targets = {c};
+        dynamic_ratsnest.on = 1;
+        w->close_all_documents();
+        QVERIFY(ratsnest.isEmpty());
+        QVERIFY(dynamic_ratsnest_targets.isEmpty());
+        QCOMPARE(dynamic_ratsnest.on, quint8(0));
+    }
+};
+
+OSTREL_TEST_MAIN(test_ratsnest)
+#include "test_ratsnest.moc"
