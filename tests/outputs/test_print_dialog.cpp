@@ -3,6 +3,7 @@
 // printer state kept from one use to the next, and the accept paths that keep the
 // dialog open (an invalid offset, a cancelled file question). And their pictures.
 #include "support/dialog_answers.h"
+#include "support/dialog_checks.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -73,16 +74,6 @@ QStringList group_titles(const QWidget& dialog)
     return titles;
 }
 
-// Saves the picture and checks that every shown widget lies inside the dialog.
-void picture(QDialog& d, const QString& name)
-{
-    QVERIFY(d.grab().save(artifact_path(name), "PNG"));
-    for (const QWidget* w : d.findChildren<QWidget*>())
-        if (w->isVisible())
-            QVERIFY2(d.rect().contains(QRect(w->mapTo(&d, QPoint(0, 0)), w->size())),
-                     qPrintable(QString::fromLatin1(w->metaObject()->className())));
-}
-
 } // namespace
 
 class test_print_dialog : public QObject
@@ -128,7 +119,10 @@ private slots:
         answers.then([&](QDialog&) {
             QVERIFY(d.layer_list->isVisible());
             QVERIFY(!d.original_format_label->isVisible());
-            picture(d, QStringLiteral("dialog_print_board.png"));
+            {
+                const QString faults = save_and_check_layout(d, QStringLiteral("dialog_print_board.png"));
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
+            }
             click_button(d.landscape_button);
             QVERIFY(d.landscape && shows(d.orientation_picture, "landscape.png"));
             click_button(d.portrait_button);
@@ -220,7 +214,11 @@ private slots:
             answers.then([&](QDialog&) {
                 QVERIFY(!d.layer_list->isVisible());
                 QVERIFY(d.original_format_label->isVisible() && d.fit_scale_label->isVisible());
-                picture(d, QStringLiteral("dialog_print_schematic.png"));
+                {
+                    const QString faults =
+                        save_and_check_layout(d, QStringLiteral("dialog_print_schematic.png"));
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                }
             });
             run_dialog(d);
         }
@@ -283,7 +281,11 @@ private slots:
             QVERIFY(setup.findChildren<QPushButton*>().size() == 1);
             dialog_answers answers;
             answers.then([&](QDialog& d) {
-                picture(d, QStringLiteral("dialog_pdf_page_setup.png"));
+                {
+                    const QString faults =
+                        save_and_check_layout(d, QStringLiteral("dialog_pdf_page_setup.png"));
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                }
                 setup.page_size->change_page_size(row_a3);
                 click_button(setup.page_size->landscape_button);
                 d.reject(); // the window closed: nothing changes
