@@ -314,6 +314,16 @@ public:
     void add_document(quint8 kind, const QString& name);
     // Deletes every document and the tabs; nothing is open afterwards (file type 0).
     void close_all_documents();
+    // Set while open_file reads a file in. Each new document then becomes the active
+    // document without becoming the current tab or the window being set up for it, the
+    // tabs stay hidden and the marks wait: the window is set up once for the complete
+    // file, so that a project of thousands of documents loads in linear time.
+    bool building_file = false;
+    // Adds the document's tab and makes it the current one.
+    void add_current_tab(QWidget* document, quint8 kind, const QString& name);
+    // Shows the tabs of a project read in with building_file set, and fits every graphic
+    // document to what it holds at the size it is shown in.
+    void show_built_documents();
     // The kind of a tab's widget; DOCUMENT_UNKNOWN for a widget of no list.
     int document_kind_of(QWidget* widget) const;
 

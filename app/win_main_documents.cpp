@@ -6,13 +6,17 @@
 // which silence it before anything is deleted.
 #include "app/document_kind.h"
 #include "app/globals.h"
+#include "app/info_editor.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/scene.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QResizeEvent>
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -28,17 +32,27 @@ void win_main::add_document(quint8 kind, const QString& name)
     const bool project = file_type == FILE_PROJECT;
     if (kind != DOCUMENT_SCHEMATIC && kind != DOCUMENT_BOARD && (!project || kind != DOCUMENT_INFO)) return;
 
+    if (building_file) {
+        // Nothing runs the event loop while a file is read in, yet every widget posts
+        // events when it is made, and each event posted to a widget with one waiting,
+        // and each widget deleted with one waiting, searches the whole queue. Handing
+        // them over document by document keeps the queue short.
+        QCoreApplication::sendPostedEvents();
+    }
     if (project && !document_tabs) {
         document_tabs = new QTabWidget(this);
         document_tabs->setIconSize(QSize(24, 22));
         connect(document_tabs, &QTabWidget::currentChanged, this, &win_main::change_document);
         // Switched on by whoever builds the file, once every document is complete.
         document_tabs->setUpdatesEnabled(false);
+        // Hidden on purpose, so that the window does not show it by itself before
+        // show_built_documents does.
+        if (building_file) document_tabs->hide();
         setCentralWidget(document_tabs);
     }
 
     if (kind == DOCUMENT_INFO) {
-        QTextEdit* editor = new QTextEdit(this);
+        QTextEdit* editor = new info_editor(this);
         active_editor = editor;
         const QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
         editor->setFont(font);
@@ -49,9 +63,7 @@ void win_main::add_document(quint8 kind, const QString& name)
         connect(editor, &QTextEdit::redoAvailable, this, &win_main::edit_can_redo_changed);
         editor->setObjectName(name);
         info_editors.append(editor);
-        const int index = document_tabs->addTab(editor, QIcon(QLatin1String(tab_icons[DOCUMENT_INFO])), name);
-        document_tabs->show();
-        document_tabs->setCurrentIndex(index);
+        add_current_tab(editor, DOCUMENT_INFO, name);
         return;
     }
 
@@ -71,15 +83,72 @@ void win_main::add_document(quint8 kind, const QString& name)
     graphic_views.append(view);
 
     if (project) {
-        const int index = document_tabs->addTab(view, QIcon(QLatin1String(tab_icons[kind])), name);
-        document_tabs->show();
-        document_tabs->setCurrentIndex(index);
+        // The view's own events as well, while it is not yet one of the many pages:
+        // laying a scroll area out raises its parts above their siblings, and a page
+        // has as many siblings as the project has documents.
+        if (building_file) QCoreApplication::sendPostedEvents();
+        add_current_tab(view, kind, name);
     } else {
         view->setUpdatesEnabled(false);
         setCentralWidget(view);
         view->show();
     }
     view->view_zoom_default();
+}
+
+void win_main::add_current_tab(QWidget* document, quint8 kind, const QString& name)
+{
+    // Made once: a tab icon read from the resources for every tab costs more than the tab.
+    static const QIcon icons[3] = {QIcon(QLatin1String(tab_icons[0])), QIcon(QLatin1String(tab_icons[1])),
+                                   QIcon(QLatin1String(tab_icons[2]))};
+    if (building_file) {
+        // While a file is read in, the tab widget stays hidden (a visible tab bar lays
+        // out every tab again for each one added) and silent, and its first tab stays
+        // current (switching pages walks the window's focus chain, which holds every
+        // document): the reader's last step makes the first document current and sets
+        // the window up once, for the finished file.
+        const QSignalBlocker quiet(document_tabs);
+        document_tabs->addTab(document, icons[kind], name);
+        return;
+    }
+    const int index = document_tabs->addTab(document, icons[kind], name);
+    document_tabs->show();
+    document_tabs->setCurrentIndex(index);
+}
+
+void win_main::show_built_documents()
+{
+    if (!document_tabs) return;
+    // The tab bar lays its tabs out once, and the current page takes its size. Every
+    // other graphic document is given the same size and fitted to what it holds, as
+    // it would have been had it been shown, as the current tab, while it was read.
+    document_tabs->show();
+    QWidget* const current = document_tabs->currentWidget();
+    const QRect page = current ? current->geometry() : QRect();
+    myGraphicsView* const view_before = active_view;
+    myGraphicsScene* const scene_before = active_scene;
+    for (myGraphicsView* view : graphic_views) {
+        if (view != current && page.isValid()) {
+            // A hidden widget takes a new geometry at once, but its resize event (which
+            // places the viewport that the fit measures) waits until it is shown.
+            const QSize old_size = view->size();
+            view->setGeometry(page);
+            QResizeEvent resized(page.size(), old_size);
+            QCoreApplication::sendEvent(view, &resized);
+        }
+        // Object bounds and the fit follow the active document.
+        active_view = view;
+        active_scene = view->scene;
+        // As when it was added and shown: the default zoom first. The scroll bars come
+        // and go through posted calls, and the fit measures the viewport they leave.
+        QCoreApplication::sendPostedEvents();
+        view->view_zoom_default();
+        QCoreApplication::sendPostedEvents();
+        view->view_zoom_all();
+        QCoreApplication::sendPostedEvents();
+    }
+    active_view = view_before;
+    active_scene = scene_before;
 }
 
 void win_main::close_all_documents()

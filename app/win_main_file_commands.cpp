@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTabWidget>
 
@@ -217,13 +218,20 @@ void win_main::delete_orphan_nodes(const QList<taken_orphan_nodes>& taken)
 bool win_main::open_file(const QString& path)
 {
     close_all_documents();
-    if (!xml_sax_handler().load(path, false)) return false;
+    bool loaded;
+    {
+        // The window is set up once for the complete file (see building_file).
+        const QScopedValueRollback<bool> building(building_file, true);
+        loaded = xml_sax_handler().load(path, false);
+    }
+    if (!loaded) return false;
 
     // A file just read has no history that could point at them.
     delete_orphan_nodes(remove_orphan_nodes());
     set_current_file(path);
 
     if (file_type == FILE_PROJECT) {
+        show_built_documents();
         if (document_tabs) document_tabs->setUpdatesEnabled(true);
         max_part_id = highest_idstamp();
         link_components();

@@ -9,6 +9,7 @@
 #include "editor/view.h"
 
 #include <QAction>
+#include <QHash>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -21,11 +22,10 @@ QString document_name(int kind, QWidget* document)
     return document->objectName();
 }
 
-} // namespace
-
-bool win_main::document_is_modified(QWidget* document) const
+// A document of a kind already known modified (the widget is of that kind).
+bool modified_as_kind(int kind, QWidget* document)
 {
-    switch (document_kind_of(document)) {
+    switch (kind) {
     case DOCUMENT_SCHEMATIC:
     case DOCUMENT_BOARD:
         return static_cast<myGraphicsView*>(document)->undo_stack.canUndo();
@@ -34,6 +34,13 @@ bool win_main::document_is_modified(QWidget* document) const
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool win_main::document_is_modified(QWidget* document) const
+{
+    return modified_as_kind(document_kind_of(document), document);
 }
 
 bool win_main::file_is_modified() const
@@ -49,13 +56,24 @@ bool win_main::file_is_modified() const
 
 void win_main::update_modified_marks()
 {
+    // A file being read in has nothing modified yet; its marks are set when it is
+    // complete.
+    if (building_file) return;
     if (file_type == FILE_PROJECT && document_tabs) {
+        // The kinds by address, looked up once per tab rather than by a walk of the
+        // lists for each: a project of thousands of documents stays linear.
+        QHash<const QWidget*, int> kinds;
+        kinds.reserve(graphic_views.size() + info_editors.size());
+        for (const myGraphicsView* view : schematic_views) kinds.insert(view, DOCUMENT_SCHEMATIC);
+        if (board_view && !kinds.contains(board_view)) kinds.insert(board_view, DOCUMENT_BOARD);
+        for (const QTextEdit* editor : info_editors)
+            if (!kinds.contains(editor)) kinds.insert(editor, DOCUMENT_INFO);
         for (int tab = 0; tab < document_tabs->count(); ++tab) {
             QWidget* document = document_tabs->widget(tab);
-            const int kind = document_kind_of(document);
+            const int kind = kinds.value(document, DOCUMENT_UNKNOWN);
             if (kind == DOCUMENT_UNKNOWN) continue;
             QString text = document_name(kind, document);
-            if (document_is_modified(document)) text += QLatin1Char('*');
+            if (modified_as_kind(kind, document)) text += QLatin1Char('*');
             if (document_tabs->tabText(tab) != text) document_tabs->setTabText(tab, text);
         }
     }

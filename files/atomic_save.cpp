@@ -1,40 +1,146 @@
 #include "files/atomic_save.h"
 
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+void set_reason(QString* error_text, const QString& reason)
+{
+    // A failure is never shown without a reason, even if the system gave none.
+    if (error_text) *error_text = reason.isEmpty() ? qt_error_string(EIO) : reason;
+}
+
+// Every byte into the file. It is open unbuffered, so each write reaches the system at
+// once: a short write is tried again and then fails with the system's reason (a full
+// disk, a size limit) here, rather than inside the commit, which would ignore it.
+bool write_all(QSaveFile& file, const QByteArray& content, QString* error_text)
+{
+    const char* data = content.constData();
+    qint64 left = content.size();
+    while (left > 0) {
+        const qint64 n = file.write(data, left);
+        if (n <= 0) {
+            set_reason(error_text, file.errorString());
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A file system that cannot sync at all says so; its data was written all the same.
+bool sync_unsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The data must be on the disk before the rename makes it the file: otherwise a crash
+// or an I/O error found later could leave an empty or partial file under the name.
+bool sync_data(int fd, QString* error_text)
+{
+    int result;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || sync_unsupported(errno)) return true;
+    set_reason(error_text, qt_error_string(errno));
+    return false;
+}
+
+// What a close can report comes from the file system's flush, which runs at the close
+// of every descriptor of the file. The commit closes the file itself and ignores that
+// result, so a duplicate is closed here, while the temporary file can still be dropped.
+bool close_checked(int fd, QString* error_text)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0 || ::close(copy) != 0) {
+        set_reason(error_text, qt_error_string(errno));
+        return false;
+    }
+    return true;
+}
+
+// After the rename the new name lives in the folder's entries; syncing the folder makes
+// the rename itself survive a crash. The file is already complete under its name, so a
+// folder that cannot be synced does not undo the save.
+void sync_folder(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Drops the temporary file of a save that failed; the target is not touched.
+void discard(QSaveFile& file)
+{
+    file.cancelWriting();
+    file.commit();
+}
+
+} // namespace
+
+QString cannot_write_text(const QString& path, const QString& reason, write_message_form form)
+{
+    const char* text = form == WRITE_MESSAGE_NO_PERIOD ? QT_TRANSLATE_NOOP("atomic_save", "Cannot write file %1:\n%2")
+                                                       : QT_TRANSLATE_NOOP("atomic_save", "Cannot write file %1:\n%2.");
+    return QCoreApplication::translate("atomic_save", text).arg(path, reason);
+}
+
+void report_cannot_write(const QString& path, const QString& reason, write_message_form form)
+{
+    message_warning(main_window, QStringLiteral("Ostrel"), cannot_write_text(path, reason, form));
+}
 
 bool open_save_file(QSaveFile& file, const QString& path, QString* error_text)
 {
     file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly)) return true;
-    if (error_text) *error_text = file.errorString();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
+    set_reason(error_text, file.errorString());
     return false;
 }
 
-bool commit_save_file(QSaveFile& file, const QByteArray& bytes, QString* error_text)
+bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error_text)
 {
     if (!file.isOpen()) {
-        if (error_text) *error_text = file.errorString();
+        set_reason(error_text, file.errorString());
         return false;
     }
-    // A short write is tried again, so that the system names the reason (a full disk,
-    // a size limit). That first reason is the one worth showing: after a failed write,
-    // commit only says that it discarded the temporary file.
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += n;
+    if (!write_all(file, content, error_text) || !sync_data(int(file.handle()), error_text) ||
+        !close_checked(int(file.handle()), error_text)) {
+        discard(file);
+        return false;
     }
-    const bool written = done == bytes.size();
-    const QString write_error = written ? QString() : file.errorString();
-    if (!written) file.cancelWriting();
-    if (file.commit() && written) return true;
-    if (error_text) *error_text = written ? file.errorString() : write_error;
-    return false;
+    if (!file.commit()) {
+        set_reason(error_text, file.errorString());
+        return false;
+    }
+    sync_folder(file.fileName());
+    return true;
 }
 
-bool save_file_atomically(const QString& path, const QByteArray& bytes, QString* error_text)
+bool write_file_atomically(const QString& path, const QByteArray& content, QString* error_text)
 {
     QSaveFile file;
-    return open_save_file(file, path, error_text) && commit_save_file(file, bytes, error_text);
+    return open_save_file(file, path, error_text) && commit_save_file(file, content, error_text);
+}
+
+bool save_file_atomically(const QString& path, const QByteArray& content, write_message_form form)
+{
+    QString reason;
+    if (write_file_atomically(path, content, &reason)) return true;
+    report_cannot_write(path, reason, form);
+    return false;
 }

@@ -1,7 +1,14 @@
-// Every file the program writes goes through a QSaveFile: the bytes go into a
-// temporary file beside the target, which replaces the target only when every write,
-// the flush and the rename succeeded. On any failure the previous file stays exactly
-// as it was, and the caller reports the error text.
+// The one way the program writes a file of the user's: design files, glyph files, the
+// XML editor's text and every manufacturing output. The bytes go into a temporary file
+// beside the target, and only a temporary file that was written completely, synced to
+// the disk and closed without an error is renamed over the target. A full disk, a file
+// size limit, an I/O error at the sync or at the close: each is a failure, the previous
+// file stays byte for byte as it was and no temporary file is left behind.
+//
+// Writers build their whole content in memory and call save_file_atomically, which
+// also shows the message. The lower functions serve callers that word the message
+// themselves, or that open the target before building the content so that a target
+// that cannot be written fails before any work is done.
 #pragma once
 
 #include <QByteArray>
@@ -9,10 +16,31 @@
 
 class QSaveFile;
 
-// Opens the save file for the path (write-only, binary); false with the reason.
+// The two wordings of the failure message: design files, glyph files and the XML
+// editor end it with a period, the Gerber, drill and bill-of-materials writers don't.
+enum write_message_form : quint8 {
+    WRITE_MESSAGE_PERIOD,    // "Cannot write file %1:\n%2."
+    WRITE_MESSAGE_NO_PERIOD, // "Cannot write file %1:\n%2"
+};
+
+// Writes the content as the file at path. On any failure shows a warning box (title
+// "Ostrel", parent the main window, one Ok button) saying "Cannot write file %1:\n%2"
+// in the form given, %1 the path as given and %2 the system's reason, and returns
+// false; the target is then exactly as it was.
+bool save_file_atomically(const QString& path, const QByteArray& content,
+                          write_message_form form = WRITE_MESSAGE_PERIOD);
+
+// The same without a message: false with the system's reason in error_text.
+bool write_file_atomically(const QString& path, const QByteArray& content, QString* error_text);
+
+// The message of a failed write, and the box that shows it.
+QString cannot_write_text(const QString& path, const QString& reason, write_message_form form);
+void report_cannot_write(const QString& path, const QString& reason, write_message_form form);
+
+// The two steps of write_file_atomically. open_save_file creates the temporary file
+// beside the target (the target itself is not touched); false with the reason.
 bool open_save_file(QSaveFile& file, const QString& path, QString* error_text);
-// Writes the bytes into an opened save file and commits it; false with the reason,
-// the temporary file then removed and the target untouched.
-bool commit_save_file(QSaveFile& file, const QByteArray& bytes, QString* error_text);
-// Both steps at once.
-bool save_file_atomically(const QString& path, const QByteArray& bytes, QString* error_text);
+// Writes the content into the opened file, syncs and checks it, and renames it over
+// the target; false with the reason, the temporary file then removed. A file that
+// failed to open gives false with its open error.
+bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error_text);

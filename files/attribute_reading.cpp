@@ -2,18 +2,14 @@
 
 #include "files/encodings.h"
 
+#include <cstdint>
+
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace {
 
 // A message box shows the value; an outline of thousands of points is cut short.
 constexpr int shown_value_length = 60;
-
-bool within(const QPoint& p)
-{
-    return p.x() >= -file_coordinate_limit && p.x() <= file_coordinate_limit &&
-           p.y() >= -file_coordinate_limit && p.y() <= file_coordinate_limit;
-}
 
 } // namespace
 
@@ -35,18 +31,60 @@ void report_wrong_value(const char* name, const QString& value)
     read_error_text = QLatin1String(name) + QLatin1Char('=') + shown;
 }
 
+decimal_state read_decimal(QStringRef item, qint32* value)
+{
+    // The form every writer uses, digits with an optional sign, read in place; any
+    // other text takes the general conversion, which also allows blanks around it.
+    const QChar* const c = item.unicode();
+    const int n = item.size();
+    const int first = n > 0 && (c[0] == QLatin1Char('-') || c[0] == QLatin1Char('+')) ? 1 : 0;
+    if (n > first && n - first <= 10) {
+        qint64 v = 0;
+        int i = first;
+        for (; i < n; ++i) {
+            const ushort digit = ushort(c[i].unicode() - '0');
+            if (digit > 9) break;
+            v = v * 10 + digit;
+        }
+        if (i == n) {
+            if (first && c[0] == QLatin1Char('-')) v = -v;
+            if (v < INT32_MIN || v > INT32_MAX) {
+                *value = 0;
+                return DECIMAL_TOO_LARGE;
+            }
+            *value = qint32(v);
+            return DECIMAL_INT;
+        }
+    }
+    bool ok = false;
+    *value = item.toInt(&ok, 10);
+    if (ok) return DECIMAL_INT;
+    *value = 0;
+    item = item.trimmed();
+    if (item.isEmpty()) return DECIMAL_EMPTY;
+    int i = item.at(0) == QLatin1Char('-') || item.at(0) == QLatin1Char('+') ? 1 : 0;
+    if (i == item.size()) return DECIMAL_NOT_A_NUMBER;
+    for (; i < item.size(); ++i)
+        if (item.at(i) < QLatin1Char('0') || item.at(i) > QLatin1Char('9')) return DECIMAL_NOT_A_NUMBER;
+    return DECIMAL_TOO_LARGE;
+}
+
 qint32 attribute_int(const QXmlAttributes& attributes, const char* name)
 {
-    return attribute_text(attributes, name).toInt(nullptr, 10);
+    const QString text = attribute_text(attributes, name);
+    qint32 v = 0;
+    if (read_decimal(QStringRef(&text), &v) == DECIMAL_TOO_LARGE) report_wrong_value(name, text);
+    return v;
 }
 
 qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint32 low, qint32 high)
 {
     const QString text = attribute_text(attributes, name);
-    const qint32 v = text.toInt(nullptr, 10);
-    if (v < low || v > high) {
+    qint32 v = 0;
+    const decimal_state state = read_decimal(QStringRef(&text), &v);
+    if ((state != DECIMAL_INT && state != DECIMAL_EMPTY) || v < low || v > high) {
         report_wrong_value(name, text);
-        return v < low ? low : high;
+        return v < low ? low : v > high ? high : v;
     }
     return v;
 }
@@ -56,26 +94,46 @@ qint32 attribute_size(const QXmlAttributes& attributes, const char* name)
     return attribute_int_in(attributes, name, 0, file_size_limit);
 }
 
+namespace {
+
+// A coordinate item of a point or a point list: empty reads 0, anything that is not a
+// 32-bit number or lies outside the scene is wrong.
+bool coordinate(const QStringRef& item, qint32* value)
+{
+    const decimal_state state = read_decimal(item, value);
+    return (state == DECIMAL_INT || state == DECIMAL_EMPTY) && *value >= -file_coordinate_limit &&
+           *value <= file_coordinate_limit;
+}
+
+} // namespace
+
 QPoint attribute_point(const QXmlAttributes& attributes, const char* name)
 {
     const QString text = attribute_text(attributes, name);
-    const QPoint p = text_to_point(text);
-    if (within(p)) return p;
-    report_wrong_value(name, text);
-    return QPoint();
+    const QVector<QStringRef> items = text.splitRef(QLatin1Char(','));
+    qint32 x = 0, y = 0;
+    if ((items.size() > 0 && !coordinate(items.at(0), &x)) || (items.size() > 1 && !coordinate(items.at(1), &y))) {
+        report_wrong_value(name, text);
+        return QPoint();
+    }
+    return QPoint(x, y);
 }
 
 void attribute_points(const QXmlAttributes& attributes, const char* name, QVector<QPoint>& points)
 {
     const QString text = attribute_text(attributes, name);
+    const QVector<QStringRef> items = text.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
     const int first = points.size();
-    text_to_points(text, points);
-    for (int i = first; i < points.size(); ++i) {
-        if (!within(points.at(i))) {
+    const int pairs = items.size() / 2;
+    points.reserve(first + pairs);
+    for (int i = 0; i < pairs; ++i) {
+        qint32 x = 0, y = 0;
+        if (!coordinate(items.at(2 * i), &x) || !coordinate(items.at(2 * i + 1), &y)) {
             report_wrong_value(name, text);
             points.resize(first);
             return;
         }
+        points.append(QPoint(x, y));
     }
 }
 

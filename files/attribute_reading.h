@@ -30,14 +30,27 @@ bool attribute_present(const QXmlAttributes& attributes, const char* name);
 // Marks the value as wrong: "name=value", a long value cut short for the message.
 void report_wrong_value(const char* name, const QString& value);
 
-// A decimal integer; anything else, and a missing value, reads 0.
+// What one decimal item of a value holds. A number that does not fit 32 bits never
+// reads as 0: that 0 would pass every range check.
+enum decimal_state : quint8 {
+    DECIMAL_INT,          // a 32-bit integer
+    DECIMAL_EMPTY,        // nothing (or blanks only): reads 0
+    DECIMAL_TOO_LARGE,    // digits, with an optional sign, beyond 32 bits
+    DECIMAL_NOT_A_NUMBER, // anything else
+};
+decimal_state read_decimal(QStringRef item, qint32* value);
+
+// A decimal integer; a missing value or one that is not a number reads 0, and a
+// number beyond 32 bits is reported as wrong.
 qint32 attribute_int(const QXmlAttributes& attributes, const char* name);
-// The same, reported as wrong outside low..high.
+// A decimal integer within low..high; anything else present (also a text that is not
+// a number) is reported as wrong. A missing value reads 0 and is checked like it.
 qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint32 low, qint32 high);
 qint32 attribute_size(const QXmlAttributes& attributes, const char* name); // 0..file_size_limit
-// A point whose coordinates lie within the scene.
+// A point whose coordinates lie within the scene; a missing coordinate reads 0.
 QPoint attribute_point(const QXmlAttributes& attributes, const char* name);
-// Appends the points; every coordinate within the scene.
+// Appends the points; every coordinate within the scene, empty items read 0, an odd
+// last item is ignored.
 void attribute_points(const QXmlAttributes& attributes, const char* name, QVector<QPoint>& points);
 // A position in a list of count entries: a decimal number from 0 to count - 1, or -1
 // after reporting it as wrong.

@@ -285,8 +285,7 @@ bool xml_writer::open(const QString& path)
 {
     QString error;
     if (open_save_file(file, path, &error)) return true;
-    message_warning(message_parent(), QStringLiteral("Ostrel"),
-                    tr_container("Cannot write file %1:\n%2.").arg(path, error));
+    report_cannot_write(path, error, WRITE_MESSAGE_PERIOD);
     return false;
 }
 
@@ -298,8 +297,7 @@ bool xml_writer::write_container()
     compressed.clear();
     QString error;
     if (commit_save_file(file, file_bytes, &error)) return true;
-    message_warning(message_parent(), QStringLiteral("Ostrel"),
-                    tr_container("Cannot write file %1:\n%2.").arg(file.fileName(), error));
+    report_cannot_write(file.fileName(), error, WRITE_MESSAGE_PERIOD);
     return false;
 }
 

@@ -1,9 +1,10 @@
 #include "files/glyph_files.h"
 
+#include "files/atomic_save.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -92,12 +93,7 @@ bool read_glyph(const QString& path, glyph_data& glyph, QString* error)
 
 bool write_glyph(const QString& path, const glyph_data& glyph, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray text = glyph_to_text(glyph);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return write_file_atomically(path, glyph_to_text(glyph), error);
 }
 
 void load_glyph_folder(const QString& folder, glyph_font& font)

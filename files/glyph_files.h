@@ -20,9 +20,9 @@ QByteArray glyph_to_text(const glyph_data& glyph);
 // Reads one file into the glyph. False when it cannot be opened: the glyph is then left
 // as it was and error (when given) holds the system's description.
 bool read_glyph(const QString& path, glyph_data& glyph, QString* error = nullptr);
-// Writes one file atomically (a temporary file beside it, renamed over it only when
-// everything was written): false with the error text on any failure, and then an
-// earlier file of that name is untouched.
+// Writes one file through the shared atomic save: false with the system's reason on
+// any failure (also a full disk, or an error at the sync or the close), and then an
+// earlier file of that name is byte for byte untouched.
 bool write_glyph(const QString& path, const glyph_data& glyph, QString* error = nullptr);
 
 // Reads every regular, visible file of the folder into the font, in name order without

@@ -1,11 +1,14 @@
 #include "files/vocabulary.h"
 
 #include "app/settings_table.h"
+#include "files/attribute_reading.h"
 #include "files/encodings.h"
 
 #include <QColor>
+#include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 const char* const document_type_names[document_type_count] = {"sch", "pcb", "txt"};
 
@@ -206,6 +209,48 @@ const char* const layer_setting_keys[] = {"PCB_pad_layer_from", "PCB_pad_layer_t
 // Grid steps: everything that snaps divides by them.
 const char* const grid_setting_keys[] = {"SCH_artistic_grid", "PCB_grid_size"};
 
+// What the integer rows allow, as the same values allow on objects: widths, sizes and
+// drills span the scene, font heights fit a stroke-font height, the pad shape and the
+// grid snap are codes of their tables.
+struct integer_setting_limits
+{
+    const char* key;
+    qint32 low;
+    qint32 high;
+    const char* codes; // when set, the only values allowed: these character codes
+};
+const integer_setting_limits integer_settings[] = {
+    {"SCH_pen_width_normal", 0, file_size_limit, nullptr},
+    {"SCH_pen_width_frame", 0, file_size_limit, nullptr},
+    {"SCH_pen_width_wire", 0, file_size_limit, nullptr},
+    {"SCH_font_height", 1, 127, nullptr},
+    {"PCB_pen_width_copper", 0, file_size_limit, nullptr},
+    {"PCB_pen_width_silk", 0, file_size_limit, nullptr},
+    {"PCB_pen_width_paste", 0, file_size_limit, nullptr},
+    {"PCB_pen_width_mask", 0, file_size_limit, nullptr},
+    {"PCB_pen_width_board", 0, file_size_limit, nullptr},
+    {"PCB_pen_width_help", 0, file_size_limit, nullptr},
+    {"PCB_font_height", 1, 127, nullptr},
+    {"PCB_pad_shape", 0, 2, nullptr}, // E, R, RR
+    {"PCB_pad_width", 0, file_size_limit, nullptr},
+    {"PCB_pad_height", 0, file_size_limit, nullptr},
+    {"PCB_pad_drill", 0, file_size_limit, nullptr},
+    {"PCB_via_width", 0, file_size_limit, nullptr},
+    {"PCB_via_drill", 0, file_size_limit, nullptr},
+    {"PCB_grid_snap", 0, 0, "GNI"},
+    {"PCB_ident_height", 1, 127, nullptr},
+};
+
+bool integer_setting_allowed(const QString& key, qint32 v)
+{
+    for (const integer_setting_limits& row : integer_settings) {
+        if (key != QLatin1String(row.key)) continue;
+        if (row.codes) return v > 0 && v < 128 && std::strchr(row.codes, char(v));
+        return v >= row.low && v <= row.high;
+    }
+    return true;
+}
+
 template <int N> bool key_in(const char* const (&keys)[N], const QString& key)
 {
     for (const char* k : keys)
@@ -322,12 +367,13 @@ int object_type_of_element(const QString& name)
 
 element_kind element_kind_of(const QString& name)
 {
-    if (root_file_type(name) != 0) return ELEMENT_ROOT;
-    if (name == QLatin1String(element_document)) return ELEMENT_DOCUMENT;
+    // In the order of how often they occur; the names are all distinct.
     if (name == QLatin1String(element_node)) return ELEMENT_NODE;
+    if (object_type_of_element(name) >= 0) return ELEMENT_OBJECT;
     if (name == QLatin1String(element_symbol) || name == QLatin1String(element_footprint))
         return ELEMENT_COMPONENT;
-    if (object_type_of_element(name) >= 0) return ELEMENT_OBJECT;
+    if (name == QLatin1String(element_document)) return ELEMENT_DOCUMENT;
+    if (root_file_type(name) != 0) return ELEMENT_ROOT;
     return ELEMENT_UNKNOWN;
 }
 
@@ -367,12 +413,36 @@ QString setting_to_text(int row)
         return bool_to_yn(v.toBool());
     case SETTING_INT:
         return QString::number(v.toInt());
-    case SETTING_REAL:
-        return real_to_text(v.toDouble());
+    case SETTING_REAL: {
+        // The six decimals of the file's reals, as long as they read back as the same
+        // value; a finer grid (0.0000004 would be written as 0, and then read as the
+        // factory value) takes as many decimals as it needs.
+        const double real = v.toDouble();
+        const QString six = real_to_text(real);
+        if (!std::isfinite(real) || text_to_real(six) == real) return six;
+        return QString::number(real, 'f', QLocale::FloatingPointShortest);
+    }
     case SETTING_COLOUR:
         return v.value<QColor>().name();
     default:
         return QString();
+    }
+}
+
+bool setting_text_allowed(int row, const QString& text)
+{
+    if (!valid_row(row) || text.isEmpty()) return true;
+    const settings_entry& entry = settings_table[row];
+    if (key_in(layer_setting_keys, entry.key)) return true; // the layer decoder checks
+    switch (entry.type) {
+    case SETTING_INT: {
+        qint32 v = 0;
+        return read_decimal(QStringRef(&text), &v) == DECIMAL_INT && integer_setting_allowed(entry.key, v);
+    }
+    case SETTING_COLOUR:
+        return QColor(text).isValid();
+    default:
+        return true; // yes/no by its decoder; a grid that is not positive reads as the factory value
     }
 }
 

@@ -206,3 +206,9 @@ QString setting_to_text(int row);
 // a positive finite number also gives the factory default. Undecodable yes/no and
 // layer values set the read error.
 QVariant setting_from_text(int row, const QString& text);
+// Whether a non-empty attribute text holds a value the row allows, as the same values
+// are allowed on objects: a 32-bit integer within the row's range (widths, sizes and
+// drills 0..4,000,000, font heights 1..127, a pad shape code, one of the grid snap's
+// letter codes), a colour that parses. Yes/no and layer rows are checked by their
+// decoders; grids are not refused (one that is not positive reads as the factory value).
+bool setting_text_allowed(int row, const QString& text);

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "files/atomic_save.h"
 #include "files/glyph_files.h"
 
 bool win_main::read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors)
@@ -26,6 +27,6 @@ bool win_main::write_glyph_file(const QString& path, const glyph_data& glyph)
 {
     QString error;
     if (write_glyph(path, glyph, &error)) return true;
-    message_warning(this, QStringLiteral("Ostrel"), tr("Cannot write file %1:\n%2.").arg(path, error));
+    report_cannot_write(path, error, WRITE_MESSAGE_PERIOD);
     return false;
 }

@@ -30,16 +30,6 @@ QString tr_reader(const char* text)
     return QCoreApplication::translate("xml_sax_handler", text);
 }
 
-// Project settings that become font heights: a stroke-font height is 1..127.
-const char* const font_height_settings[] = {"SCH_font_height", "PCB_font_height", "PCB_ident_height"};
-
-bool is_font_height_setting(const QString& key)
-{
-    for (const char* k : font_height_settings)
-        if (key == QLatin1String(k)) return true;
-    return false;
-}
-
 void clear_reader_globals()
 {
     reader_view = nullptr;
@@ -85,11 +75,18 @@ bool xml_sax_handler::parse_lines()
     root_closed = false;
     parse_failed = false;
     library_component_read = false;
+    component_objects.clear();
     error_text.clear();
     places.clear();
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
     reader.setDeclHandler(this);
+    // Design files use no namespaces: elements and attributes are found by their names
+    // as written, which the parser then reports without splitting each one, and the
+    // blanks between elements are not handed over as text.
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
     source.setData(QString());
     reader.parse(&source, true);
 
@@ -126,6 +123,9 @@ bool xml_sax_handler::parse_lines()
 
 bool xml_sax_handler::finish(bool parsed)
 {
+    // A load that stopped inside a component leaves it whole, with every object read.
+    complete_component();
+    component_objects.clear();
     clear_reader_globals();
     places.clear();
     if (parsed) return true;
@@ -215,11 +215,13 @@ bool xml_sax_handler::startElement(const QString&, const QString&, const QString
 
 bool xml_sax_handler::endElement(const QString&, const QString&, const QString& name)
 {
-    if (!places.isEmpty()) places.removeLast();
+    const element_place ended = places.isEmpty() ? PLACE_TOP : places.takeLast();
     switch (element_kind_of(name)) {
     case ELEMENT_DOCUMENT:
-        if (main_window && main_window->document_tabs && active_view &&
-            main_window->document_kind_of(main_window->document_tabs->currentWidget()) != 2)
+        // The document just read is the current one; an Info document has no view. A
+        // project that the window opens is fitted once it is shown (building_file).
+        if (main_window && main_window->document_tabs && active_view && ended == PLACE_GRAPHIC_DOCUMENT &&
+            !main_window->building_file)
             active_view->view_zoom_all();
         return true;
     case ELEMENT_COMPONENT:
@@ -266,10 +268,7 @@ bool xml_sax_handler::start_root(const QString& name, const QXmlAttributes& attr
         const QString& key = settings_table[row].key;
         const QString text = attributes.value(key);
         values[row] = setting_from_text(row, text);
-        if (!text.isEmpty() && is_font_height_setting(key)) {
-            const int height = text.toInt(nullptr, 10);
-            if (height < 1 || height > 127) report_wrong_value(key.toLatin1().constData(), text);
-        }
+        if (!setting_text_allowed(row, text)) report_wrong_value(key.toLatin1().constData(), text);
     }
     if (read_error_flag) return wrong_attribute(read_error_text);
     for (int row = 0; row < settings_count; ++row) settings_table[row].current = values[row];

@@ -112,12 +112,18 @@ private:
     bool start_component(const QString& name, const QXmlAttributes& attributes);
     bool start_object(const QString& name, const QXmlAttributes& attributes);
     bool end_component();
+    // Hands the objects read into reader_component over to it and bounds it once.
+    void complete_component();
 
     QVector<element_place> places; // where each open element stands, outermost first
     quint8 root_type = 0;          // file type of the root element
     bool parse_failed = false;     // the parser reported an error (shown already)
     bool root_closed = false;
     bool library_component_read = false;
+    // The objects read so far into reader_component, in file order: they join its list
+    // when its element ends (or the load stops), so that the bounds of each object do
+    // not make the component's bounds be recomputed over all the objects before it.
+    QList<object_data*> component_objects;
 };
 
 #pragma GCC diagnostic pop

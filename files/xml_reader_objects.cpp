@@ -205,16 +205,8 @@ private:
 
     void font_height() { o->font_height = qint8(attribute_int_in(a, "height", 1, 127)); }
 
-    void board_weight()
-    {
-        const QString text = attribute_text(a, "penwidth");
-        const qint32 v = pen_weight_from_text(text, false);
-        if (v < 0 || v > file_size_limit) {
-            report_wrong_value("penwidth", text);
-            return;
-        }
-        o->penwidth = v;
-    }
+    // A board weight is a decimal integer, a width like the sizes.
+    void board_weight() { o->penwidth = attribute_int_in(a, "penwidth", 0, file_size_limit); }
     void weight()
     {
         if (board)
@@ -301,14 +293,28 @@ bool xml_sax_handler::start_object(const QString& name, const QXmlAttributes& at
     object_fields(o, attributes).read();
     reader_scene->insert_object(o);
     // Objects of a library file stay free objects of its document; those of a part
-    // imported while a project is open belong to the imported component.
-    if (file_type == FILE_PROJECT && reader_component) reader_component->append_object(o);
+    // imported while a project is open belong to the imported component. An object
+    // needs its owner for its own bounds (a label shows the component's ident), but the
+    // owner's list gets it only at the end of the component: see complete_component.
+    if (file_type == FILE_PROJECT && reader_component) {
+        o->owner = reader_component;
+        component_objects.append(o);
+    }
     o->update_bounds();
     return check_read_error();
 }
 
+void xml_sax_handler::complete_component()
+{
+    if (!reader_component || component_objects.isEmpty()) return;
+    for (object_data* o : component_objects) reader_component->append_object(o);
+    component_objects.clear();
+    reader_component->update_bounds();
+}
+
 bool xml_sax_handler::end_component()
 {
+    complete_component();
     if (file_type == FILE_PROJECT) {
         if (main_window && main_window->add_component_open && active_view && reader_component)
             active_view->component_place_gate(reader_component, false);

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/system_call_faults.h"
 #include "support/test_main.h"
 
 #include "files/container.h"
@@ -16,12 +17,10 @@
 #include <QTextStream>
 
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
 #include <random>
 
@@ -123,32 +122,6 @@ public:
 private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2] = {};
-    bool active_ = false;
-};
-
-// While alive, files this process writes cannot grow beyond the limit: writes past it
-// fail (EFBIG) instead of raising SIGXFSZ.
-class file_size_limit
-{
-public:
-    explicit file_size_limit(rlim_t bytes)
-    {
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~file_size_limit()
-    {
-        if (active_) setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = nullptr;
     bool active_ = false;
 };
 

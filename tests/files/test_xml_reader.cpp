@@ -14,6 +14,7 @@
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
+#include "model/component.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -532,6 +533,59 @@ private slots:
         QCOMPARE(graphic_views.size(), 2);
         QCOMPARE(board_view, board);
         QCOMPARE(active_view, part_preview_view);
+        // What was read of the part stays whole: each object listed by its owner.
+        for (const object_data* o : part_preview_scene->objects())
+            if (o->owner) QVERIFY(o->owner->objects.contains(const_cast<object_data*>(o)));
+    }
+
+    // A part's bounds are the union of its objects' bounds, found once at its end; a
+    // part of many pads reads in time that grows with their number (each object used
+    // to recompute its owner's bounds over all the objects before it).
+    void a_part_of_many_pads_reads_in_linear_time()
+    {
+        const auto footprint_of = [](int pads) {
+            QByteArray nodes, objects;
+            for (int i = 0; i < pads; ++i) {
+                nodes += "    <node index=\"" + QByteArray::number(i) + "\" point=\"" +
+                         QByteArray::number((i % 100) * 5000) + "," + QByteArray::number((i / 100) * 5000) + "\" />\n";
+                objects += "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"" +
+                           QByteArray::number(i) + "\" number=\"" + QByteArray::number(i + 1) +
+                           "\" shape=\"R\" width=\"3000\" height=\"4000\" drill=\"1000\" />\n";
+            }
+            return footprint_file("  <footprint  idstamp=\"0\" alias=\"J\" name=\"GRID\" value=\"\" "
+                                  "footprintlink=\"\">\n" +
+                                  nodes + objects +
+                                  "    <ident layer=\"SilkTop\" point1=\"-9000,-9000\" height=\"8\" bold=\"N\" "
+                                  "italic=\"N\" textposition=\"R\" />\n  </footprint>\n");
+        };
+        test_window w;
+        file_type = FILE_PROJECT;
+        w->add_document(1, QStringLiteral("Board"));
+        QList<qint64> times;
+        for (int pads : {4000, 16000}) {
+            const QString path = write_packed(dir, QStringLiteral("grid_%1.pff").arg(pads), footprint_of(pads));
+            loading_into_part_preview preview;
+            message_recorder messages;
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(xml_sax_handler().load(path, true));
+            times << clock.elapsed();
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(part_preview_view->components.size(), 1);
+            const myComponent* part = part_preview_view->components.first();
+            QCOMPARE(part->objects.size(), pads + 1);
+            QRect united;
+            for (const object_data* o : part->objects) {
+                QCOMPARE(o->owner, part);
+                united |= o->bounds;
+            }
+            QCOMPARE(part->bounds, united);
+            // The pads span a grid of 100 columns from the origin, 3000 x 4000 each.
+            QCOMPARE(part->bounds.right(), 99 * 5000 + 1499);
+            QCOMPARE(part->bounds.bottom(), (pads / 100 - 1) * 5000 + 1999);
+        }
+        // Generous: quadratic growth would give 16 times.
+        QVERIFY2(times[1] < 8 * times[0] + 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
     }
 
     void files_that_are_no_container_leave_the_model_alone()

@@ -50,7 +50,7 @@ int pack(const QString& in_path, const QString& out_path)
     if (quint64(xml.size()) > container_max_xml_size)
         return fail(QStringLiteral("The file %1 is larger than an Ostrel file may be.").arg(in_path));
     QString error;
-    if (!save_file_atomically(out_path, container_pack(xml), &error))
+    if (!write_file_atomically(out_path, container_pack(xml), &error))
         return fail(QStringLiteral("Cannot write file %1:\n%2.").arg(out_path, error));
     return 0;
 }
