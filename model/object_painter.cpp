@@ -195,7 +195,10 @@ void paint_pad(const paint_context& c, const object_data& o)
     case PAD_ROUND: {
         const QPoint m = c.map(centre);
         const qint32 rx = c.pixels(o.width * 0.5), ry = c.pixels(o.height * 0.5);
-        c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
+        if (pcb_pad_via_filled && rx == ry && paint_brush.style() == Qt::SolidPattern)
+            c.fill_circle(m, rx, paint_brush.color());
+        else
+            c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
         break;
     }
     case PAD_RECTANGLE:
@@ -303,7 +306,8 @@ int kept_text_strokes(const paint_context& c, Keep keep)
 } // namespace
 
 paint_context::paint_context(QPainter* p, const QTransform& m)
-    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject)
+    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject),
+      to_pdf(p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
 {
     // Strokes wholly outside the device can be left out, as long as the painter draws in
     // device pixels: no window-to-viewport mapping.
@@ -374,7 +378,7 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     // last one ended are written as one chain, which halves the points stored and the
     // time spent writing and compressing them. A round pen strokes a chain with the
     // same outline as its strokes one by one.
-    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf) {
+    if (to_pdf) {
         QPainterPath chains;
         QPoint last(INT_MIN, INT_MIN);
         kept_text_strokes(*this, [&](int, QPoint a, QPoint b) {
@@ -389,6 +393,26 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     const int kept = kept_text_strokes(
         *this, [](int k, QPoint a, QPoint b) { device_lines[k] = QLineF(QPointF(a), QPointF(b)); });
     if (kept) painter->drawLines(device_lines.constData(), kept);
+}
+
+void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour) const
+{
+    // A PDF keeps a round pad or drill hole as one dot: a stroke of no length with a
+    // round cap as wide as the circle, which every PDF reader draws as that filled
+    // circle. Its four curves would take seven times the bytes to write and compress,
+    // and a board has tens of thousands of them.
+    // (A translucent stroke would be outlined by Qt instead, which drops strokes of no
+    // length.)
+    if (to_pdf && radius > 0 && colour.alpha() == 255 && painter->opacity() == 1.0) {
+        const QPen dot_pen(QBrush(colour), 2 * radius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(dot_pen);
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath dot(centre);
+        dot.lineTo(centre);
+        painter->drawPath(dot);
+        return;
+    }
+    painter->drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 QPoint moving_point(const object_data& o, QPoint p)

@@ -9,6 +9,7 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "files/atomic_save.h"
 #include "files/file_dialogs.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
@@ -372,7 +373,7 @@ void win_print::accept()
         return;
     case FILE_NOT_WRITTEN:
         message_warning(this, QStringLiteral("Ostrel"),
-                        tr("Cannot write file %1:\n%2").arg(result.path, result.reason));
+                        cannot_write_text(result.path, result.reason, WRITE_MESSAGE_NO_PERIOD));
         return;
     }
 }

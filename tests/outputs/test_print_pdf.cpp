@@ -450,6 +450,43 @@ private slots:
         QVERIFY(qAbs(mark_x[0] + mark_x[1]) <= 25);
     }
 
+    // A round via and its drill hole print as filled circles, the hole white in the
+    // copper; a round pad of unequal sides stays an ellipse. At 100 dpi on A4.
+    void round_pads_and_drill_holes()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        document_fixture doc(active_view, active_scene);
+        doc.via(doc.node(0, 0), 50000, 20000);                           // 50 px across, hole 20 px
+        doc.pad(nullptr, doc.node(200000, 0), 1, 60000, 30000, 0, 7, 7); // 60 x 30 px, undrilled
+        const QString path = folder.filePath(QStringLiteral("round.pdf"));
+        const print_run run = export_pdf(w.window, path, row_a4, print_options());
+        QCOMPARE(run.boxes.size(), 0);
+        const QImage page = pdf_page_image(path, 100);
+        QVERIFY(!page.isNull());
+        const double to_page = 100.0 / pdf_dpi;
+        auto centre_of = [&](int x) {
+            const QPointF p = run.matrix.map(QPointF(x, 0)) * to_page;
+            return QPoint(qRound(p.x()), qRound(p.y()));
+        };
+        auto dark = [&](QPoint p) { return qGray(page.pixel(p)) < 128; };
+        const QPoint via = centre_of(0), pad = centre_of(200000);
+        QVERIFY(!dark(via));
+        for (const QPoint d : {QPoint(17, 0), QPoint(-17, 0), QPoint(0, 17), QPoint(0, -17), QPoint(12, 12)})
+            QVERIFY2(dark(via + d), qPrintable(QStringLiteral("%1, %2").arg(d.x()).arg(d.y())));
+        for (const QPoint d : {QPoint(19, 19), QPoint(28, 0), QPoint(0, -28)}) QVERIFY(!dark(via + d));
+        QVERIFY(dark(pad) && dark(pad + QPoint(27, 0)) && dark(pad + QPoint(0, 13)));
+        QVERIFY(!dark(pad + QPoint(0, 18)) && !dark(pad + QPoint(22, 10)));
+        const QRect ink = ink_box(page);
+        QVERIFY2(qAbs(ink.left() - (via.x() - 25)) <= 1 && qAbs(ink.right() - (pad.x() + 29)) <= 1 &&
+                     qAbs(ink.height() - 50) <= 2,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(ink.top())
+                                .arg(ink.bottom())));
+    }
+
     // A symbol file prints portrait whatever its page, a footprint file as asked; both
     // are centred on their drawing, the symbol at its fit scale (A4 on Letter: 73 %).
     void symbol_and_footprint_files()
