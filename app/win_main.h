@@ -49,7 +49,7 @@ public:
     ~win_main() override;
 
     // --- Fields (app/win_main.cpp) ---
-    bool selection_detached = false;     // the selection was cut loose for Move Mode
+    bool move_detached = false;          // the selection was cut loose inside an open macro
     QTabWidget* document_tabs = nullptr; // the project's documents; null while none is open
     QHash<int, glyph_data*> vector_font; // the stroke font, owned
     hit_candidate_lists hit_candidates;
@@ -308,6 +308,26 @@ public:
     //     without one (app/win_main_current_document.cpp) ---
     void end_running_operation();
 
+    // --- Hit candidates: what lies under the last picked point (editor/hit_candidates.cpp) ---
+    void clear_hit_candidates();
+    // An owned object adds its owner once; a free wire adds itself for its whole chain
+    // (the chain's wires are marked, and a marked wire adds nothing).
+    void add_hit_candidate(object_data* obj);
+    int hit_candidate_count() const;
+    // Toggles the first object candidate, else the first component candidate.
+    void toggle_hit_candidate();
+    // Toggles the candidate at hit_cycle_index (objects first, then components) and
+    // steps the index on, so repeated Alt+clicks at one spot go through the stack.
+    void cycle_hit_candidates();
+    bool any_hit_candidate_selected() const;
+
+    // --- Detaching the selection from what stays (editor/detaching.cpp) ---
+    // Schematics: wires not selected along with a selected pin (or selected, on a pin
+    // that is not) move to a node of their own. Boards: the unselected tracks hanging on
+    // selected pads are taken out. Both push into the open macro and set move_detached.
+    void disconnect_selected_pins();
+    void delete_attached_tracks();
+
     // --- Document registry (app/win_main_documents.cpp) ---
     // Creates a document of the kind (app/document_kind.h) with the name and makes it
     // current; outside projects only a schematic or a board, as the central widget.
@@ -449,32 +469,36 @@ public slots:
     void menu_project_esegui_voce();
     void menu_part_esegui_voce();
 
-    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
-    void edit_cut();
-    void edit_copy();
-    void edit_paste();
+    // --- Selection commands and Tab (editor/win_main_selection.cpp) ---
+    void edit_select_all();
     void edit_select_t();
     void edit_select_c();
     void edit_select_n();
-    void edit_select_all();
-    void edit_delete();
-    void edit_duplicate();
-    void edit_change_side();
-    void edit_properties();
+    void mainwindow_select_tab();
+
+    // --- Rotate, mirror and board side (editor/rotate_mirror.cpp) ---
     void actions_rotate_r();
     void actions_rotate_l();
     void actions_mirror_h();
     void actions_mirror_v();
+    void edit_component_rotate_r();
+    void edit_component_rotate_l();
+    void edit_change_side();
+
+    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
+    void edit_cut();
+    void edit_copy();
+    void edit_paste();
+    void edit_delete();
+    void edit_duplicate();
+    void edit_properties();
     void actions_wire_width();
     void actions_add();
     void connection_finish_here();
     void connection_finish_on_via();
     void edit_node_insert();
     void edit_node_delete();
-    void edit_component_rotate_r();
-    void edit_component_rotate_l();
     void edit_component_pad();
-    void mainwindow_select_tab();
     bool connection_add_segment();
     bool connection_check_junction(node_data* node);
     void line_exit();

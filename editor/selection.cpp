@@ -1,34 +1,231 @@
+// The selection of a view: selecting and deselecting everything, the rubber band, the
+// rectangle around the selection with the nodes that move with it, and the chain walks
+// along wires and tracks.
+//
+// Each view keeps its own selection lists; set_selected works on the lists of the
+// active view, so an operation on another view makes it active for the call.
+#include "editor/selection.h"
+
 #include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/commands/command_frame.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
+#include <QSet>
+#include <QVector>
+
+namespace {
+
+// The view and its scene made current for one operation, the previous ones back after.
+class view_made_active
+{
+public:
+    explicit view_made_active(myGraphicsView* view) : view_(active_view), scene_(active_scene)
+    {
+        active_view = view;
+        active_scene = view->scene;
+    }
+    ~view_made_active()
+    {
+        active_view = view_;
+        active_scene = scene_;
+    }
+    view_made_active(const view_made_active&) = delete;
+    view_made_active& operator=(const view_made_active&) = delete;
+
+private:
+    myGraphicsView* view_;
+    myGraphicsScene* scene_;
+};
+
+// Partpins belong to the gates of a multi-gate symbol: only the gate being edited in a
+// symbol file shows them.
+bool partpin_shown(const myGraphicsView* view, const object_data* o)
+{
+    return file_type == FILE_SYMBOL && view->library_component && o->drill == view->library_component->part;
+}
+
+QRect span(const object_data* wire)
+{
+    return QRect(wire->node1->point, wire->node2->point).normalized();
+}
+
+// The far end of a wire seen from one of its nodes; null for a wire from the node to
+// itself, which leads nowhere.
+node_data* far_end(const object_data* wire, const node_data* from)
+{
+    if (wire->node1 == from) return wire->node2 == from ? nullptr : wire->node2;
+    return wire->node1;
+}
+
+// Walks on from the node away from the wire it was reached by.
+void walk_chain(node_data* node, object_data* arrived_by, QRect& rect, bool stop_at_selected)
+{
+    while (node && node->wires.size() == 2 && !node->terminal) {
+        object_data* next = node->wires.at(0) == arrived_by ? node->wires.at(1) : node->wires.at(0);
+        // Back at a wire already walked: a closed ring, or a chain met from its other end.
+        if (next == arrived_by || next->marked) return;
+        if (stop_at_selected && next->selected) return;
+        if (!next->node1 || !next->node2) return;
+        next->marked = 1;
+        rect |= span(next);
+        node = far_end(next, node);
+        arrived_by = next;
+    }
+}
+
+} // namespace
+
+// --- Deselect and select everything ---
+
 void myGraphicsView::view_deselect_all()
 {
-    // set_selected keeps the lists of the active view: make this view active for the call.
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    active_view = this;
-    active_scene = scene;
+    const view_made_active made(this);
     const QList<object_data*> objects = selected_objects;
-    for (object_data* o : objects) o->set_selected(0);
     const QList<myComponent*> parts = selected_components;
+    // Emptied before the flags are cleared, so that each clear finds nothing to take
+    // out of the lists: the cost stays that of the selection, not its square.
+    selected_objects.clear();
+    selected_components.clear();
+    for (object_data* o : objects) o->set_selected(0);
     for (myComponent* c : parts) c->set_selected(0);
     selected_objects.clear();
     selected_components.clear();
     selected_nodes.clear();
     selection_rect_dirty = 1;
-    active_view = previous_view;
-    active_scene = previous_scene;
 }
 
-// The selection rectangle and the nodes that move with the selection come with picking
-// and rubber-band selection; until then there are no handles to draw and no nodes to
-// collect.
-QRect myGraphicsView::view_selection_rect(bool)
+void myGraphicsView::view_select_all()
 {
-    return QRect();
+    const view_made_active made(this);
+    for (object_data* o : scene->objects())
+        if (!o->owner) o->set_selected(1);
+    const QList<myComponent*> parts = components;
+    for (myComponent* c : parts) c->set_selected(1);
+    selected_nodes = nodes;
+    selection_rect_dirty = 1;
 }
 
-void myGraphicsView::view_collect_selected_nodes() {}
+// --- Rubber band ---
+
+void myGraphicsView::view_rubber_band_toggle(QRect band)
+{
+    const view_made_active made(this);
+    selection_rect_dirty = 1;
+    band = band.normalized();
+    // Toggling changes no object's place in the scene, so the list can be walked as it is.
+    for (object_data* o : scene->objects()) {
+        if (o->owner) continue;
+        const bool eligible = o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible() != 0;
+        if (eligible && band.contains(o->display_rect())) o->set_selected(o->selected ? 0 : 1);
+    }
+    const QList<myComponent*> parts = components;
+    for (myComponent* c : parts)
+        if (c->is_visible() && band.contains(c->bounds)) c->set_selected(c->selected ? 0 : 1);
+}
+
+// --- Selection rectangle and selected nodes ---
+
+QRect myGraphicsView::view_selection_rect(bool recompute)
+{
+    // A stale rectangle is never handed out: the selection may have changed since the
+    // last paint, or since the last look from another document.
+    if (!recompute && !selection_rect_dirty) return selection_rect_cache;
+    QRect united;
+    for (const object_data* o : selected_objects) united |= o->display_rect();
+    for (const myComponent* c : selected_components) united |= c->bounds;
+    selection_rect_cache = united;
+    view_collect_selected_nodes();
+    selection_rect_dirty = 0;
+    // The actions follow the selection of the current document only.
+    if (main_window && active_view == this) main_window->change_selection();
+    return selection_rect_cache;
+}
+
+void myGraphicsView::view_collect_selected_nodes()
+{
+    QList<node_data*> collected;
+    QSet<node_data*> seen;
+    // Room for every node a large selection brings, so that the set is never rebuilt.
+    seen.reserve(2 * selected_objects.size() + 4 * selected_components.size());
+    collected.reserve(selected_nodes.size());
+    const auto take = [&](node_data* n) {
+        if (n && !seen.contains(n)) {
+            seen.insert(n);
+            collected.append(n);
+        }
+    };
+    const auto take_object = [&](const object_data* o) {
+        if (o->type == OBJ_WIRE) {
+            take(o->node1);
+            take(o->node2);
+        } else if (commands::is_terminal_kind(o->type)) {
+            take(o->node1);
+        }
+    };
+    for (const object_data* o : selected_objects) take_object(o);
+    for (const myComponent* c : selected_components)
+        for (const object_data* o : c->objects) take_object(o);
+    selected_nodes = collected;
+}
+
+// --- Marks and chains ---
+
+void clear_marks()
+{
+    if (active_scene)
+        for (object_data* o : active_scene->objects()) o->marked = 0;
+    if (active_view)
+        for (node_data* n : active_view->nodes) n->marked = 0;
+}
+
+void wire_chain_bounds(object_data* wire, QRect& rect, bool stop_at_selected)
+{
+    if (!wire->node1 || !wire->node2) return;
+    rect = span(wire);
+    wire->marked = 1;
+    walk_chain(wire->node1, wire, rect, stop_at_selected);
+    walk_chain(wire->node2, wire, rect, stop_at_selected);
+}
+
+void select_wire_chain(object_data* wire, bool pass_junctions)
+{
+    // Depth first, in the order a recursive walk takes: the wire, then for each of its
+    // ends every unselected wire of that node, each followed to its end before the next.
+    // An explicit stack keeps long tracks from running the call stack deep.
+    struct frame
+    {
+        object_data* wire;
+        int end;   // 0: node1, 1: node2
+        int index; // next entry of that node's wire list
+    };
+    const auto passable = [pass_junctions](const node_data* n) {
+        if (!n) return false;
+        if (n->terminal && n->terminal->type != OBJ_VIA) return false;
+        return pass_junctions || n->wires.size() < 3;
+    };
+    QVector<frame> stack;
+    wire->set_selected(1);
+    stack.append({wire, 0, 0});
+    while (!stack.isEmpty()) {
+        frame& f = stack.last();
+        if (f.end > 1) {
+            stack.removeLast();
+            continue;
+        }
+        node_data* n = f.end == 0 ? f.wire->node1 : f.wire->node2;
+        if (!passable(n) || f.index >= n->wires.size()) {
+            ++f.end;
+            f.index = 0;
+            continue;
+        }
+        object_data* next = n->wires.at(f.index++);
+        if (next->selected) continue;
+        next->set_selected(1);
+        stack.append({next, 0, 0}); // f may move with the vector: not used after this
+    }
+}

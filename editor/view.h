@@ -129,6 +129,29 @@ public:
     QRect view_selection_rect(bool recompute);
     // Rebuilds selected_nodes from the selected objects and components.
     void view_collect_selected_nodes();
+    // Selects every free object and every component; all nodes become selected nodes.
+    void view_select_all();
+    // The objects under the scene point into the main window's object candidates (one
+    // per wire chain), their owners into its component candidates (not emptied here).
+    void view_pick(int x, int y);
+    // Toggles every hit candidate, then measures the selection again.
+    void view_toggle_picked();
+    // Toggles every visible free object and component lying wholly inside the band
+    // (border included); the band's corners may come in any order.
+    void view_rubber_band_toggle(QRect band);
+    // The rectangle around this view's selection as last measured, null at first. Each
+    // view keeps its own, and view_selection_rect measures it again whenever
+    // selection_rect_dirty says it is stale.
+    QRect selection_rect_cache;
+    // --- Rotation centre (editor/rotate_mirror.cpp) ---
+    // Where rotate and mirror turn the selection: a lone component's anchor, else the
+    // centre of the selection rectangle, on the grid where the document snaps.
+    QPoint view_rotation_center();
+    // --- Joining nodes (editor/moving.cpp) ---
+    // Joins the node with the first other listed node at exactly its point that it may
+    // merge with (one of the two without a terminal, overlapping layers); nothing for a
+    // node already merged away.
+    void view_join_node(node_data* node);
 
     // --- Terminals, drill holes and junctions of the drawing passes (model/scene_painter.cpp) ---
     void paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected);

@@ -5,28 +5,16 @@
 void win_main::edit_cut() {}
 void win_main::edit_copy() {}
 void win_main::edit_paste() {}
-void win_main::edit_select_t() {}
-void win_main::edit_select_c() {}
-void win_main::edit_select_n() {}
-void win_main::edit_select_all() {}
 void win_main::edit_delete() {}
 void win_main::edit_duplicate() {}
-void win_main::edit_change_side() {}
 void win_main::edit_properties() {}
-void win_main::actions_rotate_r() {}
-void win_main::actions_rotate_l() {}
-void win_main::actions_mirror_h() {}
-void win_main::actions_mirror_v() {}
 void win_main::actions_wire_width() {}
 void win_main::actions_add() {}
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
 void win_main::edit_node_insert() {}
 void win_main::edit_node_delete() {}
-void win_main::edit_component_rotate_r() {}
-void win_main::edit_component_rotate_l() {}
 void win_main::edit_component_pad() {}
-void win_main::mainwindow_select_tab() {}
 // Refuses every segment until routing exists.
 bool win_main::connection_add_segment()
 {

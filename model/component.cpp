@@ -36,12 +36,13 @@ void myComponent::set_selected(quint8 flag)
     if (flag && active_view && active_view->library_component == this) return;
     selected = flag;
     if (active_view) {
+        active_view->selection_rect_dirty = 1;
+        // As for objects: the list holds exactly the components whose flag is set.
         QList<myComponent*>& list = active_view->selected_components;
-        if (flag) {
-            if (!list.contains(this)) list.append(this);
-        } else {
+        if (flag)
+            list.append(this);
+        else
             list.removeAll(this);
-        }
     }
     for (object_data* o : objects) o->set_selected(flag);
 }

@@ -40,12 +40,15 @@ void object_data::set_selected(quint8 flag)
 {
     if (selected == flag) return;
     selected = flag;
+    if (active_view) active_view->selection_rect_dirty = 1;
     // Objects of a component are selected with it as a whole.
     if (owner || !active_view) return;
     QList<object_data*>& list = active_view->selected_objects;
-    if (flag) {
-        if (!list.contains(this)) list.append(this);
-    } else {
+    // The list holds exactly the free objects whose flag is set, so an object whose
+    // flag was clear is not in it: no search, which would make selecting many objects
+    // cost the square of their number.
+    if (flag)
+        list.append(this);
+    else
         list.removeAll(this);
-    }
 }

@@ -296,7 +296,11 @@ void update_pin_bounds(object_data& o)
         box |= offset_rect(pin_line_rects[o.shape][column], at);
 
     // A pin without a component to say what is shown shows neither number nor name.
+    // A text not shown has no origin: the bounds and origins follow from the fields
+    // alone, so that hiding a number again (an undo) gives back the record it was.
     const myComponent* flags = file_type == FILE_SYMBOL ? library_component() : o.owner;
+    o.number_origin = QPoint();
+    o.text_origin = QPoint();
     if (flags && flags->pinnumbervisible) {
         const QString number = QString::number(o.number);
         o.number_origin = anchored(pin_number_anchors, column, at, o.text_width(number), 0);
@@ -324,7 +328,8 @@ void update_power_bounds(object_data& o)
     QRect box = node_mark(at);
     const int column = letter_column(o.textposition, power_letters);
     if (o.shape >= 0 && o.shape < 5 && column >= 0) box |= offset_rect(power_rects[o.shape][column], at);
-    if (o.fillpolygon) { // the name is shown
+    o.text_origin = QPoint(); // none while the name is hidden, as for pins
+    if (o.fillpolygon) {      // the name is shown
         const qint64 half_width = o.text_width(o.text) / 2;
         o.text_origin = anchored(power_name_anchors, column, at, half_width, qint64(o.font_height) * 720);
         box |= text_box_at(o, o.text, o.text_origin);

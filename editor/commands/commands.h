@@ -6,3 +6,10 @@
                                         // delete_selection, delete_clean_up, clipboard_clear
 #include "editor/commands/nodes.h"      // connection_insert_node, join_node, split_node,
                                         // disconnect_pin, pol_insert_node, pol_del_node
+#include "editor/commands/move_select.h" // move_obj, move_comp, connection_move_node,
+                                         // pol_move_node, select_obj
+#include "editor/commands/transform.h"  // rotate_node, rotate_obj, rotate_comp, mirror_node,
+                                        // mirror_obj, mirror_comp, change_footprint_side
+#include "editor/commands/properties.h" // change_obj_prop, change_wire_width, change_pad_net_id,
+                                        // change_component_ident_and_value, change_component_prop,
+                                        // change_page_and_labelling

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(all_layers_edit, quint8(1));
         QVERIFY(w->action_all_layers->isChecked() && !w->action_active_layer->isChecked());
 
-        QVERIFY(!w->operation_in_progress && !w->add_component_open && !w->selection_detached);
+        QVERIFY(!w->operation_in_progress && !w->add_component_open && !w->move_detached);
         QVERIFY(!w->help_process);
 
         // Nothing open: no document command and no status-bar control can be used.

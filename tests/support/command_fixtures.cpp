@@ -109,26 +109,7 @@ void select_objects(myGraphicsView* view, const QList<object_data*>& objects,
 
 void collect_selected_nodes(myGraphicsView* view)
 {
-    QList<node_data*> nodes;
-    QSet<node_data*> seen;
-    const auto take = [&](node_data* n) {
-        if (n && !seen.contains(n)) {
-            seen.insert(n);
-            nodes.append(n);
-        }
-    };
-    const auto take_object = [&](const object_data* o) {
-        if (o->type == OBJ_WIRE) {
-            take(o->node1);
-            take(o->node2);
-        } else if (o->type >= OBJ_PIN && o->type <= OBJ_POWER) {
-            take(o->node1);
-        }
-    };
-    for (const object_data* o : view->selected_objects) take_object(o);
-    for (const myComponent* c : view->selected_components)
-        for (const object_data* o : c->objects) take_object(o);
-    view->selected_nodes = nodes;
+    view->view_collect_selected_nodes();
 }
 
 QByteArray project_bytes(const QString& file_name)

@@ -121,6 +121,7 @@ private:
 
     QString command(myGraphicsView* v)
     {
+        if (pick(5) == 0) return change_properties(v);
         switch (pick(13)) {
         case 0:
             return add_wire(v);
@@ -401,6 +402,84 @@ private:
         }
         v->undo_stack.endMacro();
         return name;
+    }
+
+    // The property commands, as their dialogs and the netlist update push them.
+    QString change_properties(myGraphicsView* v)
+    {
+        switch (pick(5)) {
+        case 0: {
+            object_data* o = any(scene_objects(v, false));
+            if (!o) return QString();
+            object_prop_result r = object_prop_result::of(o);
+            // The copper and silk sides swap; a pad keeps a span across both.
+            const auto other_side = [](quint8 layer) {
+                return layer == LAYER_COPPER_TOP      ? quint8(LAYER_COPPER_BOTTOM)
+                       : layer == LAYER_COPPER_BOTTOM ? quint8(LAYER_COPPER_TOP)
+                       : layer == LAYER_SILK_TOP      ? quint8(LAYER_SILK_BOTTOM)
+                       : layer == LAYER_SILK_BOTTOM   ? quint8(LAYER_SILK_TOP)
+                                                      : layer;
+            };
+            if (!v->is_schematic && r.layerfrom == r.layerto)
+                r.layerfrom = r.layerto = other_side(r.layerfrom);
+            if (o->type == OBJ_TEXT || o->type == OBJ_PORT || o->type == OBJ_POWER)
+                r.text = QStringLiteral("P%1").arg(pick(1000));
+            r.font_height = qint8(6 + pick(10));
+            if (o->type != OBJ_GROUNDPLANE) r.penwidth = v->is_schematic ? 0 : 500 + 250 * pick(8);
+            v->undo_stack.beginMacro(QStringLiteral("Change Object Properties"));
+            push(v, new change_obj_prop(o, r));
+            v->undo_stack.endMacro();
+            return QStringLiteral("change_obj_prop");
+        }
+        case 1: {
+            myComponent* c = any(v->components);
+            if (!c) return QString();
+            component_prop_result r = component_prop_result::of(c);
+            r.ident = c->alias + QString::number(100 + pick(900));
+            r.value = QStringLiteral("V%1").arg(pick(1000));
+            r.pinnumbervisible = quint8(pick(2));
+            push(v, new change_component_prop(r));
+            return QStringLiteral("change_component_prop");
+        }
+        case 2: {
+            if (!v->is_schematic) {
+                myComponent* c = any(v->components);
+                if (!c) return QString();
+                v->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+                push(v, new change_component_ident_and_value(c, c->alias + QString::number(pick(1000)),
+                                                             QStringLiteral("W%1").arg(pick(100))));
+                v->undo_stack.endMacro();
+                return QStringLiteral("change_component_ident_and_value");
+            }
+            page_result r = page_result::of(v);
+            r.page_width += 10000 * (pick(20) - 10);
+            r.title = QStringLiteral("Sheet %1").arg(pick(1000));
+            r.revision = pick(2) ? QString() : QStringLiteral("B");
+            push(v, new change_page_and_labelling(r));
+            return QStringLiteral("change_page_and_labelling");
+        }
+        case 3: {
+            QList<node_data*> pads;
+            for (node_data* n : v->nodes)
+                if (n->terminal && n->terminal->type == OBJ_PAD) pads.append(n);
+            node_data* n = any(pads);
+            if (!n || v->is_schematic) return QString();
+            v->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+            push(v, new change_pad_net_id(0, n));
+            push(v, new change_pad_net_id(1 + pick(20), n));
+            v->undo_stack.endMacro();
+            return QStringLiteral("change_pad_net_id");
+        }
+        default: {
+            QList<object_data*> wires = scene_objects(v, true, OBJ_WIRE);
+            if (wires.isEmpty() || v->is_schematic) return QString();
+            v->undo_stack.beginMacro(QStringLiteral("Wire Width"));
+            for (int i = 1 + pick(3); i > 0; --i)
+                push(v, new change_wire_width(any(wires), 500 + 250 * pick(8)));
+            v->undo_stack.endMacro();
+            return QStringLiteral("change_wire_width");
+        }
+        }
     }
 
     win_main* w;

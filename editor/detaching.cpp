@@ -1,0 +1,58 @@
+// Cutting the selection loose from what stays before it is moved, turned, mirrored or
+// deleted: on schematics the wires that do not go along with a pin are left on a node
+// of their own; on boards the tracks hanging on selected pads are taken out. Both push
+// into the macro their caller has opened.
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/commands/commands.h"
+#include "editor/selection.h"
+#include "editor/view.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+void win_main::disconnect_selected_pins()
+{
+    myGraphicsView* view = active_view;
+    if (!view) return;
+    const QList<node_data*> nodes = view->selected_nodes;
+    for (node_data* n : nodes) {
+        object_data* terminal = n->terminal;
+        if (!terminal) continue;
+        // A selected pin leaves its unselected wires behind; an unselected pin keeps
+        // the selected wires from pulling it along. One command takes every such wire.
+        for (const object_data* w : n->wires)
+            if (w->selected != terminal->selected) {
+                view->undo_stack.push(new disconnect_pin(terminal));
+                break;
+            }
+    }
+    view->view_collect_selected_nodes();
+    move_detached = true;
+}
+
+void win_main::delete_attached_tracks()
+{
+    myGraphicsView* view = active_view;
+    if (!view || !active_scene) return;
+    clear_marks();
+    // Pads of selected components are selected with them.
+    for (object_data* pad : active_scene->objects()) {
+        if (pad->type != OBJ_PAD || !pad->selected || !pad->node1) continue;
+        const QList<object_data*> wires = pad->node1->wires;
+        QRect chain;
+        // The track from the pad to the first junction, terminal or open end; a track
+        // the user selected goes along with the selection instead.
+        for (object_data* w : wires)
+            if (!w->selected) wire_chain_bounds(w, chain, true);
+    }
+    QList<object_data*> marked;
+    for (object_data* o : active_scene->objects())
+        if (o->type == OBJ_WIRE && o->marked) marked.append(o);
+    move_detached = true;
+    view->undo_stack.push(new delete_clean_up);
+    // The command has taken its list from the marks; cleared again (the tracks are out
+    // of the scene now), the tracks that an undo brings back come back as they were.
+    for (object_data* w : marked) w->marked = 0;
+    view->view_collect_selected_nodes();
+}

@@ -1,0 +1,134 @@
+// Turning and mirroring the selection, turning a component's label, and moving
+// footprints to the other side of the board: the main window's slots, which push the
+// commands of editor/commands/transform.h in one macro each, and the centre they turn
+// about.
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/win_main.h"
+#include "editor/commands/commands.h"
+#include "editor/selection.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/object_data.h"
+
+#include <QAction>
+
+QPoint myGraphicsView::view_rotation_center()
+{
+    // A lone part turns about its own anchor, on the grid or not.
+    if (selected_objects.isEmpty() && selected_components.size() == 1)
+        return selected_components.first()->anchorpoint;
+    const QRect r = view_selection_rect(false);
+    // Halved toward zero, as integers are everywhere in the geometry: -3..0 gives -1.
+    const qint32 x = qint32((qint64(r.left()) + r.right()) / 2);
+    const qint32 y = qint32((qint64(r.top()) + r.bottom()) / 2);
+    if (is_schematic || pcb_grid_snap == 'G' || pcb_grid_snap == 'I') return grid_nearest(x, y);
+    return QPoint(x, y);
+}
+
+namespace {
+
+enum transform_kind { TURN, MIRROR };
+
+// One turn or mirror of the current view's selection, as one undo step titled with the
+// action's text. The flag is the direction (1 clockwise) or the axis (1 left-right).
+void transform_selection(win_main* window, QAction* action, transform_kind kind, quint8 flag)
+{
+    myGraphicsView* view = window->current_graphic_view();
+    if (!view) return;
+    // A drag or a route under way ends first; its macro must not take this one in.
+    if (window->operation_in_progress) window->end_running_operation();
+    // Selected nodes alone are no selection: nothing to turn, no empty step.
+    if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return;
+
+    // Measuring a stale selection rectangle collects the selected nodes as well: then
+    // they need no second collection.
+    const bool measured = view->selection_rect_dirty;
+    const QPoint centre = view->view_rotation_center();
+    const qint32 cx = centre.x(), cy = centre.y();
+    if (!measured || view->selection_rect_dirty) view->view_collect_selected_nodes();
+    view->setUpdatesEnabled(false);
+    QUndoStack& stack = view->undo_stack;
+    stack.beginMacro(action->text());
+    if (view->is_schematic)
+        window->disconnect_selected_pins();
+    else
+        window->delete_attached_tracks();
+
+    const QList<node_data*> nodes = view->selected_nodes;
+    const QList<object_data*> objects = view->selected_objects;
+    const QList<myComponent*> components = view->selected_components;
+    for (node_data* n : nodes)
+        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_node(cx, cy, n, flag))
+                                : new mirror_node(cx, cy, n, flag));
+    for (object_data* o : objects)
+        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_obj(cx, cy, o, flag))
+                                : new mirror_obj(cx, cy, o, flag));
+    for (myComponent* c : components)
+        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_comp(cx, cy, c, flag))
+                                : new mirror_comp(cx, cy, c, flag));
+    if (view->is_schematic) join_selected_nodes();
+    stack.endMacro();
+    view->setUpdatesEnabled(true);
+}
+
+// A component's ident or value label turned about its own position.
+void turn_label(win_main* window, QAction* action, quint8 direction)
+{
+    myGraphicsView* view = window->current_graphic_view();
+    if (!view) return;
+    object_data* label = view->edit_ident ? view->edit_ident : view->edit_value;
+    if (!label) return;
+    view->setUpdatesEnabled(false);
+    view->undo_stack.beginMacro(action->text());
+    view->undo_stack.push(new rotate_obj(label->point1.x(), label->point1.y(), label, direction));
+    view->undo_stack.endMacro();
+    view->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void win_main::actions_rotate_r()
+{
+    transform_selection(this, action_rotate_r, TURN, 1);
+}
+
+void win_main::actions_rotate_l()
+{
+    transform_selection(this, action_rotate_l, TURN, 0);
+}
+
+void win_main::actions_mirror_h()
+{
+    transform_selection(this, action_mirror_h, MIRROR, 1);
+}
+
+void win_main::actions_mirror_v()
+{
+    transform_selection(this, action_mirror_v, MIRROR, 0);
+}
+
+void win_main::edit_component_rotate_r()
+{
+    turn_label(this, action_component_rotate_r, 1);
+}
+
+void win_main::edit_component_rotate_l()
+{
+    turn_label(this, action_component_rotate_l, 0);
+}
+
+void win_main::edit_change_side()
+{
+    myGraphicsView* view = current_graphic_view();
+    if (!view || view->is_schematic) return;
+    if (operation_in_progress) end_running_operation();
+    if (view->selected_components.isEmpty()) return;
+    view->setUpdatesEnabled(false);
+    view->undo_stack.beginMacro(action_change_side->text());
+    delete_attached_tracks();
+    const QList<myComponent*> components = view->selected_components;
+    for (myComponent* c : components) view->undo_stack.push(new change_footprint_side(c));
+    view->undo_stack.endMacro();
+    view->setUpdatesEnabled(true);
+}
