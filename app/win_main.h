@@ -373,7 +373,7 @@ public slots:
     void mainwindow_zoom_in();
     void mainwindow_zoom_out();
 
-    // --- Printing and PDF of Info documents (app/win_main_print.cpp) ---
+    // --- Printing and PDF export (app/win_main_print.cpp; graphic documents: outputs/win_print.cpp) ---
     void file_print();
     void file_print_to_pdf();
 
