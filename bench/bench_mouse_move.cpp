@@ -27,8 +27,8 @@ std::vector<double> time_moves(myGraphicsView* view, int moves)
     QWidget* viewport = view->viewport();
     for (int i = 0; i < moves; ++i) {
         const QPointF pos(20 + (i * 7) % 760, 20 + (i * 13) % 560);
-        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos.toPoint()), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos.toPoint()), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QElapsedTimer t;
         t.start();
         QApplication::sendEvent(viewport, &move);
@@ -74,8 +74,8 @@ int main(int argc, char** argv)
                 median_ms(time_moves(view, moves)), moves);
 
     view->view_set_mode(TOOL_EDIT_NODE);
-    std::printf("node editing hover: median %.4f ms per move over %d moves\n", median_ms(time_moves(view, moves)),
-                moves);
+    std::printf("node editing hover: median %.4f ms per move over %d moves\n",
+                median_ms(time_moves(view, moves)), moves);
 
     main_window->close_all_documents();
     delete main_window;

@@ -104,7 +104,8 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
     }
     if (v->edit_poly && v->edit_on_vertex) {
         const QVector<QPoint>& points = v->edit_poly->points;
-        return v->edit_vertex >= 0 && v->edit_vertex < points.size() && h.box.contains(points.at(v->edit_vertex));
+        return v->edit_vertex >= 0 && v->edit_vertex < points.size() &&
+               h.box.contains(points.at(v->edit_vertex));
     }
     if (v->edit_poly) {
         const QVector<QPoint>& points = v->edit_poly->points;

@@ -118,7 +118,8 @@ void press_right(myGraphicsView* v, QMouseEvent* event)
         repaint(v);
         break;
     case TOOL_EDIT_COMPONENT:
-        if (w && (v->edit_ident || v->edit_value || v->edit_pad)) popup(w->component_edit_menu, event->globalPos());
+        if (w && (v->edit_ident || v->edit_value || v->edit_pad))
+            popup(w->component_edit_menu, event->globalPos());
         break;
     default:
         break;
@@ -265,7 +266,7 @@ void press_outline(myGraphicsView* v)
         } else {
             o = new object_data(OBJ_GROUNDPLANE);
             o->text = QStringLiteral("GND");
-            o->width = 2500;     // hatch grid, 1e-5 inch
+            o->width = 2500;      // hatch grid, 1e-5 inch
             o->penwidth = 1000.0; // spacing around the fill
             o->shape = PLANE_FULL;
         }
@@ -309,10 +310,10 @@ void press_shape(myGraphicsView* v)
 // a via (Escape).
 bool ask_pad_or_via()
 {
-    const int answer = message_question(
-        main_window, QStringLiteral("Ostrel"),
-        tr("What do you want to add?\n - a Pad (associated with a schematic symbol Pin)\n - a Via (no association)"),
-        {tr("&Pad"), tr("&Via")}, 0, 1);
+    const int answer = message_question(main_window, QStringLiteral("Ostrel"),
+                                        tr("What do you want to add?\n - a Pad (associated with a schematic "
+                                           "symbol Pin)\n - a Via (no association)"),
+                                        {tr("&Pad"), tr("&Via")}, 0, 1);
     return answer != 1;
 }
 
@@ -354,7 +355,8 @@ object_data* new_inserted_object(myGraphicsView* v)
         o->textposition = POS_RIGHT;
         // Texts on the bottom layers read mirrored from the top; the Help layer is no
         // side of the board.
-        o->textmirror = !v->is_schematic && v->active_layer >= LAYER_COPPER_BOTTOM && v->active_layer < LAYER_HELP;
+        o->textmirror =
+            !v->is_schematic && v->active_layer >= LAYER_COPPER_BOTTOM && v->active_layer < LAYER_HELP;
         break;
     case TOOL_PIN:
         v->active_layer = LAYER_NORMAL;
@@ -534,9 +536,9 @@ void press_drop(myGraphicsView* v)
 qint32 myGraphicsView::view_active_layer_width() const
 {
     static const qint32* const widths[layer_count] = {
-        &sch_pen_width_normal, &sch_pen_width_frame, &sch_pen_width_wire,   &pcb_pen_width_board,
-        &pcb_pen_width_paste,  &pcb_pen_width_silk,  &pcb_pen_width_mask,   &pcb_pen_width_copper,
-        &pcb_pen_width_copper, &pcb_pen_width_mask,  &pcb_pen_width_silk,   &pcb_pen_width_paste,
+        &sch_pen_width_normal, &sch_pen_width_frame, &sch_pen_width_wire, &pcb_pen_width_board,
+        &pcb_pen_width_paste,  &pcb_pen_width_silk,  &pcb_pen_width_mask, &pcb_pen_width_copper,
+        &pcb_pen_width_copper, &pcb_pen_width_mask,  &pcb_pen_width_silk, &pcb_pen_width_paste,
         &pcb_pen_width_help,
     };
     return active_layer < layer_count ? *widths[active_layer] : 0;

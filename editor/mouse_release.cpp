@@ -86,7 +86,8 @@ void release_node_drag(myGraphicsView* v)
 QString shape_action_text(quint8 tool)
 {
     QAction* action = nullptr;
-    if (main_window) action = tool == TOOL_CIRCLE ? main_window->action_circle : main_window->action_rectangle;
+    if (main_window)
+        action = tool == TOOL_CIRCLE ? main_window->action_circle : main_window->action_rectangle;
     if (action) return action->text();
     return tool == TOOL_CIRCLE ? tr("Insert Circle") : tr("Insert Rectangle");
 }

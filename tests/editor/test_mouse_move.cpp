@@ -235,12 +235,13 @@ private slots:
         mouse_move(v, end);
         QLabel* label = v->ruler_label;
         // Scene y grows downward; the reading's grows upward.
-        QCOMPARE(label->text(), QStringLiteral("Length = %1\n\nX = %2 \nY = %3")
-                                    .arg(length_to_text(50000, 0), length_to_text(30000, 0),
-                                         length_to_text(40000, 0)));
+        QCOMPARE(label->text(),
+                 QStringLiteral("Length = %1\n\nX = %2 \nY = %3")
+                     .arg(length_to_text(50000, 0), length_to_text(30000, 0), length_to_text(40000, 0)));
         QCOMPARE(label->pos(), end + QPoint(10, 10));
         v->viewport()->repaint();
         QVERIFY(label->isVisible());
+        QVERIFY(v->grab().save(artifact_path(QStringLiteral("mouse_move_ruler.png"))));
 
         // Near the bottom right corner it goes above and to the left of the cursor.
         const QPoint corner(v->viewport()->width() - 5, v->viewport()->height() - 5);

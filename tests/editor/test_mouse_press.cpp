@@ -2,8 +2,8 @@
 // properties dialog, circles and rectangles with and without paints, outlines, the
 // zoom tool, the hand and the middle button, setting the origin, and the add tool with
 // nothing floating.
-#include "support/document_check.h"
 #include "support/dialog_answers.h"
+#include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/mouse_events.h"
@@ -63,24 +63,28 @@ private slots:
         QTest::addColumn<QString>("title");
         using D = document_fixture;
         QTest::newRow("sheet text") << D::SHEET << 9 << 0 << 1 << 0 << 0 << 5 << false << 0 << "Insert Text";
-        QTest::newRow("bottom silk text") << D::BOARD << 9 << 10 << 1 << 0 << 0 << 5 << false << 1 << "Insert Text";
+        QTest::newRow("bottom silk text")
+            << D::BOARD << 9 << 10 << 1 << 0 << 0 << 5 << false << 1 << "Insert Text";
         QTest::newRow("help text") << D::BOARD << 9 << 12 << 1 << 0 << 0 << 5 << false << 0 << "Insert Text";
         QTest::newRow("pin") << D::SYMBOL_FILE << 10 << 0 << 1 << 0 << 0 << 8 << true << 0 << "Insert Pin";
-        QTest::newRow("pin on a wire end") << D::SYMBOL_FILE << 10 << 0 << 1 << int(FREE_NODE) << 0 << 8 << true << 0
-                                           << "Insert Pin";
-        QTest::newRow("gate pin") << D::SYMBOL_FILE << 10 << 0 << 3 << 0 << 0 << 15 << false << 0 << "Insert Pin";
+        QTest::newRow("pin on a wire end")
+            << D::SYMBOL_FILE << 10 << 0 << 1 << int(FREE_NODE) << 0 << 8 << true << 0 << "Insert Pin";
+        QTest::newRow("gate pin") << D::SYMBOL_FILE << 10 << 0 << 3 << 0 << 0 << 15 << false << 0
+                                  << "Insert Pin";
         QTest::newRow("symbol pad") << D::SYMBOL_FILE << 11 << 0 << 1 << 0 << 0 << 9 << true << 0
                                     << "Insert Pad/Via";
-        QTest::newRow("footprint pad") << D::FOOTPRINT_FILE << 11 << 7 << 1 << 0 << 0 << 9 << true << 0
-                                       << "Insert Pad/Via";
-        QTest::newRow("footprint via") << D::FOOTPRINT_FILE << 11 << 7 << 1 << 0 << 1 << 10 << true << 0
-                                       << "Insert Pad/Via";
-        QTest::newRow("board via") << D::BOARD << 11 << 7 << 1 << 0 << 0 << 10 << true << 0 << "Insert Pad/Via";
-        QTest::newRow("port") << D::SHEET << 12 << 0 << 1 << 0 << 0 << 11 << true << 0 << "Insert Module Port";
-        QTest::newRow("power on a wire end") << D::SHEET << 16 << 0 << 1 << int(FREE_NODE) << 0 << 12 << false << 0
-                                             << "Insert Power";
-        QTest::newRow("power on a pin") << D::SHEET << 16 << 0 << 1 << int(TERMINAL_NODE) << 0 << 12 << true << 0
-                                        << "Insert Power";
+        QTest::newRow("footprint pad")
+            << D::FOOTPRINT_FILE << 11 << 7 << 1 << 0 << 0 << 9 << true << 0 << "Insert Pad/Via";
+        QTest::newRow("footprint via")
+            << D::FOOTPRINT_FILE << 11 << 7 << 1 << 0 << 1 << 10 << true << 0 << "Insert Pad/Via";
+        QTest::newRow("board via") << D::BOARD << 11 << 7 << 1 << 0 << 0 << 10 << true << 0
+                                   << "Insert Pad/Via";
+        QTest::newRow("port") << D::SHEET << 12 << 0 << 1 << 0 << 0 << 11 << true << 0
+                              << "Insert Module Port";
+        QTest::newRow("power on a wire end")
+            << D::SHEET << 16 << 0 << 1 << int(FREE_NODE) << 0 << 12 << false << 0 << "Insert Power";
+        QTest::newRow("power on a pin")
+            << D::SHEET << 16 << 0 << 1 << int(TERMINAL_NODE) << 0 << 12 << true << 0 << "Insert Power";
     }
 
     void insert_tools()
@@ -191,10 +195,10 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QRect>("box"); // corner and size
-        QTest::newRow("rectangle down right") << 8 << QPoint(0, 0) << QPoint(20000, 20000)
-                                              << QRect(0, 0, 20001, 20001);
-        QTest::newRow("circle down left") << 7 << QPoint(20000, 0) << QPoint(0, 20000)
-                                          << QRect(1, 0, 19999, 20001);
+        QTest::newRow("rectangle down right")
+            << 8 << QPoint(0, 0) << QPoint(20000, 20000) << QRect(0, 0, 20001, 20001);
+        QTest::newRow("circle down left")
+            << 7 << QPoint(20000, 0) << QPoint(0, 20000) << QRect(1, 0, 19999, 20001);
     }
 
     void shapes_without_paints()
@@ -215,8 +219,8 @@ private slots:
             if (painted) v->viewport()->repaint();
             mouse_release(v, pixel_of(v, to.x(), to.y()));
             QCOMPARE(v->undo_stack.count(), 1);
-            QCOMPARE(v->undo_stack.text(0), tool == 7 ? QStringLiteral("Insert Circle")
-                                                      : QStringLiteral("Insert Rectangle"));
+            QCOMPARE(v->undo_stack.text(0),
+                     tool == 7 ? QStringLiteral("Insert Circle") : QStringLiteral("Insert Rectangle"));
             QVERIFY(!v->pending_shape);
             QCOMPARE(doc.scene->objects().size(), 1);
             const object_data* s = doc.scene->objects().first();
@@ -314,7 +318,8 @@ private slots:
         mouse_press(v, pixel_of(v, -100000, -50000));
         mouse_move(v, pixel_of(v, 100000, 50000), Qt::LeftButton);
         mouse_release(v, pixel_of(v, 100000, 50000));
-        const QRect band = rect_from_corners(anchor_point.x, anchor_point.y, release_point.x, release_point.y);
+        const QRect band =
+            rect_from_corners(anchor_point.x, anchor_point.y, release_point.x, release_point.y);
         QVERIFY(band.width() > 190000);
         document_fixture other(document_fixture::SHEET);
         set_hundredth_scale(other.view, true);
