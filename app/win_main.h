@@ -503,6 +503,11 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
+    // --- Pending: the first free pin and pad numbers of the current document
+    //     (editor/mouse_pending.cpp) ---
+    int first_free_pin_number(bool include_paste);
+    int first_free_pad_number(bool include_paste);
+
     // --- Pending: netlist update, reports, clean-up (model/win_main_connectivity_pending.cpp) ---
     void documents_update_netlist();
     void documents_report();

@@ -20,28 +20,6 @@
 
 namespace {
 
-// The view and its scene made current for one operation, the previous ones back after.
-class view_made_active
-{
-public:
-    explicit view_made_active(myGraphicsView* view) : view_(active_view), scene_(active_scene)
-    {
-        active_view = view;
-        active_scene = view->scene;
-    }
-    ~view_made_active()
-    {
-        active_view = view_;
-        active_scene = scene_;
-    }
-    view_made_active(const view_made_active&) = delete;
-    view_made_active& operator=(const view_made_active&) = delete;
-
-private:
-    myGraphicsView* view_;
-    myGraphicsScene* scene_;
-};
-
 // Partpins belong to the gates of a multi-gate symbol: only the gate being edited in a
 // symbol file shows them.
 bool partpin_shown(const myGraphicsView* view, const object_data* o)

@@ -3,6 +3,9 @@
 // active_view and active_scene.
 #pragma once
 
+#include "app/globals.h"
+#include "editor/view.h"
+
 #include <QRect>
 
 struct object_data;
@@ -28,3 +31,25 @@ void select_wire_chain(object_data* wire, bool pass_junctions);
 // Joins each node of (a copy of) the active view's selected nodes with a node lying
 // exactly on it (myGraphicsView::view_join_node).
 void join_selected_nodes();
+
+// The view and its scene made current for one operation, the previous ones back after.
+class view_made_active
+{
+public:
+    explicit view_made_active(myGraphicsView* view) : view_(active_view), scene_(active_scene)
+    {
+        active_view = view;
+        active_scene = view->scene;
+    }
+    ~view_made_active()
+    {
+        active_view = view_;
+        active_scene = scene_;
+    }
+    view_made_active(const view_made_active&) = delete;
+    view_made_active& operator=(const view_made_active&) = delete;
+
+private:
+    myGraphicsView* view_;
+    myGraphicsScene* scene_;
+};

@@ -192,6 +192,12 @@ void myGraphicsView::view_cancel()
             // A node, label or selection dragged when the operation stopped must not
             // stay drawn at the last offset.
             view_reset_moving_flags();
+            // A Move-mode drag cut the selection loose inside its own macro: the detach
+            // stays as one step, and later edits are not swallowed by the open macro.
+            if (move_macro_open) {
+                move_macro_open = 0;
+                undo_stack.endMacro();
+            }
             break;
         case TOOL_CONNECTION:
             dynamic_ratsnest.on = 0;

@@ -16,6 +16,7 @@
 #include <QUndoStack>
 
 class QLabel;
+class QMouseEvent;
 class QTransform;
 class QWheelEvent;
 class myComponent;
@@ -228,7 +229,31 @@ public:
     //     (editor/view_pending_for_files.cpp) ---
     void component_place_gate(myComponent* comp, bool in_paste_buffer);
 
+    // --- Mouse press and release (editor/mouse_press.cpp, editor/mouse_release.cpp)
+    //     and move (editor/mouse_move.cpp) ---
+    // Pen width (1e-5 inch) of new wires, polylines and unfilled shapes on the active layer.
+    qint32 view_active_layer_width() const;
+    // A node with a terminal or more than two wires: a split_node on the undo stack, so
+    // that what does not move stays on a new node at the old point.
+    void view_push_split_node(node_data* node);
+    // The Move-mode drag has opened its "Move" macro on undo_stack (at its detach); the
+    // release or a cancel closes it.
+    quint8 move_macro_open = 0;
+
+    // --- Moving, pasting, placing gates and routing: stand-ins until their owners land
+    //     (editor/mouse_pending.cpp) ---
+    void view_set_moving(char letter);
+    void view_commit_move(char letter);
+    void view_commit_paste();
+    void view_copy_selection();
+    void paste_next_gate();
+    int view_net_at_point(QPoint p);
+    void net_highlight_mark();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
