@@ -225,6 +225,12 @@ public:
     // an undo command may still point at one, so the caller decides when they go.
     QList<node_data*> view_remove_orphan_nodes();
 
+    // --- Numbered terminals (editor/view_find.cpp) ---
+    // The first pin or partpin of this view's scene with the number, or null.
+    object_data* view_find_pin(qint32 number) const;
+    // The first pad of this view's scene with the number, or null.
+    object_data* view_find_pad(qint32 number) const;
+
     // --- Placing a gate: do-nothing until the part placement lands
     //     (editor/view_pending_for_files.cpp) ---
     void component_place_gate(myComponent* comp, bool in_paste_buffer);

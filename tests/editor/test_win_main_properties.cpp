@@ -1,0 +1,176 @@
+// The window's property commands beside Properties itself: Wire Width on a selection
+// (one step for all wires, even unchanged) and on the segment being routed (no step at
+// all), and the pad properties of component editing in their own macro.
+#include "support/dialog_answers.h"
+#include "support/document_check.h"
+#include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/test_main.h"
+#include "support/window_documents.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/layout_length.h"
+#include "app/layout_pad_via.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "dialogs/win_object_prop.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/scene.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace ostrel_test;
+
+namespace {
+
+void type_into(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QList<double> widths(const QList<object_data*>& wires)
+{
+    QList<double> out;
+    for (const object_data* w : wires) out << w->penwidth;
+    return out;
+}
+
+} // namespace
+
+class test_win_main_properties : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        reset_program_state();
+        measure_unit = 2; // thou
+    }
+
+    // Three wires and an unchanged Ok: all take the first one's width in one step named
+    // after the action; one wire unchanged, or Cancel, pushes nothing.
+    void wire_width_of_a_selection()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        measure_unit = 2; // the window took the stored unit
+        myGraphicsView* view = active_view;
+        QList<object_data*> wires;
+        for (double width : {1000.0, 1200.0, 1400.0}) {
+            object_data* wire = add_wire(view, LAYER_COPPER_TOP);
+            wire->penwidth = width;
+            wire->update_bounds();
+            wires << wire;
+        }
+        message_recorder messages;
+        dialog_answers answers;
+        select(view, wires[0]);
+        answers.then([](QDialog& d) { static_cast<win_object_prop&>(d).ok_button->click(); });
+        w->actions_wire_width();
+        answers.then_reject();
+        w->actions_wire_width();
+        QCOMPARE(answers.titles, QStringList({"Wire Properties", "Wire Properties"}));
+        QCOMPARE(view->undo_stack.count(), 0);
+
+        select(view, wires[1]);
+        select(view, wires[2]);
+        answers.then([&](QDialog& d) {
+            auto& dialog = static_cast<win_object_prop&>(d);
+            QCOMPARE(dialog.object, wires[0]);
+            QCOMPARE(dialog.pen_width_input->value, 1000);
+            dialog.ok_button->click();
+        });
+        w->actions_wire_width();
+        QCOMPARE(view->undo_stack.count(), 1);
+        QCOMPARE(view->undo_stack.text(0), QStringLiteral("Wire Width"));
+        QCOMPARE(widths(wires), QList<double>({1000, 1000, 1000}));
+        CHECK_DOCUMENT(view);
+        undo_step(view);
+        QCOMPARE(widths(wires), QList<double>({1000, 1200, 1400}));
+        redo_step(view);
+        QCOMPARE(widths(wires), QList<double>({1000, 1000, 1000}));
+        CHECK_DOCUMENT(view);
+    }
+
+    // While routing, the width goes straight into the segment under the cursor: nothing
+    // to undo. With nothing routed and nothing selected there is nothing to open.
+    void wire_width_while_routing()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        measure_unit = 2; // the window took the stored unit
+        myGraphicsView* view = active_view;
+        message_recorder messages;
+        dialog_answers answers;
+        w->actions_wire_width();
+        QVERIFY(answers.titles.isEmpty());
+
+        view->view_set_mode(TOOL_CONNECTION);
+        view->pending_wire = new object_data(OBJ_WIRE);
+        view->pending_wire->penwidth = 1000;
+        view->pending_wire->layerfrom = view->pending_wire->layerto = LAYER_COPPER_TOP;
+        w->operation_in_progress = true;
+        answers.then([](QDialog& d) {
+            auto& dialog = static_cast<win_object_prop&>(d);
+            type_into(dialog.pen_width_input->edit, QStringLiteral("30"));
+            dialog.ok_button->click();
+        });
+        w->actions_wire_width();
+        QCOMPARE(answers.results, QList<int>({QDialog::Accepted}));
+        QVERIFY(w->operation_in_progress);
+        QCOMPARE(view->pending_wire->penwidth, 3000.0);
+        QCOMPARE(view->undo_stack.count(), 0);
+        view->view_cancel();
+        QVERIFY(!view->pending_wire);
+    }
+
+    // The pad under the component-edit menu: a changed page is one "Change Pad
+    // Properties" step; in a project its number stays the footprint's.
+    void pad_properties_of_component_editing()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        measure_unit = 2; // the window took the stored unit
+        myGraphicsView* view = active_view;
+        myComponent* part = add_component(view, OBJ_PAD, LAYER_COPPER_TOP);
+        object_data* pad = part->objects.first();
+        pad->number = 1;
+        pad->width = pad->height = 6000;
+        pad->drill = 3000;
+        pad->layerfrom = LAYER_COPPER_TOP;
+        pad->layerto = LAYER_COPPER_BOTTOM;
+        pad->update_bounds();
+        message_recorder messages;
+        dialog_answers answers;
+        w->edit_component_pad();
+        QVERIFY(answers.titles.isEmpty()); // no pad under the menu
+
+        view->edit_pad = pad;
+        answers.then([](QDialog& d) {
+            auto& dialog = static_cast<win_object_prop&>(d);
+            QVERIFY(!dialog.number_edit->isEnabled());
+            type_into(dialog.pad_via_input->height_input->edit, QStringLiteral("90"));
+            dialog.ok_button->click();
+        });
+        w->edit_component_pad();
+        QCOMPARE(answers.titles, QStringList({"Pad Properties"}));
+        QCOMPARE(view->undo_stack.count(), 1);
+        QCOMPARE(view->undo_stack.text(0), QStringLiteral("Change Pad Properties"));
+        QCOMPARE(pad->height, 9000);
+        QCOMPARE(pad->width, 6000);
+        QCOMPARE(pad->number, 1);
+        CHECK_DOCUMENT(view);
+        undo_step(view);
+        QCOMPARE(pad->height, 6000);
+        CHECK_DOCUMENT(view);
+    }
+};
+
+OSTREL_TEST_MAIN(test_win_main_properties)
+#include "test_win_main_properties.moc"
