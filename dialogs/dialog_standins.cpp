@@ -1,16 +1,5 @@
 #include "dialogs/dialog_standins.h"
 
-win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_data* object_)
-    : QDialog(parent, flags), object(object_), result(object_prop_result::of(object_))
-{
-    setModal(true);
-}
-
-bool win_object_prop::is_changed() const
-{
-    return result.differs_from(object);
-}
-
 win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags, myComponent* component_,
                                        bool library_mode_)
     : QDialog(parent, flags), component(component_), library_mode(library_mode_),

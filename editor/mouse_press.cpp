@@ -465,7 +465,7 @@ void press_insert(myGraphicsView* v)
         win_object_prop dialog(main_window, modal_dialog_flags, o);
         dialog.setWindowTitle(title);
         accepted = run_dialog(dialog);
-        result = dialog.result;
+        result = dialog.values;
     }
     if (accepted != 1) {
         delete o;

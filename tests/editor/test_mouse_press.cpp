@@ -26,12 +26,13 @@ using namespace ostrel_test;
 
 namespace {
 
-// The stand-in dialog answered "accepted" with a text of its own.
+// The properties dialog answered "accepted" with a text typed into it, where its kind
+// has one.
 dialog_answers::action accept_with_text(const QString& text)
 {
     return [text](QDialog& d) {
         auto& prop = static_cast<win_object_prop&>(d);
-        prop.result.text = text;
+        if (prop.text_edit) prop.text_edit->setText(text);
         d.accept();
     };
 }
