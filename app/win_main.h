@@ -556,6 +556,12 @@ public:
     // net's islands, on the current document, which is the board.
     void rebuild_ratsnest();
 
+    // --- Ground planes (model/win_main_ground_planes.cpp; the fill in
+    //     model/ground_plane_fill.h) ---
+    // Fills every ground plane of the current board in list order and shows the fills
+    // (sketch mode off). The caller has rebuilt the board nets and the netlist.
+    void fill_ground_planes();
+
     // --- Schematic netlist (model/win_main_netlist.cpp; the entries in model/netlist.h) ---
     // Relinks the gates, then rebuilds netlist and the net of every schematic node.
     void compute_netlist();

@@ -148,6 +148,11 @@ struct object_data
     // them.
     void paint(QPainter* painter, const QTransform* matrix) const;
 
+    // --- Ground-plane fill (model/ground_plane_fill.cpp) ---
+    // Recomputes a ground plane's lines against the copper of the active scene, in
+    // the active view (its probe wire); nothing for other kinds or without a view.
+    void fill_groundplane();
+
     // --- Pick test (model/pick_test.cpp) ---
     // Whether the object, drawn as the active view shows it, lights a pixel of the 7 x 7
     // pixel window around the scene point (4 pixels before it, 3 after it on each axis).

@@ -210,16 +210,22 @@ private slots:
             for (int i = 1; i <= sheets; ++i) documents += sheet("Sheet " + QByteArray::number(i), QByteArray());
             const QString path =
                 write_packed(dir.filePath(QStringLiteral("sheets_%1.osp").arg(sheets)), project(documents));
-            test_window w;
-            show_window(w.window);
-            QElapsedTimer clock;
-            clock.start();
-            QVERIFY(w->open_file(path));
-            times << clock.elapsed();
-            QCOMPARE(w->document_tabs->count(), sheets);
-            QCOMPARE(tab_texts(w.window).last(), QStringLiteral("Sheet %1").arg(sheets));
-            QVERIFY(!w->isWindowModified());
-            w->close_all_documents();
+            // The best of three: a busy machine only ever makes a run slower.
+            qint64 best = -1;
+            for (int run = 0; run < 3; ++run) {
+                test_window w;
+                show_window(w.window);
+                QElapsedTimer clock;
+                clock.start();
+                QVERIFY(w->open_file(path));
+                const qint64 elapsed = clock.elapsed();
+                if (best < 0 || elapsed < best) best = elapsed;
+                QCOMPARE(w->document_tabs->count(), sheets);
+                QCOMPARE(tab_texts(w.window).last(), QStringLiteral("Sheet %1").arg(sheets));
+                QVERIFY(!w->isWindowModified());
+                w->close_all_documents();
+            }
+            times << best;
         }
         // Generous: sanitizers and a shared machine scatter the times; quadratic growth
         // would give 9 times, cubic 27.

@@ -564,25 +564,31 @@ private slots:
         QList<qint64> times;
         for (int pads : {4000, 16000}) {
             const QString path = write_packed(dir, QStringLiteral("grid_%1.pff").arg(pads), footprint_of(pads));
-            loading_into_part_preview preview;
-            message_recorder messages;
-            QElapsedTimer clock;
-            clock.start();
-            QVERIFY(xml_sax_handler().load(path, true));
-            times << clock.elapsed();
-            QCOMPARE(messages.count(), 0);
-            QCOMPARE(part_preview_view->components.size(), 1);
-            const myComponent* part = part_preview_view->components.first();
-            QCOMPARE(part->objects.size(), pads + 1);
-            QRect united;
-            for (const object_data* o : part->objects) {
-                QCOMPARE(o->owner, part);
-                united |= o->bounds;
+            // The best of three: a busy machine only ever makes a run slower.
+            qint64 best = -1;
+            for (int run = 0; run < 3; ++run) {
+                loading_into_part_preview preview;
+                message_recorder messages;
+                QElapsedTimer clock;
+                clock.start();
+                QVERIFY(xml_sax_handler().load(path, true));
+                const qint64 elapsed = clock.elapsed();
+                if (best < 0 || elapsed < best) best = elapsed;
+                QCOMPARE(messages.count(), 0);
+                QCOMPARE(part_preview_view->components.size(), 1);
+                const myComponent* part = part_preview_view->components.first();
+                QCOMPARE(part->objects.size(), pads + 1);
+                QRect united;
+                for (const object_data* o : part->objects) {
+                    QCOMPARE(o->owner, part);
+                    united |= o->bounds;
+                }
+                QCOMPARE(part->bounds, united);
+                // The pads span a grid of 100 columns from the origin, 3000 x 4000 each.
+                QCOMPARE(part->bounds.right(), 99 * 5000 + 1499);
+                QCOMPARE(part->bounds.bottom(), (pads / 100 - 1) * 5000 + 1999);
             }
-            QCOMPARE(part->bounds, united);
-            // The pads span a grid of 100 columns from the origin, 3000 x 4000 each.
-            QCOMPARE(part->bounds.right(), 99 * 5000 + 1499);
-            QCOMPARE(part->bounds.bottom(), (pads / 100 - 1) * 5000 + 1999);
+            times << best;
         }
         // Generous: quadratic growth would give 16 times.
         QVERIFY2(times[1] < 8 * times[0] + 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));

@@ -1,0 +1,391 @@
+// The ground-plane fill. Each hatch line is scanned position by position, as the probe
+// wire would be laid along it, and each probe is asked of the clearance engine. What
+// makes it fast is only which objects are asked: per line, the copper whose bounds
+// reach the band of the line's probes, kept sorted along the line, and per probe only
+// the ones whose bounds reach it. Every other object would be cleared by the bounds
+// rejection of the pair test, so the answers are the engine's own.
+#include "model/ground_plane_fill.h"
+
+#include "app/globals.h"
+#include "editor/view.h"
+#include "model/clearance.h"
+#include "model/copper_index.h"
+#include "model/netlist.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Rows run along x at a fixed y, columns along y at a fixed x.
+enum hatch_axis { ALONG_X, ALONG_Y };
+
+QPoint hatch_point(hatch_axis axis, qint64 fixed, qint64 position)
+{
+    return axis == ALONG_X ? QPoint(int(position), int(fixed)) : QPoint(int(fixed), int(position));
+}
+
+// Odd-even rule on the outline, exact in integers, with the convention at the outline
+// that the clearance engine's inside test has: a point whose row crosses an edge is left
+// of it when it lies strictly before the crossing.
+bool inside_outline(const QVector<QPoint>& outline, QPoint p)
+{
+    bool in = false;
+    const qint64 px = p.x(), py = p.y();
+    const int n = outline.size();
+    const QPoint* v = outline.constData();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const qint64 xi = v[i].x(), yi = v[i].y(), xj = v[j].x(), yj = v[j].y();
+        if ((yi > py) == (yj > py)) continue;
+        const qint64 lhs = (px - xi) * (yj - yi), rhs = (py - yi) * (xj - xi);
+        if (yj > yi ? lhs < rhs : lhs > rhs) in = !in;
+    }
+    return in;
+}
+
+// The kinds that the clearance engine gives a shape; every other kind is always clear.
+bool has_copper_shape(quint8 kind)
+{
+    switch (kind) {
+    case OBJ_WIRE:
+    case OBJ_POLYLINE:
+    case OBJ_ELLIPSE:
+    case OBJ_RECTANGLE:
+    case OBJ_POLYGON:
+    case OBJ_TEXT:
+    case OBJ_PAD:
+    case OBJ_VIA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct hatch_segment
+{
+    hatch_axis axis;
+    qint32 fixed; // y of a row, x of a column
+    qint32 from, to;
+};
+
+// An obstacle of one hatch line, with the span of its bounds along the line as stored.
+struct obstacle
+{
+    object_data* object;
+    qint64 lo, hi;
+};
+
+// One fill of one plane: the probe set up for it, the copper it asks about, and the
+// segments laid so far.
+class plane_fill
+{
+public:
+    explicit plane_fill(object_data* plane);
+    ~plane_fill();
+    plane_fill(const plane_fill&) = delete;
+    plane_fill& operator=(const plane_fill&) = delete;
+
+    // Appends the segments of one line to the plane's lines.
+    void scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step);
+    // Drops every segment laid so far that no chain of crossing segments joins to one
+    // that touches copper of the plane's net; the plane's lines become the rest.
+    void keep_connected();
+
+private:
+    void collect_earlier_hatch();
+    void lay_probe(hatch_axis axis, qint64 fixed, qint64 a, qint64 b);
+    void gather_obstacles(hatch_axis axis, qint64 fixed, qint64 from, qint64 to);
+    bool probe_apart(hatch_axis axis);
+    bool probe_touches_earlier_hatch();
+
+    object_data* plane_;
+    myGraphicsView* view_;
+    object_data* probe_;
+    qint32 net_;
+    qint32 hatch_;
+    std::unique_ptr<copper_index_scope> own_scope_; // when no scope is alive for the scene
+    copper_index* index_ = nullptr;
+
+    // The hatch of earlier planes on the same layer, as wires of their hatch width and
+    // their net, owned here; they never join the scene.
+    std::vector<object_data*> earlier_hatch_;
+    copper_index earlier_hatch_index_;
+
+    // The line being scanned: its obstacles sorted by where their bounds start, the
+    // next one not yet open, and the open ones that a later probe may still reach.
+    std::vector<obstacle> line_obstacles_;
+    size_t next_obstacle_ = 0;
+    std::vector<obstacle> open_;
+
+    std::vector<hatch_segment> segments_;
+};
+
+plane_fill::plane_fill(object_data* plane)
+    : plane_(plane), view_(active_view), probe_(active_view->probe_wire), net_(groundplane_net(plane)),
+      hatch_(groundplane_hatch_width(plane))
+{
+    probe_->layerfrom = plane->layerfrom;
+    probe_->layerto = plane->layerto;
+    probe_->node1 = &view_->probe_node1;
+    probe_->node2 = &view_->probe_node2;
+    // A probe that touches nothing is a hatch line whose edges keep the spacing.
+    probe_->penwidth = double(hatch_) + 2 * plane->penwidth;
+    probe_->net_id = net_;
+
+    index_ = scoped_copper_index(active_scene);
+    if (!index_) {
+        own_scope_.reset(new copper_index_scope(active_scene));
+        index_ = &own_scope_->index();
+    }
+    collect_earlier_hatch();
+}
+
+plane_fill::~plane_fill()
+{
+    for (object_data* w : earlier_hatch_) delete w;
+}
+
+void plane_fill::collect_earlier_hatch()
+{
+    node_data end1, end2;
+    for (object_data* o : active_scene->objects()) {
+        if (o == plane_) break;
+        if (o->type != OBJ_GROUNDPLANE || !probe_->on_layers(qint8(o->layerfrom), qint8(o->layerto)))
+            continue;
+        const qint32 net = groundplane_net(o);
+        const double width = groundplane_hatch_width(o);
+        for (int k = 0; k + 1 < o->lines.size(); k += 2) {
+            object_data* w = new object_data(OBJ_WIRE);
+            w->layerfrom = o->layerfrom;
+            w->layerto = o->layerto;
+            w->penwidth = width;
+            w->net_id = net;
+            // Bounded as a wire between two nodes, then left without nodes: the pair
+            // test reads only its cached ends.
+            end1.point = o->lines.at(k);
+            end2.point = o->lines.at(k + 1);
+            w->node1 = &end1;
+            w->node2 = &end2;
+            w->update_bounds();
+            w->node1 = w->node2 = nullptr;
+            earlier_hatch_.push_back(w);
+        }
+    }
+    earlier_hatch_index_.build(QVector<object_data*>(earlier_hatch_.begin(), earlier_hatch_.end()));
+}
+
+void plane_fill::lay_probe(hatch_axis axis, qint64 fixed, qint64 a, qint64 b)
+{
+    view_->probe_node1.point = hatch_point(axis, fixed, a);
+    view_->probe_node2.point = hatch_point(axis, fixed, b);
+    probe_->update_bounds();
+}
+
+void plane_fill::gather_obstacles(hatch_axis axis, qint64 fixed, qint64 from, qint64 to)
+{
+    line_obstacles_.clear();
+    open_.clear();
+    next_obstacle_ = 0;
+
+    // Across the line every probe of it has the bounds of this one; along it this one
+    // reaches a little past every probe between from and to, whatever the truncation
+    // of their ends.
+    lay_probe(axis, fixed, from, to);
+    const QRect band =
+        axis == ALONG_X ? probe_->bounds.adjusted(-2, 0, 2, 0) : probe_->bounds.adjusted(0, -2, 0, 2);
+    const auto take = [&](object_data* o, int) {
+        if (o->net_id != net_ && has_copper_shape(o->type) &&
+            probe_->on_layers(qint8(o->layerfrom), qint8(o->layerto))) {
+            const QRect& b = o->bounds;
+            line_obstacles_.push_back(axis == ALONG_X ? obstacle{o, b.left(), b.right()}
+                                                      : obstacle{o, b.top(), b.bottom()});
+        }
+        return true;
+    };
+    index_->visit_near(band, 0, take);
+    earlier_hatch_index_.visit_near(band, 0, take);
+    std::sort(line_obstacles_.begin(), line_obstacles_.end(),
+              [](const obstacle& a, const obstacle& b) { return a.lo < b.lo; });
+}
+
+// Whether the probe, as laid, keeps apart from every obstacle (clearances at 0). Probes
+// are laid along the line so that none starts before the one before it.
+bool plane_fill::probe_apart(hatch_axis axis)
+{
+    const QRect& b = probe_->bounds;
+    const qint64 lo = axis == ALONG_X ? b.left() : b.top();
+    const qint64 hi = axis == ALONG_X ? b.right() : b.bottom();
+    while (next_obstacle_ < line_obstacles_.size() && line_obstacles_[next_obstacle_].lo <= hi)
+        open_.push_back(line_obstacles_[next_obstacle_++]);
+    // An obstacle that ends before this probe starts is cleared by the bounds from now on.
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [lo](const obstacle& o) { return o.hi < lo; }),
+                open_.end());
+    // The newest first: a run is usually stopped by what its new end reaches.
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (it->lo <= hi && !objects_keep_clearance(probe_, it->object)) return false;
+    return true;
+}
+
+void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step)
+{
+    if (step <= 0 || from > to) return;
+    const touch_clearances touch;
+    gather_obstacles(axis, fixed, from, to);
+
+    enum { SEARCHING, STARTED, RUNNING } state = SEARCHING;
+    qint64 start = 0, end = 0;
+    const auto append = [&] {
+        plane_->lines.append(hatch_point(axis, fixed, start));
+        plane_->lines.append(hatch_point(axis, fixed, end));
+        segments_.push_back({axis, qint32(fixed), qint32(start), qint32(end)});
+    };
+    for (qint64 p = from; p <= to; p += step) {
+        if (!inside_outline(plane_->points, hatch_point(axis, fixed, p))) {
+            // Outside the outline a run ends, so that the hatch never bridges a notch.
+            if (state == RUNNING) append();
+            state = SEARCHING;
+            continue;
+        }
+        if (state == SEARCHING) {
+            lay_probe(axis, fixed, p, p);
+            if (probe_apart(axis)) {
+                start = p;
+                state = STARTED;
+            }
+            continue;
+        }
+        lay_probe(axis, fixed, start, p);
+        if (probe_apart(axis)) {
+            end = p;
+            state = RUNNING;
+            continue;
+        }
+        // The position that ends a run never starts the next one.
+        if (state == RUNNING) append();
+        state = SEARCHING;
+    }
+    if (state == RUNNING) append();
+}
+
+bool plane_fill::probe_touches_earlier_hatch()
+{
+    const touch_clearances touch;
+    return !earlier_hatch_index_.visit_near(probe_->bounds, 0, [&](object_data* o, int) {
+        return o->net_id != net_ || objects_keep_clearance(probe_, o);
+    });
+}
+
+void plane_fill::keep_connected()
+{
+    const int n = int(segments_.size());
+
+    // Seeds: the hatch line itself, without the spacing, touches copper of the net.
+    probe_->penwidth = hatch_;
+    std::vector<char> seed(static_cast<size_t>(n), 0);
+    for (int k = 0; k < n; ++k) {
+        const hatch_segment& s = segments_[size_t(k)];
+        lay_probe(s.axis, s.fixed, s.from, s.to);
+        seed[size_t(k)] = object_touches_same_net(probe_) || probe_touches_earlier_hatch();
+    }
+
+    // A row and a column are joined where they cross, ends included; parallel segments
+    // never are. What is joined to a seed, however indirectly, stays.
+    std::vector<int> parent(static_cast<size_t>(n));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](int k) {
+        while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+        return k;
+    };
+
+    std::vector<int> rows;
+    for (int k = 0; k < n; ++k)
+        if (segments_[size_t(k)].axis == ALONG_X) rows.push_back(k);
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const hatch_segment &sa = segments_[size_t(a)], &sb = segments_[size_t(b)];
+        return sa.fixed != sb.fixed ? sa.fixed < sb.fixed : sa.from < sb.from;
+    });
+    for (int c = 0; c < n; ++c) {
+        const hatch_segment& column = segments_[size_t(c)];
+        if (column.axis != ALONG_Y) continue;
+        auto it = std::lower_bound(rows.begin(), rows.end(), column.from,
+                                   [&](int r, qint32 y) { return segments_[size_t(r)].fixed < y; });
+        for (; it != rows.end() && segments_[size_t(*it)].fixed <= column.to; ++it) {
+            const hatch_segment& row = segments_[size_t(*it)];
+            if (row.from <= column.fixed && column.fixed <= row.to) parent[size_t(root(*it))] = root(c);
+        }
+    }
+
+    std::vector<char> reaches(static_cast<size_t>(n), 0);
+    for (int k = 0; k < n; ++k)
+        if (seed[size_t(k)]) reaches[size_t(root(k))] = 1;
+    plane_->lines.clear();
+    for (int k = 0; k < n; ++k) {
+        if (!reaches[size_t(root(k))]) continue;
+        const hatch_segment& s = segments_[size_t(k)];
+        plane_->lines.append(hatch_point(s.axis, s.fixed, s.from));
+        plane_->lines.append(hatch_point(s.axis, s.fixed, s.to));
+    }
+    segments_.clear();
+}
+
+bool can_fill()
+{
+    return active_view && active_scene && active_view->probe_wire;
+}
+
+} // namespace
+
+qint32 groundplane_hatch_width(const object_data* plane)
+{
+    switch (plane->shape) {
+    case PLANE_FULL:
+        return plane->width;
+    case PLANE_MEDIUM:
+        return plane->width / 2;
+    case PLANE_THIN:
+        return plane->width / 4;
+    default:
+        return 0;
+    }
+}
+
+qint32 groundplane_net(const object_data* plane)
+{
+    return netlist_net_of_name(plane->text);
+}
+
+void groundplane_scan_row(object_data* plane, qint32 y, qint32 x_from, qint32 x_to, qint32 step)
+{
+    if (!plane || !can_fill()) return;
+    plane_fill(plane).scan(ALONG_X, y, x_from, x_to, step);
+}
+
+void groundplane_scan_column(object_data* plane, qint32 x, qint32 y_from, qint32 y_to, qint32 step)
+{
+    if (!plane || !can_fill()) return;
+    plane_fill(plane).scan(ALONG_Y, x, y_from, y_to, step);
+}
+
+void object_data::fill_groundplane()
+{
+    if (type != OBJ_GROUNDPLANE || !can_fill()) return;
+    lines.clear();
+    // A pitch of 0 or less has no grid to hatch.
+    const qint64 g = width;
+    if (g <= 0) return;
+
+    plane_fill fill(this);
+    // Every multiple of the pitch inside the bounds, and a spare row or column where the
+    // truncating division leaves one.
+    const qint64 x1 = bounds.left(), y1 = bounds.top(), x2 = bounds.right(), y2 = bounds.bottom();
+    const qint64 gx0 = (x1 / g) * g, gx1 = (x2 / g + 1) * g;
+    const qint64 gy0 = (y1 / g - 1) * g, gy1 = (y2 / g) * g;
+    for (qint64 y = gy0; y <= gy1; y += g) fill.scan(ALONG_X, y, gx0, gx1, g);
+    for (qint64 x = gx0; x <= gx1; x += g) fill.scan(ALONG_Y, x, gy0, gy1, g);
+    fill.keep_connected();
+}

@@ -1,0 +1,35 @@
+// The hatch of a board's ground planes.
+//
+// A plane's copper is a grid of horizontal and vertical lines at its pitch, clipped to
+// its outline, kept the plane's spacing away from copper of other nets, and reduced to
+// the pieces that reach copper of its own net. Every question about copper goes through
+// the clearance engine with the view's probe wire laid where the hatch would go, so the
+// fill keeps exactly the distances the design-rule checks measure.
+//
+// Hatch of ground planes that come earlier in the scene's list and lie on the same
+// layer counts as copper of their net: a later plane of another net keeps clear of it,
+// one of the same net connects through it. Filling every plane in list order (as
+// win_main::fill_ground_planes does) therefore never lets two planes of different nets
+// overlap.
+//
+// Everything works on the active view and scene; GUI thread only.
+#pragma once
+
+#include <QtGlobal>
+
+struct object_data;
+
+// The width of the plane's hatch lines: its pitch for Full, half of it for Medium, a
+// quarter for Thin, 0 for any other style (as the painter strokes them).
+qint32 groundplane_hatch_width(const object_data* plane);
+
+// The net the plane fills: the netlist's net of its name, also of a name that the
+// netlist's merge replaced; 0 when the netlist has no such name.
+qint32 groundplane_net(const object_data* plane);
+
+// Appends to the plane's lines the hatch segments of one row at y, over the positions
+// from, from + step, ... up to to (or of one column at x, with x and y exchanged). They
+// are laid out as the fill lays them out, obstacles and probe included; the plane's
+// lines are not emptied first and no segment is dropped for want of a connection.
+void groundplane_scan_row(object_data* plane, qint32 y, qint32 x_from, qint32 x_to, qint32 step);
+void groundplane_scan_column(object_data* plane, qint32 x, qint32 y_from, qint32 y_to, qint32 step);
