@@ -485,19 +485,21 @@ public slots:
     void edit_component_rotate_l();
     void edit_change_side();
 
-    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
+    // --- Delete and Cut (editor/deleting.cpp), node editing (editor/node_editing.cpp) ---
+    void edit_delete();
     void edit_cut();
+    void edit_node_insert();
+    void edit_node_delete();
+
+    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
     void edit_copy();
     void edit_paste();
-    void edit_delete();
     void edit_duplicate();
     void edit_properties();
     void actions_wire_width();
     void actions_add();
     void connection_finish_here();
     void connection_finish_on_via();
-    void edit_node_insert();
-    void edit_node_delete();
     void edit_component_pad();
     bool connection_add_segment();
     bool connection_check_junction(node_data* node);

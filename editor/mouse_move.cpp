@@ -233,12 +233,7 @@ void move_selection_drag(myGraphicsView* v)
     if (!move_offset.isNull() && !drag_mode && w && !w->move_detached) {
         // Move Mode: the selection is cut loose once, inside the macro that the release
         // closes with the move.
-        v->undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Move"));
-        v->move_macro_open = 1;
-        if (v->is_schematic)
-            w->disconnect_selected_pins();
-        else
-            w->delete_attached_tracks();
+        v->view_detach_for_move();
     }
     repaint(v);
     v->viewport()->setCursor(Qt::SizeAllCursor);

@@ -4,10 +4,7 @@
 #include "editor/paste_pending.h"
 #include "editor/view.h"
 
-void myGraphicsView::view_set_moving(char) {}
-void myGraphicsView::view_commit_move(char) {}
 void myGraphicsView::view_commit_paste() {}
-void myGraphicsView::view_copy_selection() {}
 void myGraphicsView::paste_next_gate() {}
 int myGraphicsView::view_net_at_point(QPoint) { return 0; }
 void myGraphicsView::net_highlight_mark() {}

@@ -44,13 +44,11 @@ void release_select_drag(myGraphicsView* v)
 {
     v->setUpdatesEnabled(false);
     if (!move_offset.isNull()) {
-        v->view_commit_move(drag_mode ? 'D' : 'M');
         // The commit closes the macro that the Move-mode detach opened.
-        v->move_macro_open = 0;
-    } else if (v->move_macro_open) {
+        v->view_commit_move(drag_mode ? 'D' : 'M');
+    } else {
         // Detached, then brought back to where it started: the detach stays one step.
-        v->move_macro_open = 0;
-        v->undo_stack.endMacro();
+        v->view_close_move_macro();
     }
     reset_moving(v);
     v->setUpdatesEnabled(true);

@@ -1,10 +1,142 @@
-// Moving the selection: joining the nodes that a move, turn or mirror has put exactly on
-// other nodes of a schematic.
+// Moving the selection: the moving flags that draw it shifted by move_offset while the
+// mouse drags, the commit of the offset as undo commands, the "Move" macro that a
+// Move-mode drag opens when it cuts the selection loose, and the joining of nodes that
+// a move, turn or mirror has put exactly on other nodes of a schematic.
 #include "app/globals.h"
+#include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/selection.h"
 #include "editor/view.h"
+#include "model/component.h"
 #include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// A node without a terminal goes along only when every wire at it does (a node with no
+// wire at all is a free point of the selection and goes too).
+bool all_wires_selected(const node_data* node)
+{
+    for (const object_data* w : node->wires)
+        if (!w->selected) return false;
+    return true;
+}
+
+// Whether the commit moves the node: a terminal carries its node, a free node needs all
+// of its wires.
+bool node_goes_along(const node_data* node)
+{
+    if (node->terminal) return node->terminal->moving != 0;
+    return all_wires_selected(node);
+}
+
+} // namespace
+
+void myGraphicsView::view_set_moving(char letter)
+{
+    for (node_data* n : qAsConst(nodes)) n->moving = 0;
+    if (letter == 'R') {
+        move_offset = QPoint(0, 0);
+        if (scene)
+            for (object_data* o : scene->objects()) o->moving = 0;
+        // The drag is over, committed or not: a Move macro still open (a release where
+        // the press was, a cancel, an undo, a change of tool) is closed here, so that
+        // the detach stays one undo step and nothing pushed later falls into it.
+        view_close_move_macro();
+        return;
+    }
+    if (letter != 'D' && letter != 'M') return;
+    if (scene)
+        for (object_data* o : scene->objects()) o->moving = o->selected;
+    // Move Mode is flagged as Drag Mode is: the drawing shows exactly what the commit
+    // will move. What makes a Move differ, the detach, has happened or happens at the
+    // first step away from the press, which flags again.
+    const QList<node_data*> selected = selected_nodes;
+    for (node_data* n : selected) n->moving = node_goes_along(n) ? 1 : 0;
+    // Wires at a moving node are drawn stretched to its moved point.
+    for (node_data* n : selected)
+        if (n->moving)
+            for (object_data* w : n->wires) w->moving = 1;
+}
+
+void myGraphicsView::view_commit_move(char letter)
+{
+    const qint32 dx = move_offset.x();
+    const qint32 dy = move_offset.y();
+    bool opened = false;
+    if (letter == 'D') {
+        undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Drag"));
+        opened = true;
+    } else if (letter == 'M' && !move_macro_open) {
+        // A Move without a detach before it (the move-to dialog) takes a macro of its own.
+        undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Move"));
+        opened = true;
+    }
+
+    // Copies: the commands add to the selection as they go (a via's wires, a label's
+    // component), and the nodes that move are those that were selected before.
+    const QList<object_data*> objects = selected_objects;
+    const QList<myComponent*> parts = selected_components;
+    const QList<node_data*> moved_nodes = selected_nodes;
+    for (object_data* o : objects) {
+        if (o->type == OBJ_WIRE) {
+            // A wire's shape comes from its nodes; it only stays selected.
+            undo_stack.push(new select_obj(o));
+        } else if (o->type == OBJ_VIA) {
+            // The via follows its node; it and its tracks stay selected, in the undo and
+            // the redo too.
+            undo_stack.push(new select_obj(o));
+            if (o->node1) {
+                const QList<object_data*> wires = o->node1->wires;
+                for (object_data* w : wires) undo_stack.push(new select_obj(w));
+            }
+        } else if (o->moving) {
+            undo_stack.push(new move_obj(dx, dy, o));
+        }
+    }
+    for (myComponent* c : parts) undo_stack.push(new move_comp(dx, dy, c));
+    for (node_data* n : moved_nodes)
+        if (node_goes_along(n)) undo_stack.push(new connection_move_node(dx, dy, n));
+    if (is_schematic) join_selected_nodes();
+
+    if (opened) undo_stack.endMacro();
+    // The macro of the Move-mode detach ends with its move.
+    view_close_move_macro();
+}
+
+void myGraphicsView::view_detach_for_move()
+{
+    if (move_macro_open || !main_window) return;
+    undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Move"));
+    move_macro_open = 1;
+    // Cleared first: a track the detach takes out must come back by an undo unflagged.
+    view_reset_moving_flags();
+    if (is_schematic)
+        main_window->disconnect_selected_pins();
+    else
+        main_window->delete_attached_tracks();
+    // The detach put wires on new nodes and took tracks out: the flags of the press
+    // would draw the selection still pulling at what it left.
+    view_set_moving('M');
+}
+
+void myGraphicsView::view_close_move_macro()
+{
+    if (!move_macro_open) return;
+    move_macro_open = 0;
+    undo_stack.endMacro();
+    // A detach that found nothing to cut loose, ended without a move, is no step: it
+    // would only mark the document modified.
+    const int last = undo_stack.index() - 1;
+    if (last < 0) return;
+    QUndoCommand* macro = const_cast<QUndoCommand*>(undo_stack.command(last));
+    if (macro->childCount() != 0) return;
+    macro->setObsolete(true);
+    undo_stack.undo(); // an obsolete command leaves the stack instead
+}
 
 void myGraphicsView::view_join_node(node_data* node)
 {

@@ -190,14 +190,8 @@ void myGraphicsView::view_cancel()
         case TOOL_EDIT_NODE:
         case TOOL_EDIT_COMPONENT:
             // A node, label or selection dragged when the operation stopped must not
-            // stay drawn at the last offset.
-            view_reset_moving_flags();
-            // A Move-mode drag cut the selection loose inside its own macro: the detach
-            // stays as one step, and later edits are not swallowed by the open macro.
-            if (move_macro_open) {
-                move_macro_open = 0;
-                undo_stack.endMacro();
-            }
+            // stay drawn at the last offset; a Move macro that the drag opened closes.
+            view_set_moving('R');
             break;
         case TOOL_CONNECTION:
             dynamic_ratsnest.on = 0;

@@ -97,6 +97,9 @@ public:
     // The connection's undo macro is open on undo_stack (from its first committed
     // segment on); view_cancel closes it.
     quint8 route_macro_open = 0;
+    // The "Move" macro of a Move-mode drag is open on undo_stack (from the detach at the
+    // first step away from the press); the commit or the end of the drag closes it.
+    quint8 move_macro_open = 0;
 
     // Deletes every component (not its objects) and empties the selection lists, the
     // component list and the node list.
@@ -148,6 +151,17 @@ public:
     // Where rotate and mirror turn the selection: a lone component's anchor, else the
     // centre of the selection rectangle, on the grid where the document snaps.
     QPoint view_rotation_center();
+    // --- Moving the selection (editor/moving.cpp) ---
+    // The moving flags for a drag ('D'), a move ('M'), or all cleared with move_offset
+    // ('R', which also closes a Move macro left open).
+    void view_set_moving(char letter);
+    // Pushes what applies move_offset to the selection: in a "Drag" macro ('D'), or in
+    // the "Move" macro of the detach, else one of its own ('M').
+    void view_commit_move(char letter);
+    // The first step of a Move-mode drag: opens the "Move" macro and cuts the selection
+    // loose inside it (once per drag).
+    void view_detach_for_move();
+    void view_close_move_macro();
     // --- Joining nodes (editor/moving.cpp) ---
     // Joins the node with the first other listed node at exactly its point that it may
     // merge with (one of the two without a terminal, overlapping layers); nothing for a
@@ -231,6 +245,10 @@ public:
     // The first pad of this view's scene with the number, or null.
     object_data* view_find_pad(qint32 number) const;
 
+    // --- Clipboard (editor/clipboard.cpp; pending in editor/clipboard_pending.cpp) ---
+    // The paste buffer := copies of the selection (its nodes, free objects, components).
+    void view_copy_selection();
+
     // --- Placing a gate: do-nothing until the part placement lands
     //     (editor/view_pending_for_files.cpp) ---
     void component_place_gate(myComponent* comp, bool in_paste_buffer);
@@ -242,16 +260,10 @@ public:
     // A node with a terminal or more than two wires: a split_node on the undo stack, so
     // that what does not move stays on a new node at the old point.
     void view_push_split_node(node_data* node);
-    // The Move-mode drag has opened its "Move" macro on undo_stack (at its detach); the
-    // release or a cancel closes it.
-    quint8 move_macro_open = 0;
 
-    // --- Moving, pasting, placing gates and routing: stand-ins until their owners land
+    // --- Pasting, placing gates and routing: stand-ins until their owners land
     //     (editor/mouse_pending.cpp) ---
-    void view_set_moving(char letter);
-    void view_commit_move(char letter);
     void view_commit_paste();
-    void view_copy_selection();
     void paste_next_gate();
     int view_net_at_point(QPoint p);
     void net_highlight_mark();

@@ -2,16 +2,12 @@
 // of its concept as it is built.
 #include "app/win_main.h"
 
-void win_main::edit_cut() {}
 void win_main::edit_copy() {}
 void win_main::edit_paste() {}
-void win_main::edit_delete() {}
 void win_main::edit_duplicate() {}
 void win_main::actions_add() {}
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
-void win_main::edit_node_insert() {}
-void win_main::edit_node_delete() {}
 // Refuses every segment until routing exists.
 bool win_main::connection_add_segment()
 {

@@ -1,0 +1,85 @@
+// Delete and Cut: the selection taken out of its document as one undo step, cut loose
+// first from what stays (schematic pins leave their unselected wires behind, board
+// tracks hanging on the selected pads go with it).
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+#include "editor/clipboard.h"
+#include "editor/commands/commands.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+
+#include <QAction>
+#include <QTextEdit>
+
+namespace {
+
+// In a symbol or footprint file the ident and value labels belong to the part being
+// edited; the warning leaves document and selection as they are.
+bool refuse_ident_or_value(win_main* window, const char* text)
+{
+    if (file_type != FILE_SYMBOL && file_type != FILE_FOOTPRINT) return false;
+    if (selection_without_ident_value()) return false;
+    message_warning(window, win_main::tr("Error"), win_main::tr(text));
+    return true;
+}
+
+bool nothing_selected(const myGraphicsView* view)
+{
+    return view->selected_objects.isEmpty() && view->selected_components.isEmpty();
+}
+
+// The detach of the view's kind, the deletion and what follows it, in one macro.
+void delete_in_macro(win_main* window, myGraphicsView* view, const QString& title, bool cut)
+{
+    view->setUpdatesEnabled(false);
+    view->undo_stack.beginMacro(title);
+    if (view->is_schematic)
+        window->disconnect_selected_pins();
+    else
+        window->delete_attached_tracks();
+    view->undo_stack.push(new delete_selection);
+    // Undoing a Cut brings the objects back, so the clipboard's copies of them go.
+    if (cut) view->undo_stack.push(new clipboard_clear);
+    view->undo_stack.endMacro();
+    net_highlight = 0;
+    view->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void win_main::edit_delete()
+{
+    myGraphicsView* view = current_graphic_view();
+    if (!view) return;
+    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't delete Ident or Value"))) return;
+    view->view_cancel();
+    // Nothing to take out would still be a step, and mark the file modified.
+    if (nothing_selected(view)) return;
+    delete_in_macro(this, view, tr("Delete"), false);
+}
+
+void win_main::edit_cut()
+{
+    if (current_document_kind() == DOCUMENT_INFO) {
+        if (active_editor) active_editor->cut();
+        return;
+    }
+    myGraphicsView* view = current_graphic_view();
+    if (!view) return;
+    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't cut Ident or Value"))) return;
+    // What Copy does: the running operation ends, the select tool is current, and the
+    // clipboard takes copies of the selection.
+    view->view_cancel();
+    if (action_select) action_select->setChecked(true);
+    view->view_set_mode(TOOL_SELECT);
+    if (nothing_selected(view)) return;
+    view->view_copy_selection();
+    clipboard_from_paste();
+    clipboard_source.file_type = file_type;
+    clipboard_source.document_kind = quint8(current_document_kind());
+    paste_kind = 'P';
+    delete_in_macro(this, view, tr("Cut"), true);
+}
