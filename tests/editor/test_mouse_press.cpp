@@ -20,6 +20,7 @@
 #include "files/encodings.h"
 #include "model/scene.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 
 using namespace ostrel_test;
