@@ -9,7 +9,7 @@ top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_packages=(build-essential cmake qtbase5-dev qtbase5-dev-tools zlib1g-dev fonts-dejavu-core)
-test_packages=(poppler-utils locales)
+test_packages=(poppler-utils locales gerbv)
 
 install_missing() {
     local missing=()

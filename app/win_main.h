@@ -373,7 +373,7 @@ public slots:
     void mainwindow_zoom_in();
     void mainwindow_zoom_out();
 
-    // --- Printing and PDF of Info documents (app/win_main_print.cpp) ---
+    // --- Printing and PDF export (app/win_main_print.cpp; graphic documents: outputs/win_print.cpp) ---
     void file_print();
     void file_print_to_pdf();
 
@@ -529,7 +529,8 @@ public slots:
     // without a board.
     void link_components();
 
-    // --- Pending: manufacturing outputs (outputs/win_main_outputs_pending.cpp) ---
+    // --- Manufacturing outputs (outputs/win_bill_of_materials.cpp, outputs/win_drill.cpp;
+    //     the pending ones in outputs/win_main_outputs_pending.cpp) ---
     void output_bom();
     void output_gerber();
     void output_drill();

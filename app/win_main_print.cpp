@@ -1,5 +1,6 @@
 // Printing and PDF export of the current document. An Info document is printed by the
-// window itself; schematics and boards go through the print dialog of the outputs.
+// window itself; schematics, boards, symbols and footprints go through the print dialog
+// of the outputs (outputs/win_print.h).
 #include "app/dialog_runner.h"
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -7,6 +8,7 @@
 #include "app/win_main.h"
 #include "files/atomic_save.h"
 #include "files/file_dialogs.h"
+#include "outputs/win_print.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -50,7 +52,8 @@ void win_main::file_print()
     }
     if (!current_graphic_view()) return;
     end_running_operation();
-    // Pending: the print dialog of schematics and boards, in paper mode.
+    win_print dialog(this, modal_dialog_flags, false);
+    run_dialog(dialog);
 }
 
 void win_main::file_print_to_pdf()
@@ -81,5 +84,6 @@ void win_main::file_print_to_pdf()
     }
     if (!current_graphic_view()) return;
     end_running_operation();
-    // Pending: the print dialog of schematics and boards, in PDF mode.
+    win_print dialog(this, modal_dialog_flags, true);
+    run_dialog(dialog);
 }

@@ -35,7 +35,8 @@ enum row_code {
     SAVE_SYMBOL,
     SAVE_FOOTPRINT,
     SAVE_CHAR,
-    SAVE_PDF
+    SAVE_PDF,
+    SAVE_BOM
 };
 
 const dialog_row dialog_rows[] = {
@@ -55,6 +56,7 @@ const dialog_row dialog_rows[] = {
     {QT_TRANSLATE_NOOP("file_dialogs", "Save Char Symbol File"), &vector_font_dir,
      "Ostrel Char Symbol File (*.chr)", "chr"},
     {QT_TRANSLATE_NOOP("file_dialogs", "Print to PDF"), &project_dir, "Acrobat Reader (*.pdf)", "pdf"},
+    {QT_TRANSLATE_NOOP("file_dialogs", "Save As CSV file"), &project_dir, "CSV file (*.txt)", "txt"},
 };
 
 QString row_folder(const dialog_row& row)
@@ -214,6 +216,11 @@ QString save_char_dialog(QWidget* parent, const QString& suggested_path)
 QString save_pdf_dialog(QWidget* parent, const QString& suggested_path)
 {
     return save_dialog(parent, SAVE_PDF, suggested_path);
+}
+
+QString save_bom_dialog(QWidget* parent, const QString& suggested_path)
+{
+    return save_dialog(parent, SAVE_BOM, suggested_path);
 }
 
 QString choose_directory_dialog(QWidget* parent, const QString& title, const QString& start_folder)

@@ -27,6 +27,8 @@ QString save_symbol_dialog(QWidget* parent, const QString& suggested_path);
 QString save_footprint_dialog(QWidget* parent, const QString& suggested_path);
 QString save_char_dialog(QWidget* parent, const QString& suggested_path);
 QString save_pdf_dialog(QWidget* parent, const QString& suggested_path);
+// The bill of materials: tab-separated text, named ".txt".
+QString save_bom_dialog(QWidget* parent, const QString& suggested_path);
 
 // Folders only.
 QString choose_directory_dialog(QWidget* parent, const QString& title, const QString& start_folder);

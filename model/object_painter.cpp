@@ -15,7 +15,11 @@
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
 
+#include <QPaintEngine>
+#include <QPainterPath>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -191,7 +195,10 @@ void paint_pad(const paint_context& c, const object_data& o)
     case PAD_ROUND: {
         const QPoint m = c.map(centre);
         const qint32 rx = c.pixels(o.width * 0.5), ry = c.pixels(o.height * 0.5);
-        c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
+        if (pcb_pad_via_filled && rx == ry && paint_brush.style() == Qt::SolidPattern)
+            c.fill_circle(m, rx, paint_brush.color());
+        else
+            c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
         break;
     }
     case PAD_RECTANGLE:
@@ -299,7 +306,8 @@ int kept_text_strokes(const paint_context& c, Keep keep)
 } // namespace
 
 paint_context::paint_context(QPainter* p, const QTransform& m)
-    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject)
+    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject),
+      to_pdf(p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
 {
     // Strokes wholly outside the device can be left out, as long as the painter draws in
     // device pixels: no window-to-viewport mapping.
@@ -366,10 +374,45 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     // call per stroke (the stroke outlines of a pen all turn the same way, so their
     // union is filled), at a fraction of the cost.
     if (dot_count) painter->drawPoints(device_points.constData(), dot_count);
+    // A PDF keeps every stroke as text: the strokes of a glyph that go on from where the
+    // last one ended are written as one chain, which halves the points stored and the
+    // time spent writing and compressing them. A round pen strokes a chain with the
+    // same outline as its strokes one by one.
+    if (to_pdf) {
+        QPainterPath chains;
+        QPoint last(INT_MIN, INT_MIN);
+        kept_text_strokes(*this, [&](int, QPoint a, QPoint b) {
+            if (a != last) chains.moveTo(a);
+            chains.lineTo(b);
+            last = b;
+        });
+        painter->strokePath(chains, painter->pen());
+        return;
+    }
     device_lines.resize(line_count);
     const int kept = kept_text_strokes(
         *this, [](int k, QPoint a, QPoint b) { device_lines[k] = QLineF(QPointF(a), QPointF(b)); });
     if (kept) painter->drawLines(device_lines.constData(), kept);
+}
+
+void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour) const
+{
+    // A PDF keeps a round pad or drill hole as one dot: a stroke of no length with a
+    // round cap as wide as the circle, which every PDF reader draws as that filled
+    // circle. Its four curves would take seven times the bytes to write and compress,
+    // and a board has tens of thousands of them.
+    // (A translucent stroke would be outlined by Qt instead, which drops strokes of no
+    // length.)
+    if (to_pdf && radius > 0 && colour.alpha() == 255 && painter->opacity() == 1.0) {
+        const QPen dot_pen(QBrush(colour), 2 * radius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(dot_pen);
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath dot(centre);
+        dot.lineTo(centre);
+        painter->drawPath(dot);
+        return;
+    }
+    painter->drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 QPoint moving_point(const object_data& o, QPoint p)

@@ -18,6 +18,7 @@ struct paint_context
     const QTransform& matrix;
     double s; // pixels per length unit: the absolute horizontal scale of the matrix
     bool affine;
+    bool to_pdf;       // the painter writes a PDF page
     QRect device_area; // the device in pixels; null when the painter maps its own way
 
     // A scene point to device pixels, rounded as Qt rounds the mapping of an integer
@@ -33,6 +34,10 @@ struct paint_context
     // Lays the text out at the origin (scene units) with the object's font settings and
     // strokes it with the current pen: dots as points, strokes as lines.
     void draw_text(const object_data& o, const QString& text, QPoint origin) const;
+    // A filled circle of the radius (pixels) about the centre, with no edge, the caller
+    // having set no pen and a solid brush of the colour: drawEllipse of its square, or
+    // on a PDF page the same circle written as one dot (the pen is then left changed).
+    void fill_circle(QPoint centre, int radius, const QColor& colour) const;
 };
 
 // The point as drawn: shifted by move_offset while the object is being dragged.

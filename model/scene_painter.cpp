@@ -578,14 +578,14 @@ void myGraphicsView::paint_drill_holes(QPainter* painter, const QTransform* matr
 {
     if (!pcb_pad_via_filled) return;
     const paint_context c(painter, *matrix);
+    const QColor hole = colour_table[COLOUR_PCB_BACKGROUND].colour;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(colour_table[COLOUR_PCB_BACKGROUND].colour, Qt::SolidPattern));
+    painter->setBrush(QBrush(hole, Qt::SolidPattern));
     for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if (t->layerfrom == t->layerto) continue;
         const QPoint centre = c.map(moving_point(*t, at.node->point));
-        const int r = c.pixels(double(t->drill) * 0.5);
-        painter->drawEllipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+        c.fill_circle(centre, c.pixels(double(t->drill) * 0.5), hole);
     }
 }
 

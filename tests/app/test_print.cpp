@@ -149,16 +149,24 @@ private slots:
         QVERIFY(pdf_text(path).contains(QStringLiteral("printed words")));
     }
 
-    // A graphic document's print commands ask for no file here and end the operation.
-    void graphic_documents_ask_for_no_file_here()
+    // A graphic document's print commands end the operation and open the print dialog
+    // of schematics and boards, which asks for the PDF file itself: cancelled, nothing
+    // is asked here.
+    void graphic_documents_go_to_the_print_dialog()
     {
         test_window w;
         open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_INFO});
         file_dialog_answers answers;
+        dialog_answers dialogs;
         w->operation_in_progress = true;
         w->file_print_to_pdf();
         QCOMPARE(answers.count(), 0);
         QVERIFY(!w->operation_in_progress);
+        w->operation_in_progress = true;
+        w->file_print();
+        QVERIFY(!w->operation_in_progress);
+        QCOMPARE(dialogs.titles, (QStringList{QStringLiteral("Print to PDF"), QStringLiteral("Print")}));
+        QCOMPARE(dialogs.results, (QList<int>{QDialog::Rejected, QDialog::Rejected}));
     }
 };
 

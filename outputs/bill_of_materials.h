@@ -1,0 +1,30 @@
+// The bill of materials of the open project: the parts of its schematic sheets, and the
+// tab-separated text (one line per row, cells joined by TAB, each line ended by LF, no
+// header, no quoting) that goes to a file or to the clipboard.
+//
+// A part is what is bought: a symbol placed as several gates (all gates of one part
+// share its idstamp) is one part, however many of its gates stand on the sheets.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct bom_part
+{
+    QString ident;
+    QString value;
+    QStringList sheets; // the sheets on which its gates stand, each once, in tab order
+};
+
+// The parts of every schematic sheet of the open project, in tab order and, within a
+// sheet, in the order of its component list; a part is listed where its first gate is
+// met. Components without an idstamp count one by one. Empty outside projects. The
+// texts are cells already: a TAB, CR or LF inside them is a blank.
+QList<bom_part> bom_parts();
+
+// A text made fit for one cell of the tab-separated text: TAB, CR and LF become blanks,
+// so that a value can neither add a field nor break a line.
+QString bom_cell_text(QString text);
+// One line of the text: the cells, each made fit, joined by TAB and followed by LF.
+QString bom_line(const QStringList& cells);

@@ -1,0 +1,96 @@
+#include "outputs/win_drill.h"
+
+#include "app/dialog_runner.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "files/atomic_save.h"
+#include "files/encodings.h"
+#include "outputs/output_options.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// A layer key as it stands in a drill file's name: "CopperTop" gives "Top".
+QString span_key(int layer)
+{
+    return layer_key_name(layer).remove(QStringLiteral("Copper"));
+}
+
+} // namespace
+
+win_drill::win_drill(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Drill"));
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+    options = new output_options(this, tr("Enter Root Filename:"));
+    grid->addWidget(options, 0, 0);
+    grid->addLayout(output_button_row(this), 1, 0);
+    connect(options->folder_button, &QToolButton::clicked, this, &win_drill::change_directory);
+}
+
+QString win_drill::drill_file_name(int first_layer, int last_layer) const
+{
+    return options->target_path(options->name_edit->text() + QStringLiteral("_from_") +
+                                span_key(first_layer) + QStringLiteral("_to_") + span_key(last_layer) +
+                                QStringLiteral(".drl"));
+}
+
+void win_drill::change_directory()
+{
+    options->choose_directory(this);
+}
+
+void win_drill::accept()
+{
+    if (!options->entries_complete(this)) return;
+    const bool only_selected = options->only_selected->isChecked();
+    span_list = active_scene ? drill_collect_spans(active_scene, only_selected) : QList<drill_span>();
+    if (span_list.isEmpty()) {
+        message_warning(this, QStringLiteral("Ostrel"), tr("No drilled pads or vias."));
+        return;
+    }
+
+    QStringList targets;
+    for (drill_span span : span_list)
+        targets.append(drill_file_name(drill_span_first(span), drill_span_last(span)));
+    const int existing = existing_file_count(targets);
+    if (existing > 0 &&
+        !confirm_replacing(this,
+                           tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(existing))) {
+        span_list.clear();
+        return;
+    }
+
+    // A file that can't be written is reported, and the other spans are still written.
+    for (int i = 0; i < span_list.size(); ++i) {
+        QByteArray text;
+        if (!drill_write_span(text, active_scene, only_selected, span_list.at(i), tool_list)) {
+            report_cannot_write(targets.at(i),
+                                tr("A drill or a hole position is 100 inch or more, beyond what the "
+                                   "file format can hold"),
+                                WRITE_MESSAGE_NO_PERIOD);
+            continue;
+        }
+        save_file_atomically(targets.at(i), text, WRITE_MESSAGE_NO_PERIOD);
+    }
+    span_list.clear();
+    QDialog::accept();
+}
+
+void win_main::output_drill()
+{
+    if (!current_graphic_view()) return;
+    end_running_operation();
+    win_drill dialog(this, modal_dialog_flags);
+    run_dialog(dialog);
+    if (active_view) active_view->setFocus();
+}

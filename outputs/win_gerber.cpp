@@ -1,0 +1,134 @@
+#include "outputs/win_gerber.h"
+
+#include "app/dialog_runner.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/my_layers.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "files/atomic_save.h"
+#include "files/encodings.h"
+#include "model/scene.h"
+#include "outputs/output_options.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+bool scene_has_ground_plane(const myGraphicsScene* scene)
+{
+    for (const object_data* o : scene->objects())
+        if (o->type == OBJ_GROUNDPLANE) return true;
+    return false;
+}
+
+void open_gerber_dialog(win_main* window, quint8 mode)
+{
+    if (!window->current_graphic_view()) return;
+    window->end_running_operation();
+    if (!win_gerber::confirm_sketched_planes()) return;
+    win_gerber dialog(window, modal_dialog_flags, mode);
+    run_dialog(dialog);
+    if (active_view) active_view->setFocus();
+}
+
+} // namespace
+
+win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 mode)
+    : QDialog(parent, flags), gerber_mode(mode)
+{
+    setWindowTitle(gerber_mode == 1 ? tr("Board and Drills") : tr("Gerber"));
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+
+    int row = 0;
+    if (gerber_mode == 0) {
+        layers = new My_Layers;
+        layers->mode_letter = 'G';
+        layers->fill();
+        layers->fit_height();
+        grid->addWidget(layers, row++, 0);
+    }
+    options = new output_options(this, gerber_mode == 1 ? tr("Enter Filename:") : tr("Enter Root Filename:"));
+    if (gerber_mode == 1)
+        options->name_edit->setText(options->name_edit->text() + QStringLiteral("_board_and_drills"));
+    grid->addWidget(options, row++, 0);
+    grid->addLayout(output_button_row(this), row, 0);
+    connect(options->folder_button, &QToolButton::clicked, this, &win_gerber::change_directory);
+}
+
+bool win_gerber::confirm_sketched_planes()
+{
+    if (!active_view || !active_scene || !active_view->ground_plane_sketch_mode) return true;
+    if (!scene_has_ground_plane(active_scene)) return true;
+    return message_question(nullptr, tr("Warning"), tr("Ground Planes are only sketched. Continue?"),
+                            {tr("&Yes"), tr("&No")}, 0, 1, QMessageBox::Warning) == 0;
+}
+
+QList<int> win_gerber::target_layers() const
+{
+    if (gerber_mode == 1) return {LAYER_BOARD};
+    QList<int> flagged;
+    if (!active_view) return flagged;
+    for (int layer = LAYER_BOARD; layer <= LAYER_HELP; ++layer)
+        if (active_view->layer_flags[layer].gerber) flagged.append(layer);
+    return flagged;
+}
+
+QString win_gerber::target_path(int layer) const
+{
+    const QString name = options->name_edit->text();
+    if (gerber_mode == 1) return options->target_path(name + QStringLiteral(".gbr"));
+    return options->target_path(name + QLatin1Char('_') + layer_key_name(layer) + QStringLiteral(".gbr"));
+}
+
+void win_gerber::change_directory()
+{
+    options->choose_directory(this);
+}
+
+void win_gerber::accept()
+{
+    if (!options->entries_complete(this)) return;
+    const QList<int> targets = target_layers();
+    if (targets.isEmpty() || !active_scene) {
+        message_warning(this, QStringLiteral("Ostrel"), tr("No layer selected."));
+        return;
+    }
+    QStringList paths;
+    for (int layer : targets) paths.append(target_path(layer));
+    if (existing_file_count(paths) > 0 && !confirm_replacing(this, tr("File already exists. Overwrite?")))
+        return;
+
+    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked());
+    for (int i = 0; i < targets.size(); ++i) {
+        QByteArray text;
+        const bool written = writer.write_layer(text, targets.at(i));
+        aperture_list = writer.aperture_list;
+        if (!written) {
+            report_cannot_write(paths.at(i),
+                                tr("A size or a coordinate is 100 inch or more, beyond what the file "
+                                   "format can hold"),
+                                WRITE_MESSAGE_NO_PERIOD);
+            continue;
+        }
+        save_file_atomically(paths.at(i), text, WRITE_MESSAGE_NO_PERIOD);
+    }
+    QDialog::accept();
+}
+
+void win_main::output_gerber()
+{
+    open_gerber_dialog(this, 0);
+}
+
+void win_main::output_board_and_drills()
+{
+    open_gerber_dialog(this, 1);
+}
