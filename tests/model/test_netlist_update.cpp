@@ -339,6 +339,32 @@ private slots:
         QVERIFY(!report.contains(QStringLiteral("DRC error. Removed 1 object(s).")));
     }
 
+    void a_track_that_joins_two_nets_is_removed_and_undo_brings_it_back()
+    {
+        example e;
+        QVERIFY(e.open());
+        e.update();
+        object_data* a = nullptr;
+        object_data* b = nullptr;
+        for (object_data* o : board_view->scene->objects()) {
+            if (o->type != OBJ_PAD) continue;
+            if (pad_name(o) == QStringLiteral("R3.2")) a = o;
+            if (pad_name(o) == QStringLiteral("R1.1")) b = o;
+        }
+        QVERIFY(a && b);
+        e.make_current(board_view);
+        object_data* track = document_fixture(board_view, board_view->scene).wire(a->node1, b->node1, a->layerfrom, 2000);
+        track->update_bounds();
+        const int objects = board_view->scene->object_count();
+        const QStringList report = e.update();
+        QCOMPARE(report.first(), QStringLiteral("DRC error. Removed 1 object(s)."));
+        QCOMPARE(board_view->scene->object_count(), objects - 1);
+        CHECK_DOCUMENT(board_view);
+        undo_step(board_view);
+        QCOMPARE(board_view->scene->object_count(), objects);
+        CHECK_DOCUMENT(board_view);
+    }
+
     void report_nc_lists_the_open_pins_of_the_sheet()
     {
         example e;
