@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "files/glyph_data.h"
+#include "files/part_loader.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -76,7 +77,8 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
     part_preview_scene = new myGraphicsScene;
     part_preview_view = new myGraphicsView(part_preview_scene, nullptr, true, QString());
     part_preview_view->is_preview = 1;
-    part_preview_view->resize(300, 300);
+    part_preview_view->setFrameShape(QFrame::StyledPanel);
+    part_preview_view->setFixedSize(part_preview_size());
     part_preview_view->setEnabled(false);
     part_preview_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     part_preview_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

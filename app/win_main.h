@@ -510,9 +510,12 @@ public slots:
     int first_free_pin_number(bool include_paste);
     int first_free_pad_number(bool include_paste);
 
-    // --- Pending: netlist update, reports, clean-up (model/win_main_connectivity_pending.cpp) ---
+    // --- Netlist update (model/netlist_update.cpp) and the unconnected-pin report
+    //     (model/reports.cpp) ---
     void documents_update_netlist();
     void documents_report();
+
+    // --- Pending: clean-up (model/win_main_connectivity_pending.cpp) ---
     void documents_clean_up();
 
     // --- Board nets (model/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
@@ -520,6 +523,9 @@ public slots:
     // the wires and assigns the nets of the copper objects. Works on the board, which it
     // makes the current document for the call.
     void rebuild_board_nets();
+    // Gives the board's pad nodes the nets of the netlist through undoable commands on
+    // the board, which is the current document; every other node's net is cleared.
+    void apply_pad_nets();
 
     // --- Gates of multi-gate parts (model/win_main_gates.cpp) ---
     // Copies the part-wide properties of the gate to every other gate of its part.

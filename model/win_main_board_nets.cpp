@@ -2,9 +2,11 @@
 // through the tracks and vias wired to them and through touching copper.
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/commands/properties.h"
 #include "editor/view.h"
 #include "model/board_nets.h"
 #include "model/component.h"
+#include "model/netlist.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
@@ -32,4 +34,20 @@ void win_main::rebuild_board_nets()
 
     active_view = previous_view;
     active_scene = previous_scene;
+}
+
+void win_main::apply_pad_nets()
+{
+    if (!board_view || active_view != board_view) return;
+    QUndoStack& stack = board_view->undo_stack;
+    // Pad nets are saved with the project, so their change is undone with the update;
+    // the nets of other nodes are derived again by the next rebuild.
+    for (node_data* n : board_view->nodes) {
+        if (n->net_id == 0) continue;
+        if (n->terminal && n->terminal->type == OBJ_PAD) stack.push(new change_pad_net_id(0, n));
+        n->net_id = 0;
+    }
+    // A pad named by several entries (an ungated pin of every gate) takes the last.
+    for (const netlist_entry& entry : netlist)
+        if (entry.pad && entry.pad->node1) stack.push(new change_pad_net_id(entry.net_id, entry.pad->node1));
 }

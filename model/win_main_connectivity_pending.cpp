@@ -1,7 +1,5 @@
 // The main window's connectivity commands, not written yet: each moves to the file of
-// its concept (netlist update, reports, clean-up) as it is built.
+// its concept (clean-up) as it is built.
 #include "app/win_main.h"
 
-void win_main::documents_update_netlist() {}
-void win_main::documents_report() {}
 void win_main::documents_clean_up() {}
