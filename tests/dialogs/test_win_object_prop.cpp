@@ -323,13 +323,6 @@ void add_kind_rows()
     for (int i = 0; i < kind_cases().size(); ++i) QTest::newRow(kind_cases()[i].name) << i;
 }
 
-dump_options without_selection()
-{
-    dump_options o;
-    o.selection = false;
-    return o;
-}
-
 // The fifteen values of an object, for comparing an object before and after.
 object_prop_result values_of(const object_data* o)
 {

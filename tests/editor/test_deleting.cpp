@@ -29,27 +29,10 @@ using ostrel_test::live_counts;
 using ostrel_test::live_now;
 using ostrel_test::tab_view;
 using ostrel_test::test_window;
+using ostrel_test::bound_all;
+using ostrel_test::without_selection;
 
 namespace {
-
-void bound_all(myGraphicsView* v)
-{
-    for (object_data* o : v->scene->objects()) o->update_bounds();
-    for (myComponent* c : v->components) c->update_bounds();
-}
-
-dump_options without_selection()
-{
-    dump_options o;
-    o.selection = false;
-    return o;
-}
-
-#define COMPARE_DUMPS(expected, actual)                                                                      \
-    do {                                                                                                     \
-        const QString difference_ = dump_difference(expected, actual);                                       \
-        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                            \
-    } while (0)
 
 void load_font(win_main* w)
 {

@@ -21,12 +21,6 @@ using namespace ostrel_test;
 
 namespace {
 
-void bound_all(myGraphicsView* v)
-{
-    for (object_data* o : v->scene->objects()) o->update_bounds();
-    for (myComponent* c : v->components) c->update_bounds();
-}
-
 } // namespace
 
 class test_mouse_move : public QObject

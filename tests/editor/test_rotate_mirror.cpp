@@ -26,14 +26,10 @@ using ostrel_test::live_counts;
 using ostrel_test::live_now;
 using ostrel_test::tab_view;
 using ostrel_test::test_window;
+using ostrel_test::bound_all;
+using ostrel_test::without_selection;
 
 namespace {
-
-void bound_all(myGraphicsView* v)
-{
-    for (object_data* o : v->scene->objects()) o->update_bounds();
-    for (myComponent* c : v->components) c->update_bounds();
-}
 
 object_data* label(document_fixture& doc, myComponent* owner, quint8 kind, quint8 layer, int x, int y)
 {
@@ -44,19 +40,6 @@ object_data* label(document_fixture& doc, myComponent* owner, quint8 kind, quint
     owner->append_object(o);
     return o;
 }
-
-dump_options without_selection()
-{
-    dump_options o;
-    o.selection = false;
-    return o;
-}
-
-#define COMPARE_DUMPS(expected, actual)                                                                      \
-    do {                                                                                                     \
-        const QString difference_ = dump_difference(expected, actual);                                       \
-        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                            \
-    } while (0)
 
 using slot = void (win_main::*)();
 

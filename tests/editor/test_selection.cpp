@@ -26,6 +26,7 @@ using ostrel_test::live_counts;
 using ostrel_test::live_now;
 using ostrel_test::tab_view;
 using ostrel_test::test_window;
+using ostrel_test::bound_all;
 
 namespace {
 
@@ -43,12 +44,6 @@ object_data* polyline(document_fixture& doc, quint8 layer, const QVector<QPoint>
     object_data* o = doc.object(OBJ_POLYLINE, layer);
     o->points = points;
     return o;
-}
-
-void bound_all(myGraphicsView* v)
-{
-    for (object_data* o : v->scene->objects()) o->update_bounds();
-    for (myComponent* c : v->components) c->update_bounds();
 }
 
 // The press of the select tool at a point, as far as the candidates go.

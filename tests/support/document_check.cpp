@@ -539,4 +539,17 @@ void round_trip(myGraphicsView* view, const std::function<void()>& push, bool pr
         return;
 }
 
+void bound_all(myGraphicsView* view)
+{
+    for (object_data* o : view->scene->objects()) o->update_bounds();
+    for (myComponent* c : view->components) c->update_bounds();
+}
+
+dump_options without_selection()
+{
+    dump_options o;
+    o.selection = false;
+    return o;
+}
+
 } // namespace ostrel_test

@@ -65,7 +65,21 @@ void redo_step(myGraphicsView* view);
 // then neither checked nor compared before the push.
 void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared = false);
 
+// Bounds of every object and component of the view, as the painter and the picks need
+// them after a fixture built records by hand.
+void bound_all(myGraphicsView* view);
+
+// Dump options that leave the selection out (undo restores records, not what was picked).
+dump_options without_selection();
+
 } // namespace ostrel_test
+
+// Fails with the first differing lines of two document dumps.
+#define COMPARE_DUMPS(expected, actual)                                                                      \
+    do {                                                                                                     \
+        const QString difference_ = ostrel_test::dump_difference(expected, actual);                          \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                            \
+    } while (0)
 
 #define CHECK_DOCUMENT(view)                                                                                 \
     do {                                                                                                     \

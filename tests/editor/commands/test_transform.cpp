@@ -19,23 +19,11 @@ using ostrel_test::dump_difference;
 using ostrel_test::dump_options;
 using ostrel_test::live_counts;
 using ostrel_test::live_now;
+using ostrel_test::without_selection;
 
 namespace {
 
 constexpr qint32 cx = 1234, cy = -567; // off every grid
-
-dump_options without_selection()
-{
-    dump_options o;
-    o.selection = false;
-    return o;
-}
-
-#define COMPARE_DUMPS(expected, actual)                                                                      \
-    do {                                                                                                     \
-        const QString difference_ = dump_difference(expected, actual);                                       \
-        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                            \
-    } while (0)
 
 void bound_all(document_fixture& doc)
 {
