@@ -29,7 +29,9 @@ QString pdf_text(const QString& path)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // The PDF font may set "fi" as one ligature glyph; compatibility decomposition
+    // gives back the letters that were typed.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 // A project whose Info document is current and holds the text.
