@@ -48,7 +48,10 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
 
 void win_undo_redo_history::change_index(int)
 {
-    if (active_view) active_view->view_deselect_all();
+    // A jump is undo or redo too: what a tool was editing may be gone with it.
+    if (!active_view) return;
+    active_view->view_clear_edit_targets();
+    active_view->view_deselect_all();
 }
 
 void win_undo_redo_history::accept()

@@ -347,14 +347,6 @@ private slots:
             std::unique_ptr<file_size_limit> limit;
             if (limited) {
                 limit = std::make_unique<file_size_limit>(4);
-                // The editor relies on the shared writer to notice a write the disk
-                // refused; until the writer checks its flush it reports such a save
-                // as done, and this row can only record that.
-                QTemporaryDir scratch;
-                glyph_data probe;
-                probe.strokes = {glyph_stroke{0, 0, 5, 5}};
-                if (write_glyph(scratch.filePath(QStringLiteral("probe.chr")), probe))
-                    QEXPECT_FAIL("file size limit", "the glyph writer misses refused writes", Abort);
             }
             QVERIFY(!e.save_glyph(path));
             QCOMPARE(messages.count(), 1);

@@ -257,12 +257,18 @@ private slots:
     void a_failed_save_keeps_the_old_file_data()
     {
         QTest::addColumn<bool>("save_as");
-        QTest::newRow("Save, file size limit") << false;
-        QTest::newRow("Save As, folder is a file") << true;
+        QTest::addColumn<qint64>("size_limit");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("Save, file size limit") << false << qint64(64 * 1024) << true;
+        // A small file on a full disk: the short write that once left an empty file.
+        QTest::newRow("Save, small file, full disk") << false << qint64(512) << false;
+        QTest::newRow("Save As, folder is a file") << true << qint64(0) << true;
     }
     void a_failed_save_keeps_the_old_file()
     {
         QFETCH(bool, save_as);
+        QFETCH(qint64, size_limit);
+        QFETCH(bool, large);
         const QString path = example_copy();
         const QByteArray old_bytes = file_bytes(path);
         const QString not_a_folder = dir_.filePath(QStringLiteral("plain_file"));
@@ -271,7 +277,7 @@ private slots:
         win_xml_editor editor(nullptr, modal_dialog_flags);
         QVERIFY(open_in(editor, path));
         type_over(editor.text_edit, QLatin1String(c1_value), QStringLiteral("name=\"C1\" value=\"330n\""));
-        append_incompressible(editor.text_edit);
+        if (large) append_incompressible(editor.text_edit);
         QVERIFY(editor.isWindowModified());
 
         message_recorder messages;
@@ -282,7 +288,7 @@ private slots:
             editor.action_save_as->trigger();
             QCOMPARE(files.count(), 1);
         } else {
-            file_size_limit limit(64 * 1024);
+            file_size_limit limit(static_cast<rlim_t>(size_limit));
             QVERIFY(limit.active());
             editor.action_save->trigger();
         }
