@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<int> length(1, 4), direction(0, 7);
     const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     const int step = 5000;
-    std::vector<double> samples;
+    std::vector<double> samples, ending;
     samples.reserve(size_t(segments));
     int committed = 0, routes = 1;
     for (int k = 0; k < segments; ++k) {
@@ -103,15 +103,19 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         const bool ok = main_window->connection_add_segment();
-        samples.push_back(elapsed_ms(timer));
+        const double ms = elapsed_ms(timer);
+        samples.push_back(ms);
+        // A segment that ends the connection also frees the connection's copper index.
+        if (!main_window->operation_in_progress) ending.push_back(ms);
         committed += ok;
         if (!ok) anchor_point = previous_anchor;
     }
     std::printf(
         "routing: first click %.1f ms; committing a segment with its clearance questions: median %.4f ms "
-        "(limit 2 ms), %d of %d committed in %d routes, %d questions answered\n",
-        first_ms, median_ms(samples), committed, int(samples.size()), routes, questions);
-
+        "(limit 2 ms) over %d segments, %d committed in %d routes, %d questions answered; the %d segments "
+        "that ended a route: median %.3f ms; %d objects now\n",
+        first_ms, median_ms(samples), int(samples.size()), committed, routes, questions, int(ending.size()),
+        median_ms(ending), active_scene->object_count());
     view->view_cancel();
     set_message_handler(previous);
     main_window->close_all_documents();

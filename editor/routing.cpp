@@ -41,6 +41,9 @@ void route_index_open(myGraphicsView* view)
     if (!view || !view->scene) return;
     route_index_state& s = route_index();
     s.scope = std::make_unique<copper_index_scope>(view->scene);
+    // Telling the index of a new segment needs its table of objects, which it builds on
+    // first use: at the first click rather than in the first segment.
+    s.scope->index().order_of(nullptr);
     s.view = view;
 }
 

@@ -18,6 +18,7 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/clearance.h"
+#include "model/copper_index.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/ratsnest.h"
@@ -222,26 +223,47 @@ bool win_main::connection_check_junction(node_data* node)
     if (!v || !active_scene || !node) return false;
     const qint32 x = node->point.x(), y = node->point.y();
     const qint8 layer = qint8(v->active_layer);
-    // A copy: the split changes the scene's list.
-    const QVector<object_data*> objects = active_scene->objects();
-    for (object_data* o : objects) {
+    const auto splits = [&](const object_data* o) {
         if (o->type != OBJ_WIRE || o == v->pending_wire || !o->node1 || !o->node2 ||
             !o->on_layers(layer, layer))
-            continue;
+            return false;
         const QPoint a = o->node1->point, b = o->node2->point;
-        const bool horizontal = a.y() == y && b.y() == y && strictly_between(x, a.x(), b.x());
-        const bool vertical = a.x() == x && b.x() == x && strictly_between(y, a.y(), b.y());
-        if (!horizontal && !vertical) continue;
-        // The command's constructor puts the two parts into the node's wire list: it is
-        // pushed at once, so that the stack holds them from here on.
-        auto* split = new connection_insert_node(o, node);
-        v->undo_stack.push(split);
-        route_index_inserted(split->first_part());
-        route_index_inserted(split->second_part());
-        route_index_removed(o);
-        return true;
+        return (a.y() == y && b.y() == y && strictly_between(x, a.x(), b.x())) ||
+               (a.x() == x && b.x() == x && strictly_between(y, a.y(), b.y()));
+    };
+
+    // The first wire of the scene's list that the node splits. On a board's copper the
+    // index of the connection names the few wires whose bounds hold the point; only when
+    // several of them qualify does the list's order have to be looked up.
+    object_data* found = nullptr;
+    copper_index* index = layer >= LAYER_COPPER_TOP && layer <= LAYER_COPPER_BOTTOM
+                              ? scoped_copper_index(active_scene)
+                              : nullptr;
+    int candidates = 0;
+    if (index)
+        index->visit_near(QRect(node->point, node->point), 0, [&](object_data* o, int) {
+            if (!splits(o)) return true;
+            found = o;
+            return ++candidates < 2;
+        });
+    if (!index || candidates > 1) {
+        found = nullptr;
+        for (object_data* o : active_scene->objects())
+            if (splits(o)) {
+                found = o;
+                break;
+            }
     }
-    return false;
+    if (!found) return false;
+
+    // The command's constructor puts the two parts into the node's wire list: it is
+    // pushed at once, so that the stack holds them from here on.
+    auto* split = new connection_insert_node(found, node);
+    v->undo_stack.push(split);
+    route_index_inserted(split->first_part());
+    route_index_inserted(split->second_part());
+    route_index_removed(found);
+    return true;
 }
 
 void win_main::connection_finish_here()

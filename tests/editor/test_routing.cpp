@@ -460,10 +460,20 @@ private slots:
         check_route(v, 0, before);
     }
 
-    // Escape in the middle of a route: what was committed is one undo step, no macro
-    // stays open, the rubber band is freed.
-    void escape_in_the_middle()
+    // A route ended in the middle, by Escape, by another tool or by undo: what was
+    // committed is one undo step (Undo takes it back at once), no macro stays open, the
+    // rubber band and the copper index are gone.
+    void ended_in_the_middle_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("tool change") << "tool";
+        QTest::newRow("undo") << "undo";
+    }
+
+    void ended_in_the_middle()
+    {
+        QFETCH(QString, how);
         const live_counts before_all = live_now();
         {
             test_window w;
@@ -481,16 +491,83 @@ private slots:
             QVERIFY(v->route_macro_open);
             QVERIFY(v->pending_wire);
             QVERIFY(scoped_copper_index(v->scene));
-            w->action_escape->trigger();
+            if (how == QLatin1String("escape"))
+                w->action_escape->trigger();
+            else if (how == QLatin1String("tool"))
+                w->action_select->trigger();
+            else
+                w->edit_undo(); // the Undo action is disabled while the route's macro is open
             QVERIFY(!scoped_copper_index(v->scene));
-            QCOMPARE(count_kind(v, OBJ_WIRE), 2);
             QCOMPARE(net_highlight, quint8(0));
-            check_route(v, 0, before);
+            QCOMPARE(dynamic_ratsnest.on, quint8(0));
+            if (how == QLatin1String("undo")) {
+                QVERIFY(!v->route_macro_open);
+                QVERIFY(!v->pending_wire);
+                QVERIFY(!w->operation_in_progress);
+                QCOMPARE(v->undo_stack.count(), 1);
+                QCOMPARE(v->undo_stack.index(), 0);
+                CHECK_DOCUMENT(v);
+                COMPARE_DUMPS(before, dump(v));
+                redo_step(v);
+                QCOMPARE(count_kind(v, OBJ_WIRE), 2);
+                CHECK_DOCUMENT(v);
+            } else {
+                QCOMPARE(count_kind(v, OBJ_WIRE), 2);
+                check_route(v, 0, before);
+            }
             // The next push is a step of its own.
             edit(v);
             QCOMPARE(v->undo_stack.count(), 2);
         }
         QCOMPARE(live_now(), before_all);
+    }
+
+    // A route that starts in the middle of a track routes the track's net: the net's
+    // copper is highlighted, and the track is split where the route leaves it.
+    void starting_on_a_track_routes_its_net()
+    {
+        test_window w;
+        pcb board(w.window);
+        myGraphicsView* v = board.view;
+        object_data* a = board.pad(0, 0, 1);
+        object_data* b = board.pad(40000, 0, 1);
+        object_data* other = board.pad(0, 40000, 2);
+        document_fixture d(v, v->scene);
+        object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, 1500);
+        track->update_bounds();
+        message_recorder messages;
+        board.route_mode(LAYER_COPPER_TOP);
+        mouse_click(v, 20000, 0);
+        QVERIFY(!anchor_point.node);
+        QCOMPARE(v->routed_net, 1);
+        QCOMPARE(net_highlight, quint8(1));
+        QVERIFY(track->marked && a->marked && b->marked);
+        QVERIFY(!other->marked);
+        const QString before = dump(v);
+        mouse_move(v, pixel_of(v, 20000, 20000));
+        mouse_click(v, 20000, 20000);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!v->scene->objects().contains(track));
+        QVERIFY(wire_between(v, QPoint(0, 0), QPoint(20000, 0)));
+        QVERIFY(wire_between(v, QPoint(20000, 0), QPoint(40000, 0)));
+        w->action_connection_exit->trigger();
+        check_route(v, 0, before);
+    }
+
+    // A pad without a net routes as -1 and has no pads to point the rubber line at.
+    void no_dynamic_ratsnest_without_a_net()
+    {
+        test_window w;
+        pcb board(w.window);
+        myGraphicsView* v = board.view;
+        board.pad(0, 0, 0);
+        board.pad(40000, 0, 0);
+        board.route_mode(LAYER_COPPER_TOP);
+        mouse_click(v, 0, 0);
+        QCOMPARE(v->routed_net, -1);
+        QCOMPARE(dynamic_ratsnest.on, quint8(0));
+        QVERIFY(dynamic_ratsnest_targets.isEmpty());
+        w->action_connection_exit->trigger();
     }
 
     // Finish here on the point of the last click ends the connection without a segment;
