@@ -6,8 +6,6 @@
 
 void myGraphicsView::view_commit_paste() {}
 void myGraphicsView::paste_next_gate() {}
-int myGraphicsView::view_net_at_point(QPoint) { return 0; }
-void myGraphicsView::net_highlight_mark() {}
 void paste_move_to(int, int, bool) {}
 void paste_renumber() {}
 int win_main::first_free_pin_number(bool) { return 1; }

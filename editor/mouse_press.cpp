@@ -12,6 +12,7 @@
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"
 #include "editor/paste_pending.h"
+#include "editor/routing.h"
 #include "editor/snapping.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -227,11 +228,13 @@ void press_connection(myGraphicsView* v)
     set_operation(true);
     if (v->is_schematic || !main_window) return;
 
+    // Built before the nets, so that their floods ask it too.
+    route_index_open(v);
     main_window->rebuild_board_nets();
     net_highlight = 1;
     clear_marks();
     if (node_data* start = anchor_point.node) {
-        v->routed_net = start->net_id == 0 ? -1 : start->net_id;
+        v->routed_net = route_start_net(start);
         v->net_highlight_mark();
         collect_ratsnest_targets(start);
         nearest_ratsnest_target(start);

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
+#include "editor/routing.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/component.h"
@@ -203,6 +204,7 @@ void myGraphicsView::view_cancel()
             net_highlight = 0;
             delete pending_wire;
             pending_wire = nullptr;
+            route_index_close();
             break;
         case TOOL_POLYLINE:
         case TOOL_POLYGON:

@@ -4,6 +4,7 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
+#include "editor/routing.h"
 #include "model/clearance.h"
 #include "model/component.h"
 #include "model/object_data.h"
@@ -101,6 +102,7 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
 
 myGraphicsView::~myGraphicsView()
 {
+    route_index_close_for(this);
     qDeleteAll(nodes);
     nodes.clear();
     for (object_data*& t : title_texts) {

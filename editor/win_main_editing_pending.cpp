@@ -6,15 +6,3 @@ void win_main::edit_copy() {}
 void win_main::edit_paste() {}
 void win_main::edit_duplicate() {}
 void win_main::actions_add() {}
-void win_main::connection_finish_here() {}
-void win_main::connection_finish_on_via() {}
-// Refuses every segment until routing exists.
-bool win_main::connection_add_segment()
-{
-    return false;
-}
-bool win_main::connection_check_junction(node_data*)
-{
-    return false;
-}
-void win_main::line_exit() {}

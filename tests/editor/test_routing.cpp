@@ -1,0 +1,683 @@
+// Wires and tracks drawn with the connection tool through real clicks on the viewport:
+// a schematic wire with two bends ending on a pin, T junctions where a route starts or
+// ends inside a straight wire, a board track from pad to pad on both copper layers
+// through a via, the live clearance questions answered both ways, and the ways a
+// connection ends (on a node, Finish here, Finish on via, Escape). After each route the
+// document holds, the whole route is one undo step, and redo gives the same document.
+// Also the end of polylines, polygons and ground planes.
+#include "support/document_check.h"
+#include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/mouse_events.h"
+#include "support/test_main.h"
+#include "support/window_documents.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/clearance.h"
+#include "model/copper_index.h"
+#include "model/scene.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+
+using namespace ostrel_test;
+
+namespace {
+
+// The document without what a pick or an undo selects.
+QString dump(const myGraphicsView* v)
+{
+    return document_dump(v, without_selection());
+}
+
+// A right press at the scene point, as the user opens the routing menu there; the menu
+// that came up is closed again, as choosing an entry of it closes it.
+QMenu* right_press(myGraphicsView* v, int x, int y)
+{
+    mouse_press(v, pixel_of(v, x, y), Qt::RightButton);
+    mouse_release(v, pixel_of(v, x, y), Qt::RightButton);
+    QMenu* shown = nullptr;
+    for (QMenu* m : {main_window->connection_menu, main_window->connection_menu_routing})
+        if (m->isVisible()) {
+            shown = m;
+            m->hide();
+        }
+    return shown;
+}
+
+object_data* wire_between(const myGraphicsView* v, QPoint a, QPoint b)
+{
+    for (object_data* o : v->scene->objects())
+        if (o->type == OBJ_WIRE && o->node1 && o->node2 &&
+            ((o->node1->point == a && o->node2->point == b) ||
+             (o->node1->point == b && o->node2->point == a)))
+            return o;
+    return nullptr;
+}
+
+int count_kind(const myGraphicsView* v, quint8 kind)
+{
+    int n = 0;
+    for (const object_data* o : v->scene->objects()) n += o->type == kind;
+    return n;
+}
+
+node_data* node_at(const myGraphicsView* v, QPoint p, quint8 layer)
+{
+    for (node_data* n : v->nodes)
+        if (n->point == p && node_on_layers(n, qint8(layer), qint8(layer))) return n;
+    return nullptr;
+}
+
+// What every route must leave: one more undo step titled with the wire action's text,
+// no macro open, the document sound; undo gives the document of before the route,
+// redo the one after it.
+void check_route(myGraphicsView* v, int steps_before, const QString& before)
+{
+    QCOMPARE(v->undo_stack.count(), steps_before + 1);
+    QCOMPARE(v->undo_stack.text(steps_before), QStringLiteral("Insert Wire"));
+    QVERIFY(!v->route_macro_open);
+    QVERIFY(v->undo_stack.canUndo());
+    QVERIFY(!main_window->operation_in_progress);
+    QVERIFY(!v->pending_wire);
+    CHECK_DOCUMENT(v);
+    const QString after = dump(v);
+    undo_step(v);
+    CHECK_DOCUMENT(v);
+    COMPARE_DUMPS(before, dump(v));
+    redo_step(v);
+    CHECK_DOCUMENT(v);
+    COMPARE_DUMPS(after, dump(v));
+}
+
+// The project's board with round through-hole pads on footprints linked to a schematic
+// part, so that the board nets keep the pads' nets.
+struct pcb
+{
+    explicit pcb(win_main* window)
+    {
+        open_project(window, {DOCUMENT_BOARD});
+        view = tab_view(window, 0);
+        view->setUpdatesEnabled(true);
+        set_hundredth_scale(view, false);
+        linked_to.idstamp = 1;
+    }
+    object_data* pad(int x, int y, qint32 net, int size = 6000)
+    {
+        document_fixture d(view, view->scene);
+        myComponent* footprint =
+            d.component(QStringLiteral("U"), QStringLiteral("U%1").arg(++parts), QString());
+        footprint->idstamp = parts;
+        footprint->link = &linked_to;
+        node_data* n = d.node(x, y);
+        n->net_id = net;
+        object_data* p = d.pad(footprint, n, 1, size, size, 3000);
+        footprint->objects = {p};
+        p->update_bounds();
+        footprint->update_bounds();
+        return p;
+    }
+    void route_mode(quint8 layer)
+    {
+        view->view_set_mode(TOOL_CONNECTION);
+        view->active_layer = layer;
+    }
+
+    myComponent linked_to; // stands for the schematic gate of every footprint
+    myGraphicsView* view = nullptr;
+    int parts = 0;
+};
+
+} // namespace
+
+class test_routing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { reset_program_state(); }
+
+    void schematic_wire_with_two_bends_ends_on_a_pin()
+    {
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            document_fixture doc(document_fixture::SHEET);
+            myGraphicsView* v = doc.view;
+            set_hundredth_scale(v, false);
+            myComponent* r = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            node_data* pin_node = doc.node(40000, 20000);
+            doc.pin(r, pin_node, 1, QStringLiteral("1"), 'L');
+            bound_all(v);
+            const QString before = dump(v);
+            v->view_set_mode(TOOL_CONNECTION);
+
+            // Each click is where the L of the preview turns: right, down, right onto the pin.
+            const QPoint a(0, 0), b(20000, 0), c(20000, 20000), p(40000, 20000);
+            for (const QPoint& at : {a, b, c}) {
+                mouse_move(v, pixel_of(v, at.x(), at.y()));
+                mouse_click(v, at.x(), at.y());
+                QVERIFY(w->operation_in_progress);
+            }
+            mouse_move(v, pixel_of(v, p.x(), p.y()));
+            mouse_click(v, p.x(), p.y());
+
+            QCOMPARE(count_kind(v, OBJ_WIRE), 3);
+            QVERIFY(wire_between(v, a, b) && wire_between(v, b, c));
+            object_data* last = wire_between(v, c, p);
+            QVERIFY(last);
+            QCOMPARE(last->node2, pin_node);
+            QCOMPARE(pin_node->wires, QList<object_data*>{last});
+            QCOMPARE(v->nodes.size(), 4);
+            for (const object_data* o : v->scene->objects())
+                if (o->type == OBJ_WIRE) QCOMPARE(o->penwidth, double(sch_pen_width_wire));
+            check_route(v, 0, before);
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // A route that starts or ends strictly inside a straight wire splits it there; one
+    // that meets a diagonal wire or a wire's end does not. A first segment refused once
+    // (two clicks on one point) still makes the start junction, in the one macro.
+    void junctions_data()
+    {
+        QTest::addColumn<QPoint>("wire_a");
+        QTest::addColumn<QPoint>("wire_b");
+        QTest::addColumn<QVector<QPoint>>("clicks");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<bool>("ends_at_last_click");
+        using P = QVector<QPoint>;
+        const QPoint l(0, 20000), r(60000, 20000);
+        QTest::newRow("ends inside") << l << r << P{{30000, 60000}, {30000, 20000}} << true << true;
+        QTest::newRow("ends inside vertical")
+            << QPoint(30000, 0) << QPoint(30000, 60000) << P{{0, 30000}, {30000, 30000}} << true << true;
+        QTest::newRow("starts inside") << l << r << P{{30000, 20000}, {30000, 60000}} << true << false;
+        QTest::newRow("starts inside after a refusal")
+            << l << r << P{{30000, 20000}, {30000, 20000}, {30000, 60000}} << true << false;
+        QTest::newRow("starts on a diagonal")
+            << QPoint(0, 0) << QPoint(60000, 60000) << P{{30000, 30000}, {30000, 60000}} << false << false;
+        QTest::newRow("ends on a wire end") << l << r << P{{0, 60000}, {0, 20000}} << false << true;
+    }
+
+    void junctions()
+    {
+        QFETCH(QPoint, wire_a);
+        QFETCH(QPoint, wire_b);
+        QFETCH(QVector<QPoint>, clicks);
+        QFETCH(bool, split);
+        QFETCH(bool, ends_at_last_click);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            document_fixture doc(document_fixture::SHEET);
+            myGraphicsView* v = doc.view;
+            set_hundredth_scale(v, false);
+            object_data* existing = doc.wire(doc.node(wire_a.x(), wire_a.y()),
+                                             doc.node(wire_b.x(), wire_b.y()), LAYER_WIRE, 1000);
+            bound_all(v);
+            const QString before = dump(v);
+            v->view_set_mode(TOOL_CONNECTION);
+            for (const QPoint& at : clicks) {
+                mouse_move(v, pixel_of(v, at.x(), at.y()));
+                mouse_click(v, at.x(), at.y());
+            }
+            QCOMPARE(w->operation_in_progress, !ends_at_last_click);
+            if (w->operation_in_progress) w->action_connection_exit->trigger();
+
+            const QPoint meeting = ends_at_last_click ? clicks.last() : clicks.first();
+            QCOMPARE(v->scene->objects().contains(existing), !split);
+            QCOMPARE(count_kind(v, OBJ_WIRE), split ? 3 : 2);
+            node_data* junction = node_at(v, meeting, LAYER_WIRE);
+            QVERIFY(junction);
+            QCOMPARE(junction->wires.size(), split ? 3 : (meeting == wire_a ? 2 : 1));
+            if (split) {
+                QVERIFY(wire_between(v, wire_a, meeting));
+                QVERIFY(wire_between(v, meeting, wire_b));
+            }
+            check_route(v, 0, before);
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // The dot that a T junction shows, on the screen.
+    void junction_dot_is_painted()
+    {
+        test_window w;
+        document_fixture doc(document_fixture::SHEET);
+        myGraphicsView* v = doc.view;
+        set_hundredth_scale(v, true);
+        doc.wire(doc.node(-30000, 0), doc.node(30000, 0), LAYER_WIRE, 1000);
+        bound_all(v);
+        QVERIFY(layer_table[LAYER_NORMAL].colour != layer_table[LAYER_WIRE].colour);
+        const auto colour_at_junction = [&] {
+            return v->viewport()->grab().toImage().pixelColor(pixel_of(v, 0, 0));
+        };
+        QCOMPARE(colour_at_junction(), layer_table[LAYER_WIRE].colour);
+
+        v->view_set_mode(TOOL_CONNECTION);
+        mouse_click(v, 0, 20000);
+        mouse_move(v, pixel_of(v, 0, 0));
+        mouse_click(v, 0, 0);
+        QVERIFY(!w->operation_in_progress);
+        v->viewport()->grab().save(artifact_path(QStringLiteral("routing_junction.png")));
+        QCOMPARE(colour_at_junction(), layer_table[LAYER_NORMAL].colour);
+    }
+
+    // Pad A on the top layer to a via, then on the bottom layer from the via to pad B:
+    // two routes, each one undo step; the pads keep their stored nets.
+    void board_track_on_two_layers_through_a_via()
+    {
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            object_data* pad_a = board.pad(0, 0, 1);
+            object_data* pad_b = board.pad(60000, 40000, 1);
+            message_recorder messages;
+
+            board.route_mode(LAYER_COPPER_TOP);
+            mouse_click(v, 0, 0);
+            QCOMPARE(v->routed_net, 1);
+            QVERIFY(dynamic_ratsnest.on);
+            QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), QPoint(60000, 40000));
+            const QString before_top = dump(v);
+            mouse_move(v, pixel_of(v, 20000, 0));
+            mouse_click(v, 20000, 0);
+            QCOMPARE(right_press(v, 30000, 0), w->connection_menu_routing);
+            w->action_finish_on_via->trigger();
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(net_highlight, quint8(0));
+            QCOMPARE(dynamic_ratsnest.on, quint8(0));
+
+            QCOMPARE(count_kind(v, OBJ_VIA), 1);
+            object_data* via = nullptr;
+            for (object_data* o : v->scene->objects())
+                if (o->type == OBJ_VIA) via = o;
+            QCOMPARE(via->node1->point, QPoint(30000, 0));
+            QCOMPARE(via->node1->terminal, via);
+            QCOMPARE(via->width, pcb_via_width);
+            QCOMPARE(via->drill, pcb_via_drill);
+            QCOMPARE(via->text, QStringLiteral("0"));
+            QCOMPARE(int(via->layerfrom), int(pcb_via_layer_from));
+            QCOMPARE(int(via->layerto), int(pcb_via_layer_to));
+            object_data* top_end = wire_between(v, QPoint(20000, 0), QPoint(30000, 0));
+            QVERIFY(top_end);
+            QCOMPARE(int(top_end->layerfrom), int(LAYER_COPPER_TOP));
+            check_route(v, 0, before_top);
+
+            // The layer changes (the status bar's list ends the running tool first); the
+            // next route starts on the via, the only node there on the bottom layer.
+            v->active_layer = LAYER_COPPER_BOTTOM;
+            mouse_click(v, 30000, 0);
+            QCOMPARE(anchor_point.node, via->node1);
+            QCOMPARE(v->routed_net, 1);
+            const QString before_bottom = dump(v);
+            mouse_move(v, pixel_of(v, 30000, 40000));
+            mouse_click(v, 30000, 40000);
+            mouse_move(v, pixel_of(v, 60000, 40000));
+            mouse_click(v, 60000, 40000);
+            QCOMPARE(messages.count(), 0);
+            object_data* bottom_end = wire_between(v, QPoint(30000, 40000), QPoint(60000, 40000));
+            QVERIFY(bottom_end);
+            QCOMPARE(bottom_end->node2, pad_b->node1);
+            QCOMPARE(int(bottom_end->layerfrom), int(LAYER_COPPER_BOTTOM));
+            QCOMPARE(pad_a->node1->net_id, 1);
+            QCOMPARE(pad_b->node1->net_id, 1);
+            check_route(v, 1, before_bottom);
+
+            // The board joins both pads now: no pad of the net is left to point at.
+            v->view_set_mode(TOOL_SELECT);
+            board.route_mode(LAYER_COPPER_TOP);
+            mouse_click(v, 0, 0);
+            QCOMPARE(dynamic_ratsnest.on, quint8(0));
+            w->action_connection_exit->trigger();
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // A track that passes a pad of another net: touching it is a net crossing, passing
+    // within the clearance low insulation. "&Step Backward." refuses the segment and
+    // the route goes on from the point before; "&Accept" commits it and silences the
+    // rest of the connection.
+    void clearance_questions_data()
+    {
+        QTest::addColumn<int>("offset"); // of the foreign pad from the track's line
+        QTest::addColumn<bool>("insulation_on");
+        QTest::addColumn<int>("answer"); // 0 accept, 1 step backward; -1 no question
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        const QString crossing =
+            QStringLiteral("DRC error: net crossing\nAccept (Enter) or Step Backward (Esc)");
+        const QString low =
+            QStringLiteral("DRC error: low insulation\nAccept (Enter) or Step Backward (Esc)");
+        const int critical = int(QMessageBox::Critical), warning = int(QMessageBox::Warning);
+        QTest::newRow("crossing accepted") << 3000 << true << 0 << crossing << critical;
+        QTest::newRow("crossing stepped back") << 3000 << true << 1 << crossing << critical;
+        QTest::newRow("insulation accepted") << 5500 << true << 0 << low << warning;
+        QTest::newRow("insulation stepped back") << 5500 << true << 1 << low << warning;
+        QTest::newRow("insulation not checked") << 5500 << false << -1 << QString() << 0;
+        QTest::newRow("clear") << 12000 << true << -1 << QString() << 0;
+    }
+
+    void clearance_questions()
+    {
+        QFETCH(int, offset);
+        QFETCH(bool, insulation_on);
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            board.pad(0, 0, 1);
+            board.pad(20000, offset, 2);
+            board.pad(40000, offset, 2);
+            insulation_check = insulation_on;
+            message_recorder messages;
+            if (answer >= 0) messages.answer({answer});
+
+            board.route_mode(LAYER_COPPER_TOP);
+            mouse_click(v, 0, 0);
+            const QString before = dump(v);
+            mouse_move(v, pixel_of(v, 30000, 0));
+            mouse_click(v, 30000, 0);
+            QCOMPARE(messages.count(), answer >= 0 ? 1 : 0);
+            if (answer >= 0) {
+                QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
+                QCOMPARE(messages.last().text, text);
+                QCOMPARE(int(messages.last().icon), icon);
+                QCOMPARE(messages.last().buttons, QStringList({"&Accept", "&Step Backward."}));
+                QCOMPARE(messages.last().default_button, 0);
+                QCOMPARE(messages.last().escape_button, 1);
+            }
+            QVERIFY(w->operation_in_progress);
+            if (answer == 1) {
+                // Nothing of the refused segment stays; the rubber band starts where it did.
+                QCOMPARE(v->undo_stack.count(), 0);
+                QVERIFY(!v->route_macro_open);
+                COMPARE_DUMPS(before, dump(v));
+                QCOMPARE(QPoint(anchor_point.x, anchor_point.y), QPoint(0, 0));
+                // The route goes round the pads instead, without a question.
+                mouse_move(v, pixel_of(v, 0, -20000));
+                mouse_click(v, 0, -20000);
+                QCOMPARE(messages.count(), 1);
+            } else {
+                QCOMPARE(count_kind(v, OBJ_WIRE), 1);
+                // Past the second pad: asked only while nothing was accepted.
+                mouse_move(v, pixel_of(v, 50000, 0));
+                mouse_click(v, 50000, 0);
+                QCOMPARE(messages.count(), answer >= 0 ? 1 : 0);
+                QCOMPARE(count_kind(v, OBJ_WIRE), 2);
+            }
+            QCOMPARE(right_press(v, 50000, -20000), w->connection_menu_routing);
+            w->action_finish_here->trigger();
+            check_route(v, 0, before);
+
+            // A new connection asks again.
+            if (answer == 0) {
+                messages.clear();
+                messages.answer({1});
+                mouse_click(v, 0, 0);
+                mouse_move(v, pixel_of(v, 30000, 0));
+                mouse_click(v, 30000, 0);
+                QCOMPARE(messages.count(), 1);
+                w->action_connection_exit->trigger();
+                QCOMPARE(v->undo_stack.count(), 1);
+            }
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // Routing onto a pad of another net, accepting the crossing: the pad's stored net
+    // stays, and undo leaves every net as it was.
+    void ending_on_another_net_keeps_its_net()
+    {
+        test_window w;
+        pcb board(w.window);
+        myGraphicsView* v = board.view;
+        board.pad(0, 0, 1);
+        object_data* other = board.pad(40000, 0, 2);
+        message_recorder messages;
+        board.route_mode(LAYER_COPPER_TOP);
+        mouse_click(v, 0, 0);
+        const QString before = dump(v);
+        mouse_move(v, pixel_of(v, 40000, 0));
+        mouse_click(v, 40000, 0);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(!w->operation_in_progress);
+        QCOMPARE(other->node1->net_id, 2);
+        check_route(v, 0, before);
+    }
+
+    // A route ended in the middle, by Escape, by another tool or by undo: what was
+    // committed is one undo step (Undo takes it back at once), no macro stays open, the
+    // rubber band and the copper index are gone.
+    void ended_in_the_middle_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("tool change") << "tool";
+        QTest::newRow("undo") << "undo";
+    }
+
+    void ended_in_the_middle()
+    {
+        QFETCH(QString, how);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            board.pad(0, 0, 1);
+            board.pad(60000, 40000, 1);
+            board.route_mode(LAYER_COPPER_TOP);
+            mouse_click(v, 0, 0);
+            const QString before = dump(v);
+            mouse_move(v, pixel_of(v, 20000, 0));
+            mouse_click(v, 20000, 0);
+            mouse_move(v, pixel_of(v, 40000, 20000));
+            mouse_click(v, 40000, 20000);
+            QVERIFY(v->route_macro_open);
+            QVERIFY(v->pending_wire);
+            QVERIFY(scoped_copper_index(v->scene));
+            if (how == QLatin1String("escape"))
+                w->action_escape->trigger();
+            else if (how == QLatin1String("tool"))
+                w->action_select->trigger();
+            else
+                w->edit_undo(); // the Undo action is disabled while the route's macro is open
+            QVERIFY(!scoped_copper_index(v->scene));
+            QCOMPARE(net_highlight, quint8(0));
+            QCOMPARE(dynamic_ratsnest.on, quint8(0));
+            if (how == QLatin1String("undo")) {
+                QVERIFY(!v->route_macro_open);
+                QVERIFY(!v->pending_wire);
+                QVERIFY(!w->operation_in_progress);
+                QCOMPARE(v->undo_stack.count(), 1);
+                QCOMPARE(v->undo_stack.index(), 0);
+                CHECK_DOCUMENT(v);
+                COMPARE_DUMPS(before, dump(v));
+                redo_step(v);
+                QCOMPARE(count_kind(v, OBJ_WIRE), 2);
+                CHECK_DOCUMENT(v);
+            } else {
+                QCOMPARE(count_kind(v, OBJ_WIRE), 2);
+                check_route(v, 0, before);
+            }
+            // The next push is a step of its own.
+            edit(v);
+            QCOMPARE(v->undo_stack.count(), 2);
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // A route that starts in the middle of a track routes the track's net: the net's
+    // copper is highlighted, and the track is split where the route leaves it.
+    void starting_on_a_track_routes_its_net()
+    {
+        test_window w;
+        pcb board(w.window);
+        myGraphicsView* v = board.view;
+        object_data* a = board.pad(0, 0, 1);
+        object_data* b = board.pad(40000, 0, 1);
+        object_data* other = board.pad(0, 40000, 2);
+        document_fixture d(v, v->scene);
+        object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, 1500);
+        track->update_bounds();
+        message_recorder messages;
+        board.route_mode(LAYER_COPPER_TOP);
+        mouse_click(v, 20000, 0);
+        QVERIFY(!anchor_point.node);
+        QCOMPARE(v->routed_net, 1);
+        QCOMPARE(net_highlight, quint8(1));
+        QVERIFY(track->marked && a->marked && b->marked);
+        QVERIFY(!other->marked);
+        const QString before = dump(v);
+        mouse_move(v, pixel_of(v, 20000, 20000));
+        mouse_click(v, 20000, 20000);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!v->scene->objects().contains(track));
+        QVERIFY(wire_between(v, QPoint(0, 0), QPoint(20000, 0)));
+        QVERIFY(wire_between(v, QPoint(20000, 0), QPoint(40000, 0)));
+        w->action_connection_exit->trigger();
+        check_route(v, 0, before);
+    }
+
+    // A pad without a net routes as -1 and has no pads to point the rubber line at.
+    void no_dynamic_ratsnest_without_a_net()
+    {
+        test_window w;
+        pcb board(w.window);
+        myGraphicsView* v = board.view;
+        board.pad(0, 0, 0);
+        board.pad(40000, 0, 0);
+        board.route_mode(LAYER_COPPER_TOP);
+        mouse_click(v, 0, 0);
+        QCOMPARE(v->routed_net, -1);
+        QCOMPARE(dynamic_ratsnest.on, quint8(0));
+        QVERIFY(dynamic_ratsnest_targets.isEmpty());
+        w->action_connection_exit->trigger();
+    }
+
+    // Finish here on the point of the last click ends the connection without a segment;
+    // Exit before any segment leaves no undo step at all.
+    void ends_without_a_segment_data()
+    {
+        QTest::addColumn<bool>("finish_here");
+        QTest::newRow("finish here on the last click") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void ends_without_a_segment()
+    {
+        QFETCH(bool, finish_here);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            document_fixture doc(document_fixture::SHEET);
+            myGraphicsView* v = doc.view;
+            set_hundredth_scale(v, false);
+            v->view_set_mode(TOOL_CONNECTION);
+            mouse_click(v, 10000, 10000);
+            QCOMPARE(right_press(v, 10000, 10000), w->connection_menu);
+            (finish_here ? w->action_finish_here : w->action_connection_exit)->trigger();
+            QVERIFY(!w->operation_in_progress);
+            QVERIFY(!v->pending_wire);
+            QCOMPARE(v->undo_stack.count(), 0);
+            QVERIFY(v->scene->objects().isEmpty());
+            QVERIFY(v->nodes.isEmpty());
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // A continued segment takes the previous pen width cut to whole units.
+    void continued_width_is_truncated()
+    {
+        test_window w;
+        document_fixture doc(document_fixture::SHEET);
+        myGraphicsView* v = doc.view;
+        set_hundredth_scale(v, false);
+        v->view_set_mode(TOOL_CONNECTION);
+        mouse_click(v, 0, 0);
+        v->pending_wire->penwidth = 1500.7;
+        mouse_move(v, pixel_of(v, 20000, 0));
+        mouse_click(v, 20000, 0);
+        QVERIFY(v->pending_wire);
+        QCOMPARE(v->pending_wire->penwidth, 1500.0);
+        QCOMPARE(v->pending_wire->point1, QPoint(20000, 0));
+        w->action_connection_exit->trigger();
+    }
+
+    // Escape ends a polyline, polygon or ground plane: added in its macro when it has
+    // enough fixed points, dropped (and freed) otherwise.
+    void outlines_end_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("fixed_points");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("polyline of one point") << int(TOOL_POLYLINE) << 1 << false << QString();
+        QTest::newRow("polyline") << int(TOOL_POLYLINE) << 2 << true << QStringLiteral("Insert Polyline");
+        QTest::newRow("polygon of two points") << int(TOOL_POLYGON) << 2 << false << QString();
+        QTest::newRow("polygon") << int(TOOL_POLYGON) << 3 << true << QStringLiteral("Insert Polygon");
+        QTest::newRow("ground plane")
+            << int(TOOL_GROUND_PLANE) << 3 << true << QStringLiteral("Insert Polygon");
+    }
+
+    void outlines_end()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, fixed_points);
+        QFETCH(bool, added);
+        QFETCH(QString, title);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            v->active_layer = LAYER_COPPER_TOP;
+            v->view_set_mode(quint8(tool));
+            const QVector<QPoint> corners = {{0, 0}, {40000, 0}, {40000, 40000}};
+            for (int i = 0; i < fixed_points; ++i) {
+                mouse_move(v, pixel_of(v, corners[i].x(), corners[i].y()));
+                mouse_click(v, corners[i].x(), corners[i].y());
+            }
+            mouse_move(v, pixel_of(v, 10000, 30000));
+            const QString before = dump(v);
+            w->action_escape->trigger();
+            QVERIFY(!w->operation_in_progress);
+            QVERIFY(!v->pending_polyline && !v->pending_polygon);
+            QCOMPARE(v->undo_stack.count(), added ? 1 : 0);
+            CHECK_DOCUMENT(v);
+            if (added) {
+                QCOMPARE(v->undo_stack.text(0), title);
+                const object_data* outline = v->scene->objects().last();
+                QCOMPARE(outline->points, corners.mid(0, fixed_points));
+                QCOMPARE(int(outline->type), tool == TOOL_POLYLINE  ? int(OBJ_POLYLINE)
+                                             : tool == TOOL_POLYGON ? int(OBJ_POLYGON)
+                                                                    : int(OBJ_GROUNDPLANE));
+                // Ending it again adds nothing more.
+                w->line_exit();
+                QCOMPARE(v->undo_stack.count(), 1);
+                undo_step(v);
+                CHECK_DOCUMENT(v);
+                COMPARE_DUMPS(before, dump(v));
+            }
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+};
+
+OSTREL_TEST_MAIN(test_routing)
+#include "test_routing.moc"
