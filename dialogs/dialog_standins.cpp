@@ -12,9 +12,3 @@ bool win_component_prop::is_changed() const
 {
     return result.differs_from(component);
 }
-
-win_add_component::win_add_component(QWidget* parent, Qt::WindowFlags flags, bool footprint_mode_)
-    : QDialog(parent, flags), footprint_mode(footprint_mode_)
-{
-    setModal(true);
-}

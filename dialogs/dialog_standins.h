@@ -29,15 +29,3 @@ public:
 
     bool is_changed() const;
 };
-
-// The library browser, opened for placing (footprint mode false) or for choosing a
-// footprint link.
-class win_add_component : public QDialog
-{
-    Q_OBJECT
-
-public:
-    win_add_component(QWidget* parent, Qt::WindowFlags flags, bool footprint_mode);
-
-    bool footprint_mode = false;
-};

@@ -5,4 +5,3 @@
 void win_main::edit_find() {}
 void win_main::edit_position() {}
 void win_main::documents_component_properties() {}
-void win_main::tools_library_info() {}

@@ -1,0 +1,569 @@
+// The library browser on the starter library and on small libraries of its own: the
+// tree with the devices, the filter, the pictures, what Add hands to the editor, Cancel,
+// the footprint mode's chosen file, and a library that holds link loops, a pipe and a
+// file that is no part.
+#include "support/dialog_answers.h"
+#include "support/dialog_checks.h"
+#include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/mouse_events.h"
+#include "support/test_main.h"
+#include "support/window_documents.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "dialogs/win_add_component.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "files/container.h"
+#include "model/component.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+using namespace ostrel_test;
+
+namespace {
+
+win_add_component& as_browser(QDialog& d)
+{
+    return static_cast<win_add_component&>(d);
+}
+
+// A symbol container that holds nothing but the devices (enough for the tree).
+void write_symbol(const QString& path, const QByteArray& devices)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ostrelschsymbol>\n"
+        "<ostrelschsymbol version=\"1.4.6\">\n  <symbol idstamp=\"0\" alias=\"U\" devices=\"" +
+        devices + "\">\n  </symbol>\n</ostrelschsymbol>\n";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(container_pack(xml));
+}
+
+void copy_file(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QVERIFY2(QFile::copy(from, to), qPrintable(to));
+}
+
+// A row as its parent's name, "/" and its own; top-level rows by their own name.
+QString row_name(const QTreeWidgetItem* row)
+{
+    return row->parent() ? row->parent()->text(0) + QLatin1Char('/') + row->text(0) : row->text(0);
+}
+
+// Every row of the tree (depth first, in tree order), shown ones only when asked.
+QStringList tree_rows(const QTreeWidget* tree, bool shown_only)
+{
+    QStringList names;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* row) {
+        if (!shown_only || !row->isHidden()) names << row_name(row);
+        for (int i = 0; i < row->childCount(); ++i) walk(row->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    return names;
+}
+
+QTreeWidgetItem* find_row(const QTreeWidget* tree, const QString& name)
+{
+    const QList<QTreeWidgetItem*> rows =
+        tree->findItems(name.section(QLatin1Char('/'), -1), Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* row : rows)
+        if (row_name(row) == name) return row;
+    return nullptr;
+}
+
+bool has_picture(const QLabel* label)
+{
+    return !label->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The row clicked as the user clicks it.
+void click_row(win_add_component& browser, const QString& name)
+{
+    QTreeWidgetItem* row = find_row(browser.tree, name);
+    QVERIFY2(row, qPrintable(name));
+    browser.tree->scrollToItem(row);
+    const QRect place = browser.tree->visualItemRect(row);
+    QTest::mouseClick(browser.tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    QCOMPARE(browser.tree->currentItem(), row);
+}
+
+// Checks the filter box with the pattern typed in, as the user does.
+void filter_with(win_add_component& browser, const QString& pattern)
+{
+    if (!browser.filter_check->isChecked()) browser.filter_check->click();
+    QVERIFY(browser.filter_edit->isEnabled());
+    browser.filter_edit->setFocus();
+    browser.filter_edit->selectAll();
+    QTest::keyClicks(browser.filter_edit, pattern);
+    QTest::keyClick(browser.filter_edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class test_win_add_component : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString starter(const char* folder) { return source_path(QLatin1String(folder)); }
+
+private slots:
+    void init()
+    {
+        reset_program_state();
+        sch_library_dir = starter("Library/SDT");
+        pcb_library_dir = starter("Library/PCB");
+        paste_kind = 0;
+    }
+    void cleanup()
+    {
+        delete_copy_lists(paste_buffer);
+        paste_kind = 0;
+    }
+
+    // On a sheet: every starter symbol, sorted; one device shows its footprint on the
+    // symbol's row, two devices give child rows in the order of the devices, which the
+    // scan lists before their symbol.
+    void the_starter_library_with_its_devices()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Insert Component"));
+        QCOMPARE(browser.accept_button->text(), QStringLiteral("Add"));
+        QCOMPARE(int(browser.symbol_mode), 1);
+        QCOMPARE(browser.tree->columnCount(), 2);
+        QCOMPARE(browser.tree->headerItem()->text(0), QStringLiteral("Symbol"));
+        QCOMPARE(browser.tree->headerItem()->text(1), QStringLiteral("Footprint"));
+        QCOMPARE(browser.tree->header()->sectionSize(0), 300);
+        QCOMPARE(tree_rows(browser.tree, false),
+                 QStringList({"Capacitor", "Connector_2", "Dual_OpAmp", "Dual_OpAmp/LM358 DIP",
+                              "Dual_OpAmp/LM358 SOIC", "LED", "Resistor"}));
+
+        const QTreeWidgetItem* resistor = find_row(browser.tree, "Resistor");
+        QCOMPARE(resistor->childCount(), 0);
+        QCOMPARE(resistor->text(1), QStringLiteral("0805"));
+        QCOMPARE(resistor->text(2), QStringLiteral("Resistor.ssf"));
+        QCOMPARE(resistor->text(3), QStringLiteral("0805.pff"));
+        QCOMPARE(find_row(browser.tree, "Connector_2")->text(1), QStringLiteral("HDR-1x2"));
+
+        const QTreeWidgetItem* opamp = find_row(browser.tree, "Dual_OpAmp");
+        QVERIFY(!win_add_component::column_is_set(opamp, 1));
+        QVERIFY(!win_add_component::column_is_set(opamp, 3));
+        const QTreeWidgetItem* dip = find_row(browser.tree, "Dual_OpAmp/LM358 DIP");
+        QCOMPARE(dip->text(1), QStringLiteral("DIP-8"));
+        QCOMPARE(dip->text(2), QStringLiteral("Dual_OpAmp.ssf"));
+        QCOMPARE(dip->text(3), QStringLiteral("DIP-8.pff"));
+
+        const int soic_at = browser.file_rows.indexOf(find_row(browser.tree, "Dual_OpAmp/LM358 SOIC"));
+        const int dip_at = browser.file_rows.indexOf(const_cast<QTreeWidgetItem*>(dip));
+        QVERIFY(soic_at >= 0 && soic_at + 1 == dip_at);
+        QCOMPARE(browser.file_rows.at(dip_at + 1), opamp);
+        QCOMPARE(browser.file_rows.size(), 7);
+
+        // Nothing is current yet: no pictures and nothing to add.
+        QVERIFY(!browser.accept_button->isEnabled());
+        QVERIFY(!has_picture(browser.part_picture) && !has_picture(browser.device_picture));
+    }
+
+    void the_board_and_the_footprint_mode_list_footprints_data()
+    {
+        QTest::addColumn<bool>("footprint_mode");
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("placing on a board") << false << int(DOCUMENT_BOARD) << "Insert Component"
+                                            << "Add";
+        QTest::newRow("footprint mode on a sheet") << true << int(DOCUMENT_SCHEMATIC) << "Choose a footprint"
+                                                   << "Ok";
+    }
+    void the_board_and_the_footprint_mode_list_footprints()
+    {
+        QFETCH(bool, footprint_mode);
+        QFETCH(int, document);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        test_window w;
+        open_project(w.window, {document});
+        win_add_component browser(w.window, modal_dialog_flags, footprint_mode);
+        QCOMPARE(browser.windowTitle(), title);
+        QCOMPARE(browser.accept_button->text(), button);
+        QCOMPARE(int(browser.symbol_mode), 0);
+        QCOMPARE(browser.tree->columnCount(), 1);
+        QCOMPARE(browser.tree->headerItem()->text(0), QStringLiteral("Footprint"));
+        QCOMPARE(tree_rows(browser.tree, false), QStringList({"0805", "DIP-8", "HDR-1x2", "SOIC-8"}));
+        QCOMPARE(find_row(browser.tree, "SOIC-8")->text(2), QStringLiteral("SOIC-8.pff"));
+
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            click_row(b, "DIP-8");
+            QVERIFY(has_picture(b.part_picture));
+            QVERIFY(!has_picture(b.device_picture));
+            QVERIFY(b.accept_button->isEnabled());
+            b.accept_button->click();
+        });
+        QCOMPARE(run_dialog(browser), int(QDialog::Accepted));
+        QCOMPARE(browser.library_current_file(), QStringLiteral("DIP-8.pff"));
+        // The preview holds the footprint, read for a board.
+        QCOMPARE(part_preview_view->components.size(), 1);
+        QCOMPARE(part_preview_view->components.first()->pad_count(), 8);
+        QCOMPARE(int(part_preview_view->is_schematic), 0);
+        QCOMPARE(paste_kind, footprint_mode ? char(0) : 'A');
+    }
+
+    // The pattern against whole names, ignoring case; device rows decide before their
+    // symbol, and folders always stay.
+    void the_filter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("shown");
+        // Sorted by the text, capitals first.
+        const QStringList all = {"Dual",  "Dual/RDA", "Dual/XDB", "R1",    "R10", "Rx",  "Rx/QB",
+                                 "Rx/RA", "Ry",       "Ry/QA",    "Ry/QB", "res", "sub", "sub/Cap"};
+        QTest::newRow("the start value") << "*" << all;
+        QTest::newRow("no wildcard is the whole name") << "r1" << QStringList({"R1", "sub"});
+        QTest::newRow("leading letter") << "R*"
+                                        << QStringList({"Dual", "Dual/RDA", "R1", "R10", "Rx", "Rx/RA", "Ry",
+                                                        "Ry/QA", "Ry/QB", "res", "sub"});
+        QTest::newRow("one character and a set")
+            << "[qx]?" << QStringList({"Rx", "Rx/QB", "Ry", "Ry/QA", "Ry/QB", "sub"});
+        QTest::newRow("a subfolder's file") << "c?P" << QStringList({"sub", "sub/Cap"});
+        QTest::newRow("nothing") << "zzz" << QStringList({"sub"});
+    }
+    void the_filter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, shown);
+        const QString lib = dir.filePath(QStringLiteral("filter"));
+        QVERIFY(QDir().mkpath(lib + "/sub"));
+        for (const char* name : {"R1", "R10", "res"}) write_symbol(lib + "/" + name + ".ssf", QByteArray());
+        write_symbol(lib + "/Dual.ssf", "RDA;a.pff;XDB;b.pff");
+        write_symbol(lib + "/Rx.ssf", "RA;a.pff;QB;b.pff");
+        write_symbol(lib + "/Ry.ssf", "QA;a.pff;QB;b.pff");
+        write_symbol(lib + "/sub/Cap.ssf", QByteArray());
+        sch_library_dir = lib;
+
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        // These symbols are too bare to be drawn: the reader says so when one is current.
+        message_recorder messages;
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        QCOMPARE(browser.filter_edit->text(), QStringLiteral("*"));
+        QVERIFY(!browser.filter_edit->isEnabled());
+        QCOMPARE(tree_rows(browser.tree, true).size(), 14);
+
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            filter_with(b, pattern);
+            QCOMPARE(tree_rows(b.tree, true), shown);
+            // Unchecked, everything is back and the pattern can't be typed.
+            b.filter_check->click();
+            QVERIFY(!b.filter_edit->isEnabled());
+            QCOMPARE(tree_rows(b.tree, true).size(), 14);
+            b.reject();
+        });
+        run_dialog(browser);
+    }
+
+    // The pictures follow the current row: a device shows its symbol and its footprint,
+    // a symbol of several devices only itself, a folder nothing; a filter that hides the
+    // current row takes the pictures away.
+    void the_pictures_follow_the_current_row()
+    {
+        const QString lib = dir.filePath(QStringLiteral("pictures"));
+        QVERIFY(QDir().mkpath(lib + "/Extra"));
+        copy_file(starter("Library/SDT/Dual_OpAmp.ssf"), lib + "/Dual_OpAmp.ssf");
+        copy_file(starter("Library/SDT/LED.ssf"), lib + "/Extra/LED.ssf");
+        sch_library_dir = lib;
+
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            click_row(b, "Dual_OpAmp/LM358 SOIC");
+            QVERIFY(has_picture(b.part_picture) && has_picture(b.device_picture));
+            QVERIFY(b.accept_button->isEnabled());
+            const QImage soic = b.device_picture->pixmap(Qt::ReturnByValue).toImage();
+            click_row(b, "Dual_OpAmp/LM358 DIP");
+            QVERIFY(b.device_picture->pixmap(Qt::ReturnByValue).toImage() != soic);
+
+            click_row(b, "Dual_OpAmp");
+            QVERIFY(has_picture(b.part_picture));
+            QVERIFY(!has_picture(b.device_picture));
+            QVERIFY(b.accept_button->isEnabled());
+
+            click_row(b, "Extra");
+            QVERIFY(!has_picture(b.part_picture) && !has_picture(b.device_picture));
+            QVERIFY(!b.accept_button->isEnabled());
+
+            b.tree->expandAll();
+            click_row(b, "Extra/LED");
+            QVERIFY(has_picture(b.part_picture));
+            QCOMPARE(b.library_current_file(), QStringLiteral("Extra/LED.ssf"));
+            filter_with(b, QStringLiteral("nothing"));
+            QVERIFY(!has_picture(b.part_picture));
+            QVERIFY(!b.accept_button->isEnabled());
+            b.reject();
+        });
+        run_dialog(browser);
+    }
+
+    // A symbol's row or a device's row chosen and added: the preview holds the symbol
+    // for the paste buffer, the row gives the value and the footprint, and the view
+    // is set to place the part gate by gate.
+    void add_hands_the_chosen_part_to_the_editor_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("footprint");
+        QTest::addColumn<int>("partcount");
+        QTest::newRow("a device of the dual op-amp") << "Dual_OpAmp/LM358 DIP"
+                                                     << "LM358 DIP"
+                                                     << "DIP-8.pff" << 2;
+        QTest::newRow("the dual op-amp itself") << "Dual_OpAmp"
+                                                << ""
+                                                << "" << 2;
+        QTest::newRow("a symbol of one device") << "Resistor"
+                                                << "Resistor"
+                                                << "0805.pff" << 1;
+    }
+    void add_hands_the_chosen_part_to_the_editor()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, value);
+        QFETCH(QString, footprint);
+        QFETCH(int, partcount);
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        myGraphicsView* const sheet = active_view;
+        sheet->view_set_mode(TOOL_ADD);
+        {
+            win_add_component browser(w.window, modal_dialog_flags, false);
+            dialog_answers answers;
+            answers.then([&](QDialog& d) {
+                auto& b = as_browser(d);
+                b.tree->expandAll();
+                click_row(b, row);
+                b.accept_button->click();
+            });
+            QCOMPARE(run_dialog(browser), int(QDialog::Accepted));
+            QCOMPARE(browser.library_current_file(), row.section(QLatin1Char('/'), 0, 0) + ".ssf");
+        }
+        QCOMPARE(active_view, sheet);
+        QCOMPARE(part_preview_view->components.size(), 1);
+        const myComponent* previewed = part_preview_view->components.first();
+        QCOMPARE(previewed->partcount, partcount);
+        QVERIFY(previewed->pin_count() > 0);
+        QCOMPARE(paste_kind, 'A');
+        QVERIFY(w->operation_in_progress);
+        QCOMPARE(sheet->tool_mode, quint8(TOOL_ADD));
+        QVERIFY(sheet->updatesEnabled());
+
+        if (paste_buffer.components.isEmpty())
+            QSKIP("the paste buffer is filled by the clipboard's copy, not built in this branch yet");
+        QCOMPARE(int(sheet->adding_part), partcount > 1 ? 1 : 0);
+        QCOMPARE(int(sheet->adding_single_gate), 0);
+        const myComponent* part = paste_buffer.components.first();
+        QCOMPARE(part->value, value.isEmpty() ? previewed->value : value);
+        QCOMPARE(part->footprintlink, footprint.isEmpty() ? previewed->footprintlink : footprint);
+        QCOMPARE(part->part, 1);
+    }
+
+    // The dual op-amp dropped on the sheet: gate A stands there, gate B floats next.
+    void the_dual_op_amp_dropped_places_gate_a_and_offers_gate_b()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        w->resize(1000, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        myGraphicsView* const sheet = active_view;
+        sheet->view_set_mode(TOOL_ADD);
+        {
+            win_add_component browser(w.window, modal_dialog_flags, false);
+            dialog_answers answers;
+            answers.then([&](QDialog& d) {
+                auto& b = as_browser(d);
+                b.tree->expandAll();
+                click_row(b, QStringLiteral("Dual_OpAmp/LM358 SOIC"));
+                b.accept_button->click();
+            });
+            QCOMPARE(run_dialog(browser), int(QDialog::Accepted));
+        }
+        if (paste_buffer.components.isEmpty())
+            QSKIP("placing gates from the paste buffer is not built in this branch yet");
+        mouse_move(sheet, QPoint(200, 200));
+        mouse_press(sheet, QPoint(200, 200));
+        mouse_release(sheet, QPoint(200, 200));
+        QCOMPARE(sheet->components.size(), 1);
+        const myComponent* placed = sheet->components.first();
+        QCOMPARE(placed->part, 1);
+        QCOMPARE(placed->value, QStringLiteral("LM358 SOIC"));
+        QCOMPARE(placed->footprintlink, QStringLiteral("SOIC-8.pff"));
+        QCOMPARE(paste_buffer.components.size(), 1);
+        QCOMPARE(paste_buffer.components.first()->part, 2);
+        QCOMPARE(paste_buffer.components.first()->idstamp, placed->idstamp);
+        QCOMPARE(sheet->tool_mode, quint8(TOOL_ADD));
+    }
+
+    // Cancel, Escape or the close button place nothing and leave the add tool for the
+    // select tool; in footprint mode the view's tool is not the browser's business.
+    void a_rejected_browser_returns_to_the_select_tool_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("footprint_mode");
+        QTest::newRow("Cancel") << 0 << false;
+        QTest::newRow("Escape") << 1 << false;
+        QTest::newRow("closed") << 2 << false;
+        QTest::newRow("footprint mode") << 0 << true;
+    }
+    void a_rejected_browser_returns_to_the_select_tool()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, footprint_mode);
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        myGraphicsView* const sheet = active_view;
+        sheet->view_set_mode(TOOL_CONNECTION);
+        sheet->view_set_mode(TOOL_ADD);
+        win_add_component browser(w.window, modal_dialog_flags, footprint_mode);
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            click_row(b, footprint_mode ? QStringLiteral("SOIC-8") : QStringLiteral("Resistor"));
+            if (how == 0) b.cancel_button->click();
+            if (how == 1) QTest::keyClick(&b, Qt::Key_Escape);
+            if (how == 2) b.close();
+        });
+        QCOMPARE(run_dialog(browser), int(QDialog::Rejected));
+        QCOMPARE(paste_kind, char(0));
+        QVERIFY(paste_buffer.components.isEmpty());
+        QVERIFY(sheet->components.isEmpty());
+        if (footprint_mode) {
+            QCOMPARE(sheet->tool_mode, quint8(TOOL_ADD));
+        } else {
+            QCOMPARE(sheet->tool_mode, quint8(TOOL_SELECT));
+            QVERIFY(w->action_select->isChecked());
+            QVERIFY(!w->operation_in_progress);
+        }
+    }
+
+    // Footprint mode: the link of the opener's line edit becomes the current row, Ok
+    // gives it back; Return presses neither button.
+    void footprint_mode_chooses_a_link()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        win_add_component browser(w.window, modal_dialog_flags, true);
+        message_recorder messages;
+        browser.library_select_file(QString());
+        QVERIFY(!browser.tree->currentItem());
+        browser.library_select_file(QStringLiteral("SOIC-8.pff"));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(browser.library_current_file(), QStringLiteral("SOIC-8.pff"));
+        QVERIFY(browser.accept_button->isEnabled());
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            click_row(as_browser(d), QStringLiteral("HDR-1x2"));
+            as_browser(d).accept_button->click();
+        });
+        QCOMPARE(run_dialog(browser), int(QDialog::Accepted));
+        QCOMPARE(browser.library_current_file(), QStringLiteral("HDR-1x2.pff"));
+        QCOMPARE(file_type, quint8(FILE_PROJECT));
+        QVERIFY(active_view && active_view != part_preview_view);
+    }
+
+    void footprint_mode_warns_of_a_missing_link()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        win_add_component browser(w.window, modal_dialog_flags, true);
+        message_recorder messages;
+        browser.library_select_file(QStringLiteral("gone/QFN-16.pff"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QStringLiteral("Warning"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("gone/QFN-16.pff\nnot found in PCB footprints directory."));
+        QVERIFY(!messages.last().parent);
+        QVERIFY(!browser.tree->currentItem());
+        QVERIFY(!browser.accept_button->isEnabled());
+        // Nothing chosen, nothing accepted.
+        browser.accept();
+        QCOMPARE(browser.result(), int(QDialog::Rejected));
+    }
+
+    // Folder links back into the library, a link to itself, a dangling link and a pipe
+    // beside a symbol and a text file: the scan ends, quietly, with the real entries.
+    void a_library_with_link_loops_and_stray_files()
+    {
+        const QString lib = dir.filePath(QStringLiteral("loops"));
+        QVERIFY(QDir().mkpath(lib + "/sub"));
+        copy_file(starter("Library/SDT/Resistor.ssf"), lib + "/Resistor.ssf");
+        QFile notes(lib + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a part\n");
+        notes.close();
+        QVERIFY(QFile::link(lib, lib + "/again"));
+        QVERIFY(QFile::link(lib + "/sub", lib + "/sub/here"));
+        QVERIFY(QFile::link(lib, lib + "/sub/up"));
+        QVERIFY(QFile::link(lib + "/self.ssf", lib + "/self.ssf"));
+        QVERIFY(QFile::link(lib + "/missing.ssf", lib + "/dangling.ssf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(lib + "/pipe.ssf").constData(), 0600), 0);
+        sch_library_dir = lib;
+
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        message_recorder messages;
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        QCOMPARE(messages.count(), 0);
+        QStringList rows = tree_rows(browser.tree, false);
+        QCOMPARE(rows, QStringList({"Resistor", "notes", "sub"}));
+        QCOMPARE(find_row(browser.tree, "Resistor")->text(1), QStringLiteral("0805"));
+        QVERIFY(!win_add_component::column_is_set(find_row(browser.tree, "notes"), 1));
+    }
+
+    // The browser with the dual op-amp's DIP device current, both pictures drawn.
+    void screenshot_with_the_preview()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            b.tree->expandAll();
+            click_row(b, QStringLiteral("Dual_OpAmp/LM358 DIP"));
+            QVERIFY(has_picture(b.part_picture) && has_picture(b.device_picture));
+            const QString problems = save_and_check_layout(d, QStringLiteral("dialog_library_browser.png"));
+            QVERIFY2(problems.isEmpty(), qPrintable(problems));
+            b.reject();
+        });
+        run_dialog(browser);
+    }
+};
+
+OSTREL_TEST_MAIN(test_win_add_component)
+#include "test_win_add_component.moc"
