@@ -2,9 +2,6 @@
 // of its concept as it is built.
 #include "app/win_main.h"
 
-void win_main::edit_copy() {}
-void win_main::edit_paste() {}
-void win_main::edit_duplicate() {}
 void win_main::actions_add() {}
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
