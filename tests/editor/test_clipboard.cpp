@@ -383,6 +383,53 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // The clipboard outlives the file it was copied from: closed, and another footprint
+    // opened, the copy pastes there with the first free numbers; a symbol file doesn't
+    // take it.
+    void the_clipboard_outlives_its_file()
+    {
+        const live_counts before = live_now();
+        {
+            test_window w;
+            ostrel_test::open_footprint_file(w.window);
+            {
+                document_fixture doc(active_view, active_scene);
+                doc.pad(nullptr, doc.node(0, 0), 4, 6000, 6000, 3000);
+                object_data* pad = doc.pad(nullptr, doc.node(20000, 0), 7, 6000, 6000, 3000);
+                bound_all(doc.view);
+                select_stale(w.window, doc.view, {pad}, {});
+            }
+            w->action_copy->trigger();
+            w->close_all_documents();
+            QCOMPARE(clipboard.objects.size(), 1);
+
+            ostrel_test::open_symbol_file(w.window, 1);
+            w->change_selection();
+            QVERIFY(!w->action_paste->isEnabled());
+            w->edit_paste();
+            QVERIFY(!w->operation_in_progress);
+            QVERIFY(paste_buffer.objects.isEmpty());
+            w->close_all_documents();
+
+            ostrel_test::open_footprint_file(w.window);
+            myGraphicsView* v = active_view;
+            ostrel_test::set_hundredth_scale(v, false);
+            w->change_selection();
+            QVERIFY(w->action_paste->isEnabled());
+            put_cursor(v, 0, 0);
+            w->action_paste->trigger();
+            drop_at(v, 10000, 10000);
+            CHECK_DOCUMENT(v);
+            QCOMPARE(v->scene->object_count(), 1);
+            const object_data* pasted = v->scene->objects().first();
+            QCOMPARE(pasted->number, 1);
+            QCOMPARE(pasted->text, QStringLiteral("1"));
+            QCOMPARE(pasted->node1->point, pasted->point1);
+            QCOMPARE(pasted->width, 6000);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // A Cut, a Copy of something else, and the Cut undone: the Copy is still on the
     // clipboard and pastes. Undoing a Cut alone empties the clipboard.
     void an_undone_cut_leaves_a_later_copy_alone()
