@@ -142,6 +142,10 @@ void paste_renumber()
             c->name = ident;
             used.insert(ident);
             next_of_alias.insert(c->alias, n + 1);
+            // The ident label shows the new text, which may be longer or shorter.
+            for (object_data* o : qAsConst(c->objects))
+                if (o->type == OBJ_IDENT) o->update_bounds();
+            c->update_bounds();
         }
         return;
     }

@@ -113,6 +113,31 @@ private slots:
         QCOMPARE(names, (QStringList{"R4", "C2", "R5", "R6"}));
     }
 
+    // A renumbered copy's ident label is measured with its new text.
+    void a_renumbered_label_is_bounded_anew()
+    {
+        test_window w;
+        vector_font_dir = ostrel_test::source_path(QStringLiteral("Internal_Vector_Font"));
+        w->load_vector_font();
+        ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC});
+        myGraphicsView* sheet = tab_view(w.window, 0);
+        for (int i = 1; i <= 9; ++i) part(sheet, QStringLiteral("R"), QStringLiteral("R%1").arg(i));
+        myComponent* copy = floating_part(QStringLiteral("R"), QStringLiteral("R1"));
+        object_data* label = new object_data(OBJ_IDENT);
+        label->layerfrom = label->layerto = LAYER_NORMAL;
+        label->font_height = 10;
+        label->textposition = POS_RIGHT;
+        copy->append_object(label);
+        label->update_bounds();
+        copy->update_bounds();
+        const int narrow = label->bounds.width();
+        QVERIFY(narrow > 0);
+        paste_renumber();
+        QCOMPARE(copy->name, QStringLiteral("R10"));
+        QVERIFY(label->bounds.width() > narrow);
+        QCOMPARE(copy->bounds, label->bounds);
+    }
+
     // Pins and partpins share one number space, pads have their own; free pins, partpins
     // and pads of the buffer are renumbered in list order.
     void first_free_pin_and_pad_numbers()
