@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
+#include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "files/glyph_data.h"
@@ -107,6 +108,9 @@ win_main::~win_main()
           text_edit_menu, project_menu, part_menu, document_menu, output_menu, tools_menu, help_menu})
         delete menu;
 
+    // The clipboard outlives documents and files, not the program.
+    clipboard_empty();
+    paste_discard();
     delete part_preview_view;
     part_preview_view = nullptr;
     delete part_preview_scene;

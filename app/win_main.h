@@ -491,10 +491,12 @@ public slots:
     void edit_node_insert();
     void edit_node_delete();
 
-    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
+    // --- Copy, Paste and Duplicate (editor/clipboard.cpp) ---
     void edit_copy();
     void edit_paste();
     void edit_duplicate();
+
+    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
     void edit_properties();
     void actions_wire_width();
     void actions_add();
@@ -505,10 +507,16 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
-    // --- Pending: the first free pin and pad numbers of the current document
-    //     (editor/mouse_pending.cpp) ---
+    // --- Idents of new parts and numbers of new pins and pads (editor/idents.cpp) ---
+    // With include_paste the paste buffer's parts, pins and pads count as used too.
+    bool ident_is_free(const QString& name, bool include_paste);
+    // The prefix followed by the first number from 1 that makes a free ident.
+    QString first_free_ident(const QString& prefix, bool include_paste);
+    // The first number from 1 that no pin or partpin (pad) of the active scene has.
     int first_free_pin_number(bool include_paste);
     int first_free_pad_number(bool include_paste);
+    // The first graphic view of the kind holding a component with the ident, or null.
+    myGraphicsView* find_view_with_ident(const QString& name, bool schematic);
 
     // --- Netlist update (model/netlist_update.cpp) and the unconnected-pin report
     //     (model/reports.cpp) ---

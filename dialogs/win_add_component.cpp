@@ -4,7 +4,7 @@
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
-#include "editor/paste_pending.h"
+#include "editor/clipboard.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "files/devices_reader.h"

@@ -3,7 +3,6 @@
 // tracks hanging on the selected pads go with it).
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
 #include "editor/clipboard.h"
 #include "editor/commands/commands.h"
@@ -15,16 +14,6 @@
 #include <QTextEdit>
 
 namespace {
-
-// In a symbol or footprint file the ident and value labels belong to the part being
-// edited; the warning leaves document and selection as they are.
-bool refuse_ident_or_value(win_main* window, const char* text)
-{
-    if (file_type != FILE_SYMBOL && file_type != FILE_FOOTPRINT) return false;
-    if (selection_without_ident_value()) return false;
-    message_warning(window, win_main::tr("Error"), win_main::tr(text));
-    return true;
-}
 
 bool nothing_selected(const myGraphicsView* view)
 {
@@ -76,10 +65,6 @@ void win_main::edit_cut()
     if (action_select) action_select->setChecked(true);
     view->view_set_mode(TOOL_SELECT);
     if (nothing_selected(view)) return;
-    view->view_copy_selection();
-    clipboard_from_paste();
-    clipboard_source.file_type = file_type;
-    clipboard_source.document_kind = quint8(current_document_kind());
-    paste_kind = 'P';
+    clipboard_take_selection(this, view);
     delete_in_macro(this, view, tr("Cut"), true);
 }

@@ -5,8 +5,8 @@
 
 #include "app/settings_table.h"
 #include "app/tables.h"
+#include "editor/clipboard.h"
 #include "editor/editor_state.h"
-#include "editor/paste_pending.h"
 #include "editor/snapping.h"
 #include "files/encodings.h"
 #include "model/node_data.h"

@@ -9,9 +9,9 @@
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "dialogs/dialog_standins.h"
+#include "editor/clipboard.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"
-#include "editor/paste_pending.h"
 #include "editor/routing.h"
 #include "editor/snapping.h"
 #include "model/component.h"
@@ -523,11 +523,9 @@ void press_drop(myGraphicsView* v)
     v->view_deselect_all();
     v->undo_stack.endMacro();
     if (paste_kind != 'A') {
-        // The dropped records now belong to the document.
-        clipboard.nodes.clear();
-        clipboard.components.clear();
-        clipboard.objects.clear();
-        ++clipboard_serial;
+        // A Paste or a Duplicate drops once, and the clipboard's copies are spent; the
+        // cancel frees the buffer's fresh copy of what was dropped.
+        clipboard_empty();
         v->view_cancel();
     }
     if (v->adding_part && v->adding_single_gate) v->view_cancel();

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
 #include "editor/snapping.h"
@@ -217,6 +218,8 @@ void myGraphicsView::view_cancel()
             pending_shape = nullptr;
             break;
         case TOOL_ADD:
+            // What floated undropped goes: no document ever listed it.
+            paste_discard();
             view_reset_moving_flags();
             if (main_window) {
                 if (is_schematic)

@@ -244,10 +244,17 @@ public:
     object_data* view_find_pin(qint32 number) const;
     // The first pad of this view's scene with the number, or null.
     object_data* view_find_pad(qint32 number) const;
+    // The first component of the view with the ident, or null (editor/idents.cpp).
+    myComponent* view_find_component(const QString& name) const;
 
-    // --- Clipboard (editor/clipboard.cpp; pending in editor/clipboard_pending.cpp) ---
-    // The paste buffer := copies of the selection (its nodes, free objects, components).
+    // --- Clipboard (editor/clipboard.cpp) and the paste buffer's drop
+    //     (editor/paste_buffer.cpp) ---
+    // The paste buffer := copies of the selection (its nodes, free objects, components),
+    // taken from the node selection as it stands now.
     void view_copy_selection();
+    // The paste buffer's records go into the view through undo commands (the commands
+    // own them from then on) and become the selection.
+    void view_commit_paste();
 
     // --- Placing a gate: do-nothing until the part placement lands
     //     (editor/view_pending_for_files.cpp) ---
@@ -263,7 +270,6 @@ public:
 
     // --- Pasting, placing gates and routing: stand-ins until their owners land
     //     (editor/mouse_pending.cpp) ---
-    void view_commit_paste();
     void paste_next_gate();
     int view_net_at_point(QPoint p);
     void net_highlight_mark();

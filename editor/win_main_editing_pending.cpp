@@ -2,7 +2,4 @@
 // of its concept as it is built.
 #include "app/win_main.h"
 
-void win_main::edit_copy() {}
-void win_main::edit_paste() {}
-void win_main::edit_duplicate() {}
 void win_main::actions_add() {}
