@@ -14,22 +14,6 @@
 class myComponent;
 struct object_data;
 
-// The properties of one component, placed or the library part of a symbol or footprint
-// file (library mode).
-class win_component_prop : public QDialog
-{
-    Q_OBJECT
-
-public:
-    win_component_prop(QWidget* parent, Qt::WindowFlags flags, myComponent* component, bool library_mode);
-
-    myComponent* component = nullptr;
-    bool library_mode = false;
-    component_prop_result result;
-
-    bool is_changed() const;
-};
-
 // The library browser, opened for placing (footprint mode false) or for choosing a
 // footprint link.
 class win_add_component : public QDialog
@@ -40,4 +24,9 @@ public:
     win_add_component(QWidget* parent, Qt::WindowFlags flags, bool footprint_mode);
 
     bool footprint_mode = false;
+
+    // Footprint mode: the row of the link is current, and what is current is chosen.
+    void library_select_file(const QString& name) { chosen_file = name; }
+    QString library_current_file() const { return chosen_file; }
+    QString chosen_file;
 };

@@ -2,7 +2,4 @@
 // beside its dialog as the dialog is built.
 #include "app/win_main.h"
 
-void win_main::edit_find() {}
-void win_main::edit_position() {}
-void win_main::documents_component_properties() {}
 void win_main::tools_library_info() {}
