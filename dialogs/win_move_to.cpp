@@ -198,7 +198,10 @@ void win_move_to::duplicate()
 void win_main::edit_position()
 {
     myGraphicsView* view = current_graphic_view();
-    if (!view || view->is_schematic) return;
+    // Enabled only with a selection off the sheets; a shortcut may still come.
+    if (!view || view->is_schematic ||
+        (view->selected_objects.isEmpty() && view->selected_components.isEmpty()))
+        return;
     view->view_cancel();
     win_move_to dialog(this, modal_dialog_flags);
     run_dialog(dialog);
