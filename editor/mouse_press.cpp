@@ -8,7 +8,7 @@
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
-#include "dialogs/dialog_standins.h"
+#include "dialogs/win_object_prop.h"
 #include "editor/clipboard.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"

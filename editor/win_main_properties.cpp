@@ -5,6 +5,7 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/commands/properties.h"
 #include "editor/snapping.h"
@@ -37,7 +38,15 @@ void win_main::edit_properties()
     // Properties opens a dialog like the other document commands: the running operation
     // (and with it an open routing macro) ends first.
     view->view_cancel();
-    // A lone component opens the component dialog, which comes with its own command.
+    // A lone component opens the component dialog: one change_component_prop, no macro.
+    if (view->selected_components.size() == 1 && view->selected_objects.isEmpty()) {
+        win_component_prop dialog(this, modal_dialog_flags, view->selected_components.first(), false);
+        if (run_dialog(dialog) != QDialog::Accepted || !dialog.is_changed()) return;
+        view->setUpdatesEnabled(false);
+        view->undo_stack.push(new change_component_prop(dialog.result));
+        view->setUpdatesEnabled(true);
+        return;
+    }
     if (view->selected_objects.size() != 1 || !view->selected_components.isEmpty()) return;
     edit_object(this, view, view->selected_objects.first(), tr("Change Object Properties"));
 }

@@ -13,7 +13,7 @@
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "app/win_main.h"
-#include "dialogs/dialog_standins.h"
+#include "dialogs/win_object_prop.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
