@@ -497,7 +497,6 @@ public slots:
     void edit_duplicate();
     void edit_properties();
     void actions_wire_width();
-    void actions_add();
     void connection_finish_here();
     void connection_finish_on_via();
     void edit_component_pad();
@@ -515,7 +514,10 @@ public slots:
     void documents_update_netlist();
     void documents_report();
 
-    // --- Pending: clean-up (model/win_main_connectivity_pending.cpp) ---
+    // --- Insert Component: a missing gate or a library part (editor/adding_parts.cpp) ---
+    void actions_add();
+
+    // --- Board clean-up (model/board_cleanup.cpp) ---
     void documents_clean_up();
 
     // --- Board nets (model/win_main_board_nets.cpp; the floods in model/board_nets.h) ---

@@ -5,7 +5,6 @@
 #include "editor/view.h"
 
 void myGraphicsView::view_commit_paste() {}
-void myGraphicsView::paste_next_gate() {}
 int myGraphicsView::view_net_at_point(QPoint) { return 0; }
 void myGraphicsView::net_highlight_mark() {}
 void paste_move_to(int, int, bool) {}

@@ -5,7 +5,6 @@
 void win_main::edit_copy() {}
 void win_main::edit_paste() {}
 void win_main::edit_duplicate() {}
-void win_main::actions_add() {}
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
 // Refuses every segment until routing exists.

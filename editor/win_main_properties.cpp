@@ -1,10 +1,11 @@
-// The main window's property commands: Properties of the one selected object, the pad
-// properties of component editing and Wire Width. The dialog only collects the values;
-// these commands turn an accepted change into undo steps, with the view's repainting
-// suspended while they push.
+// The main window's property commands: Properties of the one selected object or
+// component, the pad properties of component editing and Wire Width. The dialogs only
+// collect the values; these commands turn an accepted change into undo steps, with the
+// view's repainting suspended while they push.
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_standins.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/commands/properties.h"
 #include "editor/snapping.h"
@@ -37,9 +38,16 @@ void win_main::edit_properties()
     // Properties opens a dialog like the other document commands: the running operation
     // (and with it an open routing macro) ends first.
     view->view_cancel();
-    // A lone component opens the component dialog, which comes with its own command.
-    if (view->selected_objects.size() != 1 || !view->selected_components.isEmpty()) return;
-    edit_object(this, view, view->selected_objects.first(), tr("Change Object Properties"));
+    const int objects = view->selected_objects.size();
+    const int components = view->selected_components.size();
+    if (objects == 1 && components == 0) {
+        edit_object(this, view, view->selected_objects.first(), tr("Change Object Properties"));
+    } else if (objects == 0 && components == 1) {
+        // A placed component; its command carries its own text, so it needs no macro.
+        win_component_prop dialog(this, modal_dialog_flags, view->selected_components.first(), false);
+        if (run_dialog(dialog) != QDialog::Accepted || !dialog.is_changed()) return;
+        view->undo_stack.push(new change_component_prop(dialog.result));
+    }
 }
 
 void win_main::edit_component_pad()
