@@ -28,6 +28,14 @@ using ostrel_test::without_selection;
 
 namespace {
 
+// The dump without the island numbers, which the clean-up uses as scratch space (they
+// are caches that whoever needs them computes again).
+QString dump_without_islands(myGraphicsView* v)
+{
+    for (object_data* o : v->scene->objects()) o->island = -1;
+    return document_dump(v, without_selection());
+}
+
 bool in_scene(const myGraphicsView* v, const object_data* o)
 {
     return v->scene->objects().contains(const_cast<object_data*>(o));
@@ -83,15 +91,16 @@ private slots:
             myGraphicsView* v = tab_view(w.window, 0);
             document_fixture doc(v, v->scene);
             cleanup_board board(doc);
-            const QString original = document_dump(v, without_selection());
+            const QString original = dump_without_islands(v);
             const qint32 clearances[3] = {line_to_line, line_to_via, via_to_via};
 
             message_recorder messages;
             QList<QList<object_data*>> offered;
+            QStringList problems;
             const message_handler recorder = set_message_handler(nullptr);
             set_message_handler([&](const message_request& r) {
                 offered.append(v->selected_objects);
-                CHECK_DOCUMENT(v);
+                problems += ostrel_test::document_problems(v);
                 return recorder(r);
             });
             messages.answer({0, 0, 0}); // "&Delete" each time
@@ -99,6 +108,7 @@ private slots:
             w->documents_clean_up();
             set_message_handler(recorder);
 
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
             QCOMPARE(messages.count(), 3);
             const message_request& q = messages.messages.first();
             QCOMPARE(q.text, QStringLiteral("Clean Up?"));
@@ -120,17 +130,17 @@ private slots:
             QCOMPARE(line_to_via, clearances[1]);
             QCOMPARE(via_to_via, clearances[2]);
 
-            const QString cleaned = document_dump(v, without_selection());
+            const QString cleaned = dump_without_islands(v);
             for (int i = 0; i < 3; ++i) {
                 ostrel_test::undo_step(v);
                 CHECK_DOCUMENT(v);
             }
-            COMPARE_DUMPS(original, document_dump(v, without_selection()));
+            COMPARE_DUMPS(original, dump_without_islands(v));
             for (int i = 0; i < 3; ++i) {
                 ostrel_test::redo_step(v);
                 CHECK_DOCUMENT(v);
             }
-            COMPARE_DUMPS(cleaned, document_dump(v, without_selection()));
+            COMPARE_DUMPS(cleaned, dump_without_islands(v));
         }
         QCOMPARE(live_now(), before);
     }

@@ -20,6 +20,7 @@
 #include "model/win_drc.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
