@@ -133,7 +133,8 @@ void win_main::actions_add()
     set_add_tool(view);
     part_available();
 
-    if (!unplaced_gates.idents.isEmpty()) {
+    // The missing gates are schematic symbols: a board is offered footprints only.
+    if (view->is_schematic && !unplaced_gates.idents.isEmpty()) {
         win_part_select selector(this, modal_dialog_flags, true);
         const bool accepted = run_dialog(selector) == QDialog::Accepted;
         const int row = selector.combo ? selector.combo->currentIndex() : -1;

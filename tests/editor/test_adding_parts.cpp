@@ -346,6 +346,29 @@ private slots:
         QCOMPARE(w->unplaced_gates.gates, QList<qint32>{1});
         QCOMPARE(int(tab_view(w.window, 1)->tool_mode), int(TOOL_SELECT));
     }
+
+    // A board takes footprints: gates missing on the sheets are not offered there.
+    void a_board_is_offered_no_gates()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+        myGraphicsView* sheet = tab_view(w.window, 0);
+        document_fixture doc(sheet, sheet->scene);
+        myComponent* u5 = doc.component(QStringLiteral("U"), QStringLiteral("U5"), QStringLiteral("LM358"));
+        u5->partcount = 2;
+        u5->idstamp = 9;
+        bound_all(sheet);
+        w->document_tabs->setCurrentIndex(1);
+        dialog_answers answers;
+        bool browser = false;
+        answers.then([&](QDialog& d) {
+            browser = qobject_cast<win_add_component*>(&d) != nullptr;
+            d.reject();
+        });
+        w->actions_add();
+        QVERIFY(browser);
+        QCOMPARE(answers.results.size(), 1);
+    }
 };
 
 OSTREL_TEST_MAIN(test_adding_parts)

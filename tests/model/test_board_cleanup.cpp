@@ -116,6 +116,9 @@ private slots:
             QCOMPARE(q.escape_button, 2);
             QCOMPARE(q.icon, QMessageBox::Warning);
             QVERIFY(!q.parent);
+            // Each question opens where the one before was left.
+            QVERIFY(q.geometry);
+            for (const message_request& r : messages.messages) QCOMPARE(r.geometry, q.geometry);
             // One piece a question, in the order found.
             QCOMPARE(offered, (QList<QList<object_data*>>{{board.first_track}, {board.stub}, {board.lone_via}}));
 
