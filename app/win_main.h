@@ -497,6 +497,7 @@ public slots:
     void edit_duplicate();
     void edit_properties();
     void actions_wire_width();
+    void actions_add();
     void connection_finish_here();
     void connection_finish_on_via();
     void edit_component_pad();
@@ -513,9 +514,6 @@ public slots:
     //     (model/reports.cpp) ---
     void documents_update_netlist();
     void documents_report();
-
-    // --- Insert Component: a missing gate or a library part (editor/adding_parts.cpp) ---
-    void actions_add();
 
     // --- Board clean-up (model/board_cleanup.cpp) ---
     void documents_clean_up();

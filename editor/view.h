@@ -249,13 +249,11 @@ public:
     // The paste buffer := copies of the selection (its nodes, free objects, components).
     void view_copy_selection();
 
-    // --- Placing parts gate by gate (editor/adding_parts.cpp) ---
+    // --- Placing parts gate by gate (editor/adding_parts.cpp; paste_next_gate, declared
+    //     below, with it) ---
     // Replaces the component's pins by those of its current gate (part), made from its
     // partpins; in the paste buffer, or in this view and the active scene.
     void component_place_gate(myComponent* comp, bool in_paste_buffer);
-    // The paste buffer's part moves on to its next gate, or to gate 1 of a new part
-    // (new ident, new idstamp in adding_idstamp).
-    void paste_next_gate();
 
     // --- Mouse press and release (editor/mouse_press.cpp, editor/mouse_release.cpp)
     //     and move (editor/mouse_move.cpp) ---
@@ -268,6 +266,7 @@ public:
     // --- Pasting, placing gates and routing: stand-ins until their owners land
     //     (editor/mouse_pending.cpp) ---
     void view_commit_paste();
+    void paste_next_gate();
     int view_net_at_point(QPoint p);
     void net_highlight_mark();
 
