@@ -156,8 +156,9 @@ void board_clean_up()
 
 void win_main::documents_clean_up()
 {
+    // The board of a project only: a footprint file's document is no board to clean.
     myGraphicsView* view = current_graphic_view();
-    if (!view || view != board_view) return;
+    if (!view || view != board_view || file_type != FILE_PROJECT) return;
     view->view_cancel();
     view->setUpdatesEnabled(false);
     board_clean_up();

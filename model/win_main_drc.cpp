@@ -11,7 +11,7 @@ namespace {
 void open_drc_dialog(win_main* window, quint8 mode)
 {
     myGraphicsView* view = window->current_graphic_view();
-    if (!view || view != board_view) return;
+    if (!view || view != board_view || file_type != FILE_PROJECT) return;
     view->view_cancel();
     win_drc dialog(window, modal_dialog_flags, mode);
     // The marks of a check are painted at once.
