@@ -30,7 +30,9 @@ int show_message(const message_request& request)
         box.setDefaultButton(static_cast<QPushButton*>(buttons.at(request.default_button)));
     if (request.escape_button >= 0 && request.escape_button < buttons.size())
         box.setEscapeButton(buttons.at(request.escape_button));
+    if (request.geometry && request.geometry->isValid()) box.setGeometry(*request.geometry);
     box.exec();
+    if (request.geometry) *request.geometry = box.geometry();
     const int index = buttons.indexOf(box.clickedButton());
     return index >= 0 ? index : request.escape_button;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct message_request
     QStringList buttons;      // texts, the first the default unless said otherwise; empty: one Ok
     int default_button = 0;
     int escape_button = -1;   // -1: no Escape button
+    // When set: the box opens at this frame geometry if it is valid, and the geometry it
+    // had when it closed is written back, so a series of questions keeps its place.
+    QRect* geometry = nullptr;
 };
 
 // Shows the box and gives the index of the button pressed (0 for the plain Ok box).

@@ -523,7 +523,7 @@ public slots:
     void documents_update_netlist();
     void documents_report();
 
-    // --- Pending: clean-up (model/win_main_connectivity_pending.cpp) ---
+    // --- Board clean-up (model/board_cleanup.cpp) ---
     void documents_clean_up();
 
     // --- Board nets (model/win_main_board_nets.cpp; the floods in model/board_nets.h) ---

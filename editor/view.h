@@ -256,8 +256,10 @@ public:
     // own them from then on) and become the selection.
     void view_commit_paste();
 
-    // --- Placing a gate: do-nothing until the part placement lands
-    //     (editor/view_pending_for_files.cpp) ---
+    // --- Placing parts gate by gate (editor/adding_parts.cpp; paste_next_gate, declared
+    //     below, with it) ---
+    // Replaces the component's pins by those of its current gate (part), made from its
+    // partpins; in the paste buffer, or in this view and the active scene.
     void component_place_gate(myComponent* comp, bool in_paste_buffer);
 
     // --- Mouse press and release (editor/mouse_press.cpp, editor/mouse_release.cpp)

@@ -1,9 +1,31 @@
-// The board's two design-rule commands: "Realtime DRC" (the dialog in its realtime
-// mode 0) and "Insulation Check" (its check mode 1). The design-rule dialog is not part
-// of Ostrel yet; until it is, both commands do nothing at all, so that no half-built
-// dialog or message stands in for it.
+// The board's two design-rule commands: "Realtime DRC" opens the design-rule dialog in
+// its settings mode 0, "Insulation Check" in its check mode 1.
+#include "app/dialog_runner.h"
+#include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/view.h"
+#include "model/win_drc.h"
 
-void win_main::documents_realtime_drc() {}
+namespace {
 
-void win_main::documents_insulation_check() {}
+void open_drc_dialog(win_main* window, quint8 mode)
+{
+    myGraphicsView* view = window->current_graphic_view();
+    if (!view || view != board_view || file_type != FILE_PROJECT) return;
+    view->view_cancel();
+    win_drc dialog(window, modal_dialog_flags, mode);
+    // The marks of a check are painted at once.
+    if (run_dialog(dialog) == QDialog::Accepted && mode) view->viewport()->update();
+}
+
+} // namespace
+
+void win_main::documents_realtime_drc()
+{
+    open_drc_dialog(this, 0);
+}
+
+void win_main::documents_insulation_check()
+{
+    open_drc_dialog(this, 1);
+}

@@ -1,6 +1,7 @@
-// The window's property commands beside Properties itself: Wire Width on a selection
-// (one step for all wires, even unchanged) and on the segment being routed (no step at
-// all), and the pad properties of component editing in their own macro.
+// The window's property commands: Properties of one object (its own macro) or one
+// component (its own command, reaching every gate of the part), Wire Width on a
+// selection (one step for all wires, even unchanged) and on the segment being routed
+// (no step at all), and the pad properties of component editing in their own macro.
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
@@ -14,12 +15,14 @@
 #include "app/layout_pad_via.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_standins.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/scene.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 
 using namespace ostrel_test;
@@ -168,6 +171,125 @@ private slots:
         CHECK_DOCUMENT(view);
         undo_step(view);
         QCOMPARE(pad->height, 6000);
+        CHECK_DOCUMENT(view);
+    }
+
+    // A width typed for one wire is one "Wire Width" step, undone whole.
+    void a_wire_width_change_is_one_step()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        measure_unit = 2; // the window took the stored unit
+        myGraphicsView* view = active_view;
+        object_data* wire = add_wire(view, LAYER_COPPER_TOP);
+        wire->penwidth = 1000;
+        wire->update_bounds();
+        select(view, wire);
+        dialog_answers answers;
+        answers.then([](QDialog& d) {
+            auto& dialog = static_cast<win_object_prop&>(d);
+            type_into(dialog.pen_width_input->edit, QStringLiteral("25"));
+            QTest::keyClick(dialog.pen_width_input->edit, Qt::Key_Return);
+        });
+        w->actions_wire_width();
+        QCOMPARE(answers.results, QList<int>({QDialog::Accepted}));
+        QCOMPARE(view->undo_stack.count(), 1);
+        QCOMPARE(view->undo_stack.text(0), QStringLiteral("Wire Width"));
+        QCOMPARE(wire->penwidth, 2500.0);
+        CHECK_DOCUMENT(view);
+        undo_step(view);
+        QCOMPARE(wire->penwidth, 1000.0);
+        CHECK_DOCUMENT(view);
+        redo_step(view);
+        QCOMPARE(wire->penwidth, 2500.0);
+    }
+
+    // Properties opens nothing for an object and a component together, nor for nothing.
+    void properties_of_a_mixed_selection_opens_nothing()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        myGraphicsView* view = active_view;
+        dialog_answers answers;
+        w->edit_properties();
+        select(view, add_wire(view, LAYER_COPPER_TOP));
+        select(view, add_component(view, OBJ_PAD, LAYER_COPPER_TOP));
+        w->edit_properties();
+        QVERIFY(answers.titles.isEmpty());
+        QCOMPARE(view->undo_stack.count(), 0);
+    }
+
+    // One selected gate of a two-gate part: an accepted change is one "Change Component
+    // Properties" step of its own that reaches the other gate on the other sheet; undo
+    // gives both back. An accept without a change pushes nothing.
+    void component_properties_reach_every_gate()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_SCHEMATIC});
+        myGraphicsView* first = tab_view(w.window, 0);
+        myGraphicsView* second = tab_view(w.window, 1);
+        document_fixture a(first, first->scene);
+        document_fixture b(second, second->scene);
+        myComponent* gate_a = a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        myComponent* gate_b = b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        for (myComponent* g : {gate_a, gate_b}) {
+            g->partcount = 2;
+            g->idstamp = 3;
+        }
+        gate_b->part = 2;
+        bound_all(first);
+        bound_all(second);
+        w->document_tabs->setCurrentIndex(1);
+        select(second, gate_b);
+
+        dialog_answers answers;
+        answers.then([](QDialog& d) { d.accept(); });
+        answers.then([&](QDialog& d) {
+            auto& dialog = static_cast<win_component_prop&>(d);
+            QCOMPARE(dialog.component, gate_b);
+            QVERIFY(!dialog.library_mode);
+            dialog.result.value = QStringLiteral("TL072");
+            d.accept();
+        });
+        w->edit_properties();
+        QCOMPARE(second->undo_stack.count(), 0);
+        w->edit_properties();
+        QCOMPARE(answers.results, QList<int>({QDialog::Accepted, QDialog::Accepted}));
+        QCOMPARE(second->undo_stack.count(), 1);
+        QCOMPARE(second->undo_stack.text(0), QStringLiteral("Change Component Properties"));
+        QCOMPARE(second->undo_stack.command(0)->childCount(), 0);
+        QCOMPARE(gate_b->value, QStringLiteral("TL072"));
+        QCOMPARE(gate_a->value, QStringLiteral("TL072"));
+        CHECK_DOCUMENT(second);
+        undo_step(second);
+        QCOMPARE(gate_b->value, QStringLiteral("LM358"));
+        QCOMPARE(gate_a->value, QStringLiteral("LM358"));
+        CHECK_DOCUMENT(second);
+        CHECK_DOCUMENT(first);
+    }
+
+    // A power port turned upwards and renamed through Properties keeps its direction.
+    void a_renamed_power_port_keeps_its_direction()
+    {
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        myGraphicsView* view = active_view;
+        document_fixture doc(view, view->scene);
+        object_data* power = doc.terminal(OBJ_POWER, doc.node(0, 0), QStringLiteral("VCC"));
+        power->textposition = POS_TOP;
+        bound_all(view);
+        select(view, power);
+        dialog_answers answers;
+        answers.then([](QDialog& d) {
+            auto& dialog = static_cast<win_object_prop&>(d);
+            type_into(dialog.text_edit, QStringLiteral("VDD"));
+            QTest::keyClick(dialog.text_edit, Qt::Key_Return);
+        });
+        w->edit_properties();
+        QCOMPARE(view->undo_stack.count(), 1);
+        QCOMPARE(view->undo_stack.text(0), QStringLiteral("Change Object Properties"));
+        QCOMPARE(power->text, QStringLiteral("VDD"));
+        QCOMPARE(power->textposition, POS_TOP);
         CHECK_DOCUMENT(view);
     }
 };

@@ -1,0 +1,220 @@
+// Insert Component: a gate of a placed part that is still missing on every sheet, or a
+// new part from the library, floats in the paste buffer (kind 'A') until a click drops
+// it. A part of several gates is placed gate by gate: each gate is a component of its
+// own, with the part's ident and idstamp and the pins of its gate made from the partpins
+// that every gate carries (their drill field holds the gate number).
+#include "editor/adding_parts.h"
+
+#include "app/dialog_runner.h"
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "dialogs/dialog_standins.h"
+#include "dialogs/win_part_select.h"
+#include "editor/editor_state.h"
+#include "editor/paste_pending.h"
+#include "editor/selection.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QCursor>
+#include <QRadioButton>
+#include <QComboBox>
+
+namespace {
+
+// The add tool is never remembered as the last tool of a document kind: a document
+// switch would bring it back with nothing floating.
+void set_add_tool(myGraphicsView* view)
+{
+    const quint8 sch = main_window->last_tool_sch;
+    const quint8 pcb = main_window->last_tool_pcb;
+    view->view_set_mode(TOOL_ADD);
+    main_window->last_tool_sch = sch;
+    main_window->last_tool_pcb = pcb;
+}
+
+// Nothing floats: the view goes back to the select tool, which becomes its remembered one.
+void back_to_select(myGraphicsView* view)
+{
+    view->view_cancel();
+    if (view->is_schematic)
+        main_window->last_tool_sch = TOOL_SELECT;
+    else
+        main_window->last_tool_pcb = TOOL_SELECT;
+    view->view_restore_mode();
+}
+
+// The scene point under the mouse cursor.
+QPoint scene_point_under_cursor(myGraphicsView* view)
+{
+    return view->view_scene_point(QPointF(view->viewport()->mapFromGlobal(QCursor::pos())));
+}
+
+// A copy of the last gate of the part on any sheet floats as its gate `gate`. False when
+// no copy came into the paste buffer.
+bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
+{
+    main_window->operation_in_progress = true;
+    view->setUpdatesEnabled(false);
+    view->view_deselect_all();
+    view->view_reset_moving_flags();
+
+    myGraphicsView* found_view = nullptr;
+    myComponent* found = nullptr;
+    for (myGraphicsView* sheet : qAsConst(schematic_views))
+        for (myComponent* c : sheet->components)
+            if (c->idstamp == idstamp) {
+                found_view = sheet;
+                found = c;
+            }
+    if (found) {
+        const view_made_active other(found_view);
+        found_view->view_deselect_all();
+        found->set_selected(1);
+        found_view->view_collect_selected_nodes();
+        found_view->view_copy_selection();
+        found_view->view_deselect_all();
+    }
+    if (paste_buffer.components.isEmpty()) {
+        view->setUpdatesEnabled(true);
+        return false;
+    }
+
+    myComponent* copy = paste_buffer.components.first();
+    // The anchor at the origin, then at the grid point under the cursor.
+    paste_move_to(-copy->anchorpoint.x(), -copy->anchorpoint.y(), true);
+    const QPoint under = scene_point_under_cursor(view);
+    cursor_point.node = nullptr;
+    cursor_point.x = under.x();
+    cursor_point.y = under.y();
+    const QPoint g = view->grid_round(cursor_point.x, cursor_point.y);
+    paste_move_to(g.x(), g.y(), true);
+
+    view->adding_part = 1;
+    view->adding_single_gate = 1;
+    // The ident, value and idstamp stay the part's: the gate joins it.
+    copy->part = gate;
+    view->component_place_gate(copy, true);
+    paste_kind = 'A';
+    view->setUpdatesEnabled(true);
+    return true;
+}
+
+} // namespace
+
+void win_main::actions_add()
+{
+    myGraphicsView* view = current_graphic_view();
+    if (!view) return;
+    set_add_tool(view);
+    part_available();
+
+    // The missing gates are schematic symbols: a board is offered footprints only.
+    if (view->is_schematic && !unplaced_gates.idents.isEmpty()) {
+        win_part_select selector(this, modal_dialog_flags, true);
+        const bool accepted = run_dialog(selector) == QDialog::Accepted;
+        const int row = selector.combo ? selector.combo->currentIndex() : -1;
+        if (accepted && selector.available_part && selector.available_part->isChecked() && row >= 0 &&
+            row < unplaced_gates.idstamps.size()) {
+            if (!float_missing_gate(view, unplaced_gates.idstamps.at(row), unplaced_gates.gates.at(row)))
+                back_to_select(view);
+            return;
+        }
+    }
+
+    add_component_open = true;
+    win_add_component browser(this, modal_dialog_flags, false);
+    const int result = run_dialog(browser);
+    add_component_open = false;
+    // A rejected browser floats nothing, and neither does one that took no part: a click
+    // of the add tool would then drop a stale buffer.
+    if (result != QDialog::Accepted || !operation_in_progress) back_to_select(view);
+}
+
+void myGraphicsView::paste_next_gate()
+{
+    if (paste_buffer.components.isEmpty()) return;
+    myComponent* c = paste_buffer.components.first();
+    if (c->part < c->partcount) {
+        ++c->part;
+        if (c->part != 1) {
+            component_place_gate(c, true);
+            return;
+        }
+    }
+    // A new part begins with its gate 1, a new ident and a new idstamp.
+    c->part = 1;
+    c->name = main_window->first_free_ident(c->alias, true);
+    ++max_part_id;
+    adding_idstamp = max_part_id;
+    component_place_gate(c, true);
+}
+
+void myGraphicsView::component_place_gate(myComponent* comp, bool in_paste_buffer)
+{
+    if (!comp) return;
+    if (in_paste_buffer) {
+        // The pins of the gate the copy was: nothing else in the buffer points at them.
+        for (int i = comp->objects.size() - 1; i >= 0; --i) {
+            object_data* pin = comp->objects.at(i);
+            if (pin->type != OBJ_PIN) continue;
+            comp->objects.removeAt(i);
+            if (node_data* n = pin->node1) {
+                paste_buffer.nodes.removeAll(n);
+                delete n;
+            }
+            delete pin;
+        }
+    }
+    if (comp->partcount <= 1) return;
+
+    QList<object_data*> partpins;
+    for (object_data* o : qAsConst(comp->objects))
+        if (o->type == OBJ_PARTPIN && o->drill == comp->part) partpins.append(o);
+    for (const object_data* p : qAsConst(partpins)) {
+        auto* pin = new object_data(OBJ_PIN);
+        pin->layerfrom = p->layerfrom;
+        pin->layerto = p->layerto;
+        pin->point1 = p->point1;
+        pin->point2 = p->point2;
+        pin->penwidth = p->penwidth;
+        pin->points = p->points;
+        pin->fillpolygon = p->fillpolygon;
+        pin->textposition = p->textposition;
+        pin->text = p->text;
+        pin->font_height = p->font_height;
+        pin->bold = p->bold;
+        pin->italic = p->italic;
+        pin->textmirror = p->textmirror;
+        pin->shape = p->shape;
+        pin->width = p->width;
+        pin->height = p->height;
+        pin->drill = p->drill;
+        pin->number = p->number;
+        pin->node2 = p->node2;
+        auto* n = new node_data;
+        n->point = pin->point1;
+        n->terminal = pin;
+        pin->node1 = n;
+        comp->append_object(pin);
+        pin->update_bounds();
+        if (in_paste_buffer) {
+            paste_buffer.nodes.append(n);
+        } else {
+            nodes.append(n);
+            if (active_scene) active_scene->insert_object(pin);
+        }
+    }
+}
+
+void library_component_take_scene()
+{
+    if (!active_view || !active_view->library_component || !active_scene) return;
+    myComponent* part = active_view->library_component;
+    part->objects.clear();
+    for (object_data* o : active_scene->objects()) part->objects.append(o);
+}
