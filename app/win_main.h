@@ -344,6 +344,17 @@ public:
     // Shows the tabs of a project read in with building_file set, and fits every graphic
     // document to what it holds at the size it is shown in.
     void show_built_documents();
+    // The documents after the first of a project being read in (building_file), in file
+    // order: they get their tabs in show_built_documents, after their views are laid out
+    // and fitted outside the tab widget. A scroll area laid out as one of many pages
+    // costs time in the number of pages, so fitting every page there is quadratic.
+    struct waiting_tab
+    {
+        QWidget* document;
+        quint8 kind;
+        QString name;
+    };
+    QList<waiting_tab> waiting_tabs;
     // The kind of a tab's widget; DOCUMENT_UNKNOWN for a widget of no list.
     int document_kind_of(QWidget* widget) const;
 

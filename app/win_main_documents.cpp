@@ -25,6 +25,14 @@ namespace {
 const char* const tab_icons[3] = {":/Resources/schematic.png", ":/Resources/board.png",
                                   ":/Resources/script.png"};
 
+const QIcon& tab_icon(quint8 kind)
+{
+    // Made once: a tab icon read from the resources for every tab costs more than the tab.
+    static const QIcon icons[3] = {QIcon(QLatin1String(tab_icons[0])), QIcon(QLatin1String(tab_icons[1])),
+                                   QIcon(QLatin1String(tab_icons[2]))};
+    return icons[kind];
+}
+
 } // namespace
 
 void win_main::add_document(quint8 kind, const QString& name)
@@ -73,7 +81,10 @@ void win_main::add_document(quint8 kind, const QString& name)
     else
         last_tool_pcb = 0;
     myGraphicsScene* scene = new myGraphicsScene;
-    myGraphicsView* view = new myGraphicsView(scene, this, schematic, name);
+    // A document that waits for its tab (waiting_tabs) is laid out on its own meanwhile,
+    // as a window that is never shown: as the window's child it would be one of many.
+    const bool waits = project && building_file && document_tabs->count() > 0;
+    myGraphicsView* view = new myGraphicsView(scene, waits ? nullptr : this, schematic, name);
     active_scene = scene;
     active_view = view;
     if (schematic)
@@ -98,20 +109,21 @@ void win_main::add_document(quint8 kind, const QString& name)
 
 void win_main::add_current_tab(QWidget* document, quint8 kind, const QString& name)
 {
-    // Made once: a tab icon read from the resources for every tab costs more than the tab.
-    static const QIcon icons[3] = {QIcon(QLatin1String(tab_icons[0])), QIcon(QLatin1String(tab_icons[1])),
-                                   QIcon(QLatin1String(tab_icons[2]))};
     if (building_file) {
         // While a file is read in, the tab widget stays hidden (a visible tab bar lays
         // out every tab again for each one added) and silent, and its first tab stays
         // current (switching pages walks the window's focus chain, which holds every
         // document): the reader's last step makes the first document current and sets
-        // the window up once, for the finished file.
+        // the window up once, for the finished file. The others wait for their tabs.
+        if (document_tabs->count() > 0) {
+            waiting_tabs.append({document, kind, name});
+            return;
+        }
         const QSignalBlocker quiet(document_tabs);
-        document_tabs->addTab(document, icons[kind], name);
+        document_tabs->addTab(document, tab_icon(kind), name);
         return;
     }
-    const int index = document_tabs->addTab(document, icons[kind], name);
+    const int index = document_tabs->addTab(document, tab_icon(kind), name);
     document_tabs->show();
     document_tabs->setCurrentIndex(index);
 }
@@ -121,7 +133,8 @@ void win_main::show_built_documents()
     if (!document_tabs) return;
     // The tab bar lays its tabs out once, and the current page takes its size. Every
     // other graphic document is given the same size and fitted to what it holds, as
-    // it would have been had it been shown, as the current tab, while it was read.
+    // it would have been had it been shown, as the current tab, while it was read;
+    // those waiting for their tabs get them afterwards.
     document_tabs->show();
     QWidget* const current = document_tabs->currentWidget();
     const QRect page = current ? current->geometry() : QRect();
@@ -149,10 +162,26 @@ void win_main::show_built_documents()
     }
     active_view = view_before;
     active_scene = scene_before;
+
+    if (waiting_tabs.isEmpty()) return;
+    // Hidden again while the tabs are added, as while the file was read in.
+    document_tabs->hide();
+    {
+        const QSignalBlocker quiet(document_tabs);
+        for (const waiting_tab& t : qAsConst(waiting_tabs)) {
+            document_tabs->addTab(t.document, tab_icon(t.kind), t.name);
+            // Where the page would have been placed had it been shown.
+            if (page.isValid() && t.kind != DOCUMENT_INFO) t.document->setGeometry(page);
+        }
+    }
+    waiting_tabs.clear();
+    document_tabs->show();
 }
 
 void win_main::close_all_documents()
 {
+    // Documents still waiting for their tabs are in the lists below.
+    waiting_tabs.clear();
     if (document_tabs) {
         document_tabs->hide();
         // No tab becomes current on the way: nothing is left to set the window up for.
