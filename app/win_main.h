@@ -507,7 +507,8 @@ public slots:
     void edit_paste();
     void edit_duplicate();
 
-    // --- Pending: editing commands (editor/win_main_editing_pending.cpp) ---
+    // --- Properties (editor/win_main_properties.cpp), Insert Component
+    //     (editor/adding_parts.cpp), routing (editor/win_main_routing.cpp) ---
     void edit_properties();
     void actions_wire_width();
     void actions_add();
@@ -555,15 +556,15 @@ public slots:
     // without a board.
     void link_components();
 
-    // --- Manufacturing outputs (outputs/win_bill_of_materials.cpp, outputs/win_drill.cpp;
-    //     the pending ones in outputs/win_main_outputs_pending.cpp) ---
+    // --- Manufacturing outputs (outputs/win_bill_of_materials.cpp, outputs/win_drill.cpp,
+    //     outputs/win_gerber.cpp) ---
     void output_bom();
     void output_gerber();
     void output_drill();
     void output_board_and_drills();
 
-    // --- Pending: commands that open the dialogs of the tools
-    //     (dialogs/win_main_dialogs_pending.cpp) ---
+    // --- Commands that open the dialogs of the tools (each beside its dialog in
+    //     dialogs/, app/ and outputs/) ---
     void edit_undo_redo_history();
     void edit_find();
     void edit_position();

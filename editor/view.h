@@ -270,8 +270,8 @@ public:
     // that what does not move stays on a new node at the old point.
     void view_push_split_node(node_data* node);
 
-    // --- Pasting, placing gates and routing: stand-ins until their owners land
-    //     (editor/mouse_pending.cpp) ---
+    // --- The next gate of a part being added (editor/adding_parts.cpp); the net under
+    //     the cursor and its highlight while routing (editor/routing.cpp) ---
     void paste_next_gate();
     int view_net_at_point(QPoint p);
     void net_highlight_mark();
