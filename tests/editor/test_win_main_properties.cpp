@@ -15,7 +15,7 @@
 #include "app/layout_pad_via.h"
 #include "app/tables.h"
 #include "app/win_main.h"
-#include "dialogs/dialog_standins.h"
+#include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
