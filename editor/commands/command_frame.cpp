@@ -254,9 +254,25 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
 {
     if (leaving.isEmpty()) return;
     const QSet<myComponent*> gone(leaving.begin(), leaving.end());
+    QList<myComponent*> losing;
     for_each_listed_component([&](myComponent* c) {
-        if (c->link && gone.contains(c->link)) unlink(c, made);
+        if (c->link && gone.contains(c->link)) losing.append(c);
     });
+    for (myComponent* c : losing) {
+        // A footprint whose gate goes stays with another gate of its part that still
+        // links it (the last one, as relinking finds it), and keeps its pad nets.
+        myComponent* sister = nullptr;
+        for_each_listed_component([&](myComponent* s) {
+            if (s != c->link && !gone.contains(s) && s->link == c && s->idstamp == c->link->idstamp)
+                sister = s;
+        });
+        if (sister) {
+            made.append({c, c->link, sister, {}});
+            c->link = sister;
+        } else {
+            unlink(c, made);
+        }
+    }
 }
 
 void check_links(const QList<myComponent*>& entering, link_changes& made)

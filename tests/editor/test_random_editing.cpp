@@ -535,6 +535,13 @@ run_result run(int f, quint32 seed, int steps)
         const QStringList dumps_before_undoing = all_dumps();
         done.take_stock();
         const QVector<history::entry> steps_done = done.entries;
+        QMap<QString, int> kinds;
+        for (const history::entry& e : steps_done) ++kinds[e.command->text()];
+        QStringList tally;
+        for (auto k = kinds.cbegin(); k != kinds.cend(); ++k)
+            tally << QStringLiteral("%1 %2").arg(k.value()).arg(k.key());
+        qInfo("%s: %d steps in the history: %s", qPrintable(seed_text), int(steps_done.size()),
+              qPrintable(tally.join(QStringLiteral(", "))));
         for (int i = steps_done.size(); i-- > 0;) {
             const history::entry& e = steps_done.at(i);
             user.make_current(e.view);

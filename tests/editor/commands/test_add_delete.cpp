@@ -470,6 +470,40 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // A footprint of a part with two gates stays linked (and keeps its pad nets) while one
+    // of them is left; relinking, which no undo takes back, would link it there too.
+    void deleting_the_linked_gate_of_two_leaves_the_footprint_with_the_other()
+    {
+        const live_counts before = live_now();
+        {
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate_a =
+                sheet.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            myComponent* gate_b =
+                sheet.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            gate_a->idstamp = gate_b->idstamp = 4;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            footprint->idstamp = 4;
+            node_data* n = board.node(0, 0);
+            board.pad(footprint, n, 1, 5000, 5000, 2000);
+            n->net_id = 3;
+            gate_a->link = gate_b->link = footprint;
+            footprint->link = gate_b;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+
+            ostrel_test::select_objects(sheet.view, {}, {gate_b});
+            ROUND_TRIP(sheet.view, [&] { push(sheet.view, new delete_selection); });
+            QCOMPARE(footprint->link, gate_a);
+            QCOMPARE(n->net_id, 3);
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate_b);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // --- delete_clean_up ---
 
     void delete_clean_up_takes_out_the_marked_wires_data()
