@@ -37,6 +37,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QUndoCommand>
 
@@ -92,23 +93,26 @@ QString dumps_difference(const QStringList& expected, const QStringList& actual,
     return QString();
 }
 
-// The open file as saved. A file keeps the nets that the board's copper had when they
-// were last spread from the pads, which no undo spreads again: they are spread afresh
-// first, as opening the file spreads them.
+// The open file as saved, byte for byte but for what no undo takes back because it is
+// found afresh whenever it is needed. A file keeps the nets that the board's copper had
+// when they were last spread from the pads: they are spread afresh first, as opening
+// the file spreads them. And it keeps the lines of the ground planes' last fill, which
+// the next fill replaces: those are left out.
 QByteArray saved(win_main* window, const QString& name)
 {
     if (board_view) window->rebuild_board_nets();
-    return project_bytes(name);
+    if (project_bytes(name).isEmpty()) return QByteArray();
+    QString xml = QString::fromUtf8(unpacked(QDir(work_directory()).filePath(name)));
+    static const QRegularExpression fill(QStringLiteral("(<groundplane [^>]*) lines=\"[^\"]*\""));
+    xml.replace(fill, QStringLiteral("\\1"));
+    return xml.toUtf8();
 }
 
-// The first line where the XML of two saves of the work directory parts; both go to the
-// artifacts.
-QString file_difference(const QString& expected, const QString& actual, const QString& name)
+// The first line where two saves part; both go to the artifacts.
+QString file_difference(const QByteArray& a, const QByteArray& b, const QString& name)
 {
-    const QByteArray a = unpacked(QDir(work_directory()).filePath(expected));
-    const QByteArray b = unpacked(QDir(work_directory()).filePath(actual));
-    for (const auto& [suffix, xml] : {std::make_pair(expected, a), std::make_pair(actual, b)}) {
-        QFile f(artifact_path(name + QLatin1Char('_') + suffix + QStringLiteral(".xml")));
+    for (const auto& [suffix, xml] : {std::make_pair("expected", a), std::make_pair("actual", b)}) {
+        QFile f(artifact_path(name + QLatin1Char('_') + QLatin1String(suffix) + QStringLiteral(".xml")));
         if (f.open(QIODevice::WriteOnly)) f.write(xml);
     }
     return QStringLiteral("the saves differ: ") + dump_difference(QString::fromUtf8(a), QString::fromUtf8(b));
@@ -500,6 +504,7 @@ run_result run(int f, quint32 seed, int steps)
         // are first painted, not by an edit.
         win_main::fill_title_blocks();
         const QByteArray original = saved(w.window, QStringLiteral("original"));
+        if (original.isEmpty()) return fail(QStringLiteral("saving"), QStringLiteral("nothing written"));
         const QStringList original_dumps = all_dumps();
         QStringList problems = project_problems();
         if (!problems.isEmpty()) return fail(QStringLiteral("as opened"), problems.join('\n'));
@@ -562,9 +567,10 @@ run_result run(int f, quint32 seed, int steps)
         QString difference =
             dumps_difference(original_dumps, all_dumps(), artifact + QStringLiteral("_undone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all undone"), difference);
-        if (saved(w.window, QStringLiteral("undone")) != original)
+        const QByteArray undone = saved(w.window, QStringLiteral("undone"));
+        if (undone != original)
             return fail(QStringLiteral("all undone"),
-                        file_difference(QStringLiteral("original"), QStringLiteral("undone"), artifact));
+                        file_difference(original, undone, artifact + "_undone"));
 
         for (int i = 0; i < steps_done.size(); ++i) {
             const history::entry& e = steps_done.at(i);
@@ -584,9 +590,10 @@ run_result run(int f, quint32 seed, int steps)
         difference =
             dumps_difference(dumps_before_undoing, all_dumps(), artifact + QStringLiteral("_redone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all redone"), difference);
-        if (saved(w.window, QStringLiteral("redone")) != before_undoing)
-            return fail(QStringLiteral("all redone"), file_difference(QStringLiteral("before_undoing"),
-                                                                      QStringLiteral("redone"), artifact));
+        const QByteArray redone = saved(w.window, QStringLiteral("redone"));
+        if (redone != before_undoing)
+            return fail(QStringLiteral("all redone"),
+                        file_difference(before_undoing, redone, artifact + "_redone"));
 
         // Closed without saving; the window goes with its part preview.
         messages.answer_text(QStringLiteral("&No"));
