@@ -111,6 +111,8 @@ void win_main::documents_update_netlist()
     view->setUpdatesEnabled(false);
     view->view_deselect_all();
     view->view_reset_moving_flags();
+    // The update takes footprints and tracks out: nothing hovered may point at them.
+    view->view_clear_edit_targets();
     link_components();
 
     // Footprints whose part is gone, or whose part names another footprint file now;

@@ -226,16 +226,53 @@ void rebuild_node_links(const QList<node_data*>& nodes)
     }
 }
 
+namespace {
+
+QList<node_data*> pad_nodes(const myComponent* c)
+{
+    QList<node_data*> out;
+    for (const object_data* o : c->objects)
+        if (o->type == OBJ_PAD && o->node1) out.append(o->node1);
+    return out;
+}
+
+// The component's link cleared; a footprint's pads give up their nets with it.
+void unlink(myComponent* c, link_changes& made)
+{
+    link_change change{c, c->link, nullptr, {}};
+    for (node_data* n : pad_nodes(c)) {
+        change.pad_nets.append(n->net_id);
+        n->net_id = 0;
+    }
+    made.append(change);
+    c->link = nullptr;
+}
+
+} // namespace
+
 void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
 {
     if (leaving.isEmpty()) return;
     const QSet<myComponent*> gone(leaving.begin(), leaving.end());
+    QList<myComponent*> losing;
     for_each_listed_component([&](myComponent* c) {
-        if (c->link && gone.contains(c->link)) {
-            made.append({c, c->link, nullptr});
-            c->link = nullptr;
-        }
+        if (c->link && gone.contains(c->link)) losing.append(c);
     });
+    for (myComponent* c : losing) {
+        // A footprint whose gate goes stays with another gate of its part that still
+        // links it (the last one, as relinking finds it), and keeps its pad nets.
+        myComponent* sister = nullptr;
+        for_each_listed_component([&](myComponent* s) {
+            if (s != c->link && !gone.contains(s) && s->link == c && s->idstamp == c->link->idstamp)
+                sister = s;
+        });
+        if (sister) {
+            made.append({c, c->link, sister, {}});
+            c->link = sister;
+        } else {
+            unlink(c, made);
+        }
+    }
 }
 
 void check_links(const QList<myComponent*>& entering, link_changes& made)
@@ -244,18 +281,14 @@ void check_links(const QList<myComponent*>& entering, link_changes& made)
     for (const myComponent* c : entering) any = any || c->link;
     if (!any) return;
     const QSet<myComponent*> listed = listed_components();
-    for (myComponent* c : entering) {
-        if (c->link && !listed.contains(c->link)) {
-            made.append({c, c->link, nullptr});
-            c->link = nullptr;
-        }
-    }
+    for (myComponent* c : entering)
+        if (c->link && !listed.contains(c->link)) unlink(c, made);
 }
 
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
     if (!listed_components().contains(component)) return;
-    made.append({component, before, to});
+    made.append({component, before, to, {}});
     component->link = to;
 }
 
@@ -271,6 +304,8 @@ void revert_links(link_changes& made)
         if (c.component->link != c.after) continue;
         if (c.before && !listed.contains(c.before)) continue;
         c.component->link = c.before;
+        const QList<node_data*> pads = pad_nodes(c.component);
+        for (int k = 0; k < pads.size() && k < c.pad_nets.size(); ++k) pads.at(k)->net_id = c.pad_nets.at(k);
     }
     made.clear();
 }

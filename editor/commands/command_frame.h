@@ -125,6 +125,9 @@ struct link_change
     myComponent* component;
     myComponent* before;
     myComponent* after;
+    // A footprint that loses its gate loses its pad nets with it, as the next net rebuild
+    // would clear them, but here undoably: the nets its pads' nodes had, in pad order.
+    QVector<qint32> pad_nets;
 };
 using link_changes = QVector<link_change>;
 // Components leaving their document: every listed component linked to one of them is

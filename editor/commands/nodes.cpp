@@ -227,6 +227,9 @@ void split_node::redo()
         new_node->terminal = terminal;
         dragged->terminal = nullptr;
         terminal->node1 = new_node;
+        // A pad's net is saved with it and comes from the netlist update: it stays with
+        // the pad. The dragged node, free now, takes a net from the next rebuild.
+        new_node->net_id = dragged->net_id;
     }
     list_node(new_node);
     done = true;
@@ -241,6 +244,8 @@ void split_node::undo()
         dragged->terminal = terminal;
         new_node->terminal = nullptr;
         terminal->node1 = dragged;
+        // A rebuild may have cleared the dragged node's net while it was free.
+        dragged->net_id = new_node->net_id;
     }
     for (int i = still_wires.size(); i-- > 0;) {
         object_data* w = still_wires.at(i);

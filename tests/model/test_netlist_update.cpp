@@ -18,6 +18,7 @@
 #include "model/reports.h"
 #include "model/scene.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -285,6 +286,34 @@ private slots:
         QCOMPARE(dump_difference(before, e.settled_dump()), QString());
     }
 
+    // What the node-edit and component-edit tools hovered last on the board must not
+    // outlive the footprint that the update takes out.
+    void a_removed_footprint_takes_the_boards_edit_targets_along()
+    {
+        example e;
+        QVERIFY(e.open());
+        myGraphicsView* sheet = nullptr;
+        myComponent* part = nullptr;
+        for (myGraphicsView* s : schematic_views)
+            if (!part && (part = component_named(s, QStringLiteral("R3")))) sheet = s;
+        QVERIFY(part);
+        e.delete_components(sheet, {part}, false);
+        e.make_current(board_view);
+        myComponent* footprint = component_named(board_view, QStringLiteral("R3"));
+        QVERIFY(footprint);
+        for (object_data* o : footprint->objects)
+            if (o->type == OBJ_PAD) board_view->edit_pad = o;
+        QVERIFY(board_view->edit_pad);
+        board_view->edit_node = board_view->edit_pad->node1;
+
+        dialog_answers answers;
+        answers.then_accept();
+        e.w->action_update_netlist->trigger();
+        QCOMPARE(answers.titles.size(), 1);
+        QVERIFY(!component_named(board_view, QStringLiteral("R3")));
+        CHECK_DOCUMENT(board_view);
+    }
+
     void footprint_links_that_name_no_footprint_are_reported()
     {
         example e;
@@ -353,7 +382,8 @@ private slots:
         }
         QVERIFY(a && b);
         e.make_current(board_view);
-        object_data* track = document_fixture(board_view, board_view->scene).wire(a->node1, b->node1, a->layerfrom, 2000);
+        object_data* track =
+            document_fixture(board_view, board_view->scene).wire(a->node1, b->node1, a->layerfrom, 2000);
         track->update_bounds();
         const int objects = board_view->scene->object_count();
         const QStringList report = e.update();

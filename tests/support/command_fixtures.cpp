@@ -123,7 +123,7 @@ QByteArray project_bytes(const QString& file_name)
     for (myGraphicsView* v : schematic_views)
         if (v->title_texts[4]) dates.append({v, v->title_texts[4]->text});
     const QString path = QDir(work_directory()).filePath(file_name);
-    if (!xml_writer().save_file(path, FILE_PROJECT, version_string)) return QByteArray();
+    if (!xml_writer().save_file(path, file_type, version_string)) return QByteArray();
     myGraphicsView* const view = active_view;
     myGraphicsScene* const scene = active_scene;
     for (const date_text& d : dates) {

@@ -54,9 +54,9 @@ void select_objects(myGraphicsView* view, const QList<object_data*>& objects,
                     const QList<myComponent*>& components = {});
 void collect_selected_nodes(myGraphicsView* view);
 
-// The open project written by the file writer into a file of the work directory, and
-// its bytes; a save's date refresh of the title blocks is put back afterwards, so that
-// saving is no edit.
+// The open file (a project, a symbol or a footprint) written by the file writer into a
+// file of the work directory, and its bytes; a save's date refresh of the title blocks
+// is put back afterwards, so that saving is no edit.
 QByteArray project_bytes(const QString& file_name);
 
 } // namespace ostrel_test

@@ -6,7 +6,9 @@ dialog_answers::dialog_answers()
 {
     previous_ = set_dialog_handler([this](QDialog& dialog) {
         titles.append(dialog.windowTitle());
-        action a = script_.isEmpty() ? action([](QDialog& d) { d.reject(); }) : script_.takeFirst();
+        action a = !script_.isEmpty() ? script_.takeFirst()
+                   : otherwise_       ? otherwise_
+                                      : action([](QDialog& d) { d.reject(); });
         QTimer::singleShot(0, &dialog, [&dialog, a] {
             a(dialog);
             if (dialog.isVisible()) dialog.reject();

@@ -27,11 +27,14 @@ public:
     void then(action a) { script_.append(std::move(a)); }
     void then_accept() { then([](QDialog& d) { d.accept(); }); }
     void then_reject() { then([](QDialog& d) { d.reject(); }); }
+    // What the dialogs get once the script has run out (else they are rejected).
+    void otherwise(action a) { otherwise_ = std::move(a); }
 
     QStringList titles;  // window titles of the dialogs run, in order
     QList<int> results;  // their results
 
 private:
     QList<action> script_;
+    action otherwise_;
     dialog_handler previous_;
 };

@@ -249,16 +249,18 @@ QStringList project_problems()
 
 namespace {
 
-QString object_text(const object_data* o, bool selection)
+QString object_text(const object_data* o, const dump_options& options)
 {
+    const bool selection = options.selection;
     QString t = QStringLiteral("kind=%1 L=%2-%3 p1=%4 p2=%5")
                     .arg(int(o->type))
                     .arg(int(o->layerfrom))
                     .arg(int(o->layerto))
                     .arg(point_text(o->point1), point_text(o->point2));
-    t += QStringLiteral(" num=%1 net=%2 island=%3").arg(o->number).arg(o->net_id).arg(o->island);
+    t += QStringLiteral(" num=%1").arg(o->number);
+    if (options.computed) t += QStringLiteral(" net=%1 island=%2").arg(o->net_id).arg(o->island);
     if (!o->points.isEmpty()) t += QStringLiteral(" points=") + points_text(o->points);
-    if (!o->lines.isEmpty())
+    if (options.computed && !o->lines.isEmpty())
         t += QStringLiteral(" lines=%1/%2")
                  .arg(o->lines.size())
                  .arg(qChecksum(reinterpret_cast<const char*>(o->lines.constData()),
@@ -277,11 +279,9 @@ QString object_text(const object_data* o, bool selection)
              .arg(rect_text(o->bounds), point_text(o->text_origin), point_text(o->number_origin));
     // Texts are joined, never put through arg(): a text may hold "%1" itself.
     t += QStringLiteral(" text=\"") + o->text +
-         QStringLiteral("\" pos=%1 mirror=%2 marked=%3 moving=%4")
-             .arg(int(o->textposition))
-             .arg(int(o->textmirror))
-             .arg(int(o->marked))
-             .arg(int(o->moving));
+         QStringLiteral("\" pos=%1 mirror=%2").arg(int(o->textposition)).arg(int(o->textmirror));
+    if (options.computed) t += QStringLiteral(" marked=%1").arg(int(o->marked));
+    t += QStringLiteral(" moving=%1").arg(int(o->moving));
     if (selection) t += QStringLiteral(" selected=%1").arg(int(o->selected));
     return t;
 }
@@ -297,17 +297,14 @@ QString component_key(const myComponent* c)
 // Names for the nodes that do not depend on their order or address: each node by what
 // it is and what stands and ends on it, refined by the names of its wires' far nodes
 // until the names part the nodes no further.
-QHash<const node_data*, int> node_ranks(const myGraphicsView* view, bool selection)
+QHash<const node_data*, int> node_ranks(const myGraphicsView* view, const dump_options& options)
 {
     QHash<const node_data*, QString> base;
     for (const node_data* n : view->nodes) {
-        QString b = QStringLiteral("at=%1 net=%2 marked=%3 moving=%4")
-                        .arg(point_text(n->point))
-                        .arg(n->net_id)
-                        .arg(int(n->marked))
-                        .arg(int(n->moving));
+        QString b = QStringLiteral("at=%1 moving=%2").arg(point_text(n->point)).arg(int(n->moving));
+        if (options.computed) b += QStringLiteral(" net=%1 marked=%2").arg(n->net_id).arg(int(n->marked));
         b += QStringLiteral(" terminal=") +
-             (n->terminal ? object_text(n->terminal, selection) + QStringLiteral(" of ") +
+             (n->terminal ? object_text(n->terminal, options) + QStringLiteral(" of ") +
                                 component_key(n->terminal->owner)
                           : QStringLiteral("none"));
         base.insert(n, b);
@@ -331,7 +328,7 @@ QHash<const node_data*, int> node_ranks(const myGraphicsView* view, bool selecti
                 const QString role =
                     QStringLiteral("%1%2").arg(w->node1 == n ? QStringLiteral("1") : QString(),
                                                w->node2 == n ? QStringLiteral("2") : QString());
-                ends << object_text(w, selection) + QStringLiteral(" end=") + role + QStringLiteral(" far=") +
+                ends << object_text(w, options) + QStringLiteral(" end=") + role + QStringLiteral(" far=") +
                             QString::number(rank.value(far, -1));
             }
             std::sort(ends.begin(), ends.end());
@@ -358,7 +355,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     for (const object_data* t : view->title_texts)
         if (t) out << QStringLiteral("title \"") + t->text + QLatin1Char('"');
 
-    const QHash<const node_data*, int> rank = node_ranks(view, sel);
+    const QHash<const node_data*, int> rank = node_ranks(view, options);
     const auto node_ref = [&rank](const node_data* n) {
         if (!n) return QStringLiteral("none");
         const int r = rank.value(n, -1);
@@ -366,8 +363,9 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
                       : QStringLiteral("unlisted%1").arg(point_text(n->point));
     };
     const auto with_refs = [&](const object_data* o) {
-        return object_text(o, sel) + QStringLiteral(" n1=") + node_ref(o->node1) + QStringLiteral(" n2=") +
-               node_ref(o->node2) + QStringLiteral(" owner=") + component_key(o->owner);
+        return object_text(o, options) + QStringLiteral(" n1=") + node_ref(o->node1) +
+               QStringLiteral(" n2=") + node_ref(o->node2) + QStringLiteral(" owner=") +
+               component_key(o->owner);
     };
 
     QStringList nodes;
@@ -375,12 +373,13 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
         QStringList wires;
         for (const object_data* w : n->wires) wires << with_refs(w);
         std::sort(wires.begin(), wires.end());
-        nodes << QStringLiteral("node%1 at=%2 net=%3 marked=%4 terminal=%5 wires{%6}")
+        const QString computed = options.computed
+                                     ? QStringLiteral(" net=%1 marked=%2").arg(n->net_id).arg(int(n->marked))
+                                     : QString();
+        nodes << QStringLiteral("node%1 at=%2%3 terminal=%4 wires{%5}")
                      .arg(rank.value(n))
-                     .arg(point_text(n->point))
-                     .arg(n->net_id)
-                     .arg(int(n->marked))
-                     .arg(n->terminal ? with_refs(n->terminal) : QStringLiteral("none"),
+                     .arg(point_text(n->point), computed,
+                          n->terminal ? with_refs(n->terminal) : QStringLiteral("none"),
                           wires.join(QStringLiteral("; ")));
     }
     std::sort(nodes.begin(), nodes.end());
@@ -404,7 +403,12 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
                         .arg(int(c->pinnamevisible));
         t += QStringLiteral(" bounds=") + rect_text(c->bounds);
         if (sel) t += QStringLiteral(" selected=%1").arg(int(c->selected));
-        if (options.links) t += QStringLiteral(" link=") + component_key(c->link);
+        if (options.links)
+            t += QStringLiteral(" link=") +
+                 (options.linked_gate || !c->link
+                      ? component_key(c->link)
+                      : c->link->alias + QStringLiteral("|") + c->link->name + QStringLiteral("|") +
+                            QString::number(c->link->idstamp));
         for (const object_data* o : c->objects) t += QStringLiteral("\n    ") + with_refs(o);
         return t;
     };

@@ -43,7 +43,13 @@ struct dump_options
 {
     bool selection = true;    // the selection lists and flags
     bool links = true;        // the gate and footprint links
+    // A link named by the part it leads to, not by which of the part's gates: a footprint
+    // may link any gate of its part, and relinking takes the last one of the sheets.
+    bool linked_gate = true;
     bool object_order = true; // the scene's order (else the objects sorted)
+    // What the net passes, the highlights and the ground-plane fill compute afresh
+    // whenever they run: the nets, islands, marks and fill lines.
+    bool computed = true;
 };
 // The document as text, the same for two documents that hold the same records linked
 // the same way, whatever the order of the node and component lists (an undo may put a

@@ -9,6 +9,7 @@ message_recorder::message_recorder()
             if (index >= 0) return index;
         }
         if (!answers_.isEmpty()) return answers_.takeFirst();
+        if (chooser_) return chooser_(r);
         return r.buttons.isEmpty() ? 0 : r.default_button;
     });
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class message_recorder
 {
 public:
@@ -19,6 +21,9 @@ public:
     void answer(QList<int> indexes) { answers_ = std::move(indexes); }
     // Answers with the button whose text is given (the next box only).
     void answer_text(const QString& button) { answer_texts_.append(button); }
+    // Once the scripted answers run out, boxes are answered by the chooser instead of
+    // with their default button.
+    void otherwise(std::function<int(const message_request&)> chooser) { chooser_ = std::move(chooser); }
 
     QList<message_request> messages;
 
@@ -29,5 +34,6 @@ public:
 private:
     QList<int> answers_;
     QStringList answer_texts_;
+    std::function<int(const message_request&)> chooser_;
     message_handler previous_;
 };

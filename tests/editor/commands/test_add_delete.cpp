@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "app/tables.h"
+#include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
@@ -427,6 +428,78 @@ private slots:
             board.view->undo_stack.clear();
             CHECK_PROJECT();
             QVERIFY(!gate_a->link);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // The board's net rebuild clears the pads of a footprint without a gate; undoing the
+    // gate's deletion must find the nets still there to give back.
+    void deleting_a_gate_takes_its_footprints_pad_nets_undoably()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate =
+                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            node_data* n1 = board.node(0, 0);
+            node_data* n2 = board.node(10000, 0);
+            board.pad(footprint, n1, 1, 5000, 5000, 2000);
+            board.pad(footprint, n2, 2, 5000, 5000, 2000);
+            n1->net_id = 3;
+            n2->net_id = 5;
+            gate->link = footprint;
+            footprint->link = gate;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            ROUND_TRIP(sheet.view, [&] { push(sheet.view, new delete_selection); });
+            QVERIFY(!footprint->link);
+            window->rebuild_board_nets();
+            QCOMPARE(n1->net_id, 0);
+            QCOMPARE(n2->net_id, 0);
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 3);
+            QCOMPARE(n2->net_id, 5);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // A footprint of a part with two gates stays linked (and keeps its pad nets) while one
+    // of them is left; relinking, which no undo takes back, would link it there too.
+    void deleting_the_linked_gate_of_two_leaves_the_footprint_with_the_other()
+    {
+        const live_counts before = live_now();
+        {
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate_a =
+                sheet.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            myComponent* gate_b =
+                sheet.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            gate_a->idstamp = gate_b->idstamp = 4;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            footprint->idstamp = 4;
+            node_data* n = board.node(0, 0);
+            board.pad(footprint, n, 1, 5000, 5000, 2000);
+            n->net_id = 3;
+            gate_a->link = gate_b->link = footprint;
+            footprint->link = gate_b;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+
+            ostrel_test::select_objects(sheet.view, {}, {gate_b});
+            ROUND_TRIP(sheet.view, [&] { push(sheet.view, new delete_selection); });
+            QCOMPARE(footprint->link, gate_a);
+            QCOMPARE(n->net_id, 3);
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate_b);
+            CHECK_PROJECT();
         }
         QCOMPARE(live_now(), before);
     }

@@ -268,6 +268,36 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    void a_pad_left_behind_by_a_dragged_track_keeps_its_net()
+    {
+        const live_counts before = live_now();
+        {
+            document_fixture doc(document_fixture::BOARD);
+            myGraphicsView* v = doc.view;
+            node_data* n = doc.node(0, 0);
+            object_data* track = doc.wire(n, doc.node(10000, 0), LAYER_COPPER_TOP, 1000);
+            myComponent* r = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QString());
+            object_data* pad = doc.pad(r, n, 1, 5000, 5000, 2000);
+            bound_all(doc);
+            n->net_id = 7;
+            track->moving = 1;
+
+            split_node* split = nullptr;
+            ROUND_TRIP(v, [&] {
+                split = new split_node(n);
+                push(v, split);
+            });
+            QCOMPARE(pad->node1, split->new_node_record());
+            QCOMPARE(pad->node1->net_id, 7);
+            // The board's net rebuild clears the net of the dragged node, free now.
+            n->net_id = 0;
+            ostrel_test::undo_step(v);
+            QCOMPARE(pad->node1, n);
+            QCOMPARE(n->net_id, 7);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // --- disconnect_pin ---
 
     void disconnecting_a_pin_leaves_the_wires_that_stay()

@@ -8,6 +8,7 @@
 #include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/random_seed.h"
 #include "support/test_main.h"
 
 #include "app/globals.h"
@@ -516,10 +517,8 @@ private slots:
 
     void random_commands_on_the_example_project_undo_to_the_same_file()
     {
-        const quint32 seed = qEnvironmentVariableIsSet("OSTREL_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("OSTREL_SEED"))
-                                 : 1812u;
-        const QString seed_text = QStringLiteral("seed %1").arg(seed);
+        const quint32 seed = ostrel_test::seed_or_environment(1812u);
+        const QString seed_text = ostrel_test::seed_text(seed);
         ostrel_test::test_window w;
         vector_font_dir = ostrel_test::source_path(QStringLiteral("Internal_Vector_Font"));
         w->load_vector_font();

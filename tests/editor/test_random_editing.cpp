@@ -1,0 +1,701 @@
+// A random user edits the example project, a footprint file and a multi-gate symbol file
+// through the window only: mouse presses, drags, releases and hovers on the document
+// views with random tools and modifiers, the editing commands from the menus, the tool
+// bars, the keys and the views' own pop-up menus, Esc, other tabs, and random answers to
+// every dialog and message box. After every step the documents hold together; at the end
+// undoing everything gives the file as it was opened byte for byte, redoing it all gives
+// the file saved before the undoing, and once the window is gone no record is left.
+//
+// The suite runs a few hundred steps on fixed seeds. Longer runs (the seed, the steps of
+// one run and a time to go on for, new seeds following one another):
+//   OSTREL_SEED=1 OSTREL_SOAK_STEPS=3000 OSTREL_SOAK_SECONDS=3600
+//   QTEST_FUNCTION_TIMEOUT=4000000 build/test/tests/test_editor_random_editing soak
+// (OSTREL_SOAK_TRACE=1 tells every step as it goes.)
+#include "support/command_fixtures.h"
+#include "support/dialog_answers.h"
+#include "support/document_check.h"
+#include "support/file_contents.h"
+#include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/mouse_events.h"
+#include "support/random_seed.h"
+#include "support/test_main.h"
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/scene.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QUndoCommand>
+
+using namespace ostrel_test;
+
+namespace {
+
+constexpr int suite_steps = 300;
+
+enum fixture { EXAMPLE_PROJECT, FOOTPRINT_FILE, SYMBOL_FILE };
+
+QString fixture_path(int f)
+{
+    switch (f) {
+    case FOOTPRINT_FILE:
+        return source_path(QStringLiteral("Library/PCB/SOIC-8.pff"));
+    case SYMBOL_FILE:
+        return source_path(QStringLiteral("Library/SDT/Dual_OpAmp.ssf"));
+    default:
+        return source_path(QStringLiteral("Projects/Reference_Indicator.osp"));
+    }
+}
+
+// The documents without what undo leaves as it is: the selection, what the net passes,
+// the highlights and the ground-plane fill compute afresh whenever they run, and which
+// gate of a part its footprint links.
+QStringList all_dumps()
+{
+    dump_options options = without_selection();
+    options.computed = false;
+    options.linked_gate = false;
+    QStringList out;
+    for (const myGraphicsView* v : graphic_views) out << document_dump(v, options);
+    return out;
+}
+
+// Where the documents part, with both dumps written to the artifacts for a closer look.
+QString dumps_difference(const QStringList& expected, const QStringList& actual, const QString& name)
+{
+    if (expected.size() != actual.size())
+        return QStringLiteral("%1 documents, expected %2").arg(actual.size()).arg(expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QString d = dump_difference(expected.at(i), actual.at(i));
+        if (d.isEmpty()) continue;
+        for (const auto& [suffix, dump] :
+             {std::make_pair("expected", expected.at(i)), std::make_pair("actual", actual.at(i))}) {
+            QFile f(
+                artifact_path(QStringLiteral("%1_%2_%3.txt").arg(name).arg(i).arg(QLatin1String(suffix))));
+            if (f.open(QIODevice::WriteOnly)) f.write(dump.toUtf8());
+        }
+        return graphic_views.at(i)->name + QStringLiteral(": ") + d;
+    }
+    return QString();
+}
+
+// The open file as saved, byte for byte but for what no undo takes back because it is
+// found afresh whenever it is needed. A file keeps the nets that the board's copper had
+// when they were last spread from the pads: they are spread afresh first, as opening
+// the file spreads them. And it keeps the lines of the ground planes' last fill, which
+// the next fill replaces: those are left out.
+QByteArray saved(win_main* window, const QString& name)
+{
+    if (board_view) window->rebuild_board_nets();
+    if (project_bytes(name).isEmpty()) return QByteArray();
+    QString xml = QString::fromUtf8(unpacked(QDir(work_directory()).filePath(name)));
+    static const QRegularExpression fill(QStringLiteral("(<groundplane [^>]*) lines=\"[^\"]*\""));
+    xml.replace(fill, QStringLiteral("\\1"));
+    return xml.toUtf8();
+}
+
+// The first line where two saves part; both go to the artifacts.
+QString file_difference(const QByteArray& a, const QByteArray& b, const QString& name)
+{
+    for (const auto& [suffix, xml] : {std::make_pair("expected", a), std::make_pair("actual", b)}) {
+        QFile f(artifact_path(name + QLatin1Char('_') + QLatin1String(suffix) + QStringLiteral(".xml")));
+        if (f.open(QIODevice::WriteOnly)) f.write(xml);
+    }
+    return QStringLiteral("the saves differ: ") + dump_difference(QString::fromUtf8(a), QString::fromUtf8(b));
+}
+
+// The steps done in all the documents, in the order they were done, as the user would
+// take them back: each a command of a view's undo stack below its index. An undo takes a
+// view's latest steps off; a push or a redo adds steps at the end.
+class history
+{
+public:
+    struct entry
+    {
+        myGraphicsView* view;
+        const QUndoCommand* command;
+    };
+
+    history() { take_stock(); }
+
+    // Follows what the last step did to every stack.
+    void take_stock()
+    {
+        for (myGraphicsView* v : graphic_views) {
+            QVector<const QUndoCommand*> now;
+            for (int i = 0; i < v->undo_stack.index(); ++i) now << v->undo_stack.command(i);
+            const QVector<const QUndoCommand*> before = done_.value(v);
+            int same = 0;
+            while (same < before.size() && same < now.size() && before.at(same) == now.at(same)) ++same;
+            for (int i = before.size(); i-- > same;) {
+                for (int k = entries.size(); k-- > 0;)
+                    if (entries.at(k).view == v && entries.at(k).command == before.at(i)) {
+                        entries.removeAt(k);
+                        break;
+                    }
+            }
+            for (int i = same; i < now.size(); ++i) entries.append({v, now.at(i)});
+            done_.insert(v, now);
+        }
+    }
+
+    QVector<entry> entries;
+
+private:
+    QHash<myGraphicsView*, QVector<const QUndoCommand*>> done_;
+};
+
+void close_popups()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// The user: what it does next is drawn from its generator only, so a seed repeats a run.
+class random_user
+{
+public:
+    random_user(win_main* window, quint32 seed) : w(window), rng(seed) {}
+
+    // One step; what it did, for the failure messages.
+    QString step()
+    {
+        close_popups();
+        const int roll = pick(100);
+        if (roll < 10) return change_tool();
+        if (roll < 34) return click();
+        if (roll < 46) return drag();
+        if (roll < 54) return right_click();
+        if (roll < 60) return hover();
+        if (roll < 85) return command();
+        if (roll < 89) return undo_or_redo();
+        if (roll < 93) return escape();
+        if (roll < 96) return other_tab();
+        return mode_key();
+    }
+
+    // The answers to the dialogs and message boxes, as random as the rest.
+    void answer_randomly(dialog_answers& dialogs, message_recorder& messages)
+    {
+        dialogs.otherwise([this](QDialog& d) {
+            if (pick(4))
+                d.accept();
+            else
+                d.reject();
+        });
+        messages.otherwise(
+            [this](const message_request& r) { return r.buttons.isEmpty() ? 0 : pick(r.buttons.size()); });
+    }
+
+    void make_current(QWidget* document)
+    {
+        if (w->document_tabs) w->document_tabs->setCurrentWidget(document);
+    }
+
+    // Esc in the window, as the user presses it.
+    void press_escape() { press_key(Qt::Key_Escape); }
+
+    // A key of the window's own: it reaches the window's actions while the window is
+    // the active one, which a dialog that has just closed may not have given back yet.
+    void press_key(Qt::Key key)
+    {
+        close_popups();
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) qWarning("the window is not active: the key goes nowhere");
+        }
+        QTest::keyClick(w, key);
+    }
+
+private:
+    int pick(int n) { return n > 0 ? int(rng.bounded(quint32(n))) : 0; }
+    template <typename T> T any(const QList<T>& list) { return list.at(pick(list.size())); }
+
+    myGraphicsView* view() { return w->current_graphic_view(); }
+
+    // A pixel worth pressing at: where something of the document is (an object's point,
+    // a vertex, a node, a component's anchor), a few pixels beside it, or anywhere in
+    // the viewport.
+    QPoint target(myGraphicsView* v)
+    {
+        QList<QPoint> points;
+        const QVector<object_data*>& objects = v->scene->objects();
+        const int roll = pick(10);
+        if (roll < 5 && !objects.isEmpty()) {
+            const object_data* o = objects.at(pick(objects.size()));
+            if (o->type == OBJ_WIRE && o->node1 && o->node2) {
+                points << o->node1->point << o->node2->point << (o->node1->point + o->node2->point) / 2;
+            } else {
+                points << o->point1 << o->point2;
+                for (const QPoint& p : o->points) points << p;
+                if (o->points.size() > 1) points << (o->points.at(0) + o->points.at(1)) / 2;
+            }
+        } else if (roll < 7 && !v->nodes.isEmpty()) {
+            points << v->nodes.at(pick(v->nodes.size()))->point;
+        } else if (roll < 8 && !v->components.isEmpty()) {
+            points << v->components.at(pick(v->components.size()))->anchorpoint;
+        }
+        if (points.isEmpty()) {
+            const QSize size = v->viewport()->size();
+            return QPoint(pick(qMax(1, size.width())), pick(qMax(1, size.height())));
+        }
+        const QPoint chosen = points.at(pick(points.size()));
+        QPoint pixel = pixel_of(v, chosen.x(), chosen.y());
+        if (pick(3) == 0) pixel += QPoint(pick(9) - 4, pick(9) - 4);
+        return pixel;
+    }
+
+    Qt::KeyboardModifiers modifiers()
+    {
+        switch (pick(8)) {
+        case 0:
+            return Qt::ShiftModifier;
+        case 1:
+            return Qt::ControlModifier;
+        case 2:
+            return Qt::AltModifier;
+        default:
+            return Qt::NoModifier;
+        }
+    }
+
+    QString at(const QString& what, QPoint p)
+    {
+        return QStringLiteral("%1 at %2,%3").arg(what).arg(p.x()).arg(p.y());
+    }
+
+    // Every tool but Set Origin: the origin is no part of the history (it has no undo), so
+    // the documents would not undo back to the file as it was opened.
+    QString change_tool()
+    {
+        const QList<QAction*> tools = {
+            w->action_select,    w->action_select,         w->action_select,       w->action_edit_node,
+            w->action_edit_node, w->action_hand,           w->action_zoom,         w->action_wire,
+            w->action_wire,      w->action_polyline,       w->action_ground_plane, w->action_circle,
+            w->action_rectangle, w->action_polygon,        w->action_text,         w->action_pin,
+            w->action_padvia,    w->action_add_component,  w->action_port,         w->action_ruler,
+            w->action_power,     w->action_edit_component,
+        };
+        QAction* a = any(tools);
+        a->trigger();
+        return QStringLiteral("tool ") + a->text();
+    }
+
+    QString click()
+    {
+        myGraphicsView* v = view();
+        if (!v) return QStringLiteral("click on no view");
+        const QPoint p = target(v);
+        const Qt::KeyboardModifiers m = modifiers();
+        mouse_move(v, p);
+        mouse_press(v, p, Qt::LeftButton, m);
+        mouse_release(v, p);
+        return at(QStringLiteral("click"), p);
+    }
+
+    QString drag()
+    {
+        myGraphicsView* v = view();
+        if (!v) return QStringLiteral("drag on no view");
+        const QPoint from = target(v);
+        const QPoint to = pick(2) ? target(v) : from + QPoint(pick(81) - 40, pick(81) - 40);
+        const Qt::MouseButton button = pick(8) == 0 ? Qt::MiddleButton : Qt::LeftButton;
+        mouse_move(v, from);
+        mouse_press(v, from, button, modifiers());
+        const int moves = 1 + pick(4);
+        for (int i = 1; i <= moves; ++i) mouse_move(v, from + (to - from) * i / moves, button);
+        mouse_release(v, to, button);
+        return at(
+            at(button == Qt::MiddleButton ? QStringLiteral("middle drag") : QStringLiteral("drag"), from) +
+                QStringLiteral(" to"),
+            to);
+    }
+
+    QString hover()
+    {
+        myGraphicsView* v = view();
+        if (!v) return QStringLiteral("hover on no view");
+        QPoint p;
+        for (int i = 1 + pick(4); i > 0; --i) {
+            p = target(v);
+            mouse_move(v, p);
+        }
+        return at(QStringLiteral("hover"), p);
+    }
+
+    // A right click; the menu it opens, if any, is used now and then.
+    QString right_click()
+    {
+        myGraphicsView* v = view();
+        if (!v) return QStringLiteral("right click on no view");
+        const QPoint p = target(v);
+        mouse_move(v, p);
+        mouse_press(v, p, Qt::RightButton);
+        mouse_release(v, p, Qt::RightButton);
+        QString done = at(QStringLiteral("right click"), p);
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            if (pick(4)) done += QStringLiteral(", menu: ") + choose_from(menu);
+        return done;
+    }
+
+    // An enabled entry of an open menu, through its sub-menus; the menu closes and the
+    // entry's action runs, as a click on it does.
+    QString choose_from(QMenu* menu)
+    {
+        for (int depth = 0; depth < 4; ++depth) {
+            QList<QAction*> entries;
+            for (QAction* a : menu->actions())
+                if (a->isEnabled() && a->isVisible() && !a->isSeparator()) entries << a;
+            if (entries.isEmpty()) {
+                close_popups();
+                return QStringLiteral("nothing");
+            }
+            QAction* a = any(entries);
+            if (QMenu* sub = a->menu()) {
+                sub->popup(menu->pos());
+                menu = sub;
+                continue;
+            }
+            close_popups();
+            a->trigger();
+            return a->text();
+        }
+        close_popups();
+        return QStringLiteral("nothing");
+    }
+
+    // The editing commands, as the menus, the tool bars and the keys give them: a command
+    // of a menu bar menu is taken from the opened menu now and then, so that the menu's
+    // own preparation runs first.
+    QString command()
+    {
+        const QList<QAction*> commands = {
+            w->action_copy,
+            w->action_paste,
+            w->action_paste,
+            w->action_duplicate,
+            w->action_delete,
+            w->action_delete,
+            w->action_cut,
+            w->action_rotate_r,
+            w->action_rotate_l,
+            w->action_mirror_h,
+            w->action_mirror_v,
+            w->action_change_side,
+            w->action_update_netlist,
+            w->action_sketch_mode,
+            w->action_select_all,
+            w->action_select_track,
+            w->action_select_connected,
+            w->action_select_net,
+            w->action_clean_up,
+            w->action_properties,
+            w->action_wire_width,
+            w->action_select_tab,
+            w->action_zoom_all,
+            w->action_zoom_in,
+            w->action_zoom_out,
+            w->action_pan_left,
+            w->action_pan_down,
+        };
+        QAction* a = any(commands);
+        if (pick(3) == 0) {
+            QList<QMenu*> menus;
+            for (QWidget* widget : a->associatedWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(widget)) menus << menu;
+            if (!menus.isEmpty()) {
+                QMenu* menu = any(menus);
+                menu->popup(QPoint(0, 0));
+                const bool offered = a->isEnabled() && a->isVisible();
+                close_popups();
+                if (!offered) return QStringLiteral("menu without ") + a->text();
+            }
+        }
+        a->trigger();
+        return QStringLiteral("command ") + a->text();
+    }
+
+    QString undo_or_redo()
+    {
+        QAction* a = pick(2) ? w->action_undo : w->action_redo;
+        a->trigger();
+        return QStringLiteral("command ") + a->text();
+    }
+
+    QString escape()
+    {
+        press_escape();
+        return QStringLiteral("Esc");
+    }
+
+    QString other_tab()
+    {
+        if (!w->document_tabs) return QStringLiteral("no tabs");
+        const int tab = pick(w->document_tabs->count());
+        w->document_tabs->setCurrentIndex(tab);
+        return QStringLiteral("tab %1").arg(w->document_tabs->tabText(tab));
+    }
+
+    // Space switches Drag and Move Mode; the node-edit layers come from their menu.
+    QString mode_key()
+    {
+        switch (pick(3)) {
+        case 0:
+            press_key(Qt::Key_Space);
+            return QStringLiteral("Space");
+        case 1:
+            w->action_all_layers->trigger();
+            return QStringLiteral("all layers");
+        default:
+            w->action_active_layer->trigger();
+            return QStringLiteral("active layer");
+        }
+    }
+
+    win_main* w;
+    QRandomGenerator rng;
+};
+
+struct run_result
+{
+    int steps = 0;
+    QString failure; // empty when the run held
+};
+
+// One run on a fresh window: the file opened, the steps, then all undone and redone and
+// the file closed.
+run_result run(int f, quint32 seed, int steps)
+{
+    run_result result;
+    const QString seed_text =
+        ostrel_test::seed_text(seed) + QStringLiteral(" on ") + QFileInfo(fixture_path(f)).fileName();
+    const auto fail = [&](const QString& when, const QString& what) {
+        result.failure = seed_text + QStringLiteral(", ") + when + QStringLiteral(":\n") + what;
+        return result;
+    };
+    const live_counts before_opening = live_now();
+    {
+        test_window w;
+        w->resize(1000, 800);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.window))
+            return fail(QStringLiteral("showing"), QStringLiteral("no active window"));
+        vector_font_dir = source_path(QStringLiteral("Internal_Vector_Font"));
+        w->load_vector_font();
+        message_recorder messages;
+        dialog_answers dialogs;
+        if (!w->open_file(fixture_path(f)) || graphic_views.isEmpty())
+            return fail(QStringLiteral("opening"), QStringLiteral("not opened"));
+        // The page numbers and the date of the title blocks are filled in as the sheets
+        // are first painted, not by an edit.
+        win_main::fill_title_blocks();
+        const QByteArray original = saved(w.window, QStringLiteral("original"));
+        if (original.isEmpty()) return fail(QStringLiteral("saving"), QStringLiteral("nothing written"));
+        const QStringList original_dumps = all_dumps();
+        QStringList problems = project_problems();
+        if (!problems.isEmpty()) return fail(QStringLiteral("as opened"), problems.join('\n'));
+
+        random_user user(w.window, seed);
+        user.answer_randomly(dialogs, messages);
+        history done;
+        const bool trace = qEnvironmentVariableIsSet("OSTREL_SOAK_TRACE");
+        for (int i = 0; i < steps; ++i) {
+            const QString did = user.step();
+            ++result.steps;
+            if (trace) qInfo("step %d: %s", i, qPrintable(did));
+            problems = project_problems();
+            if (!problems.isEmpty())
+                return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
+            done.take_stock();
+        }
+
+        // Everything ended, then everything undone, latest first, with the documents' own
+        // Undo, and done again in the order it was done.
+        close_popups();
+        QList<myGraphicsView*> views = graphic_views;
+        for (myGraphicsView* v : views) {
+            user.make_current(v);
+            user.press_escape();
+        }
+        problems = project_problems();
+        if (!problems.isEmpty()) return fail(QStringLiteral("after Esc"), problems.join('\n'));
+        for (myGraphicsView* v : views)
+            if (v->undo_stack.count() > v->undo_stack.index() && !v->undo_stack.canRedo())
+                return fail(QStringLiteral("after Esc"), v->name + QStringLiteral(": a macro is left open"));
+        const QByteArray before_undoing = saved(w.window, QStringLiteral("before_undoing"));
+        const QStringList dumps_before_undoing = all_dumps();
+        done.take_stock();
+        const QVector<history::entry> steps_done = done.entries;
+        QMap<QString, int> kinds;
+        for (const history::entry& e : steps_done) ++kinds[e.command->text()];
+        QStringList tally;
+        for (auto k = kinds.cbegin(); k != kinds.cend(); ++k)
+            tally << QStringLiteral("%1 %2").arg(k.value()).arg(k.key());
+        qInfo("%s: %d steps in the history: %s", qPrintable(seed_text), int(steps_done.size()),
+              qPrintable(tally.join(QStringLiteral(", "))));
+        for (int i = steps_done.size(); i-- > 0;) {
+            const history::entry& e = steps_done.at(i);
+            user.make_current(e.view);
+            const int index = e.view->undo_stack.index();
+            if (index < 1 || e.view->undo_stack.command(index - 1) != e.command)
+                return fail(QStringLiteral("undoing all"),
+                            e.view->name + QStringLiteral(": the history is not as done"));
+            w->action_undo->trigger();
+            if (e.view->undo_stack.index() != index - 1)
+                return fail(QStringLiteral("undoing all"),
+                            e.view->name + QStringLiteral(": Undo did not step back"));
+            problems = project_problems();
+            if (!problems.isEmpty())
+                return fail(QStringLiteral("undoing all, %1 to go on %2").arg(i).arg(e.view->name),
+                            problems.join('\n'));
+        }
+        const QString artifact = QStringLiteral("random_editing_%1").arg(seed);
+        QString difference =
+            dumps_difference(original_dumps, all_dumps(), artifact + QStringLiteral("_undone"));
+        if (!difference.isEmpty()) return fail(QStringLiteral("all undone"), difference);
+        const QByteArray undone = saved(w.window, QStringLiteral("undone"));
+        if (undone != original)
+            return fail(QStringLiteral("all undone"),
+                        file_difference(original, undone, artifact + "_undone"));
+
+        for (int i = 0; i < steps_done.size(); ++i) {
+            const history::entry& e = steps_done.at(i);
+            user.make_current(e.view);
+            w->action_redo->trigger();
+            if (e.view->undo_stack.command(e.view->undo_stack.index() - 1) != e.command)
+                return fail(QStringLiteral("redoing all"),
+                            e.view->name + QStringLiteral(": Redo did not step on"));
+            problems = project_problems();
+            if (!problems.isEmpty())
+                return fail(QStringLiteral("redoing all, %1 of %2 on %3")
+                                .arg(i + 1)
+                                .arg(steps_done.size())
+                                .arg(e.view->name),
+                            problems.join('\n'));
+        }
+        difference =
+            dumps_difference(dumps_before_undoing, all_dumps(), artifact + QStringLiteral("_redone"));
+        if (!difference.isEmpty()) return fail(QStringLiteral("all redone"), difference);
+        const QByteArray redone = saved(w.window, QStringLiteral("redone"));
+        if (redone != before_undoing)
+            return fail(QStringLiteral("all redone"),
+                        file_difference(before_undoing, redone, artifact + "_redone"));
+
+        // Closed without saving; the window goes with its part preview.
+        messages.answer_text(QStringLiteral("&No"));
+        w->action_close->trigger();
+        if (file_type != FILE_NONE || !graphic_views.isEmpty())
+            return fail(QStringLiteral("closing"), QStringLiteral("the file is still open"));
+        vector_font_dir.clear();
+    }
+    delete_copy_lists(clipboard);
+    delete_copy_lists(paste_buffer);
+    const live_counts left = live_now();
+    if (!(left == before_opening))
+        return fail(QStringLiteral("closed"),
+                    QStringLiteral("left alive: %1 objects, %2 nodes, %3 components")
+                        .arg(left.objects - before_opening.objects)
+                        .arg(left.nodes - before_opening.nodes)
+                        .arg(left.components - before_opening.components));
+    return result;
+}
+
+int steps_from_environment(int fallback)
+{
+    return qEnvironmentVariableIsSet("OSTREL_SOAK_STEPS") ? qEnvironmentVariableIntValue("OSTREL_SOAK_STEPS")
+                                                          : fallback;
+}
+
+// The offscreen platform says, for every pop-up menu, what it cannot do.
+QtMessageHandler qt_handler = nullptr;
+void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+    qt_handler(type, context, message);
+}
+
+} // namespace
+
+class test_random_editing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qt_handler = qInstallMessageHandler(quiet_platform); }
+    void init() { reset_program_state(); }
+    void cleanup()
+    {
+        delete_copy_lists(clipboard);
+        delete_copy_lists(paste_buffer);
+    }
+
+    void random_editing_keeps_the_documents_whole_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<quint32>("seed");
+        const struct
+        {
+            const char* name;
+            int file;
+            quint32 seed;
+        } rows[] = {
+            {"example project 1", EXAMPLE_PROJECT, 1u}, {"example project 2", EXAMPLE_PROJECT, 2u},
+            {"example project 3", EXAMPLE_PROJECT, 3u}, {"footprint file 4", FOOTPRINT_FILE, 4u},
+            {"symbol file 5", SYMBOL_FILE, 5u},
+        };
+        for (const auto& r : rows) QTest::newRow(r.name) << r.file << seed_or_environment(r.seed);
+    }
+
+    void random_editing_keeps_the_documents_whole()
+    {
+        QFETCH(int, file);
+        QFETCH(quint32, seed);
+        const run_result r = run(file, seed, steps_from_environment(suite_steps));
+        QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+    }
+
+    // The long run, outside the suite: new seeds one after the other (from OSTREL_SEED,
+    // else 1), each on the next file, until OSTREL_SOAK_SECONDS have passed. A failing
+    // run is told and the next seed goes on; the test fails at the end.
+    void soak()
+    {
+        if (!qEnvironmentVariableIsSet("OSTREL_SOAK_SECONDS")) QSKIP("OSTREL_SOAK_SECONDS is not set");
+        const qint64 limit = qint64(qEnvironmentVariableIntValue("OSTREL_SOAK_SECONDS")) * 1000;
+        const int steps = steps_from_environment(3000);
+        QElapsedTimer clock;
+        clock.start();
+        long total = 0;
+        int runs = 0;
+        QStringList failures;
+        for (quint32 seed = seed_or_environment(1u); clock.elapsed() < limit; ++seed, ++runs) {
+            reset_program_state();
+            const run_result r = run(int(seed % 3), seed, steps);
+            total += r.steps;
+            if (!r.failure.isEmpty()) {
+                failures << r.failure;
+                qWarning("%s", qPrintable(r.failure));
+            }
+            qInfo("seed %u: %d steps, %ld in all, %d failed, %lld s", seed, r.steps, total,
+                  int(failures.size()), clock.elapsed() / 1000);
+        }
+        qInfo("%d runs, %ld steps, %d failed", runs, total, int(failures.size()));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
+    }
+};
+
+OSTREL_TEST_MAIN(test_random_editing)
+#include "test_random_editing.moc"
