@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace ostrel_test;
 
@@ -72,36 +73,6 @@ void take_preview_into_paste_buffer()
     }
     part_preview_view->components.clear();
     part_preview_view->nodes.clear();
-}
-
-// What the library browser's accept does in placing mode with the part it loaded.
-void browser_accepts_loaded_part(myGraphicsView* target)
-{
-    main_window->operation_in_progress = true;
-    part_preview_view->view_deselect_all();
-    part_preview_view->view_reset_moving_flags();
-    {
-        myGraphicsView* const view = active_view;
-        myGraphicsScene* const scene = active_scene;
-        active_view = part_preview_view;
-        active_scene = part_preview_scene;
-        part_preview_view->view_select_all();
-        part_preview_view->view_copy_selection();
-        part_preview_view->view_deselect_all();
-        active_view = view;
-        active_scene = scene;
-    }
-    const QPoint g = target->grid_round(0, 0);
-    paste_move_to(g.x(), g.y(), true);
-    if (!paste_buffer.components.isEmpty() && paste_buffer.components.first()->partcount > 1) {
-        target->adding_part = 1;
-        target->adding_single_gate = 0;
-        paste_buffer.components.first()->part = 1000;
-        target->paste_next_gate();
-    } else {
-        paste_renumber();
-    }
-    paste_kind = 'A';
 }
 
 myComponent* only_component(const myGraphicsView* v)
@@ -236,15 +207,25 @@ private slots:
             w->document_tabs->setCurrentIndex(0);
 
             dialog_answers answers;
+            sch_library_dir = source_path(QStringLiteral("Library/SDT"));
+            pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
             answers.then([&](QDialog& d) {
-                QVERIFY(qobject_cast<win_add_component*>(&d));
-                QVERIFY(load_op_amp());
-                browser_accepts_loaded_part(first);
-                d.accept();
+                auto* browser = qobject_cast<win_add_component*>(&d);
+                QVERIFY(browser);
+                // The dual op-amp's SOIC device chosen in the library tree, then Add.
+                browser->tree->expandAll();
+                QTreeWidgetItem* device = nullptr;
+                for (QTreeWidgetItem* row : browser->tree->findItems(
+                         QStringLiteral("LM358 SOIC"), Qt::MatchExactly | Qt::MatchRecursive))
+                    if (row->parent() && row->parent()->text(0).startsWith(QStringLiteral("Dual_OpAmp")))
+                        device = row;
+                QVERIFY(device);
+                browser->tree->setCurrentItem(device);
+                QVERIFY(browser->accept_button->isEnabled());
+                browser->accept_button->click();
             });
             w->actions_add();
-            if (paste_buffer.components.isEmpty())
-                QSKIP("copying a selection into the paste buffer is not part of this build yet");
+            QVERIFY(!paste_buffer.components.isEmpty());
             QCOMPARE(int(first->tool_mode), int(TOOL_ADD));
             QCOMPARE(paste_kind, 'A');
             QCOMPARE(pin_numbers(paste_buffer.components.first(), paste_buffer.nodes), (QList<int>{2, 3, 1}));

@@ -248,7 +248,8 @@ private slots:
             auto& dialog = static_cast<win_component_prop&>(d);
             QCOMPARE(dialog.component, gate_b);
             QVERIFY(!dialog.library_mode);
-            dialog.result.value = QStringLiteral("TL072");
+            QVERIFY(dialog.value_edit);
+            dialog.value_edit->setText(QStringLiteral("TL072"));
             d.accept();
         });
         w->edit_properties();
