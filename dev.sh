@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build (release) and start Ostrel
 #   ./dev.sh test   install what is missing, build (sanitized) and run every test
 #   ./dev.sh bench  build (release) and run the benchmarks
+#   ./dev.sh soak [seconds]  build (sanitized) and play random editing runs for that long
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -46,6 +47,17 @@ test)
     cd build/test
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
+soak)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
+    cmake --build build/test --target test_editor_random_editing -j "$jobs"
+    # Seeds go on from OSTREL_SEED (default 1) until the time is up; a failure names its
+    # seed, file and step, and OSTREL_SOAK_TRACE=1 prints every step.
+    seconds=${2:-3600}
+    OSTREL_SOAK_STEPS=${OSTREL_SOAK_STEPS:-3000} OSTREL_SOAK_SECONDS=$seconds \
+        QTEST_FUNCTION_TIMEOUT=$(((seconds + 600) * 1000)) QT_QPA_PLATFORM=offscreen \
+        build/test/tests/test_editor_random_editing soak
+    ;;
 bench)
     install_missing "${build_packages[@]}"
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF
@@ -57,7 +69,7 @@ bench)
     done
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|soak [seconds]" >echo "usage: $0 run|test|bench" >&22
     exit 2
     ;;
 esac
