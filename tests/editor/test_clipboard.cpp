@@ -121,21 +121,6 @@ bool lists_record(const copy_lists& lists, const node_data* n)
     return lists.nodes.contains(const_cast<node_data*>(n));
 }
 
-// The step undone and redone twice through the window's own undo driver, the document
-// sound at each.
-void check_undo_redo(myGraphicsView* v, const QString& before)
-{
-    const QString after = document_dump(v, without_selection());
-    for (int round = 0; round < 2; ++round) {
-        ostrel_test::undo_step(v);
-        CHECK_DOCUMENT(v);
-        COMPARE_DUMPS(before, document_dump(v, without_selection()));
-        ostrel_test::redo_step(v);
-        CHECK_DOCUMENT(v);
-        COMPARE_DUMPS(after, document_dump(v, without_selection()));
-    }
-}
-
 } // namespace
 
 class test_clipboard : public QObject
@@ -249,7 +234,7 @@ private slots:
             QVERIFY(paste_buffer.components.isEmpty() && paste_buffer.nodes.isEmpty());
             w->change_selection();
             QVERIFY(!w->action_paste->isEnabled());
-            check_undo_redo(target, target_before);
+            ostrel_test::check_undo_redo(target, target_before);
             // A Copy on a sheet does not paste on the board.
             select_stale(w.window, sheet1, {s.wire}, {});
             w->document_tabs->setCurrentIndex(0);
@@ -320,7 +305,7 @@ private slots:
             QCOMPARE(p1->net_id, 5);
             QCOMPARE(p2->net_id, 6);
             QVERIFY(clipboard.objects.isEmpty());
-            check_undo_redo(v, original);
+            ostrel_test::check_undo_redo(v, original);
         }
         QCOMPARE(live_now(), before);
     }
@@ -378,7 +363,7 @@ private slots:
                 }
             std::sort(got.begin(), got.end());
             QCOMPARE(got, expected);
-            check_undo_redo(v, original);
+            ostrel_test::check_undo_redo(v, original);
         }
         QCOMPARE(live_now(), before);
     }

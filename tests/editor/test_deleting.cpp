@@ -45,20 +45,6 @@ bool in_scene(const myGraphicsView* v, const object_data* o)
     return v->scene->objects().contains(const_cast<object_data*>(o));
 }
 
-// The step undone and redone twice, the document holding at each.
-void check_undo_redo(myGraphicsView* v, const QString& before)
-{
-    const QString after = document_dump(v, without_selection());
-    for (int round = 0; round < 2; ++round) {
-        ostrel_test::undo_step(v);
-        CHECK_DOCUMENT(v);
-        COMPARE_DUMPS(before, document_dump(v, without_selection()));
-        ostrel_test::redo_step(v);
-        CHECK_DOCUMENT(v);
-        COMPARE_DUMPS(after, document_dump(v, without_selection()));
-    }
-}
-
 } // namespace
 
 class test_deleting : public QObject
@@ -109,7 +95,7 @@ private slots:
             QVERIFY(!commands::is_listed(p1) && !commands::is_listed(bend));
             QVERIFY(commands::is_listed(at_via) && commands::is_listed(junction));
             QVERIFY(v->selected_objects.isEmpty() && v->selected_components.isEmpty());
-            check_undo_redo(v, original);
+            ostrel_test::check_undo_redo(v, original);
         }
         QCOMPARE(live_now(), before);
     }
@@ -141,7 +127,7 @@ private slots:
             QVERIFY(!w1->node1->terminal && !w2->node1->terminal);
             QVERIFY(!commands::is_listed(n1) && !commands::is_listed(n2));
             QCOMPARE(v->undo_stack.count(), 1);
-            check_undo_redo(v, original);
+            ostrel_test::check_undo_redo(v, original);
         }
         QCOMPARE(live_now(), before);
     }
@@ -203,7 +189,7 @@ private slots:
                 QCOMPARE(int(clipboard_source.file_type), int(FILE_PROJECT));
                 QCOMPARE(int(clipboard_source.document_kind), int(DOCUMENT_SCHEMATIC));
             }
-            check_undo_redo(v, original);
+            ostrel_test::check_undo_redo(v, original);
             ostrel_test::undo_step(v);
             // Undone, the objects are back and the clipboard holds no copies of them.
             QVERIFY(clipboard.objects.isEmpty() && clipboard.components.isEmpty() && clipboard.nodes.isEmpty());

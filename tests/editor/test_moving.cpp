@@ -21,6 +21,8 @@
 
 using ostrel_test::document_dump;
 using ostrel_test::document_fixture;
+using ostrel_test::add_symbol_with_wires;
+using ostrel_test::symbol_with_wires;
 using ostrel_test::dump_difference;
 using ostrel_test::dump_options;
 using ostrel_test::live_counts;
@@ -36,40 +38,6 @@ void load_font(win_main* w)
 {
     vector_font_dir = ostrel_test::source_path(QStringLiteral("Internal_Vector_Font"));
     w->load_vector_font();
-}
-
-// A symbol U1 with two pins on n1 (0, 0) and n2 (0, 20000), a rectangle for a body,
-// and a wire from each pin to a free end on the left.
-struct symbol_with_wires
-{
-    myComponent* u1;
-    node_data* n1;
-    node_data* n2;
-    node_data* a;
-    node_data* b;
-    object_data* to_a;
-    object_data* to_b;
-};
-
-symbol_with_wires add_symbol_with_wires(document_fixture& doc)
-{
-    symbol_with_wires s;
-    s.u1 = doc.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
-    s.u1->anchorpoint = QPoint(10000, 10000);
-    s.n1 = doc.node(0, 0);
-    s.n2 = doc.node(0, 20000);
-    doc.pin(s.u1, s.n1, 1, QStringLiteral("A"), POS_LEFT);
-    doc.pin(s.u1, s.n2, 2, QStringLiteral("B"), POS_LEFT);
-    object_data* body = doc.object(OBJ_RECTANGLE, LAYER_NORMAL);
-    body->point1 = QPoint(0, -5000);
-    body->width = 20000;
-    body->height = 30000;
-    s.u1->append_object(body);
-    s.a = doc.node(-30000, 0);
-    s.b = doc.node(-30000, 20000);
-    s.to_a = doc.wire(s.n1, s.a, LAYER_WIRE, 0);
-    s.to_b = doc.wire(s.n2, s.b, LAYER_WIRE, 0);
-    return s;
 }
 
 // The calling order of one drag of the select tool, as the mouse drives it: the press

@@ -515,6 +515,20 @@ void redo_step(myGraphicsView* view)
     step(view, false);
 }
 
+void check_undo_redo(myGraphicsView* view, const QString& before)
+{
+    CHECK_DOCUMENT(view);
+    const QString after = document_dump(view, without_selection());
+    for (int round = 0; round < 2; ++round) {
+        undo_step(view);
+        CHECK_DOCUMENT(view);
+        COMPARE_DUMPS(before, document_dump(view, without_selection()));
+        redo_step(view);
+        CHECK_DOCUMENT(view);
+        COMPARE_DUMPS(after, document_dump(view, without_selection()));
+    }
+}
+
 void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared)
 {
     dump_options without_selection;

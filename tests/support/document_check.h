@@ -65,6 +65,11 @@ QString dump_difference(const QString& expected, const QString& actual);
 void undo_step(myGraphicsView* view);
 void redo_step(myGraphicsView* view);
 
+// A step just pushed, undone and redone twice through undo_step and redo_step: the
+// document sound at each, undone to `before` and redone to what it was after the step
+// (dumps without the selection). Failures are reported through QTest.
+void check_undo_redo(myGraphicsView* view, const QString& before);
+
 // The round trip described above; failures are reported through QTest. The push runs
 // with the view active. A prepared document is one its pusher linked to the records
 // to come already (a terminal stood on its node, a wire put in its nodes' lists): it is

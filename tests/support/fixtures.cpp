@@ -254,4 +254,25 @@ void show_view(myGraphicsView* view)
     QVERIFY(QTest::qWaitForWindowExposed(view));
 }
 
+symbol_with_wires add_symbol_with_wires(document_fixture& doc)
+{
+    symbol_with_wires s;
+    s.u1 = doc.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+    s.u1->anchorpoint = QPoint(10000, 10000);
+    s.n1 = doc.node(0, 0);
+    s.n2 = doc.node(0, 20000);
+    doc.pin(s.u1, s.n1, 1, QStringLiteral("A"), POS_LEFT);
+    doc.pin(s.u1, s.n2, 2, QStringLiteral("B"), POS_LEFT);
+    object_data* body = doc.object(OBJ_RECTANGLE, LAYER_NORMAL);
+    body->point1 = QPoint(0, -5000);
+    body->width = 20000;
+    body->height = 30000;
+    s.u1->append_object(body);
+    s.a = doc.node(-30000, 0);
+    s.b = doc.node(-30000, 20000);
+    s.to_a = doc.wire(s.n1, s.a, LAYER_WIRE, 0);
+    s.to_b = doc.wire(s.n2, s.b, LAYER_WIRE, 0);
+    return s;
+}
+
 }  // namespace ostrel_test

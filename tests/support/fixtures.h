@@ -91,4 +91,19 @@ public:
 // The view shown on screen at 800 x 600 pixels, back when the window system has exposed it.
 void show_view(myGraphicsView* view);
 
+// A symbol U1 with two pins on n1 (0, 0) and n2 (0, 20000), a rectangle for a body,
+// and a wire from each pin to a free end on the left.
+struct symbol_with_wires
+{
+    myComponent* u1;
+    node_data* n1;
+    node_data* n2;
+    node_data* a;
+    node_data* b;
+    object_data* to_a;
+    object_data* to_b;
+};
+
+symbol_with_wires add_symbol_with_wires(document_fixture& doc);
+
 }  // namespace ostrel_test
