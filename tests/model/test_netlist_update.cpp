@@ -85,6 +85,14 @@ myComponent* component_named(myGraphicsView* view, const QString& ident)
     return nullptr;
 }
 
+// The part of that ident on whichever sheet holds it.
+myComponent* part_named(const QString& ident)
+{
+    for (myGraphicsView* sheet : schematic_views)
+        if (myComponent* c = component_named(sheet, ident)) return c;
+    return nullptr;
+}
+
 QStringList idents(const myGraphicsView* view)
 {
     QStringList list;
@@ -244,9 +252,7 @@ private slots:
         QVERIFY(e.open());
         e.update();
         const QString before = e.settled_dump();
-        myComponent* part = nullptr;
-        for (myGraphicsView* sheet : schematic_views)
-            if (!part) part = component_named(sheet, QStringLiteral("R3"));
+        myComponent* part = part_named(QStringLiteral("R3"));
         QVERIFY(part);
         const QString old_value = part->value;
         part->value = QStringLiteral("2k2");
@@ -325,12 +331,8 @@ private slots:
         e.update();
         const int tabs = e.w->document_tabs->count();
         const int views = graphic_views.size();
-        myComponent* r1 = nullptr;
-        myComponent* r2 = nullptr;
-        for (myGraphicsView* s : schematic_views) {
-            if (!r1) r1 = component_named(s, QStringLiteral("R1"));
-            if (!r2) r2 = component_named(s, QStringLiteral("R2"));
-        }
+        myComponent* r1 = part_named(QStringLiteral("R1"));
+        myComponent* r2 = part_named(QStringLiteral("R2"));
         QVERIFY(r1 && r2);
         r1->footprintlink = QStringLiteral("missing.pff");
         r2->footprintlink = QStringLiteral("../../Projects/Reference_Indicator.osp");
@@ -371,12 +373,8 @@ private slots:
                                    "<ostrelpcbsymbol version=\"1.4.6\">\n"
                                    "</ostrelpcbsymbol>\n"));
         }
-        myComponent* r1 = nullptr;
-        myComponent* c1 = nullptr;
-        for (myGraphicsView* s : schematic_views) {
-            if (!r1) r1 = component_named(s, QStringLiteral("R1"));
-            if (!c1) c1 = component_named(s, QStringLiteral("C1"));
-        }
+        myComponent* r1 = part_named(QStringLiteral("R1"));
+        myComponent* c1 = part_named(QStringLiteral("C1"));
         QVERIFY(r1 && c1);
         r1->footprintlink = QDir(pcb_library_dir).relativeFilePath(empty);
         c1->footprintlink = QStringLiteral("HDR-1x2.pff");
@@ -414,9 +412,8 @@ private slots:
         e.update();
         QRect content;
         for (const object_data* o : board_view->scene->objects()) content = content.united(o->display_rect());
-        myComponent* part = nullptr;
-        for (myGraphicsView* s : schematic_views)
-            if (!part) part = component_named(s, QStringLiteral("C1"));
+        myComponent* part = part_named(QStringLiteral("C1"));
+        QVERIFY(part);
         part->footprintlink = QStringLiteral("HDR-1x2.pff");
         const QStringList report = e.update();
         QCOMPARE(report.mid(0, 2), QStringList({QStringLiteral("Removed C1."), QStringLiteral("Added C1.")}));
