@@ -15,7 +15,6 @@
 #include "model/object_data.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
-#include "model/stroke_text.h"
 
 #include <QApplication>
 #include <QSet>
@@ -93,22 +92,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
-    glyph_font font;
-    if (!load_bench_font(argc, argv, 3, &font)) return 1;
-
-    main_window = new win_main;
-    file_type = FILE_PROJECT;
     const int sheets = (footprints + 499) / 500;
-    for (int sheet = 0; sheet < sheets; ++sheet) {
-        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-    }
-    main_window->add_document(1, QStringLiteral("Board"));
-    synthetic_board_counts counts;
-    build_synthetic_board(active_view, active_scene, footprints, true, &counts);
-    for (object_data* o : active_scene->objects()) o->update_bounds();
-    main_window->link_components();
-    myGraphicsView* const board = active_view;
+    synthetic_project project;
+    if (!build_synthetic_project(sheets, footprints, bench_font_folder(argc, argv, 3), &project)) return 1;
+    const synthetic_board_counts& counts = project.counts;
+    myGraphicsView* const board = project.board;
 
     std::printf("board nets: %d footprints (%d pads, %d tracks, %d vias), %d objects, linked to %d sheets\n",
                 footprints, counts.pads, counts.tracks, counts.vias, active_scene->object_count(), sheets);
@@ -118,10 +106,6 @@ int main(int argc, char** argv)
     nets = give_nets(board, [columns](int i) { return i / columns + 1; });
     print("a row of footprints a net", nets, time_rebuild(runs), runs);
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
-    set_stroke_font(nullptr);
-    qDeleteAll(font);
+    close_synthetic_project();
     return 0;
 }

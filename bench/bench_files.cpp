@@ -80,13 +80,6 @@ long peak_memory_kib()
     return -1;
 }
 
-void bound_everything(myGraphicsView* view)
-{
-    active_view = view;
-    active_scene = view->scene;
-    for (object_data* o : view->scene->objects()) o->update_bounds();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,21 +95,13 @@ int main(int argc, char** argv)
         return 0;
     });
 
-    main_window = new win_main;
-    file_type = FILE_PROJECT;
-    for (int sheet = 0; sheet < 4; ++sheet) {
-        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-        bound_everything(active_view);
-    }
-    main_window->add_document(1, QStringLiteral("Board"));
-    myGraphicsView* board = active_view;
-    synthetic_board_counts counts;
-    build_synthetic_board(board, active_scene, footprints, true, &counts);
-    board->ground_plane_sketch_mode = 0;
-    const object_data* plane = fill_plane(active_scene, footprints);
+    synthetic_project project;
+    build_synthetic_project(4, footprints, QString(), &project);
+    const synthetic_board_counts& counts = project.counts;
+    project.board->ground_plane_sketch_mode = 0;
+    object_data* plane = fill_plane(active_scene, footprints);
+    plane->update_bounds();
     const int hatch_segments = plane->lines.size() / 2;
-    bound_everything(board);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.osp"));
@@ -160,8 +145,6 @@ int main(int argc, char** argv)
     std::printf("save: median %.0f ms of %d (CPU %.0f ms)\n", median_ms(save_ms), runs, median_ms(save_cpu));
     std::printf("load: median %.0f ms of %d (CPU %.0f ms)\n", median_ms(load_ms), runs, median_ms(load_cpu));
     std::printf("peak memory: %.0f MB\n", peak_memory_kib() / 1024.0);
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return messages == 0 ? 0 : 1;
 }

@@ -16,7 +16,6 @@
 #include "model/insulation_check.h"
 #include "model/object_data.h"
 #include "model/scene.h"
-#include "model/stroke_text.h"
 
 #include <QApplication>
 
@@ -50,23 +49,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
-    glyph_font font;
-    if (!load_bench_font(argc, argv, 3, &font)) return 1;
-
-    main_window = new win_main;
-    file_type = FILE_PROJECT;
-    const int sheets = (footprints + 499) / 500;
-    for (int sheet = 0; sheet < sheets; ++sheet) {
-        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-    }
-    main_window->add_document(1, QStringLiteral("Board"));
-    synthetic_board_counts counts;
-    build_synthetic_board(active_view, active_scene, footprints, true, &counts);
-    for (object_data* o : active_scene->objects()) o->update_bounds();
-    main_window->link_components();
-    for (int i = 0; i < active_view->components.size(); ++i)
-        for (object_data* o : active_view->components[i]->objects)
+    synthetic_project project;
+    if (!build_synthetic_project((footprints + 499) / 500, footprints, bench_font_folder(argc, argv, 3), &project))
+        return 1;
+    const synthetic_board_counts& counts = project.counts;
+    for (int i = 0; i < project.board->components.size(); ++i)
+        for (object_data* o : project.board->components[i]->objects)
             if (o->type == OBJ_PAD && o->node1) o->node1->net_id = i + 1;
     reset_clearance_settings();
 
@@ -80,10 +68,6 @@ int main(int argc, char** argv)
     std::printf("insulation check at 10000: median %.1f ms, %d objects marked\n", wide_ms, wide_marked);
     std::printf("routing clearances afterwards: %d/%d/%d\n", line_to_line, line_to_via, via_to_via);
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
-    set_stroke_font(nullptr);
-    qDeleteAll(font);
+    close_synthetic_project();
     return 0;
 }

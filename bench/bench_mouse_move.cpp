@@ -46,23 +46,10 @@ int main(int argc, char** argv)
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int moves = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2001;
 
-    main_window = new win_main;
-    vector_font_dir = QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
-    main_window->load_vector_font();
-    file_type = FILE_PROJECT;
-    main_window->add_document(1, QStringLiteral("Board"));
-    main_window->change_file_type(FILE_PROJECT);
-    main_window->change_document(0);
-    myGraphicsView* view = active_view;
-    const QRect all = [&] {
-        build_synthetic_board(view, active_scene, footprints, true);
-        QRect r;
-        for (object_data* o : active_scene->objects()) {
-            o->update_bounds();
-            r |= o->bounds;
-        }
-        return r;
-    }();
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return 1;
+    myGraphicsView* view = project.board;
+    const QRect all = project.bounds;
     view->resize(800, 600);
     view->view_fit_rect(all.left(), all.top(), all.right(), all.bottom());
     std::printf("board: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
@@ -77,8 +64,6 @@ int main(int argc, char** argv)
     std::printf("node editing hover: median %.4f ms per move over %d moves\n",
                 median_ms(time_moves(view, moves)), moves);
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

@@ -98,14 +98,8 @@ int main(int argc, char** argv)
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
 
-    main_window = new win_main;
-    file_type = FILE_PROJECT;
-    for (int sheet = 0; sheet < 4; ++sheet) {
-        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-    }
-    main_window->add_document(1, QStringLiteral("Board"));
-    build_synthetic_board(active_view, active_scene, footprints, true);
+    synthetic_project project;
+    build_synthetic_project(4, footprints, QString(), &project);
 
     std::printf("project: 4 sheets of 500 symbols; board of %d footprints\n", footprints);
     print("netlist", time_netlist(runs), runs);
@@ -114,8 +108,6 @@ int main(int argc, char** argv)
     std::printf("with %d GND power symbols:\n", grounds);
     print("netlist", time_netlist(runs), runs);
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

@@ -28,15 +28,10 @@ int main(int argc, char** argv)
         return int(QDialog::Accepted);
     });
 
-    main_window = new win_main;
+    synthetic_project project;
+    build_synthetic_project(4, 0, QString(), &project);
     pcb_library_dir = QStringLiteral(OSTREL_SOURCE_DIR "/Library/PCB");
-    file_type = FILE_PROJECT;
-    for (int sheet = 0; sheet < 4; ++sheet) {
-        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
-        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-    }
-    main_window->add_document(1, QStringLiteral("Board"));
-    myGraphicsView* const board = active_view;
+    myGraphicsView* const board = project.board;
 
     std::vector<double> first, second;
     int placed = 0;
@@ -57,8 +52,6 @@ int main(int argc, char** argv)
         placed, median_ms(first), runs);
     std::printf("second update, nothing changed: median %.1f ms of %d\n", median_ms(second), runs);
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

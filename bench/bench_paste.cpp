@@ -43,17 +43,10 @@ int main(int argc, char** argv)
     const int copied = argc > 2 ? std::max(1, std::min(footprints, std::atoi(argv[2]))) : 1000;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
 
-    main_window = new win_main;
-    vector_font_dir = QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
-    main_window->load_vector_font();
-    file_type = FILE_PROJECT;
-    main_window->add_document(1, QStringLiteral("Board"));
-    main_window->change_file_type(FILE_PROJECT);
-    main_window->change_document(0);
-    myGraphicsView* view = active_view;
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return 1;
+    myGraphicsView* view = project.board;
     view->resize(800, 600);
-    build_synthetic_board(view, active_scene, footprints, true);
-    for (object_data* o : active_scene->objects()) o->update_bounds();
     for (myComponent* c : view->components) c->update_bounds();
     const int components_before = view->components.size();
     std::printf("board: %d footprints, %d objects, %d nodes; %d footprints copied\n", footprints,
@@ -94,8 +87,6 @@ int main(int argc, char** argv)
     std::printf("paste and drop: median %.2f ms over %d rounds (limit 200 ms)\n", median_ms(total_ms), rounds);
     std::printf("undo of the paste: median %.2f ms\n", median_ms(undo_ms));
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

@@ -31,20 +31,10 @@ int main(int argc, char** argv)
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int segments = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
 
-    main_window = new win_main;
-    vector_font_dir = QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
-    main_window->load_vector_font();
-    file_type = FILE_PROJECT;
-    main_window->add_document(1, QStringLiteral("Board"));
-    main_window->change_file_type(FILE_PROJECT);
-    main_window->change_document(0);
-    myGraphicsView* view = active_view;
-    build_synthetic_board(view, active_scene, footprints, true);
-    QRect board;
-    for (object_data* o : active_scene->objects()) {
-        o->update_bounds();
-        board |= o->bounds;
-    }
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return 1;
+    myGraphicsView* view = project.board;
+    const QRect board = project.bounds;
     view->resize(800, 600);
     view->view_fit_rect(board.left(), board.top(), board.right(), board.bottom());
     std::printf("routing: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
@@ -118,8 +108,6 @@ int main(int argc, char** argv)
         median_ms(ending), active_scene->object_count());
     view->view_cancel();
     set_message_handler(previous);
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

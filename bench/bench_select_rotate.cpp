@@ -23,16 +23,9 @@ int main(int argc, char** argv)
     const int footprints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
 
-    main_window = new win_main;
-    vector_font_dir = QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
-    main_window->load_vector_font();
-    file_type = FILE_PROJECT;
-    main_window->add_document(1, QStringLiteral("Board"));
-    main_window->change_file_type(FILE_PROJECT);
-    main_window->change_document(0);
-    myGraphicsView* view = active_view;
-    build_synthetic_board(view, active_scene, footprints, true);
-    for (object_data* o : active_scene->objects()) o->update_bounds();
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return 1;
+    myGraphicsView* view = project.board;
     std::printf("board: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
                 int(view->nodes.size()));
 
@@ -63,8 +56,6 @@ int main(int argc, char** argv)
                 rounds);
     std::printf("undo of the turn: median %.2f ms\n", median_ms(undo_ms));
 
-    main_window->close_all_documents();
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return 0;
 }

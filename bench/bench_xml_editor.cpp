@@ -58,11 +58,8 @@ int main(int argc, char** argv)
         return 0;
     });
 
-    main_window = new win_main;
-    file_type = FILE_PROJECT;
-    main_window->add_document(1, QStringLiteral("Board"));
-    build_synthetic_board(active_view, active_scene, footprints, true);
-    for (object_data* o : active_scene->objects()) o->update_bounds();
+    synthetic_project project;
+    build_synthetic_project(0, footprints, QString(), &project);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("board.osp"));
     if (!xml_writer().save_file(path, FILE_PROJECT, version_string)) return 1;
@@ -114,7 +111,6 @@ int main(int argc, char** argv)
                 "%.0f ms)\n",
                 median_ms(end_ms), runs, median_ms(plain_end_ms));
     std::printf("lines on screen left uncoloured: %d\n", left_uncoloured);
-    delete main_window;
-    main_window = nullptr;
+    close_synthetic_project();
     return messages == 0 ? 0 : 1;
 }

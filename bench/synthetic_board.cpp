@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
+#include "app/win_main.h"
 #include "editor/view.h"
 #include "files/glyph_files.h"
 #include "model/component.h"
@@ -10,6 +11,8 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+
+#include <QTabWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -149,11 +152,19 @@ QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScen
     return objects;
 }
 
+QString shipped_font_folder()
+{
+    return QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
+}
+
+QString bench_font_folder(int argc, char** argv, int index)
+{
+    return argc > index && argv[index][0] ? QString::fromLocal8Bit(argv[index]) : shipped_font_folder();
+}
+
 bool load_bench_font(int argc, char** argv, int index, glyph_font* font)
 {
-    const QString folder = argc > index && argv[index][0]
-                               ? QString::fromLocal8Bit(argv[index])
-                               : QStringLiteral(OSTREL_SOURCE_DIR "/Internal_Vector_Font");
+    const QString folder = bench_font_folder(argc, argv, index);
     load_glyph_folder(folder, *font);
     if (font->isEmpty()) {
         std::fprintf(stderr, "no glyphs in %s\n", qPrintable(folder));
@@ -232,4 +243,42 @@ QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view
         board |= o->bounds;
     }
     return board;
+}
+
+bool build_synthetic_project(int sheets, int footprints, const QString& font_folder, synthetic_project* project)
+{
+    // The window loads its stroke font, which every text is laid out with while it
+    // exists, from this folder when it is made.
+    vector_font_dir = font_folder;
+    main_window = new win_main;
+    if (!font_folder.isEmpty() && main_window->vector_font.isEmpty()) {
+        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(font_folder));
+        close_synthetic_project();
+        return false;
+    }
+    file_type = FILE_PROJECT;
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
+        fill_synthetic_sheet(active_view, active_scene, sheet, 500);
+        for (object_data* o : active_scene->objects()) o->update_bounds();
+    }
+    main_window->add_document(1, QStringLiteral("Board"));
+    main_window->change_file_type(FILE_PROJECT);
+    main_window->change_document(main_window->document_tabs->indexOf(active_view));
+    *project = synthetic_project();
+    project->board = active_view;
+    if (footprints > 0) build_synthetic_board(active_view, active_scene, footprints, true, &project->counts);
+    for (object_data* o : active_scene->objects()) {
+        o->update_bounds();
+        project->bounds |= o->bounds;
+    }
+    main_window->link_components();
+    return true;
+}
+
+void close_synthetic_project()
+{
+    main_window->close_all_documents();
+    delete main_window;
+    main_window = nullptr;
 }

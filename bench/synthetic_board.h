@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 #include <algorithm>
@@ -35,10 +36,33 @@ QVector<object_data*> build_synthetic_board(myGraphicsView* view, myGraphicsScen
 // that they match the footprints of the synthetic board. Labels are not bounded.
 void fill_synthetic_sheet(myGraphicsView* view, myGraphicsScene* scene, int sheet, int symbols);
 
-// Loads the glyphs of the folder named by argv[index] (the shipped font when that is
-// missing or empty) and makes them the stroke font. False, after printing "no glyphs in
-// <folder>", when the folder holds none. The caller frees the glyphs.
+// The folder of the font shipped in the source tree.
+QString shipped_font_folder();
+// The font folder named by argv[index], the shipped font's when that is missing or
+// empty.
+QString bench_font_folder(int argc, char** argv, int index);
+
+// Loads the glyphs of the folder named by argv[index] (bench_font_folder) and makes
+// them the stroke font of a program without a main window. False, after printing "no
+// glyphs in <folder>", when the folder holds none. The caller frees the glyphs.
 bool load_bench_font(int argc, char** argv, int index, glyph_font* font);
+
+// A project in a new main window (main_window): `sheets` schematic sheets of 500
+// symbols each (fill_synthetic_sheet), then a board with the synthetic board of
+// `footprints` footprints (an empty board for 0). Every object of every document is
+// bounded, the sheets' parts are linked with the board's footprints, and the board is
+// the current document. The window's stroke font comes from font_folder (none when it
+// is empty); false, after printing "no glyphs in <folder>", when a folder is named and
+// holds none. End it with close_synthetic_project.
+struct synthetic_project
+{
+    myGraphicsView* board = nullptr;
+    synthetic_board_counts counts;
+    QRect bounds; // the union of the board objects' bounds
+};
+bool build_synthetic_project(int sheets, int footprints, const QString& font_folder, synthetic_project* project);
+// The documents closed and main_window deleted.
+void close_synthetic_project();
 
 // A board document for the painting benchmarks: the layer tables and factory settings
 // set, a scene and view made active, the synthetic board of n footprints inserted and

@@ -598,23 +598,3 @@ bool win_object_prop::is_changed() const
     default: return false;
     }
 }
-
-void win_object_prop::copy_values_to(object_data* t) const
-{
-    const object_prop_result& r = values;
-    t->penwidth = r.penwidth;
-    t->fillpolygon = r.fillpolygon;
-    t->text = r.text;
-    t->font_height = r.font_height;
-    t->bold = r.bold;
-    t->italic = r.italic;
-    t->textposition = r.textposition;
-    t->shape = r.shape;
-    t->width = r.width;
-    t->height = r.height;
-    t->drill = r.drill;
-    t->layerfrom = r.layerfrom;
-    t->layerto = r.layerto;
-    t->number = r.number;
-    t->textmirror = r.textmirror;
-}

@@ -2,7 +2,8 @@
 // polygon, text, pin or partpin, pad, via, module port, power port or ground plane, each
 // with a page of its own. It never changes the object: accept validates the page and
 // keeps the new values in `values`; the opener asks is_changed and pushes the change
-// (change_obj_prop), or, for a new object of an insertion tool, copies the values in.
+// (change_obj_prop), or, for a new object of an insertion tool, applies the values to it
+// (object_prop_result::apply_to).
 //
 //   win_object_prop dialog(main_window, modal_dialog_flags, object);
 //   if (run_dialog(dialog) == QDialog::Accepted && dialog.is_changed())
@@ -46,8 +47,6 @@ public:
 
     // The values of the fields that the kind's page edits differ from the object's.
     bool is_changed() const;
-    // Every value into the record: what an insertion tool does with its new object.
-    void copy_values_to(object_data* target) const;
 
     // --- The page's widgets; null where the kind has none ---
     QGroupBox* group = nullptr; // the kind's own group ("Track", "Circle", "General", ...)

@@ -392,59 +392,6 @@ object_data* new_inserted_object(myGraphicsView* v)
     return o;
 }
 
-// The values the dialog edits for the object's kind go into the new object.
-void take_results(object_data* o, const object_prop_result& r)
-{
-    switch (o->type) {
-    case OBJ_TEXT:
-        o->font_height = r.font_height;
-        o->bold = r.bold;
-        o->italic = r.italic;
-        o->textmirror = r.textmirror;
-        o->text = r.text;
-        break;
-    case OBJ_PIN:
-        o->number = r.number;
-        o->textposition = r.textposition;
-        o->text = r.text;
-        o->font_height = r.font_height;
-        o->bold = r.bold;
-        o->italic = r.italic;
-        o->shape = r.shape;
-        break;
-    case OBJ_PAD:
-        o->number = r.number;
-        o->shape = r.shape;
-        o->width = r.width;
-        o->height = r.height;
-        o->layerfrom = r.layerfrom;
-        o->layerto = r.layerto;
-        o->drill = r.drill;
-        break;
-    case OBJ_VIA:
-        o->width = r.width;
-        o->height = r.height;
-        o->layerfrom = r.layerfrom;
-        o->layerto = r.layerto;
-        o->drill = r.drill;
-        break;
-    case OBJ_POWER:
-        // The dialog's "Show Name?" is the power symbol's fill flag.
-        o->fillpolygon = r.fillpolygon;
-        Q_FALLTHROUGH();
-    case OBJ_PORT:
-        o->text = r.text;
-        o->textposition = r.textposition;
-        o->font_height = r.font_height;
-        o->bold = r.bold;
-        o->italic = r.italic;
-        o->shape = r.shape;
-        break;
-    default:
-        break;
-    }
-}
-
 QString action_text(quint8 tool)
 {
     for (const tool_action_text& row : tool_action_texts) {
@@ -477,7 +424,8 @@ void press_insert(myGraphicsView* v)
 
     v->setUpdatesEnabled(false);
     v->view_deselect_all();
-    take_results(o, result);
+    // The values the dialog's page set for the kind go into the new object.
+    result.apply_to(o);
     v->undo_stack.beginMacro(title);
     node_data* at = anchor_point.node;
     const bool several_gates = v->library_component && v->library_component->partcount > 1;

@@ -52,6 +52,28 @@ private:
     myGraphicsScene* scene_;
 };
 
+// The fifteen values of a result beside the object's fields of the same names: every
+// function of the result walks them here, so that none can leave one out.
+template <typename Result, typename Object, typename Pair>
+void for_each_value(Result& r, Object& o, Pair pair)
+{
+    pair(r.penwidth, o.penwidth);
+    pair(r.fillpolygon, o.fillpolygon);
+    pair(r.text, o.text);
+    pair(r.font_height, o.font_height);
+    pair(r.bold, o.bold);
+    pair(r.italic, o.italic);
+    pair(r.textposition, o.textposition);
+    pair(r.shape, o.shape);
+    pair(r.width, o.width);
+    pair(r.height, o.height);
+    pair(r.drill, o.drill);
+    pair(r.layerfrom, o.layerfrom);
+    pair(r.layerto, o.layerto);
+    pair(r.number, o.number);
+    pair(r.textmirror, o.textmirror);
+}
+
 } // namespace
 
 // --- Results ---
@@ -59,31 +81,28 @@ private:
 object_prop_result object_prop_result::of(const object_data* o)
 {
     object_prop_result r;
-    r.penwidth = o->penwidth;
-    r.fillpolygon = o->fillpolygon;
-    r.text = o->text;
-    r.font_height = o->font_height;
-    r.bold = o->bold;
-    r.italic = o->italic;
-    r.textposition = o->textposition;
-    r.shape = o->shape;
-    r.width = o->width;
-    r.height = o->height;
-    r.drill = o->drill;
-    r.layerfrom = o->layerfrom;
-    r.layerto = o->layerto;
-    r.number = o->number;
-    r.textmirror = o->textmirror;
+    for_each_value(r, *o, [](auto& mine, const auto& its) { mine = its; });
     return r;
 }
 
 bool object_prop_result::differs_from(const object_data* o) const
 {
-    return penwidth != o->penwidth || fillpolygon != o->fillpolygon || text != o->text ||
-           font_height != o->font_height || bold != o->bold || italic != o->italic ||
-           textposition != o->textposition || shape != o->shape || width != o->width || height != o->height ||
-           drill != o->drill || layerfrom != o->layerfrom || layerto != o->layerto || number != o->number ||
-           textmirror != o->textmirror;
+    bool differs = false;
+    for_each_value(*this, *o, [&differs](const auto& mine, const auto& its) { differs = differs || mine != its; });
+    return differs;
+}
+
+void object_prop_result::apply_to(object_data* o) const
+{
+    for_each_value(*this, *o, [](const auto& mine, auto& its) { its = mine; });
+}
+
+void object_prop_result::swap_with(object_data* o)
+{
+    for_each_value(*this, *o, [](auto& mine, auto& its) {
+        using std::swap;
+        swap(mine, its);
+    });
 }
 
 component_prop_result component_prop_result::of(myComponent* c)
@@ -135,22 +154,7 @@ change_obj_prop::change_obj_prop(object_data* object_, const object_prop_result&
 
 void change_obj_prop::swap_values()
 {
-    object_data* o = object;
-    std::swap(o->penwidth, values.penwidth);
-    std::swap(o->fillpolygon, values.fillpolygon);
-    o->text.swap(values.text);
-    std::swap(o->font_height, values.font_height);
-    std::swap(o->bold, values.bold);
-    std::swap(o->italic, values.italic);
-    std::swap(o->textposition, values.textposition);
-    std::swap(o->shape, values.shape);
-    std::swap(o->width, values.width);
-    std::swap(o->height, values.height);
-    std::swap(o->drill, values.drill);
-    std::swap(o->layerfrom, values.layerfrom);
-    std::swap(o->layerto, values.layerto);
-    std::swap(o->number, values.number);
-    std::swap(o->textmirror, values.textmirror);
+    values.swap_with(object);
 }
 
 void change_obj_prop::finish()

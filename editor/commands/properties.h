@@ -51,6 +51,13 @@ struct object_prop_result
     static object_prop_result of(const object_data* object);
     // Any value differs from the object's (win_object_prop::is_changed).
     bool differs_from(const object_data* object) const;
+    // Every value into the object. A result the dialog made on that object holds the
+    // object's own value wherever the kind's page edits nothing, so the object takes
+    // exactly what its kind's page set: how an insertion tool's new object takes the
+    // dialog's values.
+    void apply_to(object_data* object) const;
+    // Every value exchanged with the object's: change_obj_prop's redo and undo.
+    void swap_with(object_data* object);
 };
 
 // What the component property dialog leaves after an accept.

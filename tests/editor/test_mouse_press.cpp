@@ -20,6 +20,8 @@
 #include "files/encodings.h"
 #include "model/scene.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -185,6 +187,42 @@ private slots:
             QCOMPARE(doc.view->undo_stack.count(), 0);
             QVERIFY(doc.scene->objects().isEmpty());
             QVERIFY(doc.view->nodes.isEmpty());
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // The power page's "Show Name?" is the new symbol's fill flag: it goes in with the
+    // name and the shape, and the direction is the tool's own.
+    void inserted_power_takes_show_name()
+    {
+        const live_counts before = live_now();
+        {
+            test_window window;
+            document_fixture doc(document_fixture::SHEET);
+            set_hundredth_scale(doc.view, false);
+            doc.view->view_set_mode(TOOL_ADD_POWER);
+            dialog_answers answers;
+            answers.then([](QDialog& d) {
+                auto& prop = static_cast<win_object_prop&>(d);
+                prop.text_edit->setText(QStringLiteral(" VCC "));
+                prop.shape_combo->setCurrentIndex(POWER_CIRCLE);
+                prop.show_name_box->setChecked(true);
+                d.accept();
+            });
+            mouse_click(doc.view, 0, 0);
+            QCOMPARE(doc.scene->objects().size(), 1);
+            const object_data* power = doc.scene->objects().first();
+            QCOMPARE(int(power->type), int(OBJ_POWER));
+            QCOMPARE(power->text, QStringLiteral("VCC"));
+            QCOMPARE(int(power->shape), int(POWER_CIRCLE));
+            QCOMPARE(int(power->fillpolygon), 1);
+            QCOMPARE(power->textposition, char(POS_LEFT));
+            CHECK_DOCUMENT(doc.view);
+            undo_step(doc.view);
+            CHECK_DOCUMENT(doc.view);
+            redo_step(doc.view);
+            CHECK_DOCUMENT(doc.view);
+            QCOMPARE(int(doc.scene->objects().first()->fillpolygon), 1);
         }
         QCOMPARE(live_now(), before);
     }

@@ -1,7 +1,8 @@
 // Update Netlist on the example project through the real window, reader, commands and
 // report: a board emptied and brought back from its schematic, a value carried over, a
-// deleted symbol's footprint removed, footprint links that name no footprint, the
-// update undone in one step, placement above the content, and Report NC.
+// deleted symbol's footprint removed, footprint links that name no footprint, a
+// footprint file that holds no footprint, the update undone in one step, placement
+// above the content, and Report NC.
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
@@ -12,6 +13,7 @@
 #include "app/win_main.h"
 #include "editor/commands/add_delete.h"
 #include "editor/view.h"
+#include "files/container.h"
 #include "model/component.h"
 #include "model/netlist.h"
 #include "model/ratsnest.h"
@@ -19,6 +21,8 @@
 #include "model/scene.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -78,6 +82,14 @@ myComponent* component_named(myGraphicsView* view, const QString& ident)
 {
     for (myComponent* c : view->components)
         if (c->name == ident) return c;
+    return nullptr;
+}
+
+// The part of that ident on whichever sheet holds it.
+myComponent* part_named(const QString& ident)
+{
+    for (myGraphicsView* sheet : schematic_views)
+        if (myComponent* c = component_named(sheet, ident)) return c;
     return nullptr;
 }
 
@@ -240,9 +252,7 @@ private slots:
         QVERIFY(e.open());
         e.update();
         const QString before = e.settled_dump();
-        myComponent* part = nullptr;
-        for (myGraphicsView* sheet : schematic_views)
-            if (!part) part = component_named(sheet, QStringLiteral("R3"));
+        myComponent* part = part_named(QStringLiteral("R3"));
         QVERIFY(part);
         const QString old_value = part->value;
         part->value = QStringLiteral("2k2");
@@ -321,12 +331,8 @@ private slots:
         e.update();
         const int tabs = e.w->document_tabs->count();
         const int views = graphic_views.size();
-        myComponent* r1 = nullptr;
-        myComponent* r2 = nullptr;
-        for (myGraphicsView* s : schematic_views) {
-            if (!r1) r1 = component_named(s, QStringLiteral("R1"));
-            if (!r2) r2 = component_named(s, QStringLiteral("R2"));
-        }
+        myComponent* r1 = part_named(QStringLiteral("R1"));
+        myComponent* r2 = part_named(QStringLiteral("R2"));
         QVERIFY(r1 && r2);
         r1->footprintlink = QStringLiteral("missing.pff");
         r2->footprintlink = QStringLiteral("../../Projects/Reference_Indicator.osp");
@@ -348,6 +354,57 @@ private slots:
         QCOMPARE(active_view, board_view);
     }
 
+    // A footprint file that reads without error but holds no footprint (no component in
+    // it) fits no part: it is reported as a footprint whose pads do not fit, the part
+    // stays without footprint, and the update goes on with the other parts.
+    void a_footprint_file_without_a_component_is_reported_and_skipped()
+    {
+        example e;
+        QVERIFY(e.open());
+        e.update();
+        const QString before = e.settled_dump();
+        const int footprints = board_view->components.size();
+        const QString empty = work_directory() + QStringLiteral("/empty.pff");
+        {
+            QFile f(empty);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(container_pack("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<!DOCTYPE ostrelpcbsymbol>\n"
+                                   "<ostrelpcbsymbol version=\"1.4.6\">\n"
+                                   "</ostrelpcbsymbol>\n"));
+        }
+        myComponent* r1 = part_named(QStringLiteral("R1"));
+        myComponent* c1 = part_named(QStringLiteral("C1"));
+        QVERIFY(r1 && c1);
+        r1->footprintlink = QDir(pcb_library_dir).relativeFilePath(empty);
+        c1->footprintlink = QStringLiteral("HDR-1x2.pff");
+
+        message_recorder messages;
+        const QStringList report = e.update();
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(report.contains(QStringLiteral("Removed R1.")));
+        QVERIFY(report.contains(QStringLiteral("Removed C1.")));
+        QVERIFY(report.contains(QStringLiteral("Component R1 has a wrong footprint: pad numbers incompatible.")));
+        QVERIFY(report.contains(QStringLiteral("Added C1.")));
+        QVERIFY(!report.contains(QStringLiteral("Added R1.")));
+        QVERIFY(report.contains(QStringLiteral("3 Warning(s), 1 Error(s)")));
+        QVERIFY(!component_named(board_view, QStringLiteral("R1")));
+        QVERIFY(component_named(board_view, QStringLiteral("C1")));
+        QCOMPARE(board_view->components.size(), footprints - 1);
+        QVERIFY(!r1->link);
+        CHECK_DOCUMENT(board_view);
+        CHECK_PROJECT();
+        QCOMPARE(active_view, board_view);
+        QCOMPARE(file_type, quint8(FILE_PROJECT));
+
+        // The whole update is one step: its undo brings R1's and C1's old footprints back.
+        undo_step(board_view);
+        CHECK_DOCUMENT(board_view);
+        r1->footprintlink = component_named(board_view, QStringLiteral("R1"))->footprintlink;
+        c1->footprintlink = component_named(board_view, QStringLiteral("C1"))->footprintlink;
+        QCOMPARE(dump_difference(before, e.settled_dump()), QString());
+    }
+
     void a_new_footprint_goes_above_the_content()
     {
         example e;
@@ -355,9 +412,8 @@ private slots:
         e.update();
         QRect content;
         for (const object_data* o : board_view->scene->objects()) content = content.united(o->display_rect());
-        myComponent* part = nullptr;
-        for (myGraphicsView* s : schematic_views)
-            if (!part) part = component_named(s, QStringLiteral("C1"));
+        myComponent* part = part_named(QStringLiteral("C1"));
+        QVERIFY(part);
         part->footprintlink = QStringLiteral("HDR-1x2.pff");
         const QStringList report = e.update();
         QCOMPARE(report.mid(0, 2), QStringList({QStringLiteral("Removed C1."), QStringLiteral("Added C1.")}));
