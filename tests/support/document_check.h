@@ -50,6 +50,11 @@ struct dump_options
     // What the net passes, the highlights and the ground-plane fill compute afresh
     // whenever they run: the nets, islands, marks and fill lines.
     bool computed = true;
+    // What a file does not keep and means nothing where it is: the two points of the
+    // objects placed otherwise (pins, pads, vias, ports and power symbols stand on a
+    // node, lines, polygons and ground planes keep a list of points), and the gate
+    // number of a part of one gate.
+    bool unsaved = true;
 };
 // The document as text, the same for two documents that hold the same records linked
 // the same way, whatever the order of the node and component lists (an undo may put a
@@ -82,6 +87,11 @@ void bound_all(myGraphicsView* view);
 
 // Dump options that leave the selection out (undo restores records, not what was picked).
 dump_options without_selection();
+// Dump options for comparing a project with itself saved and opened again: what a file
+// keeps, without the selection, the order of the objects within a layer and what is
+// computed afresh (the ground planes' fill, which the file keeps, is then left to a
+// comparison of its own).
+dump_options as_saved();
 
 } // namespace ostrel_test
 
