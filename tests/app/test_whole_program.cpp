@@ -797,17 +797,16 @@ public:
 
     // The bill of materials, one row per part, saved through the dialog's Save; the
     // dialog is closed with Cancel, as saving leaves it open.
-    void write_bom(const QString& path, int replace_answer = -1)
+    void write_bom(const QString& path)
     {
         // The command of the schematic sheets.
         click_tab(sheet);
         if (QTest::currentTestFailed()) return;
-        dialogs.then([this, path, replace_answer](QDialog& d) {
+        dialogs.then([this, path](QDialog& d) {
             auto* bom = qobject_cast<win_bill_of_materials*>(&d);
             QVERIFY(bom);
             bom->group_by_value->setChecked(false);
             files.answer(path);
-            if (replace_answer >= 0) messages.answer({replace_answer});
             QTest::mouseClick(button(d, QStringLiteral("Save")), Qt::LeftButton);
             QTest::mouseClick(button(d, QStringLiteral("Cancel")), Qt::LeftButton);
         });
@@ -986,6 +985,7 @@ public:
     // which already holds the files of an earlier write.
     void interrupt(int step, const QString& folder)
     {
+        QVERIFY(QDir().mkpath(folder));
         const QString previous_project = QDir(folder).filePath(QStringLiteral("previous.osp"));
         {
             QFile f(previous_project);
@@ -1029,9 +1029,8 @@ public:
             }
             case BOM_WRITTEN: {
                 const QString path = QDir(folder).filePath(QStringLiteral("previous.txt"));
-                write_bom(path, 0);
-                QCOMPARE(messages.count(), 2);
-                messages.messages.removeFirst();
+                // The file question answers for the file that is there.
+                write_bom(path);
                 check_failure_message(path, false);
                 break;
             }
