@@ -57,6 +57,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -148,6 +150,19 @@ QStringList folder_entries(const QString& folder)
                                   QDir::Name);
 }
 
+// What a Gerber or drill file draws, as gerbv reads it: each operation with the shape of
+// its aperture and its place, sorted; empty when gerbv cannot read it.
+QStringList plotted(const QString& path)
+{
+    const gerbv_image image = gerbv_read(path);
+    if (!image.ok) return {};
+    QStringList out;
+    for (const gerbv_operation& op : image.operations)
+        out << QStringLiteral("%1 %2 %3,%4").arg(image.apertures.value(op.aperture)).arg(op.op).arg(op.x).arg(op.y);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 int count_kind(const myGraphicsView* v, quint8 kind)
 {
     int n = 0;
@@ -232,14 +247,16 @@ struct flow_result
 class user_at_work
 {
 public:
-    user_at_work(win_main* window, const QString& folder, bool screenshots)
-        : w(window), out(folder), pictures(screenshots)
+    user_at_work(win_main* window, const QString& folder, bool reference)
+        : w(window), out(folder), reference_run(reference)
     {
     }
 
     win_main* w;
     QString out; // where the files go
-    bool pictures;
+    // The uninterrupted run takes the pictures and writes the outputs once more from the
+    // project opened again; the interrupted runs are compared with its files.
+    bool reference_run;
     message_recorder messages;
     dialog_answers dialogs;
     file_dialog_answers files;
@@ -356,7 +373,7 @@ public:
     // The window as it looks now, for people to look at.
     void picture(int step)
     {
-        if (!pictures) return;
+        if (!reference_run) return;
         const QString name = QStringLiteral("whole_program_%1_%2.png")
                                  .arg(step, 2, 10, QLatin1Char('0'))
                                  .arg(QLatin1String(step_names[step]));
@@ -720,6 +737,19 @@ public:
         choose(QStringLiteral("Output"), {QStringLiteral("Gerber")});
     }
 
+    // The manufacturing files as gerbv draws them, for people to look at.
+    void gerbv_picture(const QStringList& files)
+    {
+        if (!reference_run) return;
+        QProcess gerbv;
+        gerbv.start(QStringLiteral("gerbv"),
+                    QStringList{QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QStringLiteral("600"),
+                                QStringLiteral("-o"), artifact_path(QStringLiteral("whole_program_gerbv.png"))} +
+                        files);
+        QVERIFY(gerbv.waitForFinished(60000));
+        QCOMPARE(gerbv.exitCode(), 0);
+    }
+
     void gerber()
     {
         write_gerber(out, QStringLiteral("board"));
@@ -793,6 +823,11 @@ public:
         std::sort(holes.begin(), holes.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
         std::sort(pads.begin(), pads.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
         QCOMPARE(holes, pads);
+        QStringList drawn;
+        for (const QString& name : QStringList{"board_Board.gbr", "board_CopperBottom.gbr", "board_CopperTop.gbr",
+                                               "board_SilkTop.gbr", "board_from_Top_to_Bottom.drl"})
+            drawn << QDir(out).filePath(name);
+        gerbv_picture(drawn);
     }
 
     // The bill of materials, one row per part, saved through the dialog's Save; the
@@ -854,6 +889,7 @@ public:
         QCOMPARE(pages.size(), 1);
         const QImage page = pdf_page_image(path, 100);
         QVERIFY(!page.isNull());
+        if (reference_run) page.save(artifact_path(QStringLiteral("whole_program_board_pdf.png")));
         int inked = 0;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) inked += qGray(page.pixel(x, y)) < 128;
@@ -913,6 +949,24 @@ public:
                     if (f.open(QIODevice::WriteOnly)) f.write(dump.toUtf8());
                 }
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        if (!reference_run) return;
+        // The board opened again makes the same manufacturing files: the same shapes
+        // at the same places, as gerbv reads them (the file lists the objects by
+        // component, so the apertures may be numbered in another order).
+        click_tab(board);
+        if (QTest::currentTestFailed()) return;
+        const QString again = QDir(out).filePath(QStringLiteral("again"));
+        QVERIFY(QDir().mkpath(again));
+        write_gerber(again, QStringLiteral("board"));
+        write_drill(again, QStringLiteral("board"));
+        QCOMPARE(messages.count(), 0);
+        const QStringList written = folder_entries(again);
+        QCOMPARE(written, folder_entries(out).filter(QRegularExpression(QStringLiteral("\\.(gbr|drl)$"))));
+        for (const QString& name : written) {
+            const QStringList before = plotted(QDir(out).filePath(name));
+            QVERIFY2(plotted(QDir(again).filePath(name)) == before, qPrintable(name + QStringLiteral(" differs")));
+        }
     }
 
     void run_step(int step)
@@ -1072,7 +1126,7 @@ flow_result result_of(const user_at_work& user)
 }
 
 // The whole flow in a fresh window; interrupted after the step given (none: -1).
-void run_flow(flow_result& result, int interrupt_after, bool pictures)
+void run_flow(flow_result& result, int interrupt_after)
 {
     const live_counts before = live_now();
     QTemporaryDir out;
@@ -1089,7 +1143,7 @@ void run_flow(flow_result& result, int interrupt_after, bool pictures)
         pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
         project_dir = out.path();
 
-        user_at_work user(w.window, out.path(), pictures);
+        user_at_work user(w.window, out.path(), interrupt_after < 0);
         for (int step = 0; step < step_count; ++step) {
             user.run_step(step);
             if (QTest::currentTestFailed()) {
@@ -1128,11 +1182,11 @@ class test_whole_program : public QObject
     // The uninterrupted flow's result, made by the first test that needs it.
     std::unique_ptr<flow_result> reference;
 
-    void make_reference(bool pictures)
+    void make_reference()
     {
         if (reference) return;
         auto r = std::make_unique<flow_result>();
-        run_flow(*r, -1, pictures);
+        run_flow(*r, -1);
         if (!QTest::currentTestFailed()) reference = std::move(r);
     }
 
@@ -1150,7 +1204,7 @@ private slots:
         delete_copy_lists(paste_buffer);
     }
 
-    void from_nothing_to_manufacturing_files() { make_reference(true); }
+    void from_nothing_to_manufacturing_files() { make_reference(); }
 
     void a_refused_write_at_any_step_loses_nothing_data()
     {
@@ -1162,10 +1216,10 @@ private slots:
     void a_refused_write_at_any_step_loses_nothing()
     {
         QFETCH(int, step);
-        make_reference(false);
+        make_reference();
         QVERIFY2(reference, "the uninterrupted flow fails");
         flow_result r;
-        run_flow(r, step, false);
+        run_flow(r, step);
         if (QTest::currentTestFailed()) return;
         const QString difference = dumps_difference(reference->dumps, r.dumps);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
