@@ -22,6 +22,7 @@
 #include "support/pdf_pages.h"
 #include "support/refusing_folder.h"
 #include "support/test_main.h"
+#include "support/widget_clicks.h"
 #include "support/window_texts.h"
 
 #include "app/globals.h"
@@ -108,13 +109,6 @@ QString plain(const QString& text)
     return t.remove(QLatin1Char('&'));
 }
 
-QPushButton* button(QWidget& parent, const QString& text)
-{
-    for (QPushButton* b : parent.findChildren<QPushButton*>())
-        if (plain(b->text()) == text && b->isVisible()) return b;
-    return nullptr;
-}
-
 // The documents as a file keeps them, and the fill of every ground plane, which the
 // dump leaves out with what is computed afresh.
 QStringList project_dumps()
@@ -163,13 +157,6 @@ QStringList plotted(const QString& path)
     return out;
 }
 
-int count_kind(const myGraphicsView* v, quint8 kind)
-{
-    int n = 0;
-    for (const object_data* o : v->scene->objects()) n += o->type == kind;
-    return n;
-}
-
 myComponent* component_named(const myGraphicsView* v, const QString& ident)
 {
     for (myComponent* c : v->components)
@@ -190,47 +177,6 @@ QPoint terminal_point(const myComponent* c, int number)
 {
     const node_data* n = terminal_node(c, number);
     return n ? n->point : QPoint(INT_MIN, INT_MIN);
-}
-
-// What the window shows of the open file; a failed save changes none of it.
-struct window_state
-{
-    QString title;
-    bool modified = false;
-    QStringList tabs;
-    QList<int> histories;
-    QString path;
-    bool untitled = false;
-
-    static window_state of(win_main* w)
-    {
-        window_state s;
-        s.title = w->windowTitle();
-        s.modified = w->isWindowModified();
-        if (w->document_tabs) s.tabs = tab_texts(w);
-        for (myGraphicsView* v : graphic_views) s.histories << v->undo_stack.count() << v->undo_stack.index();
-        s.path = current_path;
-        s.untitled = w->untitled;
-        return s;
-    }
-    bool operator==(const window_state& o) const
-    {
-        return title == o.title && modified == o.modified && tabs == o.tabs && histories == o.histories &&
-               path == o.path && untitled == o.untitled;
-    }
-};
-
-char* toString(const window_state& s)
-{
-    QStringList histories;
-    for (int h : s.histories) histories << QString::number(h);
-    return QTest::toString(QStringLiteral("'%1' modified=%2 tabs=%3 histories=%4 path='%5' untitled=%6")
-                               .arg(s.title)
-                               .arg(s.modified)
-                               .arg(s.tabs.join(QLatin1Char('|')))
-                               .arg(histories.join(QLatin1Char(',')))
-                               .arg(s.path)
-                               .arg(s.untitled));
 }
 
 // What the flow leaves at its end, to compare the interrupted flows with.

@@ -568,6 +568,13 @@ void bound_all(myGraphicsView* view)
     for (myComponent* c : view->components) c->update_bounds();
 }
 
+int count_kind(const myGraphicsView* view, quint8 kind)
+{
+    int n = 0;
+    for (const object_data* o : view->scene->objects()) n += o->type == kind;
+    return n;
+}
+
 dump_options without_selection()
 {
     dump_options o;

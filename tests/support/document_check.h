@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -80,6 +81,9 @@ void check_undo_redo(myGraphicsView* view, const QString& before);
 // to come already (a terminal stood on its node, a wire put in its nodes' lists): it is
 // then neither checked nor compared before the push.
 void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared = false);
+
+// How many objects of the kind the view's scene holds.
+int count_kind(const myGraphicsView* view, quint8 kind);
 
 // Bounds of every object and component of the view, as the painter and the picks need
 // them after a fixture built records by hand.
