@@ -60,6 +60,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -460,8 +461,8 @@ public:
         QCOMPARE(messages.count(), 0);
     }
 
-    // Update Netlist on the board; the report is read and closed.
-    void update_netlist(const QStringList& expected_lines)
+    // Update Netlist on the board; the report is read and closed; its lines are given back.
+    QStringList update_netlist(const QStringList& expected_lines)
     {
         QStringList lines;
         int errors = -1;
@@ -473,10 +474,17 @@ public:
             d.accept();
         });
         choose(QStringLiteral("Document"), {QStringLiteral("Update Netlist")});
-        QCOMPARE(errors, 0);
-        for (const QString& line : expected_lines)
-            QVERIFY2(lines.contains(line), qPrintable(lines.join(QStringLiteral(" | "))));
-        QCOMPARE(messages.count(), 0);
+        if (errors != 0) {
+            QTest::qFail(qPrintable(QStringLiteral("%1 errors: ").arg(errors) + lines.join(QStringLiteral(" | "))),
+                         __FILE__, __LINE__);
+            return lines;
+        }
+        [&] {
+            for (const QString& line : expected_lines)
+                QVERIFY2(lines.contains(line), qPrintable(lines.join(QStringLiteral(" | "))));
+            QCOMPARE(messages.count(), 0);
+        }();
+        return lines;
     }
 
     void netlist_to_board()
@@ -704,6 +712,8 @@ public:
         for (const QString& key : QStringList{"Board", "CopperTop", "CopperBottom", "SilkTop"}) {
             const QString path = QDir(out).filePath(QStringLiteral("board_%1.gbr").arg(key));
             QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            // The interrupted runs compare their files with the uninterrupted run's.
+            if (!reference_run) continue;
             const gerbv_image image = gerbv_read(path);
             QVERIFY2(image.ok, qPrintable(image.problem));
             QVERIFY2(image.problem.isEmpty(), qPrintable(key + QStringLiteral(": gerbv complains: ") + image.problem));
@@ -750,6 +760,8 @@ public:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(dialogs.results.last(), int(QDialog::Accepted));
         const QString path = QDir(out).filePath(QStringLiteral("board_from_Top_to_Bottom.drl"));
+        QVERIFY(QFileInfo::exists(path));
+        if (!reference_run) return;
         const gerbv_image image = gerbv_read(path);
         QVERIFY2(image.ok, qPrintable(image.problem));
         QVERIFY2(image.problem.isEmpty(), qPrintable(QStringLiteral("gerbv complains: ") + image.problem));
@@ -830,7 +842,8 @@ public:
         write_pdf(path, false);
         QCOMPARE(messages.count(), 0);
         QCOMPARE(dialogs.results.last(), int(QDialog::Accepted));
-        if (!have_poppler()) QSKIP("poppler-utils (pdfinfo, pdftoppm) is not installed");
+        QVERIFY(QFileInfo::exists(path));
+        if (!reference_run) return;
         const QList<QSizeF> pages = pdf_page_sizes(path);
         QCOMPARE(pages.size(), 1);
         const QImage page = pdf_page_image(path, 100);
@@ -895,6 +908,22 @@ public:
                     if (f.open(QIODevice::WriteOnly)) f.write(dump.toUtf8());
                 }
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // The board opened again is as finished as it was: nothing left to connect, and
+        // a netlist update finds nothing to add, remove or refuse and changes nothing.
+        click_tab(board);
+        if (QTest::currentTestFailed()) return;
+        w->rebuild_ratsnest();
+        QVERIFY2(ratsnest.isEmpty(), qPrintable(QStringLiteral("%1 ratsnest lines").arg(ratsnest.size())));
+        const QStringList board_before = project_dumps();
+        const QStringList lines = update_netlist({});
+        if (QTest::currentTestFailed()) return;
+        for (const QString& line : lines)
+            QVERIFY2(!line.startsWith(QLatin1String("Added")) && !line.startsWith(QLatin1String("Removed")) &&
+                         !line.startsWith(QLatin1String("DRC")),
+                     qPrintable(line));
+        const QString unchanged = dumps_difference(board_before, project_dumps());
+        QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged));
 
         if (!reference_run) return;
         // The board opened again makes the same manufacturing files: the same shapes
@@ -1110,8 +1139,12 @@ void run_flow(flow_result& result, int interrupt_after)
         }
         result = result_of(user);
         QCOMPARE(user.dialogs.titles.size(), user.dialogs.results.size());
+        // The last netlist update is an edit like any other: closing asks, and is told No.
+        const bool modified = w->isWindowModified();
+        if (modified) user.messages.answer_text(QStringLiteral("&No"));
         user.choose(QStringLiteral("File"), {QStringLiteral("Close")});
-        QCOMPARE(user.messages.count(), 0);
+        QCOMPARE(user.messages.count(), modified ? 1 : 0);
+        QVERIFY(graphic_views.isEmpty());
         vector_font_dir.clear();
     }
     delete_copy_lists(clipboard);
@@ -1148,6 +1181,14 @@ private slots:
     {
         delete_copy_lists(clipboard);
         delete_copy_lists(paste_buffer);
+    }
+
+    // gerbv and poppler's tools read the files back, as independent readers.
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty())
+            QSKIP("gerbv reads the Gerber and drill files back");
+        if (!have_poppler()) QSKIP("pdfinfo and pdftoppm (poppler-utils) read the PDF back");
     }
 
     void from_nothing_to_manufacturing_files() { make_reference(); }
