@@ -1011,21 +1011,23 @@ public:
     }
 
     // After the step, the write of that step (an output) or Save As fails in the folder,
-    // which already holds the files of an earlier write.
-    void interrupt(int step, const QString& folder)
+    // which already holds the files of an earlier write. Once the project is saved, its
+    // own folder refuses the next Save: the file saved before stays as it was.
+    void interrupt(int step, QString folder)
     {
+        if (step == SAVED) folder = out;
         QVERIFY(QDir().mkpath(folder));
         const QString previous_project = QDir(folder).filePath(QStringLiteral("previous.osp"));
-        {
+        if (step != SAVED) {
             QFile f(previous_project);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(file_bytes(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
-        }
-        for (const QString& name : QStringList{"previous_CopperTop.gbr", "previous_from_Top_to_Bottom.drl", "previous.txt",
-                                    "previous.pdf"}) {
-            QFile f(QDir(folder).filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("what an earlier write left\n");
+            for (const QString& name : QStringList{"previous_CopperTop.gbr", "previous_from_Top_to_Bottom.drl",
+                                                   "previous.txt", "previous.pdf"}) {
+                QFile output(QDir(folder).filePath(name));
+                QVERIFY(output.open(QIODevice::WriteOnly));
+                output.write("what an earlier write left\n");
+            }
         }
         messages.clear();
         const int dialogs_before = dialogs.results.size();
@@ -1061,6 +1063,13 @@ public:
                 // The file question answers for the file that is there.
                 write_bom(path);
                 check_failure_message(path, false);
+                break;
+            }
+            case SAVED: {
+                const QString path = current_path;
+                QVERIFY(QFileInfo(path).dir() == QDir(out));
+                choose(QStringLiteral("File"), {QStringLiteral("Save")});
+                check_failure_message(path, true);
                 break;
             }
             case PDF_WRITTEN: {
@@ -1196,7 +1205,7 @@ private slots:
     void a_refused_write_at_any_step_loses_nothing_data()
     {
         QTest::addColumn<int>("step");
-        for (int step = NEW_PROJECT; step <= PDF_WRITTEN; ++step)
+        for (int step = NEW_PROJECT; step <= SAVED; ++step)
             QTest::addRow("after %s", step_names[step]) << step;
     }
 
