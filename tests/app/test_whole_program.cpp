@@ -59,9 +59,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -98,9 +98,22 @@ enum step_id {
     step_count
 };
 const char* const step_names[step_count] = {
-    "new_project", "parts_placed", "wired",        "netlist_updated",    "footprints_placed", "routed",
-    "outline",     "ground_plane", "plane_filled", "insulation_check",   "gerber",            "drill",
-    "bom",         "pdf",          "saved",        "reopened",
+    "new_project",
+    "parts_placed",
+    "wired",
+    "netlist_updated",
+    "footprints_placed",
+    "routed",
+    "outline",
+    "ground_plane",
+    "plane_filled",
+    "insulation_check",
+    "gerber",
+    "drill",
+    "bom",
+    "pdf",
+    "saved",
+    "reopened",
 };
 
 // Texts as the user reads them: without the accelerator marks.
@@ -153,7 +166,11 @@ QStringList plotted(const QString& path)
     if (!image.ok) return {};
     QStringList out;
     for (const gerbv_operation& op : image.operations)
-        out << QStringLiteral("%1 %2 %3,%4").arg(image.apertures.value(op.aperture)).arg(op.op).arg(op.x).arg(op.y);
+        out << QStringLiteral("%1 %2 %3,%4")
+                   .arg(image.apertures.value(op.aperture))
+                   .arg(op.op)
+                   .arg(op.x)
+                   .arg(op.y);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -183,10 +200,10 @@ QPoint terminal_point(const myComponent* c, int number)
 // What the flow leaves at its end, to compare the interrupted flows with.
 struct flow_result
 {
-    QStringList dumps;                   // the reopened project
-    QByteArray saved_xml;                // the saved project file's XML
-    QMap<QString, QByteArray> outputs;   // Gerber, drill and BOM files by name
-    QList<QSizeF> pdf_pages;             // the PDF's page sizes
+    QStringList dumps;                 // the reopened project
+    QByteArray saved_xml;              // the saved project file's XML
+    QMap<QString, QByteArray> outputs; // Gerber, drill and BOM files by name
+    QList<QSizeF> pdf_pages;           // the PDF's page sizes
 };
 
 // The user at work in one window. Every step leaves the documents sound; a failed check
@@ -219,12 +236,14 @@ public:
         QToolButton* found = nullptr;
         for (QToolBar* bar : w->findChildren<QToolBar*>())
             for (QToolButton* b : bar->findChildren<QToolButton*>())
-                if (b->defaultAction() && plain(b->defaultAction()->text()) == text && b->isVisible()) found = b;
+                if (b->defaultAction() && plain(b->defaultAction()->text()) == text && b->isVisible())
+                    found = b;
         if (!found) {
             QStringList seen;
             for (QToolBar* bar : w->findChildren<QToolBar*>())
                 for (QToolButton* b : bar->findChildren<QToolButton*>())
-                    if (b->defaultAction()) seen << QStringLiteral("%1 %2").arg(b->defaultAction()->text()).arg(b->isVisible());
+                    if (b->defaultAction())
+                        seen << QStringLiteral("%1 %2").arg(b->defaultAction()->text()).arg(b->isVisible());
             qWarning("window %dx%d: %s", w->width(), w->height(), qPrintable(seen.join(", ")));
         }
         QVERIFY2(found, qPrintable(QStringLiteral("no tool button ") + text));
@@ -245,7 +264,8 @@ public:
             QAction* entry = nullptr;
             for (QAction* a : menu->actions())
                 if (!a->isSeparator() && a->isVisible() && plain(a->text()) == entry_path.at(i)) entry = a;
-            QVERIFY2(entry, qPrintable(QStringLiteral("no entry %1 in %2").arg(entry_path.at(i), menu_title)));
+            QVERIFY2(entry,
+                     qPrintable(QStringLiteral("no entry %1 in %2").arg(entry_path.at(i), menu_title)));
             QVERIFY2(entry->isEnabled(), qPrintable(entry_path.at(i) + QStringLiteral(" is disabled")));
             if (i + 1 < entry_path.size()) {
                 QVERIFY(entry->menu());
@@ -469,14 +489,16 @@ public:
         dialogs.then([&](QDialog& d) {
             auto* report = qobject_cast<win_report*>(&d);
             QVERIFY(report);
-            for (int i = 0; i < report->message_list->count(); ++i) lines << report->message_list->item(i)->text();
+            for (int i = 0; i < report->message_list->count(); ++i)
+                lines << report->message_list->item(i)->text();
             errors = report->error_count;
             d.accept();
         });
         choose(QStringLiteral("Document"), {QStringLiteral("Update Netlist")});
         if (errors != 0) {
-            QTest::qFail(qPrintable(QStringLiteral("%1 errors: ").arg(errors) + lines.join(QStringLiteral(" | "))),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(QStringLiteral("%1 errors: ").arg(errors) + lines.join(QStringLiteral(" | "))),
+                __FILE__, __LINE__);
             return lines;
         }
         [&] {
@@ -491,7 +513,8 @@ public:
     {
         click_tab(board);
         if (QTest::currentTestFailed()) return;
-        update_netlist({QStringLiteral("Added R1."), QStringLiteral("Added D1."), QStringLiteral("Added J1.")});
+        update_netlist(
+            {QStringLiteral("Added R1."), QStringLiteral("Added D1."), QStringLiteral("Added J1.")});
         if (QTest::currentTestFailed()) return;
         QCOMPARE(board->components.size(), 3);
         for (const char* ident : {"R1", "D1", "J1"}) {
@@ -540,7 +563,8 @@ public:
         dialogs.then([](QDialog& d) {
             auto* drc = qobject_cast<win_drc*>(&d);
             QVERIFY(drc);
-            for (layout_length* input : {drc->line_to_line_input, drc->line_to_via_input, drc->via_to_via_input}) {
+            for (layout_length* input :
+                 {drc->line_to_line_input, drc->line_to_via_input, drc->via_to_via_input}) {
                 input->set_unit(2); // thou
                 input->edit->setText(QStringLiteral("10"));
                 QCOMPARE(input->value, 1000);
@@ -609,7 +633,8 @@ public:
         choose_layer(layer);
         click_tool(tool);
         const int steps = board->undo_stack.count();
-        for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}) click_at(board, p);
+        for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})
+            click_at(board, p);
         right_click_at(board, r.bottomLeft());
         QVERIFY(!w->operation_in_progress);
         QCOMPARE(board->undo_stack.count(), steps + 1);
@@ -627,14 +652,16 @@ public:
 
     void draw_outline()
     {
-        outline(QStringLiteral("Insert Polygon"), QStringLiteral("Board"), QRect(-45000, -30000, 85001, 65001));
+        outline(QStringLiteral("Insert Polygon"), QStringLiteral("Board"),
+                QRect(-45000, -30000, 85001, 65001));
         if (QTest::currentTestFailed()) return;
         QCOMPARE(count_kind(board, OBJ_POLYGON), 1);
     }
 
     void draw_plane()
     {
-        outline(QStringLiteral("Ground Plane"), QStringLiteral("CopperBottom"), QRect(-40000, -25000, 75001, 55001));
+        outline(QStringLiteral("Ground Plane"), QStringLiteral("CopperBottom"),
+                QRect(-40000, -25000, 75001, 55001));
         if (QTest::currentTestFailed()) return;
         object_data* g = plane();
         QVERIFY(g);
@@ -697,8 +724,9 @@ public:
         if (!reference_run) return;
         QProcess gerbv;
         gerbv.start(QStringLiteral("gerbv"),
-                    QStringList{QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QStringLiteral("600"),
-                                QStringLiteral("-o"), artifact_path(QStringLiteral("whole_program_gerbv.png"))} +
+                    QStringList{QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"),
+                                QStringLiteral("600"), QStringLiteral("-o"),
+                                artifact_path(QStringLiteral("whole_program_gerbv.png"))} +
                         files);
         QVERIFY(gerbv.waitForFinished(60000));
         QCOMPARE(gerbv.exitCode(), 0);
@@ -716,7 +744,8 @@ public:
             if (!reference_run) continue;
             const gerbv_image image = gerbv_read(path);
             QVERIFY2(image.ok, qPrintable(image.problem));
-            QVERIFY2(image.problem.isEmpty(), qPrintable(key + QStringLiteral(": gerbv complains: ") + image.problem));
+            QVERIFY2(image.problem.isEmpty(),
+                     qPrintable(key + QStringLiteral(": gerbv complains: ") + image.problem));
             int draws = 0, flashes = 0;
             for (const gerbv_operation& op : image.operations) {
                 draws += op.op == 1;
@@ -782,8 +811,9 @@ public:
         std::sort(pads.begin(), pads.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
         QCOMPARE(holes, pads);
         QStringList drawn;
-        for (const QString& name : QStringList{"board_Board.gbr", "board_CopperBottom.gbr", "board_CopperTop.gbr",
-                                               "board_SilkTop.gbr", "board_from_Top_to_Bottom.drl"})
+        for (const QString& name :
+             QStringList{"board_Board.gbr", "board_CopperBottom.gbr", "board_CopperTop.gbr",
+                         "board_SilkTop.gbr", "board_from_Top_to_Bottom.drl"})
             drawn << QDir(out).filePath(name);
         gerbv_picture(drawn);
     }
@@ -902,9 +932,10 @@ public:
         const QString difference = dumps_difference(saved_dumps, reopened);
         if (!difference.isEmpty())
             for (int i = 0; i < reopened.size() && i < saved_dumps.size(); ++i)
-                for (const auto& [suffix, dump] :
-                     {std::make_pair("saved", saved_dumps.at(i)), std::make_pair("reopened", reopened.at(i))}) {
-                    QFile f(artifact_path(QStringLiteral("whole_program_%1_%2.txt").arg(i).arg(QLatin1String(suffix))));
+                for (const auto& [suffix, dump] : {std::make_pair("saved", saved_dumps.at(i)),
+                                                   std::make_pair("reopened", reopened.at(i))}) {
+                    QFile f(artifact_path(
+                        QStringLiteral("whole_program_%1_%2.txt").arg(i).arg(QLatin1String(suffix))));
                     if (f.open(QIODevice::WriteOnly)) f.write(dump.toUtf8());
                 }
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -940,30 +971,64 @@ public:
         QCOMPARE(written, folder_entries(out).filter(QRegularExpression(QStringLiteral("\\.(gbr|drl)$"))));
         for (const QString& name : written) {
             const QStringList before = plotted(QDir(out).filePath(name));
-            QVERIFY2(plotted(QDir(again).filePath(name)) == before, qPrintable(name + QStringLiteral(" differs")));
+            QVERIFY2(plotted(QDir(again).filePath(name)) == before,
+                     qPrintable(name + QStringLiteral(" differs")));
         }
     }
 
     void run_step(int step)
     {
         switch (step) {
-        case NEW_PROJECT: new_project(); break;
-        case PARTS_PLACED: place_parts(); break;
-        case WIRED: wire_the_loop(); break;
-        case NETLIST_UPDATED: netlist_to_board(); break;
-        case FOOTPRINTS_PLACED: place_footprints(); break;
-        case ROUTED: route(); break;
-        case OUTLINE_DRAWN: draw_outline(); break;
-        case PLANE_DRAWN: draw_plane(); break;
-        case PLANE_FILLED: fill_plane(); break;
-        case INSULATION_CHECKED: insulation_check_finds_nothing(); break;
-        case GERBER_WRITTEN: gerber(); break;
-        case DRILL_WRITTEN: drill(); break;
-        case BOM_WRITTEN: bom(); break;
-        case PDF_WRITTEN: pdf(); break;
-        case SAVED: save(); break;
-        case REOPENED: reopen(); break;
-        default: break;
+        case NEW_PROJECT:
+            new_project();
+            break;
+        case PARTS_PLACED:
+            place_parts();
+            break;
+        case WIRED:
+            wire_the_loop();
+            break;
+        case NETLIST_UPDATED:
+            netlist_to_board();
+            break;
+        case FOOTPRINTS_PLACED:
+            place_footprints();
+            break;
+        case ROUTED:
+            route();
+            break;
+        case OUTLINE_DRAWN:
+            draw_outline();
+            break;
+        case PLANE_DRAWN:
+            draw_plane();
+            break;
+        case PLANE_FILLED:
+            fill_plane();
+            break;
+        case INSULATION_CHECKED:
+            insulation_check_finds_nothing();
+            break;
+        case GERBER_WRITTEN:
+            gerber();
+            break;
+        case DRILL_WRITTEN:
+            drill();
+            break;
+        case BOM_WRITTEN:
+            bom();
+            break;
+        case PDF_WRITTEN:
+            pdf();
+            break;
+        case SAVED:
+            save();
+            break;
+        case REOPENED:
+            reopen();
+            break;
+        default:
+            break;
         }
     }
 
@@ -993,7 +1058,8 @@ public:
         QCOMPARE(after.window, before.window);
         QCOMPARE(after.entries, before.entries);
         for (auto i = before.bytes.cbegin(); i != before.bytes.cend(); ++i)
-            QVERIFY2(after.bytes.value(i.key()) == i.value(), qPrintable(i.key() + QStringLiteral(" changed")));
+            QVERIFY2(after.bytes.value(i.key()) == i.value(),
+                     qPrintable(i.key() + QStringLiteral(" changed")));
     }
 
     // The one message of a failed write of the file, with the system's reason.
@@ -1022,8 +1088,9 @@ public:
             QFile f(previous_project);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(file_bytes(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
-            for (const QString& name : QStringList{"previous_CopperTop.gbr", "previous_from_Top_to_Bottom.drl",
-                                                   "previous.txt", "previous.pdf"}) {
+            for (const QString& name :
+                 QStringList{"previous_CopperTop.gbr", "previous_from_Top_to_Bottom.drl", "previous.txt",
+                             "previous.pdf"}) {
                 QFile output(QDir(folder).filePath(name));
                 QVERIFY(output.open(QIODevice::WriteOnly));
                 output.write("what an earlier write left\n");
@@ -1043,7 +1110,8 @@ public:
                 QCOMPARE(messages.messages.first().text, QStringLiteral("File already exists. Overwrite?"));
                 for (int i = 1; i < messages.count(); ++i) {
                     const QString& text = messages.messages.at(i).text;
-                    QVERIFY2(text.startsWith(QStringLiteral("Cannot write file ") + folder + QStringLiteral("/previous_")),
+                    QVERIFY2(text.startsWith(QStringLiteral("Cannot write file ") + folder +
+                                             QStringLiteral("/previous_")),
                              qPrintable(text));
                     QVERIFY(!text.endsWith(QLatin1Char('.')));
                 }
@@ -1055,7 +1123,8 @@ public:
                 write_drill(folder, QStringLiteral("previous"));
                 QCOMPARE(messages.count(), 2);
                 messages.messages.removeFirst();
-                check_failure_message(QDir(folder).filePath(QStringLiteral("previous_from_Top_to_Bottom.drl")), false);
+                check_failure_message(
+                    QDir(folder).filePath(QStringLiteral("previous_from_Top_to_Bottom.drl")), false);
                 break;
             }
             case BOM_WRITTEN: {
@@ -1088,7 +1157,8 @@ public:
             if (QTest::currentTestFailed()) return;
             QVERIFY(refusing.by_permissions() || refusing.failed_syncs() > 0);
         }
-        QCOMPARE(dialogs.results.size(), dialogs_before + (step >= GERBER_WRITTEN && step <= PDF_WRITTEN ? 1 : 0));
+        QCOMPARE(dialogs.results.size(),
+                 dialogs_before + (step >= GERBER_WRITTEN && step <= PDF_WRITTEN ? 1 : 0));
         compare(before, take(folder));
         check_documents();
     }

@@ -258,7 +258,8 @@ QString object_text(const object_data* o, const dump_options& options)
     const bool placed_by_point = wire || o->type == OBJ_ELLIPSE || o->type == OBJ_RECTANGLE ||
                                  o->type == OBJ_TEXT || o->type == OBJ_IDENT || o->type == OBJ_VALUE ||
                                  o->type == OBJ_PARTPIN;
-    QString t = QStringLiteral("kind=%1 L=%2-%3").arg(int(o->type)).arg(int(o->layerfrom)).arg(int(o->layerto));
+    QString t =
+        QStringLiteral("kind=%1 L=%2-%3").arg(int(o->type)).arg(int(o->layerfrom)).arg(int(o->layerto));
     if (options.unsaved || placed_by_point) t += QStringLiteral(" p1=") + point_text(o->point1);
     if (options.unsaved || wire) t += QStringLiteral(" p2=") + point_text(o->point2);
     t += QStringLiteral(" num=%1").arg(o->number);

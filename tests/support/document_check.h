@@ -42,8 +42,8 @@ QStringList project_problems();
 
 struct dump_options
 {
-    bool selection = true;    // the selection lists and flags
-    bool links = true;        // the gate and footprint links
+    bool selection = true; // the selection lists and flags
+    bool links = true;     // the gate and footprint links
     // A link named by the part it leads to, not by which of the part's gates: a footprint
     // may link any gate of its part, and relinking takes the last one of the sheets.
     bool linked_gate = true;

@@ -49,14 +49,15 @@ char* toString(const window_state& s)
 {
     QStringList histories;
     for (int h : s.histories) histories << QString::number(h);
-    return QTest::toString(QStringLiteral("'%1' modified=%2 tabs=%3 histories=%4 path='%5' untitled=%6 recent='%7'")
-                               .arg(s.title)
-                               .arg(s.modified)
-                               .arg(s.tabs.join(QLatin1Char('|')))
-                               .arg(histories.join(QLatin1Char(',')))
-                               .arg(s.path)
-                               .arg(s.untitled)
-                               .arg(s.recent));
+    return QTest::toString(
+        QStringLiteral("'%1' modified=%2 tabs=%3 histories=%4 path='%5' untitled=%6 recent='%7'")
+            .arg(s.title)
+            .arg(s.modified)
+            .arg(s.tabs.join(QLatin1Char('|')))
+            .arg(histories.join(QLatin1Char(',')))
+            .arg(s.path)
+            .arg(s.untitled)
+            .arg(s.recent));
 }
 
 } // namespace ostrel_test
