@@ -123,6 +123,13 @@ QString plain(const QString& text)
     return t.remove(QLatin1Char('&'));
 }
 
+// Whether an entry's text is the name, or the name followed by what it acts on ("Undo
+// Insert Wire").
+bool names(const QString& entry, const QString& name)
+{
+    return entry == name || entry.startsWith(name + QLatin1Char(' '));
+}
+
 // The documents as a file keeps them, and the fill of every ground plane, which the
 // dump leaves out with what is computed afresh.
 QStringList project_dumps()
@@ -263,7 +270,7 @@ public:
             emit menu->aboutToShow();
             QAction* entry = nullptr;
             for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->isVisible() && plain(a->text()) == entry_path.at(i)) entry = a;
+                if (!a->isSeparator() && a->isVisible() && names(plain(a->text()), entry_path.at(i))) entry = a;
             QVERIFY2(entry,
                      qPrintable(QStringLiteral("no entry %1 in %2").arg(entry_path.at(i), menu_title)));
             QVERIFY2(entry->isEnabled(), qPrintable(entry_path.at(i) + QStringLiteral(" is disabled")));
@@ -625,6 +632,21 @@ public:
         QCOMPARE(messages.count(), 0);
         w->rebuild_ratsnest();
         QVERIFY2(ratsnest.isEmpty(), qPrintable(QStringLiteral("%1 ratsnest lines").arg(ratsnest.size())));
+
+        // Second thoughts about the last track: Undo takes all of it, Redo brings it back.
+        const QStringList routed = project_dumps();
+        const int tracks = count_kind(board, OBJ_WIRE);
+        choose(QStringLiteral("Edit"), {QStringLiteral("Undo")});
+        QCOMPARE(count_kind(board, OBJ_WIRE), tracks - 3);
+        check_documents();
+        w->rebuild_ratsnest();
+        QCOMPARE(ratsnest.size(), 1);
+        choose(QStringLiteral("Edit"), {QStringLiteral("Redo")});
+        check_documents();
+        const QString difference = dumps_difference(routed, project_dumps());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        w->rebuild_ratsnest();
+        QVERIFY(ratsnest.isEmpty());
     }
 
     // A closed outline of four clicks on the grid, ended with the right button.
