@@ -269,8 +269,13 @@ public:
         for (int i = 0; i < entry_path.size(); ++i) {
             emit menu->aboutToShow();
             QAction* entry = nullptr;
+            // The entry of that name, else the one that acts on something ("Undo Insert Wire").
             for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->isVisible() && names(plain(a->text()), entry_path.at(i))) entry = a;
+                if (!a->isSeparator() && a->isVisible() && plain(a->text()) == entry_path.at(i)) entry = a;
+            for (QAction* a : menu->actions())
+                if (!entry && !a->isSeparator() && a->isVisible() &&
+                    names(plain(a->text()), entry_path.at(i)))
+                    entry = a;
             QVERIFY2(entry,
                      qPrintable(QStringLiteral("no entry %1 in %2").arg(entry_path.at(i), menu_title)));
             QVERIFY2(entry->isEnabled(), qPrintable(entry_path.at(i) + QStringLiteral(" is disabled")));
