@@ -69,7 +69,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
 using namespace ostrel_test;
