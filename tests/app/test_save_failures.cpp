@@ -81,46 +81,6 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// What the window shows of the open file; a failed save changes none of it.
-struct window_state
-{
-    QString title;
-    bool modified = false;
-    QStringList tabs;
-    QList<int> histories;
-    QString path;
-    bool untitled = false;
-    QString recent;
-
-    static window_state of(win_main* w)
-    {
-        window_state s;
-        s.title = w->windowTitle();
-        s.modified = w->isWindowModified();
-        if (w->document_tabs) s.tabs = tab_texts(w);
-        for (myGraphicsView* v : graphic_views) s.histories << v->undo_stack.count();
-        s.path = current_path;
-        s.untitled = w->untitled;
-        s.recent = recent_files[0];
-        return s;
-    }
-    bool operator==(const window_state& o) const
-    {
-        return title == o.title && modified == o.modified && tabs == o.tabs && histories == o.histories &&
-               path == o.path && untitled == o.untitled && recent == o.recent;
-    }
-};
-
-char* toString(const window_state& s)
-{
-    return QTest::toString(QStringLiteral("%1 modified=%2 tabs=%3 histories=%4 path=%5")
-                               .arg(s.title)
-                               .arg(s.modified)
-                               .arg(s.tabs.join(QLatin1Char('|')))
-                               .arg(s.histories.size())
-                               .arg(s.path));
-}
-
 } // namespace
 
 class test_save_failures : public QObject

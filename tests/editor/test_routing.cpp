@@ -63,13 +63,6 @@ object_data* wire_between(const myGraphicsView* v, QPoint a, QPoint b)
     return nullptr;
 }
 
-int count_kind(const myGraphicsView* v, quint8 kind)
-{
-    int n = 0;
-    for (const object_data* o : v->scene->objects()) n += o->type == kind;
-    return n;
-}
-
 node_data* node_at(const myGraphicsView* v, QPoint p, quint8 layer)
 {
     for (node_data* n : v->nodes)

@@ -1,6 +1,7 @@
 // The example project and the part library that ship beside the program load through
 // the window's own open command without a single message, hold what they promise, and
 // are drawn into pictures for people to look at.
+#include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -23,14 +24,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-int count_kind(const myGraphicsView* view, quint8 kind)
-{
-    int n = 0;
-    for (const object_data* o : view->scene->objects())
-        if (o->type == kind) ++n;
-    return n;
-}
 
 void picture(win_main* w, myGraphicsView* view, const QString& name)
 {

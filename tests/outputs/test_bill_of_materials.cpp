@@ -9,6 +9,7 @@
 #include "support/message_recorder.h"
 #include "support/system_call_faults.h"
 #include "support/test_main.h"
+#include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
 #include "app/dialog_runner.h"
@@ -46,13 +47,6 @@ QStringList headers(const QTableWidget& table)
     QStringList texts;
     for (int c = 0; c < table.columnCount(); ++c) texts.append(table.horizontalHeaderItem(c)->text());
     return texts;
-}
-
-QPushButton* button(QDialog& dialog, const QString& text)
-{
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == text) return b;
-    return nullptr;
 }
 
 // A component on a sheet, without objects: the list reads only idents, values and

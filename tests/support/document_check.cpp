@@ -252,11 +252,16 @@ namespace {
 QString object_text(const object_data* o, const dump_options& options)
 {
     const bool selection = options.selection;
-    QString t = QStringLiteral("kind=%1 L=%2-%3 p1=%4 p2=%5")
-                    .arg(int(o->type))
-                    .arg(int(o->layerfrom))
-                    .arg(int(o->layerto))
-                    .arg(point_text(o->point1), point_text(o->point2));
+    // The kinds placed by their first point, and the wire, whose two points are its ends:
+    // the others stand on a node or keep a list of points.
+    const bool wire = o->type == OBJ_WIRE;
+    const bool placed_by_point = wire || o->type == OBJ_ELLIPSE || o->type == OBJ_RECTANGLE ||
+                                 o->type == OBJ_TEXT || o->type == OBJ_IDENT || o->type == OBJ_VALUE ||
+                                 o->type == OBJ_PARTPIN;
+    QString t =
+        QStringLiteral("kind=%1 L=%2-%3").arg(int(o->type)).arg(int(o->layerfrom)).arg(int(o->layerto));
+    if (options.unsaved || placed_by_point) t += QStringLiteral(" p1=") + point_text(o->point1);
+    if (options.unsaved || wire) t += QStringLiteral(" p2=") + point_text(o->point2);
     t += QStringLiteral(" num=%1").arg(o->number);
     if (options.computed) t += QStringLiteral(" net=%1 island=%2").arg(o->net_id).arg(o->island);
     if (!o->points.isEmpty()) t += QStringLiteral(" points=") + points_text(o->points);
@@ -286,12 +291,13 @@ QString object_text(const object_data* o, const dump_options& options)
     return t;
 }
 
-QString component_key(const myComponent* c)
+QString component_key(const myComponent* c, const dump_options& options)
 {
     if (!c) return QStringLiteral("none");
     const QString bar = QStringLiteral("|");
-    return c->alias + bar + c->name + bar + c->value + bar + QString::number(c->idstamp) + bar +
-           QString::number(c->part);
+    const QString key = c->alias + bar + c->name + bar + c->value + bar + QString::number(c->idstamp);
+    if (!options.unsaved && c->partcount <= 1) return key;
+    return key + bar + QString::number(c->part);
 }
 
 // Names for the nodes that do not depend on their order or address: each node by what
@@ -305,7 +311,7 @@ QHash<const node_data*, int> node_ranks(const myGraphicsView* view, const dump_o
         if (options.computed) b += QStringLiteral(" net=%1 marked=%2").arg(n->net_id).arg(int(n->marked));
         b += QStringLiteral(" terminal=") +
              (n->terminal ? object_text(n->terminal, options) + QStringLiteral(" of ") +
-                                component_key(n->terminal->owner)
+                                component_key(n->terminal->owner, options)
                           : QStringLiteral("none"));
         base.insert(n, b);
     }
@@ -365,7 +371,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     const auto with_refs = [&](const object_data* o) {
         return object_text(o, options) + QStringLiteral(" n1=") + node_ref(o->node1) +
                QStringLiteral(" n2=") + node_ref(o->node2) + QStringLiteral(" owner=") +
-               component_key(o->owner);
+               component_key(o->owner, options);
     };
 
     QStringList nodes;
@@ -393,7 +399,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     out += objects;
 
     const auto component_text = [&](const myComponent* c) {
-        QString t = QStringLiteral("component ") + component_key(c) + QStringLiteral(" footprint=") +
+        QString t = QStringLiteral("component ") + component_key(c, options) + QStringLiteral(" footprint=") +
                     c->footprintlink + QStringLiteral(" devices=") + c->devices +
                     QStringLiteral(" ungated=") + c->ungatedpins +
                     QStringLiteral(" anchor=%1 parts=%2 visible=%3,%4")
@@ -406,7 +412,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
         if (options.links)
             t += QStringLiteral(" link=") +
                  (options.linked_gate || !c->link
-                      ? component_key(c->link)
+                      ? component_key(c->link, options)
                       : c->link->alias + QStringLiteral("|") + c->link->name + QStringLiteral("|") +
                             QString::number(c->link->idstamp));
         for (const object_data* o : c->objects) t += QStringLiteral("\n    ") + with_refs(o);
@@ -427,7 +433,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
         out << QStringLiteral("selected objects %1").arg(s.size());
         out += s;
         s.clear();
-        for (const myComponent* c : view->selected_components) s << component_key(c);
+        for (const myComponent* c : view->selected_components) s << component_key(c, options);
         std::sort(s.begin(), s.end());
         out << QStringLiteral("selected components: ") + s.join(QStringLiteral(", "));
         s.clear();
@@ -563,10 +569,29 @@ void bound_all(myGraphicsView* view)
     for (myComponent* c : view->components) c->update_bounds();
 }
 
+int count_kind(const myGraphicsView* view, quint8 kind)
+{
+    int n = 0;
+    for (const object_data* o : view->scene->objects()) n += o->type == kind;
+    return n;
+}
+
 dump_options without_selection()
 {
     dump_options o;
     o.selection = false;
+    return o;
+}
+
+dump_options as_saved()
+{
+    dump_options o;
+    o.selection = false;
+    o.computed = false;
+    o.unsaved = false;
+    // A file lists the free objects first and then each component's, not the order in
+    // which they were drawn.
+    o.object_order = false;
     return o;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -41,8 +42,8 @@ QStringList project_problems();
 
 struct dump_options
 {
-    bool selection = true;    // the selection lists and flags
-    bool links = true;        // the gate and footprint links
+    bool selection = true; // the selection lists and flags
+    bool links = true;     // the gate and footprint links
     // A link named by the part it leads to, not by which of the part's gates: a footprint
     // may link any gate of its part, and relinking takes the last one of the sheets.
     bool linked_gate = true;
@@ -50,6 +51,11 @@ struct dump_options
     // What the net passes, the highlights and the ground-plane fill compute afresh
     // whenever they run: the nets, islands, marks and fill lines.
     bool computed = true;
+    // What a file does not keep and means nothing where it is: the two points of the
+    // objects placed otherwise (pins, pads, vias, ports and power symbols stand on a
+    // node, lines, polygons and ground planes keep a list of points), and the gate
+    // number of a part of one gate.
+    bool unsaved = true;
 };
 // The document as text, the same for two documents that hold the same records linked
 // the same way, whatever the order of the node and component lists (an undo may put a
@@ -76,12 +82,20 @@ void check_undo_redo(myGraphicsView* view, const QString& before);
 // then neither checked nor compared before the push.
 void round_trip(myGraphicsView* view, const std::function<void()>& push, bool prepared = false);
 
+// How many objects of the kind the view's scene holds.
+int count_kind(const myGraphicsView* view, quint8 kind);
+
 // Bounds of every object and component of the view, as the painter and the picks need
 // them after a fixture built records by hand.
 void bound_all(myGraphicsView* view);
 
 // Dump options that leave the selection out (undo restores records, not what was picked).
 dump_options without_selection();
+// Dump options for comparing a project with itself saved and opened again: what a file
+// keeps, without the selection, the order of the objects within a layer and what is
+// computed afresh (the ground planes' fill, which the file keeps, is then left to a
+// comparison of its own).
+dump_options as_saved();
 
 } // namespace ostrel_test
 
