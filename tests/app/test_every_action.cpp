@@ -11,6 +11,7 @@
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/mouse_events.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 #include "support/window_texts.h"
@@ -99,7 +100,19 @@ const named_action all_actions[] = {
 #undef ACTION
 
 enum file_kind { NOTHING_OPEN, SHEET, BOARD, INFO, SYMBOL_FILE, FOOTPRINT_FILE };
-enum selection_kind { NOTHING_SELECTED, ONE_ITEM, ONE_WIRE };
+// What the user holds besides the file: a selection, or a tool at work whose pop-up
+// menu stands open (a wire being drawn, a wire or a part under the node-edit or the
+// component-edit tool). A pop-up situation walks the entries of its menu and Escape.
+enum selection_kind {
+    NOTHING_SELECTED,
+    ONE_ITEM,
+    ONE_WIRE,
+    DRAWING_WIRE,
+    NODE_EDIT_ON_WIRE,
+    NODE_EDIT_AT_END,
+    COMPONENT_EDIT_ON_IDENT,
+    COMPONENT_EDIT_ON_PAD,
+};
 
 struct situation
 {
@@ -120,6 +133,12 @@ const situation situations[] = {
     {"symbol file, a pin", SYMBOL_FILE, ONE_ITEM},
     {"footprint file", FOOTPRINT_FILE, NOTHING_SELECTED},
     {"footprint file, a pad", FOOTPRINT_FILE, ONE_ITEM},
+    {"sheet, drawing a wire", SHEET, DRAWING_WIRE},
+    {"board, routing a track", BOARD, DRAWING_WIRE},
+    {"sheet, node edit on a wire", SHEET, NODE_EDIT_ON_WIRE},
+    {"board, node edit at a track's end", BOARD, NODE_EDIT_AT_END},
+    {"sheet, component edit on an ident", SHEET, COMPONENT_EDIT_ON_IDENT},
+    {"board, component edit on a pad", BOARD, COMPONENT_EDIT_ON_PAD},
     // Last: the actions' states with nothing open are those a closed file leaves.
     {"nothing open", NOTHING_OPEN, NOTHING_SELECTED},
 };
@@ -421,10 +440,12 @@ void mark_documents()
 }
 
 // Whether the menu stands where the user can open it now: in the menu bar, inside a
-// menu that does, or as the current view's pop-up menu over its selection.
-bool menu_reachable(win_main* w, QMenu* menu, int depth = 0)
+// menu that does, as the current view's pop-up menu over its selection, or as the
+// pop-up menu that stands open.
+bool menu_reachable(win_main* w, QMenu* menu, const QMenu* popup, int depth = 0)
 {
     if (depth > 4) return false;
+    if (menu == popup) return true;
     if (w->menuBar()->actions().contains(menu->menuAction())) return menu->menuAction()->isVisible();
     myGraphicsView* view = w->current_graphic_view();
     if (view && (!view->selected_objects.isEmpty() || !view->selected_components.isEmpty()) &&
@@ -433,13 +454,13 @@ bool menu_reachable(win_main* w, QMenu* menu, int depth = 0)
     if (!menu->menuAction()->isVisible() || !menu->menuAction()->isEnabled()) return false;
     for (QWidget* outer : menu->menuAction()->associatedWidgets())
         if (auto* m = qobject_cast<QMenu*>(outer))
-            if (m != menu && menu_reachable(w, m, depth + 1)) return true;
+            if (m != menu && menu_reachable(w, m, popup, depth + 1)) return true;
     return false;
 }
 
 // Whether the user is offered the action now: enabled, shown, and in a menu or tool bar
 // that stands, or one of the window's own keys.
-bool offered(win_main* w, QAction* a)
+bool offered(win_main* w, QAction* a, const QMenu* popup)
 {
     if (!a->isEnabled() || !a->isVisible()) return false;
     for (QWidget* widget : a->associatedWidgets()) {
@@ -447,7 +468,7 @@ bool offered(win_main* w, QAction* a)
         if (auto* bar = qobject_cast<QToolBar*>(widget))
             if (bar->isVisible() && bar->isEnabled()) return true;
         if (auto* menu = qobject_cast<QMenu*>(widget))
-            if (menu_reachable(w, menu)) return true;
+            if (menu_reachable(w, menu, popup)) return true;
     }
     return false;
 }
@@ -507,6 +528,7 @@ class test_every_action : public QObject
     myComponent* selected_component = nullptr;
     QTransform set_up_transform;
     QPoint set_up_scroll;
+    QMenu* popup = nullptr; // the pop-up menu of the situation, open
     QList<QWidget*> set_up_documents;
     QList<int> set_up_histories;
 
@@ -531,7 +553,8 @@ class test_every_action : public QObject
     // not be. One window serves every row: building one costs more than a row.
     bool set_up(int index)
     {
-        if (index == open_situation && put_back()) return true;
+        if (index == open_situation && situations[index].selection < DRAWING_WIRE && put_back()) return true;
+        popup = nullptr;
         if (!close_file()) return false;
         const situation& s = situations[index];
         reset_program_state();
@@ -631,8 +654,73 @@ class test_every_action : public QObject
             if (selected_object) select(view, selected_object);
             if (selected_component) select(view, selected_component);
             selection_made(w(), view);
+            if (s.selection >= DRAWING_WIRE) return open_popup(s, view);
         }
         return true;
+    }
+
+    // The tool of the pop-up situation at work where its menu opens, and the menu open.
+    bool open_popup(const situation& s, myGraphicsView* view)
+    {
+        QPoint at;
+        switch (s.selection) {
+        case DRAWING_WIRE: {
+            // From a free wire end on the sheet; from a pad, whose net the routing
+            // follows, on the board.
+            QPoint start;
+            if (s.file == BOARD) {
+                object_data* pad = nullptr;
+                for (object_data* o : view->scene->objects())
+                    if (o->type == OBJ_PAD && o->owner && o->node1 && o->node1->net_id > 0) {
+                        pad = o;
+                        break;
+                    }
+                if (!pad) return false;
+                start = pad->point1;
+            } else {
+                object_data* wire = chained_wire(view);
+                if (!wire) return false;
+                start = wire->node1->wires.size() == 2 ? wire->node2->point : wire->node1->point;
+            }
+            w()->action_wire->trigger();
+            mouse_move(view, pixel_of(view, start.x(), start.y()));
+            mouse_click(view, start.x(), start.y());
+            at = start + QPoint(0, 20000);
+            mouse_move(view, pixel_of(view, at.x(), at.y()));
+            break;
+        }
+        case NODE_EDIT_ON_WIRE:
+        case NODE_EDIT_AT_END: {
+            object_data* wire = chained_wire(view);
+            if (!wire) return false;
+            at = s.selection == NODE_EDIT_ON_WIRE ? (wire->node1->point + wire->node2->point) / 2
+                 : wire->node1->wires.size() == 2 ? wire->node1->point
+                                                  : wire->node2->point;
+            w()->action_edit_node->trigger();
+            break;
+        }
+        case COMPONENT_EDIT_ON_IDENT:
+        case COMPONENT_EDIT_ON_PAD: {
+            // The first ident or pad that the tool takes under the mouse.
+            const quint8 kind = s.selection == COMPONENT_EDIT_ON_IDENT ? OBJ_IDENT : OBJ_PAD;
+            w()->action_edit_component->trigger();
+            for (object_data* o : view->scene->objects()) {
+                if (o->type != kind || !o->owner) continue;
+                at = o->display_rect().center();
+                mouse_move(view, pixel_of(view, at.x(), at.y()));
+                if (view->edit_ident == o || view->edit_pad == o) break;
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+        const QPoint pixel = pixel_of(view, at.x(), at.y());
+        mouse_move(view, pixel);
+        mouse_press(view, pixel, Qt::RightButton);
+        mouse_release(view, pixel, Qt::RightButton);
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup && !popup->actions().isEmpty();
     }
 
     // Closes the file without saving; everything it held is gone, the window stays.
@@ -716,9 +804,12 @@ private slots:
         file_dialog_answers files;
         for (int s = 0; s < int(std::size(situations)); ++s) {
             if (!set_up(s)) qFatal("%s can't be set up", situations[s].name);
-            for (int a = 0; a < int(std::size(all_actions)); ++a)
-                if ((w()->*all_actions[a].field)->isEnabled())
-                    QTest::addRow("%s: %s", situations[s].name, all_actions[a].name) << s << a;
+            for (int a = 0; a < int(std::size(all_actions)); ++a) {
+                QAction* action = w()->*all_actions[a].field;
+                if (!action->isEnabled()) continue;
+                if (popup && !popup->actions().contains(action) && action != w()->action_escape) continue;
+                QTest::addRow("%s: %s", situations[s].name, all_actions[a].name) << s << a;
+            }
         }
         if (!close_file()) qFatal("the last situation does not close");
     }
@@ -738,8 +829,10 @@ private slots:
         QVERIFY2(set_up(situation), "the situation can't be set up");
         QAction* a = w()->*n.field;
         QVERIFY2(a->isEnabled(), "not enabled here now");
-        const bool is_offered = offered(w(), a);
+        const bool is_offered = offered(w(), a, popup);
         const QString by_design = does_nothing_by_design(w(), n, s);
+        // A click on an entry closes its menu before the entry's action runs.
+        close_popups();
         const QStringList before = state_of(w());
         messages.clear();
 
@@ -757,6 +850,7 @@ private slots:
         const bool changed = state_of(w()) != before;
         if (is_offered && !asked && !changed)
             QVERIFY2(!by_design.isEmpty(), "offered, and does nothing");
+        if (qEnvironmentVariableIsSet("OSTREL_WALK_TRACE")) qInfo("CLASS %s %s", is_offered ? (asked ? "asked" : changed ? "changed" : qPrintable(by_design)) : (asked||changed ? "notoffered-did" : "notoffered-nothing"), QTest::currentDataTag());
         if (QTest::currentDataTag() == QByteArray("board, a track: action_zoom_out"))
             w()->grab().save(artifact_path(QStringLiteral("every_action_board.png")));
         // The next situation, or the end, closes the file and counts what is left.
