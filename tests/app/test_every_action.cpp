@@ -107,6 +107,9 @@ enum selection_kind {
     NOTHING_SELECTED,
     ONE_ITEM,
     ONE_WIRE,
+    PART_COPIED,    // a part selected and copied: Paste has something
+    PART_ROTATED,   // a part selected and rotated: Undo has something
+    ROTATION_UNDONE, // ... and the rotation undone: Redo has something
     DRAWING_WIRE,
     NODE_EDIT_ON_WIRE,
     NODE_EDIT_AT_END,
@@ -119,6 +122,8 @@ struct situation
     const char* name;
     file_kind file;
     selection_kind selection;
+    // The actions walked there when not all are: those whose work the situation adds to.
+    const char* only = nullptr;
 };
 
 const situation situations[] = {
@@ -133,6 +138,11 @@ const situation situations[] = {
     {"symbol file, a pin", SYMBOL_FILE, ONE_ITEM},
     {"footprint file", FOOTPRINT_FILE, NOTHING_SELECTED},
     {"footprint file, a pad", FOOTPRINT_FILE, ONE_ITEM},
+    {"sheet, a part copied", SHEET, PART_COPIED, "action_paste action_copy action_cut action_duplicate"},
+    {"board, a footprint rotated", BOARD, PART_ROTATED,
+     "action_undo action_redo action_undo_redo_history action_save action_save_as action_close "
+     "action_new_project action_open_project action_open_examples action_recent_1 action_exit"},
+    {"board, a rotation undone", BOARD, ROTATION_UNDONE, "action_undo action_redo action_undo_redo_history"},
     {"sheet, drawing a wire", SHEET, DRAWING_WIRE},
     {"board, routing a track", BOARD, DRAWING_WIRE},
     {"sheet, node edit on a wire", SHEET, NODE_EDIT_ON_WIRE},
@@ -639,7 +649,8 @@ class test_every_action : public QObject
         if (view) {
             // One step closer than the file opens at, so that Zoom to All has work.
             w()->mainwindow_zoom_in();
-            if (s.selection == ONE_ITEM) {
+            if (s.selection == ONE_ITEM || s.selection == PART_COPIED || s.selection == PART_ROTATED ||
+                s.selection == ROTATION_UNDONE) {
                 if (s.file == SYMBOL_FILE || s.file == FOOTPRINT_FILE) {
                     selected_object = terminal_object(view);
                     if (!selected_object) return false;
@@ -654,6 +665,18 @@ class test_every_action : public QObject
             if (selected_object) select(view, selected_object);
             if (selected_component) select(view, selected_component);
             selection_made(w(), view);
+            if (s.selection == PART_COPIED) w()->action_copy->trigger();
+            if (s.selection == PART_ROTATED || s.selection == ROTATION_UNDONE) {
+                w()->action_rotate_r->trigger();
+                if (view->undo_stack.index() != 1) return false;
+            }
+            if (s.selection == ROTATION_UNDONE) {
+                w()->action_undo->trigger();
+                if (!view->undo_stack.canRedo()) return false;
+                // The part is chosen again, as Undo may leave it unselected.
+                if (!selected_component->selected) select(view, selected_component);
+                selection_made(w(), view);
+            }
             if (s.selection >= DRAWING_WIRE) return open_popup(s, view);
         }
         return true;
@@ -808,6 +831,11 @@ private slots:
                 QAction* action = w()->*all_actions[a].field;
                 if (!action->isEnabled()) continue;
                 if (popup && !popup->actions().contains(action) && action != w()->action_escape) continue;
+                if (situations[s].only &&
+                    !QString::fromLatin1(situations[s].only)
+                         .split(QLatin1Char(' '))
+                         .contains(QLatin1String(all_actions[a].name)))
+                    continue;
                 QTest::addRow("%s: %s", situations[s].name, all_actions[a].name) << s << a;
             }
         }
@@ -850,6 +878,11 @@ private slots:
         const bool changed = state_of(w()) != before;
         if (is_offered && !asked && !changed)
             QVERIFY2(!by_design.isEmpty(), "offered, and does nothing");
+        if (qEnvironmentVariableIsSet("OSTREL_WALK_TRACE")) {
+            QStringList texts;
+            for (const message_request& m : messages.messages) texts << m.title + QStringLiteral(": ") + m.text;
+            qInfo("ASKED %s | dialogs %s | messages %s | files %d | links %d", QTest::currentDataTag(), qPrintable(dialogs.titles.join(QLatin1Char(','))), qPrintable(texts.join(QStringLiteral(" // "))), files.count(), links.count);
+        }
         if (qEnvironmentVariableIsSet("OSTREL_WALK_TRACE")) qInfo("CLASS %s %s", is_offered ? (asked ? "asked" : changed ? "changed" : qPrintable(by_design)) : (asked||changed ? "notoffered-did" : "notoffered-nothing"), QTest::currentDataTag());
         if (QTest::currentDataTag() == QByteArray("board, a track: action_zoom_out"))
             w()->grab().save(artifact_path(QStringLiteral("every_action_board.png")));
