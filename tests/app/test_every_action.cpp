@@ -18,7 +18,6 @@
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "dialogs/win_about.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
@@ -31,16 +30,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolBar>
 
 using namespace ostrel_test;
@@ -53,49 +51,45 @@ struct named_action
     QAction* win_main::*field;
 };
 
+// clang-format off
 #define ACTION(field) {#field, &win_main::field}
 
 // The window's actions in the order it creates them.
 const named_action all_actions[] = {
     ACTION(action_new_project_tool), ACTION(action_new_project), ACTION(action_new_ssf),
     ACTION(action_new_pff), ACTION(action_open_project_tool), ACTION(action_open_project),
-    ACTION(action_open_ssf), ACTION(action_open_pff), ACTION(action_open_examples),
-    ACTION(action_close), ACTION(action_save), ACTION(action_save_as),
-    ACTION(action_print), ACTION(action_print_to_pdf), ACTION(action_recent_1),
-    ACTION(action_recent_2), ACTION(action_recent_3), ACTION(action_recent_4),
-    ACTION(action_exit), ACTION(action_undo), ACTION(action_redo),
-    ACTION(action_undo_redo_history), ACTION(action_cut), ACTION(action_copy),
-    ACTION(action_paste), ACTION(action_drag_mode), ACTION(action_move_mode),
-    ACTION(action_select_track), ACTION(action_select_connected), ACTION(action_select_net),
-    ACTION(action_select_all), ACTION(action_delete), ACTION(action_duplicate),
+    ACTION(action_open_ssf), ACTION(action_open_pff), ACTION(action_open_examples), ACTION(action_close),
+    ACTION(action_save), ACTION(action_save_as), ACTION(action_print), ACTION(action_print_to_pdf),
+    ACTION(action_recent_1), ACTION(action_recent_2), ACTION(action_recent_3), ACTION(action_recent_4),
+    ACTION(action_exit), ACTION(action_undo), ACTION(action_redo), ACTION(action_undo_redo_history),
+    ACTION(action_cut), ACTION(action_copy), ACTION(action_paste), ACTION(action_drag_mode),
+    ACTION(action_move_mode), ACTION(action_select_track), ACTION(action_select_connected),
+    ACTION(action_select_net), ACTION(action_select_all), ACTION(action_delete), ACTION(action_duplicate),
     ACTION(action_edit_position), ACTION(action_find_component), ACTION(action_rotate_r),
-    ACTION(action_rotate_l), ACTION(action_mirror_h), ACTION(action_mirror_v),
-    ACTION(action_change_side), ACTION(action_sketch_mode), ACTION(action_properties),
-    ACTION(action_wire_width), ACTION(action_text_find), ACTION(action_text_style),
-    ACTION(action_select), ACTION(action_edit_node), ACTION(action_hand),
-    ACTION(action_zoom), ACTION(action_wire), ACTION(action_polyline),
-    ACTION(action_ground_plane), ACTION(action_circle), ACTION(action_rectangle),
-    ACTION(action_polygon), ACTION(action_text), ACTION(action_pin),
-    ACTION(action_padvia), ACTION(action_add_component), ACTION(action_port),
-    ACTION(action_set_origin), ACTION(action_ruler), ACTION(action_power),
+    ACTION(action_rotate_l), ACTION(action_mirror_h), ACTION(action_mirror_v), ACTION(action_change_side),
+    ACTION(action_sketch_mode), ACTION(action_properties), ACTION(action_wire_width),
+    ACTION(action_text_find), ACTION(action_text_style), ACTION(action_select), ACTION(action_edit_node),
+    ACTION(action_hand), ACTION(action_zoom), ACTION(action_wire), ACTION(action_polyline),
+    ACTION(action_ground_plane), ACTION(action_circle), ACTION(action_rectangle), ACTION(action_polygon),
+    ACTION(action_text), ACTION(action_pin), ACTION(action_padvia), ACTION(action_add_component),
+    ACTION(action_port), ACTION(action_set_origin), ACTION(action_ruler), ACTION(action_power),
     ACTION(action_edit_component), ACTION(action_zoom_all), ACTION(action_all_layers),
-    ACTION(action_active_layer), ACTION(action_documents_manager), ACTION(action_layers),
-    ACTION(action_grid), ACTION(action_artistic_grid), ACTION(action_style),
-    ACTION(action_colours), ACTION(action_workspace), ACTION(action_page),
-    ACTION(action_realtime_drc), ACTION(action_insulation_check), ACTION(action_clean_up),
-    ACTION(action_update_netlist), ACTION(action_component_properties), ACTION(action_report_nc),
-    ACTION(action_bom), ACTION(action_gerber), ACTION(action_drill),
+    ACTION(action_active_layer), ACTION(action_documents_manager), ACTION(action_layers), ACTION(action_grid),
+    ACTION(action_artistic_grid), ACTION(action_style), ACTION(action_colours), ACTION(action_workspace),
+    ACTION(action_page), ACTION(action_realtime_drc), ACTION(action_insulation_check),
+    ACTION(action_clean_up), ACTION(action_update_netlist), ACTION(action_component_properties),
+    ACTION(action_report_nc), ACTION(action_bom), ACTION(action_gerber), ACTION(action_drill),
     ACTION(action_board_and_drills), ACTION(action_spice), ACTION(action_options),
     ACTION(action_default_settings), ACTION(action_xml_editor), ACTION(action_char_editor),
     ACTION(action_library_info), ACTION(action_unit_converter), ACTION(action_user_manual),
-    ACTION(action_web), ACTION(action_email), ACTION(action_about),
-    ACTION(action_finish_here), ACTION(action_finish_on_via), ACTION(action_connection_exit),
-    ACTION(action_node_insert), ACTION(action_node_delete), ACTION(action_component_rotate_r),
-    ACTION(action_component_rotate_l), ACTION(action_component_pad), ACTION(action_escape),
-    ACTION(action_select_spacebar), ACTION(action_select_tab), ACTION(action_pan_up),
-    ACTION(action_pan_down), ACTION(action_pan_left), ACTION(action_pan_right),
-    ACTION(action_zoom_in), ACTION(action_zoom_out),
+    ACTION(action_web), ACTION(action_email), ACTION(action_about), ACTION(action_finish_here),
+    ACTION(action_finish_on_via), ACTION(action_connection_exit), ACTION(action_node_insert),
+    ACTION(action_node_delete), ACTION(action_component_rotate_r), ACTION(action_component_rotate_l),
+    ACTION(action_component_pad), ACTION(action_escape), ACTION(action_select_spacebar),
+    ACTION(action_select_tab), ACTION(action_pan_up), ACTION(action_pan_down), ACTION(action_pan_left),
+    ACTION(action_pan_right), ACTION(action_zoom_in), ACTION(action_zoom_out),
 };
+// clang-format on
 
 #undef ACTION
 
@@ -107,8 +101,8 @@ enum selection_kind {
     NOTHING_SELECTED,
     ONE_ITEM,
     ONE_WIRE,
-    PART_COPIED,    // a part selected and copied: Paste has something
-    PART_ROTATED,   // a part selected and rotated: Undo has something
+    PART_COPIED,     // a part selected and copied: Paste has something
+    PART_ROTATED,    // a part selected and rotated: Undo has something
     ROTATION_UNDONE, // ... and the rotation undone: Redo has something
     DRAWING_WIRE,
     NODE_EDIT_ON_WIRE,
@@ -159,7 +153,8 @@ QString copied_file(file_kind f)
     const QString relative = f == SYMBOL_FILE      ? QStringLiteral("Library/SDT/Dual_OpAmp.ssf")
                              : f == FOOTPRINT_FILE ? QStringLiteral("Library/PCB/SOIC-8.pff")
                                                    : QStringLiteral("Projects/Reference_Indicator.osp");
-    const QString copy = QDir(work_directory()).filePath(QStringLiteral("files/") + QFileInfo(relative).fileName());
+    const QString copy =
+        QDir(work_directory()).filePath(QStringLiteral("files/") + QFileInfo(relative).fileName());
     QDir().mkpath(QFileInfo(copy).path());
     QFile::remove(copy);
     QFile::copy(source_path(relative), copy);
@@ -182,6 +177,14 @@ void copy_font()
     vector_font_dir = font;
     sch_library_dir = source_path(QStringLiteral("Library/SDT"));
     pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
+}
+
+// The offscreen platform says, for every pop-up menu and tool window, what it cannot do.
+QtMessageHandler qt_handler = nullptr;
+void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+    qt_handler(type, context, message);
 }
 
 void close_popups()
@@ -232,9 +235,23 @@ void cancel_dialog(QDialog& d)
     if (d.isVisible()) d.close();
 }
 
-// Every dialog run while alive is cancelled once its loop runs. The about box is
-// answered without its loop: under the sanitizers a tick of its animation outlasts the
-// 50 ms between ticks, and its loop never gets to anything else.
+void cancel_in_loop(QDialog& dialog, int outer_level)
+{
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, outer_level] {
+            if (QThread::currentThread()->loopLevel() > outer_level)
+                cancel_dialog(dialog);
+            else
+                cancel_in_loop(dialog, outer_level);
+        },
+        Qt::QueuedConnection);
+}
+
+// Every dialog run while alive is cancelled once its own loop runs. Showing a splash-
+// screen window (the about box) outside the application's loop runs the pending events
+// itself: a call posted for the dialog comes back until the dialog's loop is the one
+// that runs it.
 class cancelled_dialogs
 {
 public:
@@ -242,8 +259,7 @@ public:
     {
         previous_ = set_dialog_handler([this](QDialog& dialog) {
             titles.append(dialog.windowTitle());
-            if (qobject_cast<win_help_about*>(&dialog)) return int(QDialog::Rejected);
-            QMetaObject::invokeMethod(&dialog, [&dialog] { cancel_dialog(dialog); }, Qt::QueuedConnection);
+            cancel_in_loop(dialog, QThread::currentThread()->loopLevel());
             return dialog.exec();
         });
     }
@@ -398,8 +414,9 @@ QStringList state_of(win_main* w)
         QString flags;
         for (const layer_flag_set& f : v->layer_flags)
             flags += QStringLiteral("%1%2").arg(int(f.visible)).arg(int(f.printable));
-        s << QStringLiteral("view %1: undo %2 of %3, zoom %4 %5 at %6 %7, scrolled %8 %9, tool %10, sketch %11, "
-                            "layers %12 active %13, highlighted %14")
+        s << QStringLiteral(
+                 "view %1: undo %2 of %3, zoom %4 %5 at %6 %7, scrolled %8 %9, tool %10, sketch %11, "
+                 "layers %12 active %13, highlighted %14")
                  .arg(v->name)
                  .arg(v->undo_stack.index())
                  .arg(v->undo_stack.count())
@@ -511,9 +528,10 @@ QString does_nothing_by_design(win_main* w, const named_action& n, const situati
         return QStringLiteral("nothing runs");
     // The keys that pan, zoom and step through the items act on a graphic document only.
     static const QStringList view_keys = {
-        QStringLiteral("action_select_tab"),
-        QStringLiteral("action_pan_up"),   QStringLiteral("action_pan_down"), QStringLiteral("action_pan_left"),
-        QStringLiteral("action_pan_right"), QStringLiteral("action_zoom_in"), QStringLiteral("action_zoom_out"),
+        QStringLiteral("action_select_tab"), QStringLiteral("action_pan_up"),
+        QStringLiteral("action_pan_down"),   QStringLiteral("action_pan_left"),
+        QStringLiteral("action_pan_right"),  QStringLiteral("action_zoom_in"),
+        QStringLiteral("action_zoom_out"),
     };
     if (view_keys.contains(name) && (s.file == NOTHING_OPEN || s.file == INFO))
         return QStringLiteral("no graphic document");
@@ -631,7 +649,7 @@ class test_every_action : public QObject
         if (!w()->open_file(copied_file(s.file))) return false;
         win_main::fill_title_blocks();
         if (s.file == SHEET || s.file == BOARD || s.file == INFO) {
-            const int tab = tab_named(w(), s.file == SHEET ? QStringLiteral("Indicator")
+            const int tab = tab_named(w(), s.file == SHEET   ? QStringLiteral("Indicator")
                                            : s.file == BOARD ? QStringLiteral("Board")
                                                              : QStringLiteral("Notes"));
             if (tab < 0) return false;
@@ -768,8 +786,9 @@ class test_every_action : public QObject
         }
         const live_counts now = live_now();
         if (!(now == with_window)) {
-            QTest::qFail(qPrintable(QStringLiteral("left alive after closing: ") + QString::fromLatin1(toString(now))),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(QStringLiteral("left alive after closing: ") + QString::fromLatin1(toString(now))),
+                __FILE__, __LINE__);
             return false;
         }
         return true;
@@ -779,6 +798,7 @@ private slots:
     // The table above is the window's own, action for action.
     void initTestCase()
     {
+        qt_handler = qInstallMessageHandler(quiet_platform);
         reset_program_state();
         copy_font();
         before_window = live_now();
@@ -831,10 +851,9 @@ private slots:
                 QAction* action = w()->*all_actions[a].field;
                 if (!action->isEnabled()) continue;
                 if (popup && !popup->actions().contains(action) && action != w()->action_escape) continue;
-                if (situations[s].only &&
-                    !QString::fromLatin1(situations[s].only)
-                         .split(QLatin1Char(' '))
-                         .contains(QLatin1String(all_actions[a].name)))
+                if (situations[s].only && !QString::fromLatin1(situations[s].only)
+                                               .split(QLatin1Char(' '))
+                                               .contains(QLatin1String(all_actions[a].name)))
                     continue;
                 QTest::addRow("%s: %s", situations[s].name, all_actions[a].name) << s << a;
             }
@@ -874,16 +893,27 @@ private slots:
             const QStringList p = document_problems(v);
             QVERIFY2(p.isEmpty(), qPrintable(v->name + QStringLiteral(": ") + p.join(QLatin1Char('\n'))));
         }
-        const bool asked = !dialogs.titles.isEmpty() || messages.count() > 0 || files.count() > 0 || links.count > 0;
-        const bool changed = state_of(w()) != before;
+        const bool asked =
+            !dialogs.titles.isEmpty() || messages.count() > 0 || files.count() > 0 || links.count > 0;
+        const QStringList after = state_of(w());
+        const bool changed = after != before;
         if (is_offered && !asked && !changed)
-            QVERIFY2(!by_design.isEmpty(), "offered, and does nothing");
+            QVERIFY2(!by_design.isEmpty(), "offered here, and does nothing");
+        // OSTREL_WALK_TRACE=1 (with -maxwarnings 0) tells what every action did.
         if (qEnvironmentVariableIsSet("OSTREL_WALK_TRACE")) {
-            QStringList texts;
-            for (const message_request& m : messages.messages) texts << m.title + QStringLiteral(": ") + m.text;
-            qInfo("ASKED %s | dialogs %s | messages %s | files %d | links %d", QTest::currentDataTag(), qPrintable(dialogs.titles.join(QLatin1Char(','))), qPrintable(texts.join(QStringLiteral(" // "))), files.count(), links.count);
+            QStringList what = dialogs.titles;
+            for (const message_request& m : messages.messages)
+                what << m.title + QStringLiteral(": ") + m.text;
+            if (files.count()) what << QStringLiteral("%1 file dialogs").arg(files.count());
+            if (links.count) what << QStringLiteral("%1 links").arg(links.count);
+            for (int i = 0; i < after.size(); ++i)
+                if (i >= before.size() || after.at(i) != before.at(i)) {
+                    what << QStringLiteral("changed: ") + after.at(i).left(160);
+                    break;
+                }
+            if (what.isEmpty()) what << (is_offered ? by_design : QStringLiteral("not offered, nothing"));
+            qInfo("%s", qPrintable(what.join(QStringLiteral("; "))));
         }
-        if (qEnvironmentVariableIsSet("OSTREL_WALK_TRACE")) qInfo("CLASS %s %s", is_offered ? (asked ? "asked" : changed ? "changed" : qPrintable(by_design)) : (asked||changed ? "notoffered-did" : "notoffered-nothing"), QTest::currentDataTag());
         if (QTest::currentDataTag() == QByteArray("board, a track: action_zoom_out"))
             w()->grab().save(artifact_path(QStringLiteral("every_action_board.png")));
         // The next situation, or the end, closes the file and counts what is left.
