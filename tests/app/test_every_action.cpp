@@ -101,6 +101,7 @@ enum selection_kind {
     NOTHING_SELECTED,
     ONE_ITEM,
     ONE_WIRE,
+    EVERYTHING,      // Select All
     PART_COPIED,     // a part selected and copied: Paste has something
     PART_ROTATED,    // a part selected and rotated: Undo has something
     ROTATION_UNDONE, // ... and the rotation undone: Redo has something
@@ -120,6 +121,12 @@ struct situation
     const char* only = nullptr;
 };
 
+// What a selection of everything adds to: the commands on the selection.
+const char everything_commands[] =
+    "action_cut action_copy action_delete action_duplicate action_edit_position action_rotate_r "
+    "action_rotate_l action_mirror_h action_mirror_v action_change_side action_properties action_wire_width "
+    "action_select_all action_select_tab";
+
 const situation situations[] = {
     {"sheet", SHEET, NOTHING_SELECTED},
     {"sheet, a part", SHEET, ONE_ITEM},
@@ -132,6 +139,10 @@ const situation situations[] = {
     {"symbol file, a pin", SYMBOL_FILE, ONE_ITEM},
     {"footprint file", FOOTPRINT_FILE, NOTHING_SELECTED},
     {"footprint file, a pad", FOOTPRINT_FILE, ONE_ITEM},
+    {"sheet, everything selected", SHEET, EVERYTHING, everything_commands},
+    {"board, everything selected", BOARD, EVERYTHING, everything_commands},
+    {"symbol file, everything selected", SYMBOL_FILE, EVERYTHING, everything_commands},
+    {"footprint file, everything selected", FOOTPRINT_FILE, EVERYTHING, everything_commands},
     {"sheet, a part copied", SHEET, PART_COPIED, "action_paste action_copy action_cut action_duplicate"},
     {"board, a footprint rotated", BOARD, PART_ROTATED,
      "action_undo action_redo action_undo_redo_history action_save action_save_as action_close "
@@ -521,6 +532,9 @@ QString does_nothing_by_design(win_main* w, const named_action& n, const situati
     // Choosing the tool or mode that is already chosen keeps it, and keeps what it does.
     if (a->isCheckable() && a->isChecked() && a->actionGroup() && a->actionGroup()->isExclusive())
         return QStringLiteral("already chosen");
+    // Select All with everything selected already.
+    if (name == QLatin1String("action_select_all") && s.selection == EVERYTHING)
+        return QStringLiteral("everything is selected");
     // The program writes no Spice netlist; the command only keeps its name taken.
     if (name == QLatin1String("action_spice")) return QStringLiteral("no Spice output");
     // Escape ends the running operation; with none there is nothing to end.
@@ -633,6 +647,7 @@ class test_every_action : public QObject
             view->view_deselect_all();
             if (selected_object) select(view, selected_object);
             if (selected_component) select(view, selected_component);
+            if (situations[open_situation].selection == EVERYTHING) w()->action_select_all->trigger();
             selection_made(w(), view);
             view->setTransform(set_up_transform);
             view->horizontalScrollBar()->setValue(set_up_scroll.x());
@@ -682,6 +697,7 @@ class test_every_action : public QObject
             }
             if (selected_object) select(view, selected_object);
             if (selected_component) select(view, selected_component);
+            if (s.selection == EVERYTHING) w()->action_select_all->trigger();
             selection_made(w(), view);
             if (s.selection == PART_COPIED) w()->action_copy->trigger();
             if (s.selection == PART_ROTATED || s.selection == ROTATION_UNDONE) {
