@@ -29,7 +29,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -456,16 +455,19 @@ QStringList state_of(win_main* w)
             windows << QLatin1String(top->metaObject()->className()) + QLatin1Char(' ') + top->windowTitle();
     windows.sort();
     s << QStringLiteral("windows ") + windows.join(QLatin1Char('|'));
-    // What lies in the working directory: a save or an output shows here.
-    QStringList files;
-    QDirIterator it(work_directory(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size()) + QLatin1Char(' ') +
-                     it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+    // What lies in the working directory: a save or an output shows here (the font's
+    // folder by its own time: a glyph file written or added changes it).
+    const QDir work(work_directory());
+    s << QStringLiteral("work folder ") +
+             work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
+    for (const QString& folder : {QStringLiteral("files"), QStringLiteral("Internal_Vector_Font")}) {
+        const QFileInfo info(work.filePath(folder));
+        s << folder + QLatin1Char(' ') + info.lastModified().toString(Qt::ISODateWithMs);
     }
-    files.sort();
-    s += files;
+    for (const QFileInfo& f :
+         QDir(work.filePath(QStringLiteral("files"))).entryInfoList(QDir::Files, QDir::Name))
+        s << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ') +
+                 f.lastModified().toString(Qt::ISODateWithMs);
     return s;
 }
 
