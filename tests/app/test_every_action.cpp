@@ -1,12 +1,15 @@
 // Every command of the window, as a user meets it: the example project (a sheet, the
-// board, the Info document), a symbol file and a footprint file are opened, something
-// is selected or not, and each action of the window that is enabled there is triggered
-// once. Every dialog, file dialog and message box is answered with Cancel (Escape or No
-// where it has none); no browser or mail program is started. After the action the
-// documents hold together; closing the file without saving leaves no record alive.
-// And an action that the user is offered does something there: it asks something, or
-// it changes a document, its history, the selection, the view, the tool or the
-// window; the few that do nothing in that state on purpose are listed below with why.
+// board, the Info document), a symbol file and a footprint file are opened, with nothing,
+// a part, a wire or everything selected, a part copied, rotated or its rotation undone,
+// or a tool at work with its pop-up menu open; and each action of the window that is
+// enabled there is triggered once (in the narrower situations, the actions they add to).
+// Every dialog, file dialog and message box is answered with Cancel (Escape or No where
+// it has none); no browser or mail program is started, and only copies of the files are
+// saved. After the action the documents hold together; closing the file without saving
+// leaves no record alive. And an action that the user is offered does something there:
+// it asks something, or it changes a document, its history, the selection, the view,
+// the tool or the window; the few that do nothing in that state on purpose are listed
+// below with why.
 #include "support/document_check.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
