@@ -10,6 +10,7 @@
 // it asks something, or it changes a document, its history, the selection, the view,
 // the tool or the window; the few that do nothing in that state on purpose are listed
 // below with why.
+#include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
@@ -19,7 +20,6 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
@@ -40,7 +40,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QThread>
 #include <QToolBar>
 
 using namespace ostrel_test;
@@ -247,41 +246,6 @@ void cancel_dialog(QDialog& d)
     d.reject();
     if (d.isVisible()) d.close();
 }
-
-void cancel_in_loop(QDialog& dialog, int outer_level)
-{
-    QMetaObject::invokeMethod(
-        &dialog,
-        [&dialog, outer_level] {
-            if (QThread::currentThread()->loopLevel() > outer_level)
-                cancel_dialog(dialog);
-            else
-                cancel_in_loop(dialog, outer_level);
-        },
-        Qt::QueuedConnection);
-}
-
-// Every dialog run while alive is cancelled once its own loop runs. Showing a splash-
-// screen window (the about box) outside the application's loop runs the pending events
-// itself: a call posted for the dialog comes back until the dialog's loop is the one
-// that runs it.
-class cancelled_dialogs
-{
-public:
-    cancelled_dialogs()
-    {
-        previous_ = set_dialog_handler([this](QDialog& dialog) {
-            titles.append(dialog.windowTitle());
-            cancel_in_loop(dialog, QThread::currentThread()->loopLevel());
-            return dialog.exec();
-        });
-    }
-    ~cancelled_dialogs() { set_dialog_handler(std::move(previous_)); }
-    QStringList titles;
-
-private:
-    dialog_handler previous_;
-};
 
 // The tab of the project's document with that name.
 int tab_named(win_main* w, const QString& name)
@@ -795,7 +759,8 @@ class test_every_action : public QObject
                 if (QString(r.buttons.at(i)).remove(QLatin1Char('&')) == QLatin1String("No")) return i;
             return cancel_button(r);
         });
-        cancelled_dialogs dialogs;
+        dialog_answers dialogs;
+        dialogs.otherwise(cancel_dialog);
         file_dialog_answers files;
         close_popups();
         if (file_type != FILE_NONE) w()->action_close->trigger();
@@ -852,7 +817,8 @@ private slots:
             open_situation = -1;
             message_recorder no;
             no.otherwise(cancel_button);
-            cancelled_dialogs dialogs;
+            dialog_answers dialogs;
+            dialogs.otherwise(cancel_dialog);
             file_dialog_answers files;
             close_popups();
             if (file_type != FILE_NONE) w()->close_all_documents();
@@ -864,7 +830,8 @@ private slots:
         QTest::addColumn<int>("situation");
         QTest::addColumn<int>("action");
         message_recorder messages;
-        cancelled_dialogs dialogs;
+        dialog_answers dialogs;
+        dialogs.otherwise(cancel_dialog);
         file_dialog_answers files;
         for (int s = 0; s < int(std::size(situations)); ++s) {
             if (!set_up(s)) qFatal("%s can't be set up", situations[s].name);
@@ -891,7 +858,8 @@ private slots:
 
         message_recorder messages;
         messages.otherwise(cancel_button);
-        cancelled_dialogs dialogs;
+        dialog_answers dialogs;
+        dialogs.otherwise(cancel_dialog);
         file_dialog_answers files;
         url_sink links;
         QVERIFY2(set_up(situation), "the situation can't be set up");
