@@ -1,5 +1,6 @@
 // The about box in its two uses: the splash before the main window exists and the box
 // of the Help menu; and the Help menu's links.
+#include "support/dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
@@ -102,6 +103,26 @@ private slots:
         set_dialog_handler(previous);
         QCOMPARE(runs, 1);
         QVERIFY(right_box);
+    }
+
+    // The box runs its own loop and its animation; Ok pressed there ends it. Showing a
+    // splash-screen window outside the application's loop runs the pending events, so
+    // the answer waits for the box's own loop.
+    void the_about_box_loop_ends_with_ok()
+    {
+        test_window w;
+        dialog_answers answers;
+        int ticks = 0;
+        answers.then([&ticks](QDialog& d) {
+            auto& about = static_cast<win_help_about&>(d);
+            QTRY_VERIFY(about.tick_count > 2);
+            ticks = about.tick_count;
+            about.findChild<QPushButton*>()->click();
+        });
+        w->action_about->trigger();
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("About")});
+        QCOMPARE(answers.results, QList<int>{int(QDialog::Accepted)});
+        QVERIFY(ticks > 2);
     }
 
     void web_and_mail_commands_open_their_addresses()
