@@ -244,6 +244,7 @@ void unlink(myComponent* c, link_changes& made)
         change.pad_nets.append(n->net_id);
         n->net_id = 0;
     }
+    if (!change.pad_nets.isEmpty()) c->unlinked_pad_nets = change.pad_nets;
     made.append(change);
     c->link = nullptr;
 }
@@ -275,14 +276,59 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
     }
 }
 
+namespace {
+
+// A component coming back left without a link takes up its part again, as relinking
+// would: a footprint links the last listed gate of its idstamp and every listed gate of
+// it that has no footprint; a gate links the last listed footprint of its idstamp, and
+// that footprint the gate when it had none. Its partner may have been taken out after
+// the link was cleared, and come back since; nothing else would link the two again.
+void link_to_part(myComponent* c, link_changes& made)
+{
+    if (c->link || !board_view) return;
+    // A footprint taking up its part again gets back the pad nets it lost with it.
+    const auto relink = [&made](myComponent* which, myComponent* to) {
+        link_change change{which, which->link, to, {}};
+        const QList<node_data*> pads = pad_nodes(which);
+        if (!which->link && pads.size() == which->unlinked_pad_nets.size()) {
+            for (int k = 0; k < pads.size(); ++k) {
+                change.pad_nets.append(pads.at(k)->net_id);
+                pads.at(k)->net_id = which->unlinked_pad_nets.at(k);
+            }
+        }
+        made.append(change);
+        which->link = to;
+    };
+    if (board_view->components.contains(c)) {
+        myComponent* last_gate = nullptr;
+        for (myGraphicsView* sheet : schematic_views)
+            for (myComponent* g : sheet->components) {
+                if (g->idstamp != c->idstamp) continue;
+                last_gate = g;
+                if (!g->link) relink(g, c);
+            }
+        if (last_gate) relink(c, last_gate);
+        return;
+    }
+    bool on_a_sheet = false;
+    for (const myGraphicsView* sheet : schematic_views) on_a_sheet = on_a_sheet || sheet->components.contains(c);
+    if (!on_a_sheet) return;
+    myComponent* footprint = nullptr;
+    for (myComponent* f : board_view->components)
+        if (f->idstamp == c->idstamp) footprint = f;
+    if (!footprint) return;
+    relink(c, footprint);
+    if (!footprint->link) relink(footprint, c);
+}
+
+} // namespace
+
 void check_links(const QList<myComponent*>& entering, link_changes& made)
 {
-    bool any = false;
-    for (const myComponent* c : entering) any = any || c->link;
-    if (!any) return;
     const QSet<myComponent*> listed = listed_components();
     for (myComponent* c : entering)
         if (c->link && !listed.contains(c->link)) unlink(c, made);
+    for (myComponent* c : entering) link_to_part(c, made);
 }
 
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)

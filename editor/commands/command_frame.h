@@ -134,7 +134,8 @@ using link_changes = QVector<link_change>;
 // unlinked.
 void unlink_partners(const QList<myComponent*>& leaving, link_changes& made);
 // Components (back) in their document: a link to a component that is not listed in any
-// document is cleared.
+// document is cleared, and one left without a link links the listed partner of its part
+// (same idstamp, gate and footprint), as relinking would.
 void check_links(const QList<myComponent*>& entering, link_changes& made);
 // The link set, when the component is listed.
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made);

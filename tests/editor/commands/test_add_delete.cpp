@@ -287,6 +287,33 @@ private slots:
         CHECK_PROJECT();
     }
 
+    // A two-gate part on two sheets gets one footprint: both gates link it, undoably
+    // (the update used to copy the link to the sister gate with no undo).
+    void add_footprint_links_every_gate_of_the_part()
+    {
+        ostrel_test::part_preview_fixture preview;
+        document_fixture sheet_a(document_fixture::SHEET);
+        myComponent* gate_a =
+            sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        document_fixture sheet_b(document_fixture::SHEET);
+        myComponent* gate_b =
+            sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        gate_a->idstamp = gate_b->idstamp = 7;
+        gate_a->partcount = gate_b->partcount = 2;
+        document_fixture board(document_fixture::BOARD);
+        myComponent* other = board.component(QStringLiteral("U"), QStringLiteral("U9"), QStringLiteral("LM358"));
+        gate_b->link = other; // left from a footprint that was swapped
+        ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+        myComponent* footprint = ostrel_test::load_two_pad_footprint();
+        ROUND_TRIP(board.view, [&] { push(board.view, new add_footprint(gate_a)); });
+        QCOMPARE(gate_a->link, footprint);
+        QCOMPARE(gate_b->link, footprint);
+        ostrel_test::undo_step(board.view);
+        QVERIFY(!gate_a->link);
+        QCOMPARE(gate_b->link, other);
+        CHECK_PROJECT();
+    }
+
     void add_footprint_without_a_loaded_part_does_nothing()
     {
         ostrel_test::part_preview_fixture preview;
@@ -500,6 +527,64 @@ private slots:
             ostrel_test::undo_step(sheet.view);
             QCOMPARE(footprint->link, gate_b);
             CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // The gate goes, then its footprint (as an update takes out a footprint without a
+    // part), and the gate comes back first, its footprint still out: undoing the
+    // footprint's deletion must link the two again and give its pads their nets back,
+    // else undoing everything leaves the part without its footprint.
+    void a_footprint_back_after_its_gate_takes_up_the_part_again()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate =
+                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            gate->idstamp = 2;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            footprint->idstamp = 2;
+            node_data* n1 = board.node(0, 0);
+            node_data* n2 = board.node(10000, 0);
+            board.pad(footprint, n1, 1, 5000, 5000, 2000);
+            board.pad(footprint, n2, 2, 5000, 5000, 2000);
+            n1->net_id = 3;
+            n2->net_id = 5;
+            gate->link = footprint;
+            footprint->link = gate;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+            const QString sheet_before = ostrel_test::document_dump(sheet.view, ostrel_test::without_selection());
+            const QString board_before = ostrel_test::document_dump(board.view, ostrel_test::without_selection());
+
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            ostrel_test::select_objects(board.view, {}, {footprint});
+            ostrel_test::collect_selected_nodes(board.view);
+            push(board.view, new delete_selection);
+            ostrel_test::undo_step(sheet.view);
+            QVERIFY(!gate->link);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(gate->link, footprint);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 3);
+            QCOMPARE(n2->net_id, 5);
+            CHECK_PROJECT();
+            COMPARE_DUMPS(sheet_before, ostrel_test::document_dump(sheet.view, ostrel_test::without_selection()));
+            COMPARE_DUMPS(board_before, ostrel_test::document_dump(board.view, ostrel_test::without_selection()));
+
+            // Done again in the same order, and undone the same way once more.
+            ostrel_test::redo_step(sheet.view);
+            ostrel_test::redo_step(board.view);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet.view);
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(gate->link, footprint);
+            QCOMPARE(n1->net_id, 3);
         }
         QCOMPARE(live_now(), before);
     }
