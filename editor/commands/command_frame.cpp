@@ -92,6 +92,9 @@ template <typename F> void for_each_listed_component(F f)
 bool take_out(object_data* object, int* place)
 {
     object->set_selected(0);
+    // Nor does it stay moving: the end of a drag resets the flags of the scene only,
+    // and an undo would bring the object back as part of a move long over.
+    object->moving = 0;
     const int p = active_scene->take_object(object);
     *place = p;
     return p != -2;
@@ -118,6 +121,7 @@ int unlist_node(node_data* node)
     QList<node_data*>& nodes = active_view->nodes;
     const int index = nodes.lastIndexOf(node);
     if (index >= 0) nodes.removeAt(index);
+    node->moving = 0;
     QList<node_data*>& selected = active_view->selected_nodes;
     const int s = selected.lastIndexOf(node);
     if (s >= 0) selected.removeAt(s);
@@ -137,7 +141,10 @@ taken_nodes unlist_nodes(const QSet<node_data*>& which)
 {
     taken_nodes out = take_entries(active_view->nodes, which);
     QSet<node_data*> gone;
-    for (const taken<node_data>& t : out) gone.insert(t.record);
+    for (const taken<node_data>& t : out) {
+        t.record->moving = 0;
+        gone.insert(t.record);
+    }
     remove_from_set(active_view->selected_nodes, gone);
     return out;
 }

@@ -75,7 +75,8 @@ using taken_nodes = QVector<taken<node_data>>;
 using taken_components = QVector<taken<myComponent>>;
 
 // --- Objects in the scene ---
-// Out of the scene, deselected first: nothing out of the document stays selected. Gives
+// Out of the scene, deselected and no longer moving first: nothing out of the document
+// stays selected or part of a drag. Gives
 // false when the object was not in the scene (then nobody may count it as taken).
 bool take_out(object_data* object, int* place);
 // Back at its place; selected when the flag says so.
@@ -86,8 +87,8 @@ void put_back_all(const taken_objects& objects, bool select);
 // --- Nodes and components in the view's lists ---
 // Appends; a new record is never listed yet, so the list is not searched.
 void list_node(node_data* node);
-// Out of the node list and the node selection, searched from the end, where recent
-// records stand; the index it had, -1 when it was not listed.
+// Out of the node list and the node selection (no longer moving), searched from the
+// end, where recent records stand; the index it had, -1 when it was not listed.
 int unlist_node(node_data* node);
 void relist_node(node_data* node, int index);
 // Many at once: one pass over the list, whatever their number. The result holds the
