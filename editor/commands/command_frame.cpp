@@ -285,14 +285,15 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
 
 namespace {
 
-// A component coming back left without a link takes up its part again, as relinking
-// would: a footprint links the last listed gate of its idstamp and every listed gate of
+// A component coming back with its link kept gives its partner the link back when the
+// partner had lost it with the part. One left without a link takes up its part again, as
+// relinking would: a footprint links the last listed gate of its idstamp and every listed gate of
 // it that has no footprint; a gate links the last listed footprint of its idstamp, and
 // that footprint the gate when it had none. Its partner may have been taken out after
 // the link was cleared, and come back since; nothing else would link the two again.
 void link_to_part(myComponent* c, link_changes& made)
 {
-    if (c->link || !board_view) return;
+    if (!board_view) return;
     // A footprint taking up its part again gets back the pad nets it lost with it.
     const auto relink = [&made](myComponent* which, myComponent* to) {
         link_change change{which, which->link, to, {}};
@@ -306,6 +307,12 @@ void link_to_part(myComponent* c, link_changes& made)
         made.append(change);
         which->link = to;
     };
+    if (c->link) {
+        // Back with its link kept: the partner, left alone while its part was away,
+        // links it again.
+        if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
+        return;
+    }
     if (board_view->components.contains(c)) {
         myComponent* last_gate = nullptr;
         for (myGraphicsView* sheet : schematic_views)

@@ -589,6 +589,59 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // Both gates of a part go, one on each sheet, and the first comes back first: it
+    // still names the footprint, and the footprint, which lost its pad nets with the
+    // second gate, links it again and gets them back (else the next update relinks it
+    // with no undo, and undoing everything leaves its pads without nets).
+    void a_gate_back_with_its_link_relinks_the_footprint()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet_a(document_fixture::SHEET);
+            myComponent* gate_a =
+                sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            document_fixture sheet_b(document_fixture::SHEET);
+            myComponent* gate_b =
+                sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            gate_a->idstamp = gate_b->idstamp = 5;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            footprint->idstamp = 5;
+            node_data* n = board.node(0, 0);
+            board.pad(footprint, n, 1, 5000, 5000, 2000);
+            n->net_id = 4;
+            gate_a->link = gate_b->link = footprint;
+            footprint->link = gate_b;
+            ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+
+            ostrel_test::select_objects(sheet_a.view, {}, {gate_a});
+            push(sheet_a.view, new delete_selection);
+            ostrel_test::select_objects(sheet_b.view, {}, {gate_b});
+            push(sheet_b.view, new delete_selection);
+            QVERIFY(!footprint->link);
+            QCOMPARE(n->net_id, 0);
+            ostrel_test::undo_step(sheet_a.view);
+            QCOMPARE(gate_a->link, footprint);
+            QCOMPARE(footprint->link, gate_a);
+            QCOMPARE(n->net_id, 4);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet_b.view);
+            QCOMPARE(gate_b->link, footprint);
+            QVERIFY(footprint->link == gate_a || footprint->link == gate_b);
+            QCOMPARE(n->net_id, 4);
+            CHECK_PROJECT();
+            // And done again: the footprint without its part has no nets.
+            ostrel_test::redo_step(sheet_a.view);
+            ostrel_test::redo_step(sheet_b.view);
+            QVERIFY(!footprint->link);
+            QCOMPARE(n->net_id, 0);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // --- delete_clean_up ---
 
     void delete_clean_up_takes_out_the_marked_wires_data()
