@@ -246,9 +246,10 @@ QList<node_data*> pad_nodes(const myComponent* c)
 // The component's link cleared; a footprint's pads give up their nets with it.
 void unlink(myComponent* c, link_changes& made)
 {
-    link_change change{c, c->link, nullptr, {}};
+    link_change change{c, c->link, nullptr, {}, {}};
     for (node_data* n : pad_nodes(c)) {
         change.pad_nets.append(n->net_id);
+        change.pad_nets_after.append(0);
         n->net_id = 0;
     }
     if (!change.pad_nets.isEmpty()) c->unlinked_pad_nets = change.pad_nets;
@@ -275,7 +276,7 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
                 sister = s;
         });
         if (sister) {
-            made.append({c, c->link, sister, {}});
+            made.append({c, c->link, sister, {}, {}});
             c->link = sister;
         } else {
             unlink(c, made);
@@ -296,12 +297,15 @@ void link_to_part(myComponent* c, link_changes& made)
     if (!board_view) return;
     // A footprint taking up its part again gets back the pad nets it lost with it.
     const auto relink = [&made](myComponent* which, myComponent* to) {
-        link_change change{which, which->link, to, {}};
+        link_change change{which, which->link, to, {}, {}};
         const QList<node_data*> pads = pad_nodes(which);
         if (!which->link && pads.size() == which->unlinked_pad_nets.size()) {
             for (int k = 0; k < pads.size(); ++k) {
-                change.pad_nets.append(pads.at(k)->net_id);
-                pads.at(k)->net_id = which->unlinked_pad_nets.at(k);
+                // A pad that has a net again (an undone update gave it back) keeps it.
+                node_data* n = pads.at(k);
+                change.pad_nets.append(n->net_id);
+                if (n->net_id == 0) n->net_id = which->unlinked_pad_nets.at(k);
+                change.pad_nets_after.append(n->net_id);
             }
         }
         made.append(change);
@@ -348,7 +352,7 @@ void check_links(const QList<myComponent*>& entering, link_changes& made)
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
     if (!listed_components().contains(component)) return;
-    made.append({component, before, to, {}});
+    made.append({component, before, to, {}, {}});
     component->link = to;
 }
 
@@ -365,7 +369,8 @@ void revert_links(link_changes& made)
         if (c.before && !listed.contains(c.before)) continue;
         c.component->link = c.before;
         const QList<node_data*> pads = pad_nodes(c.component);
-        for (int k = 0; k < pads.size() && k < c.pad_nets.size(); ++k) pads.at(k)->net_id = c.pad_nets.at(k);
+        for (int k = 0; k < pads.size() && k < c.pad_nets.size() && k < c.pad_nets_after.size(); ++k)
+            if (pads.at(k)->net_id == c.pad_nets_after.at(k)) pads.at(k)->net_id = c.pad_nets.at(k);
     }
     made.clear();
 }

@@ -127,8 +127,12 @@ struct link_change
     myComponent* before;
     myComponent* after;
     // A footprint that loses its gate loses its pad nets with it, as the next net rebuild
-    // would clear them, but here undoably: the nets its pads' nodes had, in pad order.
+    // would clear them, but here undoably: the nets its pads' nodes had, in pad order,
+    // and the nets the change gave them. Putting back restores a pad's net only while it
+    // is as the change left it: an undo of another document (an update's pad nets) may
+    // have given it its net back since.
     QVector<qint32> pad_nets;
+    QVector<qint32> pad_nets_after;
 };
 using link_changes = QVector<link_change>;
 // Components leaving their document: every listed component linked to one of them is

@@ -642,6 +642,49 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // An update gives the pads new nets, the gate goes (its footprint's pads lose the
+    // nets), the update is undone (the pads get their first nets back), and then the
+    // gate's deletion: the pads keep the nets the undone update gave back, not the ones
+    // the update had set.
+    void a_gate_back_leaves_pad_nets_that_an_undone_update_gave_back()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate =
+                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            node_data* n1 = board.node(0, 0);
+            node_data* n2 = board.node(10000, 0);
+            board.pad(footprint, n1, 1, 5000, 5000, 2000);
+            board.pad(footprint, n2, 2, 5000, 5000, 2000);
+            n1->net_id = 1;
+            n2->net_id = 2;
+            gate->link = footprint;
+            footprint->link = gate;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+
+            board.make_active();
+            board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+            push(board.view, new change_pad_net_id(4, n1));
+            push(board.view, new change_pad_net_id(4, n2));
+            board.view->undo_stack.endMacro();
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            QCOMPARE(n1->net_id, 0);
+            ostrel_test::undo_step(board.view);
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 1);
+            QCOMPARE(n2->net_id, 2);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // --- delete_clean_up ---
 
     void delete_clean_up_takes_out_the_marked_wires_data()
