@@ -286,12 +286,13 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
 
 namespace {
 
-// A component coming back with its link kept gives its partner the link back when the
-// partner had lost it with the part. One left without a link takes up its part again, as
-// relinking would: a footprint links the last listed gate of its idstamp and every listed gate of
-// it that has no footprint; a gate links the last listed footprint of its idstamp, and
-// that footprint the gate when it had none. Its partner may have been taken out after
-// the link was cleared, and come back since; nothing else would link the two again.
+// A component coming back takes up its part again, as relinking would: a footprint
+// links every listed gate of its idstamp that has no footprint, and the last of them
+// when it has no gate itself; a gate that kept its link gives it back to its footprint
+// when the footprint had lost it with the part, and one without a link links the last
+// listed footprint of its idstamp, and that footprint the gate when it had none. Its
+// partner may have been taken out after the link was cleared, and come back since;
+// nothing else would link the two again.
 void link_to_part(myComponent* c, link_changes& made)
 {
     if (!board_view) return;
@@ -311,13 +312,9 @@ void link_to_part(myComponent* c, link_changes& made)
         made.append(change);
         which->link = to;
     };
-    if (c->link) {
-        // Back with its link kept: the partner, left alone while its part was away,
-        // links it again.
-        if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
-        return;
-    }
     if (board_view->components.contains(c)) {
+        // Every gate of the part that came back while its footprint was away, whether
+        // or not the footprint kept its own link.
         myComponent* last_gate = nullptr;
         for (myGraphicsView* sheet : schematic_views)
             for (myComponent* g : sheet->components) {
@@ -325,12 +322,18 @@ void link_to_part(myComponent* c, link_changes& made)
                 last_gate = g;
                 if (!g->link) relink(g, c);
             }
-        if (last_gate) relink(c, last_gate);
+        if (last_gate && !c->link) relink(c, last_gate);
         return;
     }
     bool on_a_sheet = false;
     for (const myGraphicsView* sheet : schematic_views) on_a_sheet = on_a_sheet || sheet->components.contains(c);
     if (!on_a_sheet) return;
+    if (c->link) {
+        // Back with its link kept: the footprint, left alone while its part was away,
+        // links it again.
+        if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
+        return;
+    }
     myComponent* footprint = nullptr;
     for (myComponent* f : board_view->components)
         if (f->idstamp == c->idstamp) footprint = f;

@@ -685,6 +685,40 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // The second gate of a part goes, then the footprint, which keeps its link to the
+    // first gate; the second gate comes back (its footprint away, so without link), then
+    // the footprint: both gates link it again.
+    void a_footprint_back_with_its_link_links_the_gate_that_came_back()
+    {
+        document_fixture sheet_a(document_fixture::SHEET);
+        myComponent* gate_a = sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        document_fixture sheet_b(document_fixture::SHEET);
+        myComponent* gate_b = sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        gate_a->idstamp = gate_b->idstamp = 5;
+        document_fixture board(document_fixture::BOARD);
+        myComponent* footprint =
+            board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        footprint->idstamp = 5;
+        gate_a->link = gate_b->link = footprint;
+        footprint->link = gate_a;
+        ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+
+        ostrel_test::select_objects(sheet_b.view, {}, {gate_b});
+        push(sheet_b.view, new delete_selection);
+        ostrel_test::select_objects(board.view, {}, {footprint});
+        push(board.view, new delete_selection);
+        ostrel_test::undo_step(sheet_b.view);
+        QVERIFY(!gate_b->link);
+        ostrel_test::undo_step(board.view);
+        QCOMPARE(gate_a->link, footprint);
+        QCOMPARE(gate_b->link, footprint);
+        QCOMPARE(footprint->link, gate_a);
+        CHECK_PROJECT();
+        ostrel_test::redo_step(board.view);
+        QVERIFY(!gate_a->link && !gate_b->link);
+        CHECK_PROJECT();
+    }
+
     // --- delete_clean_up ---
 
     void delete_clean_up_takes_out_the_marked_wires_data()
