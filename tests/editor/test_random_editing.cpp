@@ -601,7 +601,9 @@ run_result run(int f, quint32 seed, int steps)
                             e.view->name + QStringLiteral(": Undo did not step back"));
             problems = project_problems();
             if (!problems.isEmpty())
-                return fail(QStringLiteral("undoing all, %1 to go on %2").arg(i).arg(e.view->name),
+                return fail(QStringLiteral("undoing all, %1 to go on %2 (%3)")
+                                .arg(i)
+                                .arg(e.view->name, e.command->text()),
                             problems.join('\n'));
             if (each_undo) {
                 const int at = graphic_views.indexOf(e.view);
