@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct object_data;
 
@@ -32,6 +33,9 @@ public:
     quint8 pinnamevisible = 1;
     qint32 idstamp = 0;           // > 0 from the schematic, < 0 board only, 0 none
     myComponent* link = nullptr;  // the other side: gate <-> footprint
+    // A footprint's pad nets, in pad order, when its part last left the schematics (the
+    // unlinking clears them): they come back when the part does.
+    QVector<qint32> unlinked_pad_nets;
     QPoint anchorpoint;
     qint32 partcount = 0;
     qint32 part = 0;              // gate number 1..partcount

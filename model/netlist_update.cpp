@@ -123,10 +123,9 @@ void win_main::documents_update_netlist()
         if (!c->link) {
             c->set_selected(1);
         } else if (c->link->footprintlink != c->footprintlink) {
+            // The part gets a new footprint below: its gates lose their link to this one
+            // when the deletion takes it out, undoably.
             c->set_selected(1);
-            // The part gets a new footprint below; its sister gates lose their link to
-            // this one when the deletion takes it out.
-            c->link->link = nullptr;
         }
     }
     if (!view->selected_components.isEmpty()) {

@@ -150,6 +150,11 @@ void add_footprint::redo()
     for (node_data* n : nodes) list_node(n);
     revert_links(undo_links);
     set_link(schematic_component, schematic_link_before, footprint, redo_links);
+    // The sister gates of a multi-gate part take the new footprint too.
+    for (myGraphicsView* sheet : schematic_views)
+        for (myComponent* g : sheet->components)
+            if (g != schematic_component && g->idstamp == footprint->idstamp && g->link != footprint)
+                set_link(g, g->link, footprint, redo_links);
     check_links({footprint}, redo_links);
     done = true;
     // New copper on the board: its ratsnest must not keep pointing at the nodes of a

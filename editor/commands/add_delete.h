@@ -66,8 +66,8 @@ private:
 // the first component of the part preview with its objects and nodes (the preview keeps
 // whatever else it holds), gives it the schematic part's ident, value, footprint file
 // and idstamp and links the two both ways. Redo lists it on the current board with its
-// objects and nodes; undo takes it out again and gives the schematic part back the link
-// it had before. Owns the footprint, its objects and its nodes while undone. With
+// objects and nodes and links the part's sister gates to it as well; undo takes it out
+// again and gives the gates back the links they had before. Owns the footprint, its objects and its nodes while undone. With
 // nothing loaded in the preview the command does nothing.
 class add_footprint : public QUndoCommand
 {

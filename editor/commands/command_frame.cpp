@@ -92,6 +92,9 @@ template <typename F> void for_each_listed_component(F f)
 bool take_out(object_data* object, int* place)
 {
     object->set_selected(0);
+    // Nor does it stay moving: the end of a drag resets the flags of the scene only,
+    // and an undo would bring the object back as part of a move long over.
+    object->moving = 0;
     const int p = active_scene->take_object(object);
     *place = p;
     return p != -2;
@@ -118,6 +121,7 @@ int unlist_node(node_data* node)
     QList<node_data*>& nodes = active_view->nodes;
     const int index = nodes.lastIndexOf(node);
     if (index >= 0) nodes.removeAt(index);
+    node->moving = 0;
     QList<node_data*>& selected = active_view->selected_nodes;
     const int s = selected.lastIndexOf(node);
     if (s >= 0) selected.removeAt(s);
@@ -137,7 +141,10 @@ taken_nodes unlist_nodes(const QSet<node_data*>& which)
 {
     taken_nodes out = take_entries(active_view->nodes, which);
     QSet<node_data*> gone;
-    for (const taken<node_data>& t : out) gone.insert(t.record);
+    for (const taken<node_data>& t : out) {
+        t.record->moving = 0;
+        gone.insert(t.record);
+    }
     remove_from_set(active_view->selected_nodes, gone);
     return out;
 }
@@ -239,11 +246,13 @@ QList<node_data*> pad_nodes(const myComponent* c)
 // The component's link cleared; a footprint's pads give up their nets with it.
 void unlink(myComponent* c, link_changes& made)
 {
-    link_change change{c, c->link, nullptr, {}};
+    link_change change{c, c->link, nullptr, {}, {}};
     for (node_data* n : pad_nodes(c)) {
         change.pad_nets.append(n->net_id);
+        change.pad_nets_after.append(0);
         n->net_id = 0;
     }
+    if (!change.pad_nets.isEmpty()) c->unlinked_pad_nets = change.pad_nets;
     made.append(change);
     c->link = nullptr;
 }
@@ -267,7 +276,7 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
                 sister = s;
         });
         if (sister) {
-            made.append({c, c->link, sister, {}});
+            made.append({c, c->link, sister, {}, {}});
             c->link = sister;
         } else {
             unlink(c, made);
@@ -275,20 +284,78 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
     }
 }
 
+namespace {
+
+// A component coming back takes up its part again, as relinking would: a footprint
+// links every listed gate of its idstamp that has no footprint, and the last of them
+// when it has no gate itself; a gate that kept its link gives it back to its footprint
+// when the footprint had lost it with the part, and one without a link links the last
+// listed footprint of its idstamp, and that footprint the gate when it had none. Its
+// partner may have been taken out after the link was cleared, and come back since;
+// nothing else would link the two again.
+void link_to_part(myComponent* c, link_changes& made)
+{
+    if (!board_view) return;
+    // A footprint taking up its part again gets back the pad nets it lost with it.
+    const auto relink = [&made](myComponent* which, myComponent* to) {
+        link_change change{which, which->link, to, {}, {}};
+        const QList<node_data*> pads = pad_nodes(which);
+        if (!which->link && pads.size() == which->unlinked_pad_nets.size()) {
+            for (int k = 0; k < pads.size(); ++k) {
+                // A pad that has a net again (an undone update gave it back) keeps it.
+                node_data* n = pads.at(k);
+                change.pad_nets.append(n->net_id);
+                if (n->net_id == 0) n->net_id = which->unlinked_pad_nets.at(k);
+                change.pad_nets_after.append(n->net_id);
+            }
+        }
+        made.append(change);
+        which->link = to;
+    };
+    if (board_view->components.contains(c)) {
+        // Every gate of the part that came back while its footprint was away, whether
+        // or not the footprint kept its own link.
+        myComponent* last_gate = nullptr;
+        for (myGraphicsView* sheet : schematic_views)
+            for (myComponent* g : sheet->components) {
+                if (g->idstamp != c->idstamp) continue;
+                last_gate = g;
+                if (!g->link) relink(g, c);
+            }
+        if (last_gate && !c->link) relink(c, last_gate);
+        return;
+    }
+    bool on_a_sheet = false;
+    for (const myGraphicsView* sheet : schematic_views) on_a_sheet = on_a_sheet || sheet->components.contains(c);
+    if (!on_a_sheet) return;
+    if (c->link) {
+        // Back with its link kept: the footprint, left alone while its part was away,
+        // links it again.
+        if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
+        return;
+    }
+    myComponent* footprint = nullptr;
+    for (myComponent* f : board_view->components)
+        if (f->idstamp == c->idstamp) footprint = f;
+    if (!footprint) return;
+    relink(c, footprint);
+    if (!footprint->link) relink(footprint, c);
+}
+
+} // namespace
+
 void check_links(const QList<myComponent*>& entering, link_changes& made)
 {
-    bool any = false;
-    for (const myComponent* c : entering) any = any || c->link;
-    if (!any) return;
     const QSet<myComponent*> listed = listed_components();
     for (myComponent* c : entering)
         if (c->link && !listed.contains(c->link)) unlink(c, made);
+    for (myComponent* c : entering) link_to_part(c, made);
 }
 
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
     if (!listed_components().contains(component)) return;
-    made.append({component, before, to, {}});
+    made.append({component, before, to, {}, {}});
     component->link = to;
 }
 
@@ -305,7 +372,8 @@ void revert_links(link_changes& made)
         if (c.before && !listed.contains(c.before)) continue;
         c.component->link = c.before;
         const QList<node_data*> pads = pad_nodes(c.component);
-        for (int k = 0; k < pads.size() && k < c.pad_nets.size(); ++k) pads.at(k)->net_id = c.pad_nets.at(k);
+        for (int k = 0; k < pads.size() && k < c.pad_nets.size() && k < c.pad_nets_after.size(); ++k)
+            if (pads.at(k)->net_id == c.pad_nets_after.at(k)) pads.at(k)->net_id = c.pad_nets.at(k);
     }
     made.clear();
 }

@@ -75,7 +75,8 @@ using taken_nodes = QVector<taken<node_data>>;
 using taken_components = QVector<taken<myComponent>>;
 
 // --- Objects in the scene ---
-// Out of the scene, deselected first: nothing out of the document stays selected. Gives
+// Out of the scene, deselected and no longer moving first: nothing out of the document
+// stays selected or part of a drag. Gives
 // false when the object was not in the scene (then nobody may count it as taken).
 bool take_out(object_data* object, int* place);
 // Back at its place; selected when the flag says so.
@@ -86,8 +87,8 @@ void put_back_all(const taken_objects& objects, bool select);
 // --- Nodes and components in the view's lists ---
 // Appends; a new record is never listed yet, so the list is not searched.
 void list_node(node_data* node);
-// Out of the node list and the node selection, searched from the end, where recent
-// records stand; the index it had, -1 when it was not listed.
+// Out of the node list and the node selection (no longer moving), searched from the
+// end, where recent records stand; the index it had, -1 when it was not listed.
 int unlist_node(node_data* node);
 void relist_node(node_data* node, int index);
 // Many at once: one pass over the list, whatever their number. The result holds the
@@ -126,15 +127,20 @@ struct link_change
     myComponent* before;
     myComponent* after;
     // A footprint that loses its gate loses its pad nets with it, as the next net rebuild
-    // would clear them, but here undoably: the nets its pads' nodes had, in pad order.
+    // would clear them, but here undoably: the nets its pads' nodes had, in pad order,
+    // and the nets the change gave them. Putting back restores a pad's net only while it
+    // is as the change left it: an undo of another document (an update's pad nets) may
+    // have given it its net back since.
     QVector<qint32> pad_nets;
+    QVector<qint32> pad_nets_after;
 };
 using link_changes = QVector<link_change>;
 // Components leaving their document: every listed component linked to one of them is
 // unlinked.
 void unlink_partners(const QList<myComponent*>& leaving, link_changes& made);
 // Components (back) in their document: a link to a component that is not listed in any
-// document is cleared.
+// document is cleared, and one left without a link links the listed partner of its part
+// (same idstamp, gate and footprint), as relinking would.
 void check_links(const QList<myComponent*>& entering, link_changes& made);
 // The link set, when the component is listed.
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made);

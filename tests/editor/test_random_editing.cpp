@@ -10,7 +10,8 @@
 // one run and a time to go on for, new seeds following one another):
 //   OSTREL_SEED=1 OSTREL_SOAK_STEPS=3000 OSTREL_SOAK_SECONDS=3600
 //   QTEST_FUNCTION_TIMEOUT=4000000 build/test/tests/test_editor_random_editing soak
-// (OSTREL_SOAK_TRACE=1 tells every step as it goes.)
+// (OSTREL_SOAK_TRACE=1 tells every step as it goes; OSTREL_SOAK_EACH_UNDO=1 compares each
+// undo of the final undoing with its document as it was before the step was first done.)
 #include "support/command_fixtures.h"
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
@@ -64,11 +65,12 @@ QString fixture_path(int f)
 // The documents without what undo leaves as it is: the selection, what the net passes,
 // the highlights and the ground-plane fill compute afresh whenever they run, and which
 // gate of a part its footprint links.
-QStringList all_dumps()
+QStringList all_dumps(bool links = true)
 {
     dump_options options = without_selection();
     options.computed = false;
     options.linked_gate = false;
+    options.links = links;
     QStringList out;
     for (const myGraphicsView* v : graphic_views) out << document_dump(v, options);
     return out;
@@ -513,14 +515,53 @@ run_result run(int f, quint32 seed, int steps)
         user.answer_randomly(dialogs, messages);
         history done;
         const bool trace = qEnvironmentVariableIsSet("OSTREL_SOAK_TRACE");
+        // With OSTREL_SOAK_EACH_UNDO, every document as it was before each command of its
+        // history was first done, to tell which undo does not give it back (the links,
+        // which other documents' steps change, aside).
+        const bool each_undo = qEnvironmentVariableIsSet("OSTREL_SOAK_EACH_UNDO");
+        QHash<const QUndoCommand*, QStringList> before_command;
+        QHash<const QUndoCommand*, QString> command_step;
+        QSet<const QUndoCommand*> seen;
+        QStringList dumps_now = each_undo ? all_dumps(false) : QStringList();
         for (int i = 0; i < steps; ++i) {
+            // A macro left open by the last step (a wire being routed) is done from before.
+            QSet<const myGraphicsView*> open_macro;
+            for (const myGraphicsView* v : graphic_views)
+                if (v->undo_stack.count() > v->undo_stack.index() && !v->undo_stack.canRedo())
+                    open_macro.insert(v);
             const QString did = user.step();
             ++result.steps;
-            if (trace) qInfo("step %d: %s", i, qPrintable(did));
+            if (trace) {
+                QStringList stacks;
+                for (const myGraphicsView* v : graphic_views)
+                    stacks << QStringLiteral("%1 %2/%3")
+                                  .arg(v->name)
+                                  .arg(v->undo_stack.index())
+                                  .arg(v->undo_stack.count());
+                const myGraphicsView* current = w->current_graphic_view();
+                qInfo("step %d: %s [%s; %s]", i, qPrintable(did), current ? qPrintable(current->name) : "-",
+                      qPrintable(stacks.join(QStringLiteral(", "))));
+            }
             problems = project_problems();
             if (!problems.isEmpty())
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
             done.take_stock();
+            if (!each_undo) continue;
+            // A command that a step brings into the history is new unless the step redid
+            // it (a new one may take the address of one gone from its stack); only the
+            // first of the commands one step pushes starts from the documents before it.
+            const bool redid = did.contains(QLatin1String("Redo"));
+            bool first = true;
+            for (const history::entry& e : done.entries)
+                if (!before_command.contains(e.command) || (!redid && !seen.contains(e.command))) {
+                    before_command.insert(e.command,
+                                          first && !open_macro.contains(e.view) ? dumps_now : QStringList());
+                    first = false;
+                    command_step.insert(e.command, QStringLiteral("step %1 (%2)").arg(i).arg(did));
+                }
+            seen.clear();
+            for (const history::entry& e : done.entries) seen.insert(e.command);
+            dumps_now = all_dumps(false);
         }
 
         // Everything ended, then everything undone, latest first, with the documents' own
@@ -560,8 +601,21 @@ run_result run(int f, quint32 seed, int steps)
                             e.view->name + QStringLiteral(": Undo did not step back"));
             problems = project_problems();
             if (!problems.isEmpty())
-                return fail(QStringLiteral("undoing all, %1 to go on %2").arg(i).arg(e.view->name),
+                return fail(QStringLiteral("undoing all, %1 to go on %2 (%3)")
+                                .arg(i)
+                                .arg(e.view->name, e.command->text()),
                             problems.join('\n'));
+            if (each_undo) {
+                const int at = graphic_views.indexOf(e.view);
+                const QStringList expected = before_command.value(e.command);
+                if (at >= 0 && at < expected.size()) {
+                    const QString d = dump_difference(expected.at(at), all_dumps(false).at(at));
+                    if (!d.isEmpty())
+                        return fail(QStringLiteral("undoing %1 done at %2")
+                                        .arg(e.command->text(), command_step.value(e.command)),
+                                    e.view->name + QStringLiteral(": ") + d);
+                }
+            }
         }
         const QString artifact = QStringLiteral("random_editing_%1").arg(seed);
         QString difference =

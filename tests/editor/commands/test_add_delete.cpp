@@ -287,6 +287,33 @@ private slots:
         CHECK_PROJECT();
     }
 
+    // A two-gate part on two sheets gets one footprint: both gates link it, undoably
+    // (the update used to copy the link to the sister gate with no undo).
+    void add_footprint_links_every_gate_of_the_part()
+    {
+        ostrel_test::part_preview_fixture preview;
+        document_fixture sheet_a(document_fixture::SHEET);
+        myComponent* gate_a =
+            sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        document_fixture sheet_b(document_fixture::SHEET);
+        myComponent* gate_b =
+            sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        gate_a->idstamp = gate_b->idstamp = 7;
+        gate_a->partcount = gate_b->partcount = 2;
+        document_fixture board(document_fixture::BOARD);
+        myComponent* other = board.component(QStringLiteral("U"), QStringLiteral("U9"), QStringLiteral("LM358"));
+        gate_b->link = other; // left from a footprint that was swapped
+        ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+        myComponent* footprint = ostrel_test::load_two_pad_footprint();
+        ROUND_TRIP(board.view, [&] { push(board.view, new add_footprint(gate_a)); });
+        QCOMPARE(gate_a->link, footprint);
+        QCOMPARE(gate_b->link, footprint);
+        ostrel_test::undo_step(board.view);
+        QVERIFY(!gate_a->link);
+        QCOMPARE(gate_b->link, other);
+        CHECK_PROJECT();
+    }
+
     void add_footprint_without_a_loaded_part_does_nothing()
     {
         ostrel_test::part_preview_fixture preview;
@@ -502,6 +529,194 @@ private slots:
             CHECK_PROJECT();
         }
         QCOMPARE(live_now(), before);
+    }
+
+    // The gate goes, then its footprint (as an update takes out a footprint without a
+    // part), and the gate comes back first, its footprint still out: undoing the
+    // footprint's deletion must link the two again and give its pads their nets back,
+    // else undoing everything leaves the part without its footprint.
+    void a_footprint_back_after_its_gate_takes_up_the_part_again()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate =
+                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            gate->idstamp = 2;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            footprint->idstamp = 2;
+            node_data* n1 = board.node(0, 0);
+            node_data* n2 = board.node(10000, 0);
+            board.pad(footprint, n1, 1, 5000, 5000, 2000);
+            board.pad(footprint, n2, 2, 5000, 5000, 2000);
+            n1->net_id = 3;
+            n2->net_id = 5;
+            gate->link = footprint;
+            footprint->link = gate;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+            const QString sheet_before = ostrel_test::document_dump(sheet.view, ostrel_test::without_selection());
+            const QString board_before = ostrel_test::document_dump(board.view, ostrel_test::without_selection());
+
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            ostrel_test::select_objects(board.view, {}, {footprint});
+            ostrel_test::collect_selected_nodes(board.view);
+            push(board.view, new delete_selection);
+            ostrel_test::undo_step(sheet.view);
+            QVERIFY(!gate->link);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(gate->link, footprint);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 3);
+            QCOMPARE(n2->net_id, 5);
+            CHECK_PROJECT();
+            COMPARE_DUMPS(sheet_before, ostrel_test::document_dump(sheet.view, ostrel_test::without_selection()));
+            COMPARE_DUMPS(board_before, ostrel_test::document_dump(board.view, ostrel_test::without_selection()));
+
+            // Done again in the same order, and undone the same way once more.
+            ostrel_test::redo_step(sheet.view);
+            ostrel_test::redo_step(board.view);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet.view);
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(gate->link, footprint);
+            QCOMPARE(n1->net_id, 3);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // Both gates of a part go, one on each sheet, and the first comes back first: it
+    // still names the footprint, and the footprint, which lost its pad nets with the
+    // second gate, links it again and gets them back (else the next update relinks it
+    // with no undo, and undoing everything leaves its pads without nets).
+    void a_gate_back_with_its_link_relinks_the_footprint()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet_a(document_fixture::SHEET);
+            myComponent* gate_a =
+                sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            document_fixture sheet_b(document_fixture::SHEET);
+            myComponent* gate_b =
+                sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            gate_a->idstamp = gate_b->idstamp = 5;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+            footprint->idstamp = 5;
+            node_data* n = board.node(0, 0);
+            board.pad(footprint, n, 1, 5000, 5000, 2000);
+            n->net_id = 4;
+            gate_a->link = gate_b->link = footprint;
+            footprint->link = gate_b;
+            ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+
+            ostrel_test::select_objects(sheet_a.view, {}, {gate_a});
+            push(sheet_a.view, new delete_selection);
+            ostrel_test::select_objects(sheet_b.view, {}, {gate_b});
+            push(sheet_b.view, new delete_selection);
+            QVERIFY(!footprint->link);
+            QCOMPARE(n->net_id, 0);
+            ostrel_test::undo_step(sheet_a.view);
+            QCOMPARE(gate_a->link, footprint);
+            QCOMPARE(footprint->link, gate_a);
+            QCOMPARE(n->net_id, 4);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet_b.view);
+            QCOMPARE(gate_b->link, footprint);
+            QVERIFY(footprint->link == gate_a || footprint->link == gate_b);
+            QCOMPARE(n->net_id, 4);
+            CHECK_PROJECT();
+            // And done again: the footprint without its part has no nets.
+            ostrel_test::redo_step(sheet_a.view);
+            ostrel_test::redo_step(sheet_b.view);
+            QVERIFY(!footprint->link);
+            QCOMPARE(n->net_id, 0);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // An update gives the pads new nets, the gate goes (its footprint's pads lose the
+    // nets), the update is undone (the pads get their first nets back), and then the
+    // gate's deletion: the pads keep the nets the undone update gave back, not the ones
+    // the update had set.
+    void a_gate_back_leaves_pad_nets_that_an_undone_update_gave_back()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            document_fixture sheet(document_fixture::SHEET);
+            myComponent* gate =
+                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            node_data* n1 = board.node(0, 0);
+            node_data* n2 = board.node(10000, 0);
+            board.pad(footprint, n1, 1, 5000, 5000, 2000);
+            board.pad(footprint, n2, 2, 5000, 5000, 2000);
+            n1->net_id = 1;
+            n2->net_id = 2;
+            gate->link = footprint;
+            footprint->link = gate;
+            ostrel_test::registered_documents project({sheet.view, board.view});
+
+            board.make_active();
+            board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+            push(board.view, new change_pad_net_id(4, n1));
+            push(board.view, new change_pad_net_id(4, n2));
+            board.view->undo_stack.endMacro();
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            QCOMPARE(n1->net_id, 0);
+            ostrel_test::undo_step(board.view);
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 1);
+            QCOMPARE(n2->net_id, 2);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // The second gate of a part goes, then the footprint, which keeps its link to the
+    // first gate; the second gate comes back (its footprint away, so without link), then
+    // the footprint: both gates link it again.
+    void a_footprint_back_with_its_link_links_the_gate_that_came_back()
+    {
+        document_fixture sheet_a(document_fixture::SHEET);
+        myComponent* gate_a = sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        document_fixture sheet_b(document_fixture::SHEET);
+        myComponent* gate_b = sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        gate_a->idstamp = gate_b->idstamp = 5;
+        document_fixture board(document_fixture::BOARD);
+        myComponent* footprint =
+            board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("LM358"));
+        footprint->idstamp = 5;
+        gate_a->link = gate_b->link = footprint;
+        footprint->link = gate_a;
+        ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+
+        ostrel_test::select_objects(sheet_b.view, {}, {gate_b});
+        push(sheet_b.view, new delete_selection);
+        ostrel_test::select_objects(board.view, {}, {footprint});
+        push(board.view, new delete_selection);
+        ostrel_test::undo_step(sheet_b.view);
+        QVERIFY(!gate_b->link);
+        ostrel_test::undo_step(board.view);
+        QCOMPARE(gate_a->link, footprint);
+        QCOMPARE(gate_b->link, footprint);
+        QCOMPARE(footprint->link, gate_a);
+        CHECK_PROJECT();
+        ostrel_test::redo_step(board.view);
+        QVERIFY(!gate_a->link && !gate_b->link);
+        CHECK_PROJECT();
     }
 
     // --- delete_clean_up ---

@@ -248,6 +248,40 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // A drag flags what it moves; a command of the drag's commit may take some of it out
+    // (a node dragged onto another merges them and drops the wire between), and the end
+    // of the drag resets the flags of what is left in the document. Undone, what comes
+    // back is part of no drag.
+    void nothing_comes_back_moving_data()
+    {
+        QTest::addColumn<bool>("join");
+        QTest::newRow("join_node") << true;
+        QTest::newRow("delete_selection") << false;
+    }
+
+    void nothing_comes_back_moving()
+    {
+        QFETCH(bool, join);
+        document_fixture doc(document_fixture::SHEET);
+        node_data* k = doc.node(0, 0);
+        node_data* m = doc.node(0, 0);
+        object_data* joining = bounded_wire(doc, k, m);
+        bounded_wire(doc, m, doc.node(9000, 0));
+        for (object_data* o : doc.scene->objects()) o->moving = 1;
+        for (node_data* n : doc.view->nodes) n->moving = 1;
+        if (join) {
+            push(doc, new join_node(k, m));
+        } else {
+            ostrel_test::select_objects(doc.view, {joining});
+            push(doc, new delete_selection);
+        }
+        doc.view->view_reset_moving_flags();
+        ostrel_test::undo_step(doc.view);
+        CHECK_DOCUMENT(doc.view);
+        for (const object_data* o : doc.scene->objects()) QCOMPARE(int(o->moving), 0);
+        for (const node_data* n : doc.view->nodes) QCOMPARE(int(n->moving), 0);
+    }
+
     // A view whose history holds every kind done and every kind undone, torn down as the
     // main window does, scene first.
     void a_view_goes_with_every_kind_in_its_history()
