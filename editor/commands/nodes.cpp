@@ -249,7 +249,6 @@ void split_node::undo()
     }
     for (int i = still_wires.size(); i-- > 0;) {
         object_data* w = still_wires.at(i);
-        new_node->wires.removeAll(w);
         insert_wire(dragged, w, wire_indexes.value(i, -1));
         restore_ends(w, wire_ends.value(i, 0), dragged);
     }
@@ -266,7 +265,8 @@ disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_)
     new_node->point = pin->node1->point;
     // Wires selected with the pin move with it; the others stay where they are.
     for (object_data* w : pin->node1->wires)
-        if (w->selected != pin->selected) new_node->wires.append(w);
+        if (w->selected != pin->selected) moved_wires.append(w);
+    new_node->wires = moved_wires;
 }
 
 disconnect_pin::~disconnect_pin()
@@ -281,7 +281,8 @@ void disconnect_pin::redo()
     list_node(new_node);
     wire_indexes.clear();
     wire_ends.clear();
-    for (object_data* w : new_node->wires) {
+    new_node->wires = moved_wires;
+    for (object_data* w : moved_wires) {
         wire_ends.append(replace_ends(w, pin_node, new_node));
         wire_indexes.append(pin_node->wires.indexOf(w));
         pin_node->wires.removeAll(w);
@@ -294,8 +295,8 @@ void disconnect_pin::undo()
     if (!new_node) return;
     node_data* const pin_node = pin->node1;
     unlist_node(new_node);
-    for (int i = new_node->wires.size(); i-- > 0;) {
-        object_data* w = new_node->wires.at(i);
+    for (int i = moved_wires.size(); i-- > 0;) {
+        object_data* w = moved_wires.at(i);
         restore_ends(w, wire_ends.value(i, 0), pin_node);
         insert_wire(pin_node, w, wire_indexes.value(i, -1));
     }

@@ -117,6 +117,9 @@ public:
 private:
     object_data* pin;
     node_data* new_node = nullptr;
+    // The wires that go to the new node, in the order of its list when first done: a
+    // later rebuild may reorder that list, which must not pair a wire with another's ends.
+    QList<object_data*> moved_wires;
     QVector<int> wire_indexes; // each moved wire's entry in the pin node's list
     QVector<quint8> wire_ends;
     bool done = false;

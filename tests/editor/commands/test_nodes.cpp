@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/tables.h"
 #include "editor/commands/commands.h"
+#include "editor/selection.h"
 #include "editor/view.h"
 #include "model/scene.h"
 
@@ -332,6 +333,50 @@ private slots:
             QCOMPARE(stays->node1, n);
             push(v, new add_node(node_new()));
             CHECK_DOCUMENT(v);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    void a_pin_takes_its_wires_back_after_their_list_was_rebuilt()
+    {
+        const live_counts before = live_now();
+        {
+            document_fixture doc(document_fixture::SHEET);
+            myGraphicsView* v = doc.view;
+            node_data* n = doc.node(0, 0);
+            node_data* b = doc.node(0, 10000);
+            // Scene order: the wire ending at the pin comes first, the one starting there
+            // second; the pin node lists them the other way round, as edits leave it.
+            object_data* ends_here = doc.wire(b, n, LAYER_WIRE, 0);
+            object_data* starts_here = doc.wire(n, doc.node(10000, 0), LAYER_WIRE, 0);
+            n->wires = {starts_here, ends_here};
+            myComponent* u = doc.component(QStringLiteral("U"), QStringLiteral("U1"), QString());
+            object_data* pin = doc.pin(u, n, 1);
+            bound_all(doc);
+            ostrel_test::select_objects(v, {}, {u});
+
+            auto* detach = new disconnect_pin(pin);
+            push(v, detach);
+            node_data* fresh = detach->new_node_record();
+            QCOMPARE(fresh->wires, QList<object_data*>({starts_here, ends_here}));
+            // Taking a track out and back rebuilds the new node's list in scene order.
+            clear_marks();
+            starts_here->marked = 1;
+            push(v, new delete_clean_up);
+            starts_here->marked = 0;
+            ostrel_test::undo_step(v);
+            CHECK_DOCUMENT(v);
+
+            ostrel_test::undo_step(v);
+            CHECK_DOCUMENT(v);
+            QCOMPARE(starts_here->node1, n);
+            QCOMPARE(ends_here->node1, b);
+            QCOMPARE(ends_here->node2, n);
+            QCOMPARE(wires_of(n), QList<object_data*>({starts_here, ends_here}));
+            ostrel_test::redo_step(v);
+            CHECK_DOCUMENT(v);
+            QCOMPARE(starts_here->node1, fresh);
+            QCOMPARE(ends_here->node2, fresh);
         }
         QCOMPARE(live_now(), before);
     }
