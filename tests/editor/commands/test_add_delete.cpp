@@ -14,6 +14,8 @@
 #include "editor/view.h"
 #include "model/scene.h"
 
+#include <memory>
+
 using ostrel_test::document_fixture;
 using ostrel_test::live_counts;
 using ostrel_test::live_now;
@@ -38,6 +40,31 @@ struct sheet_row
     sheet_row()
     {
         for (object_data* o : doc.scene->objects()) o->update_bounds();
+    }
+};
+
+// A resistor's gate on a sheet linked both ways with its footprint on a board, whose two
+// pads stand on the nets given, the two registered as one project.
+struct linked_resistor
+{
+    document_fixture sheet{document_fixture::SHEET};
+    myComponent* gate = sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+    document_fixture board{document_fixture::BOARD};
+    myComponent* footprint = board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+    node_data* n1 = board.node(0, 0);
+    node_data* n2 = board.node(10000, 0);
+    std::unique_ptr<ostrel_test::registered_documents> project;
+
+    linked_resistor(qint32 net1, qint32 net2, qint32 idstamp = 0)
+    {
+        if (idstamp) gate->idstamp = footprint->idstamp = idstamp;
+        board.pad(footprint, n1, 1, 5000, 5000, 2000);
+        board.pad(footprint, n2, 2, 5000, 5000, 2000);
+        n1->net_id = net1;
+        n2->net_id = net2;
+        gate->link = footprint;
+        footprint->link = gate;
+        project = std::make_unique<ostrel_test::registered_documents>(QList<myGraphicsView*>{sheet.view, board.view});
     }
 };
 
@@ -466,21 +493,12 @@ private slots:
         const live_counts before = live_now();
         {
             ostrel_test::test_window window;
-            document_fixture sheet(document_fixture::SHEET);
-            myComponent* gate =
-                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            document_fixture board(document_fixture::BOARD);
-            myComponent* footprint =
-                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            node_data* n1 = board.node(0, 0);
-            node_data* n2 = board.node(10000, 0);
-            board.pad(footprint, n1, 1, 5000, 5000, 2000);
-            board.pad(footprint, n2, 2, 5000, 5000, 2000);
-            n1->net_id = 3;
-            n2->net_id = 5;
-            gate->link = footprint;
-            footprint->link = gate;
-            ostrel_test::registered_documents project({sheet.view, board.view});
+            linked_resistor fixture(3, 5);
+            document_fixture& sheet = fixture.sheet;
+            myComponent* gate = fixture.gate;
+            myComponent* footprint = fixture.footprint;
+            node_data* n1 = fixture.n1;
+            node_data* n2 = fixture.n2;
 
             ostrel_test::select_objects(sheet.view, {}, {gate});
             ROUND_TRIP(sheet.view, [&] { push(sheet.view, new delete_selection); });
@@ -540,23 +558,13 @@ private slots:
         const live_counts before = live_now();
         {
             ostrel_test::test_window window;
-            document_fixture sheet(document_fixture::SHEET);
-            myComponent* gate =
-                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            gate->idstamp = 2;
-            document_fixture board(document_fixture::BOARD);
-            myComponent* footprint =
-                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            footprint->idstamp = 2;
-            node_data* n1 = board.node(0, 0);
-            node_data* n2 = board.node(10000, 0);
-            board.pad(footprint, n1, 1, 5000, 5000, 2000);
-            board.pad(footprint, n2, 2, 5000, 5000, 2000);
-            n1->net_id = 3;
-            n2->net_id = 5;
-            gate->link = footprint;
-            footprint->link = gate;
-            ostrel_test::registered_documents project({sheet.view, board.view});
+            linked_resistor fixture(3, 5, 2);
+            document_fixture& sheet = fixture.sheet;
+            document_fixture& board = fixture.board;
+            myComponent* gate = fixture.gate;
+            myComponent* footprint = fixture.footprint;
+            node_data* n1 = fixture.n1;
+            node_data* n2 = fixture.n2;
             const QString sheet_before = ostrel_test::document_dump(sheet.view, ostrel_test::without_selection());
             const QString board_before = ostrel_test::document_dump(board.view, ostrel_test::without_selection());
 
@@ -651,21 +659,13 @@ private slots:
         const live_counts before = live_now();
         {
             ostrel_test::test_window window;
-            document_fixture sheet(document_fixture::SHEET);
-            myComponent* gate =
-                sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            document_fixture board(document_fixture::BOARD);
-            myComponent* footprint =
-                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
-            node_data* n1 = board.node(0, 0);
-            node_data* n2 = board.node(10000, 0);
-            board.pad(footprint, n1, 1, 5000, 5000, 2000);
-            board.pad(footprint, n2, 2, 5000, 5000, 2000);
-            n1->net_id = 1;
-            n2->net_id = 2;
-            gate->link = footprint;
-            footprint->link = gate;
-            ostrel_test::registered_documents project({sheet.view, board.view});
+            linked_resistor fixture(1, 2);
+            document_fixture& sheet = fixture.sheet;
+            document_fixture& board = fixture.board;
+            myComponent* gate = fixture.gate;
+            myComponent* footprint = fixture.footprint;
+            node_data* n1 = fixture.n1;
+            node_data* n2 = fixture.n2;
 
             board.make_active();
             board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
