@@ -69,7 +69,7 @@ bench)
     done
     ;;
 *)
-    echo "usage: $0 run|test|bench|soak [seconds]" >echo "usage: $0 run|test|bench" >&22
+    echo "usage: $0 run|test|bench|soak [seconds]" >&2
     exit 2
     ;;
 esac

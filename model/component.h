@@ -34,7 +34,8 @@ public:
     qint32 idstamp = 0;           // > 0 from the schematic, < 0 board only, 0 none
     myComponent* link = nullptr;  // the other side: gate <-> footprint
     // A footprint's pad nets, in pad order, when its part last left the schematics (the
-    // unlinking clears them): they come back when the part does.
+    // unlinking clears them): they come back when the part does. While the footprint is
+    // unlinked, a change of a pad's net (an update's undo or redo) is a change of these.
     QVector<qint32> unlinked_pad_nets;
     QPoint anchorpoint;
     qint32 partcount = 0;

@@ -370,10 +370,15 @@ void revert_links(link_changes& made)
         if (!listed.contains(c.component)) continue;
         if (c.component->link != c.after) continue;
         if (c.before && !listed.contains(c.before)) continue;
+        // An unlinking undone gives the pads the nets kept for the relinking: those it
+        // took, unless an update's undo or redo changed them while the footprint was
+        // unlinked.
+        const bool unlinking = !c.after && c.before && c.component->unlinked_pad_nets.size() == c.pad_nets.size();
+        const QVector<qint32>& nets = unlinking ? c.component->unlinked_pad_nets : c.pad_nets;
         c.component->link = c.before;
         const QList<node_data*> pads = pad_nodes(c.component);
-        for (int k = 0; k < pads.size() && k < c.pad_nets.size() && k < c.pad_nets_after.size(); ++k)
-            if (pads.at(k)->net_id == c.pad_nets_after.at(k)) pads.at(k)->net_id = c.pad_nets.at(k);
+        for (int k = 0; k < pads.size() && k < nets.size() && k < c.pad_nets_after.size(); ++k)
+            if (pads.at(k)->net_id == c.pad_nets_after.at(k)) pads.at(k)->net_id = nets.at(k);
     }
     made.clear();
 }

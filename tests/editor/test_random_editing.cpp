@@ -98,8 +98,10 @@ QString dumps_difference(const QStringList& expected, const QStringList& actual,
 // The open file as saved, byte for byte but for what no undo takes back because it is
 // found afresh whenever it is needed. A file keeps the nets that the board's copper had
 // when they were last spread from the pads: they are spread afresh first, as opening
-// the file spreads them. And it keeps the lines of the ground planes' last fill, which
-// the next fill replaces: those are left out.
+// the file spreads them. It keeps the lines of the ground planes' last fill, which the
+// next fill replaces, and the nets of the pads and vias drawn on a sheet, which are
+// those the last netlist computation numbered (each computation clears and numbers
+// every sheet node again, and nothing else reads them): those are left out.
 QByteArray saved(win_main* window, const QString& name)
 {
     if (board_view) window->rebuild_board_nets();
@@ -107,7 +109,19 @@ QByteArray saved(win_main* window, const QString& name)
     QString xml = QString::fromUtf8(unpacked(QDir(work_directory()).filePath(name)));
     static const QRegularExpression fill(QStringLiteral("(<groundplane [^>]*) lines=\"[^\"]*\""));
     xml.replace(fill, QStringLiteral("\\1"));
-    return xml.toUtf8();
+    static const QRegularExpression sheet(QStringLiteral("<document [^>]*type=\"sch\".*?</document>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression net(QStringLiteral("(<(?:pad|via) [^>]*) net=\"[^\"]*\""));
+    QString out;
+    int from = 0;
+    for (auto m = sheet.globalMatch(xml); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        out += xml.mid(from, found.capturedStart() - from);
+        out += found.captured().replace(net, QStringLiteral("\\1"));
+        from = found.capturedEnd();
+    }
+    out += xml.mid(from);
+    return out.toUtf8();
 }
 
 // The first line where two saves part; both go to the artifacts.

@@ -651,11 +651,28 @@ private slots:
     }
 
     // An update gives the pads new nets, the gate goes (its footprint's pads lose the
-    // nets), the update is undone (the pads get their first nets back), and then the
-    // gate's deletion: the pads keep the nets the undone update gave back, not the ones
-    // the update had set.
-    void a_gate_back_leaves_pad_nets_that_an_undone_update_gave_back()
+    // nets), the update is undone (the pads are to get their first nets back), and then
+    // the gate's deletion: the pads get the nets the undone update gave back, not the
+    // ones the update had set, also when the board's nets were rebuilt in between (which
+    // clears the pads of a footprint without its gate) and when the update was redone
+    // meanwhile.
+    void a_gate_back_takes_the_pad_nets_of_updates_undone_meanwhile_data()
     {
+        QTest::addColumn<bool>("rebuilt");
+        QTest::addColumn<bool>("redone");
+        QTest::addColumn<qint32>("net1");
+        QTest::addColumn<qint32>("net2");
+        QTest::newRow("update undone") << false << false << 1 << 2;
+        QTest::newRow("update undone, nets rebuilt") << true << false << 1 << 2;
+        QTest::newRow("update undone and redone, nets rebuilt") << true << true << 4 << 6;
+    }
+
+    void a_gate_back_takes_the_pad_nets_of_updates_undone_meanwhile()
+    {
+        QFETCH(bool, rebuilt);
+        QFETCH(bool, redone);
+        QFETCH(qint32, net1);
+        QFETCH(qint32, net2);
         const live_counts before = live_now();
         {
             ostrel_test::test_window window;
@@ -670,14 +687,40 @@ private slots:
             board.make_active();
             board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
             push(board.view, new change_pad_net_id(4, n1));
-            push(board.view, new change_pad_net_id(4, n2));
+            push(board.view, new change_pad_net_id(6, n2));
             board.view->undo_stack.endMacro();
             ostrel_test::select_objects(sheet.view, {}, {gate});
             push(sheet.view, new delete_selection);
             QCOMPARE(n1->net_id, 0);
             ostrel_test::undo_step(board.view);
+            CHECK_PROJECT();
+            if (rebuilt) window->rebuild_board_nets();
+            // A footprint without its gate carries no nets, whatever the update did.
+            QCOMPARE(n1->net_id, 0);
+            QCOMPARE(n2->net_id, 0);
+            if (redone) {
+                ostrel_test::redo_step(board.view);
+                CHECK_PROJECT();
+                if (rebuilt) window->rebuild_board_nets();
+                QCOMPARE(n1->net_id, 0);
+            }
             ostrel_test::undo_step(sheet.view);
             QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, net1);
+            QCOMPARE(n2->net_id, net2);
+            CHECK_PROJECT();
+            // And the whole history back and forth gives the same nets each way.
+            if (redone) {
+                ostrel_test::undo_step(board.view);
+                QCOMPARE(n1->net_id, 1);
+                QCOMPARE(n2->net_id, 2);
+                CHECK_PROJECT();
+            }
+            ostrel_test::redo_step(sheet.view);
+            QVERIFY(!footprint->link);
+            QCOMPARE(n1->net_id, 0);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet.view);
             QCOMPARE(n1->net_id, 1);
             QCOMPARE(n2->net_id, 2);
             CHECK_PROJECT();
