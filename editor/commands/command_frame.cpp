@@ -246,7 +246,7 @@ QList<node_data*> pad_nodes(const myComponent* c)
 // The component's link cleared; a footprint's pads give up their nets with it.
 void unlink(myComponent* c, link_changes& made)
 {
-    link_change change{c, c->link, nullptr, {}, {}};
+    link_change change{c, c->link, nullptr, {}, {}, c->unlinked_pad_nets};
     for (node_data* n : pad_nodes(c)) {
         change.pad_nets.append(n->net_id);
         change.pad_nets_after.append(0);
@@ -276,7 +276,7 @@ void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
                 sister = s;
         });
         if (sister) {
-            made.append({c, c->link, sister, {}, {}});
+            made.append({c, c->link, sister, {}, {}, {}});
             c->link = sister;
         } else {
             unlink(c, made);
@@ -298,7 +298,7 @@ void link_to_part(myComponent* c, link_changes& made)
     if (!board_view) return;
     // A footprint taking up its part again gets back the pad nets it lost with it.
     const auto relink = [&made](myComponent* which, myComponent* to) {
-        link_change change{which, which->link, to, {}, {}};
+        link_change change{which, which->link, to, {}, {}, {}};
         const QList<node_data*> pads = pad_nodes(which);
         if (!which->link && pads.size() == which->unlinked_pad_nets.size()) {
             for (int k = 0; k < pads.size(); ++k) {
@@ -355,7 +355,7 @@ void check_links(const QList<myComponent*>& entering, link_changes& made)
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
     if (!listed_components().contains(component)) return;
-    made.append({component, before, to, {}, {}});
+    made.append({component, before, to, {}, {}, {}});
     component->link = to;
 }
 
@@ -373,8 +373,10 @@ void revert_links(link_changes& made)
         // An unlinking undone gives the pads the nets kept for the relinking: those it
         // took, unless an update's undo or redo changed them while the footprint was
         // unlinked.
-        const bool unlinking = !c.after && c.before && c.component->unlinked_pad_nets.size() == c.pad_nets.size();
-        const QVector<qint32>& nets = unlinking ? c.component->unlinked_pad_nets : c.pad_nets;
+        const bool unlinking = !c.after && c.before && !c.pad_nets.isEmpty() &&
+                               c.component->unlinked_pad_nets.size() == c.pad_nets.size();
+        const QVector<qint32> nets = unlinking ? c.component->unlinked_pad_nets : c.pad_nets;
+        if (unlinking) c.component->unlinked_pad_nets = c.kept_before;
         c.component->link = c.before;
         const QList<node_data*> pads = pad_nodes(c.component);
         for (int k = 0; k < pads.size() && k < nets.size() && k < c.pad_nets_after.size(); ++k)

@@ -133,6 +133,9 @@ struct link_change
     // have given it its net back since.
     QVector<qint32> pad_nets;
     QVector<qint32> pad_nets_after;
+    // An unlinking replaces the nets the footprint keeps for its relinking; putting it
+    // back gives the pads those it keeps now and restores the ones it kept before.
+    QVector<qint32> kept_before;
 };
 using link_changes = QVector<link_change>;
 // Components leaving their document: every listed component linked to one of them is

@@ -728,6 +728,68 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // The gate goes (the footprint keeps its pads' nets for the part's return), another
+    // gate of the part comes (the footprint takes it, with those nets), an update gives
+    // the pads new nets and that gate goes too. Undoing it all gives every step its nets
+    // back: the first gate's return the nets of the first going, not of the second.
+    void a_part_unlinked_twice_gives_back_each_unlinkings_nets()
+    {
+        const live_counts before = live_now();
+        {
+            ostrel_test::test_window window;
+            linked_resistor fixture(1, 2, 7);
+            document_fixture& sheet = fixture.sheet;
+            document_fixture& board = fixture.board;
+            myComponent* gate = fixture.gate;
+            myComponent* footprint = fixture.footprint;
+            node_data* n1 = fixture.n1;
+            node_data* n2 = fixture.n2;
+
+            sheet.make_active();
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            auto* other = new myComponent;
+            other->alias = QStringLiteral("R");
+            other->name = QStringLiteral("R1");
+            other->value = QStringLiteral("1k");
+            other->idstamp = 7;
+            push(sheet.view, new add_component(other));
+            QCOMPARE(footprint->link, other);
+            QCOMPARE(n1->net_id, 1);
+            CHECK_PROJECT();
+            board.make_active();
+            board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+            push(board.view, new change_pad_net_id(4, n1));
+            push(board.view, new change_pad_net_id(6, n2));
+            board.view->undo_stack.endMacro();
+            sheet.make_active();
+            ostrel_test::select_objects(sheet.view, {}, {other});
+            push(sheet.view, new delete_selection);
+            QVERIFY(!footprint->link);
+            window->rebuild_board_nets();
+            CHECK_PROJECT();
+
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, other);
+            QCOMPARE(n1->net_id, 4);
+            QCOMPARE(n2->net_id, 6);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(n1->net_id, 1);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet.view);
+            QVERIFY(!footprint->link);
+            window->rebuild_board_nets();
+            CHECK_PROJECT();
+            ostrel_test::undo_step(sheet.view);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 1);
+            QCOMPARE(n2->net_id, 2);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // The second gate of a part goes, then the footprint, which keeps its link to the
     // first gate; the second gate comes back (its footprint away, so without link), then
     // the footprint: both gates link it again.
