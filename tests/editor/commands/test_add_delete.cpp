@@ -559,12 +559,7 @@ private slots:
         {
             ostrel_test::test_window window;
             linked_resistor fixture(3, 5, 2);
-            document_fixture& sheet = fixture.sheet;
-            document_fixture& board = fixture.board;
-            myComponent* gate = fixture.gate;
-            myComponent* footprint = fixture.footprint;
-            node_data* n1 = fixture.n1;
-            node_data* n2 = fixture.n2;
+            auto& [sheet, gate, board, footprint, n1, n2, project] = fixture;
             const QString sheet_before = ostrel_test::document_dump(sheet.view, ostrel_test::without_selection());
             const QString board_before = ostrel_test::document_dump(board.view, ostrel_test::without_selection());
 
@@ -677,12 +672,7 @@ private slots:
         {
             ostrel_test::test_window window;
             linked_resistor fixture(1, 2);
-            document_fixture& sheet = fixture.sheet;
-            document_fixture& board = fixture.board;
-            myComponent* gate = fixture.gate;
-            myComponent* footprint = fixture.footprint;
-            node_data* n1 = fixture.n1;
-            node_data* n2 = fixture.n2;
+            auto& [sheet, gate, board, footprint, n1, n2, project] = fixture;
 
             board.make_active();
             board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
@@ -738,12 +728,7 @@ private slots:
         {
             ostrel_test::test_window window;
             linked_resistor fixture(1, 2, 7);
-            document_fixture& sheet = fixture.sheet;
-            document_fixture& board = fixture.board;
-            myComponent* gate = fixture.gate;
-            myComponent* footprint = fixture.footprint;
-            node_data* n1 = fixture.n1;
-            node_data* n2 = fixture.n2;
+            auto& [sheet, gate, board, footprint, n1, n2, project] = fixture;
 
             sheet.make_active();
             ostrel_test::select_objects(sheet.view, {}, {gate});
