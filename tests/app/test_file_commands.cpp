@@ -126,9 +126,7 @@ private slots:
     void init()
     {
         reset_program_state();
-        current_path.clear();
-        current_file_name.clear();
-        for (QString& r : recent_files) r.clear();
+        forget_open_files();
         for (int i = 1; i <= 4; ++i) settings_store().remove(QStringLiteral("recent_file_%1").arg(i));
         settings_store().setValue(QStringLiteral("directory_prj"), dir.path());
         project_dir = dir.path();

@@ -1278,9 +1278,7 @@ private slots:
     void init()
     {
         reset_program_state();
-        current_path.clear();
-        current_file_name.clear();
-        for (QString& r : recent_files) r.clear();
+        forget_open_files();
     }
     void cleanup()
     {

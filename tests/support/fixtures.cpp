@@ -56,6 +56,13 @@ void reset_program_state()
     hit_cycle_index = 0;
 }
 
+void forget_open_files()
+{
+    current_path.clear();
+    current_file_name.clear();
+    for (QString& r : recent_files) r.clear();
+}
+
 live_counts live_now()
 {
     live_counts c;

@@ -17,6 +17,8 @@ namespace ostrel_test {
 // The program-wide state back to how start-up leaves it: factory settings in the live
 // globals, labelled tables, nothing open, a clean editor state.
 void reset_program_state();
+// No file open or opened before: the current path and name and the recent files empty.
+void forget_open_files();
 
 struct live_counts
 {

@@ -73,6 +73,18 @@ void push(myGraphicsView* view, QUndoCommand* command)
     view->undo_stack.push(command);
 }
 
+// What an update does to the pads of a linked resistor, in one undo step on the board:
+// the pads get the nets given.
+void update_pad_nets(linked_resistor& fixture, qint32 net1, qint32 net2)
+{
+    myGraphicsView* board = fixture.board.view;
+    fixture.board.make_active();
+    board->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
+    push(board, new change_pad_net_id(net1, fixture.n1));
+    push(board, new change_pad_net_id(net2, fixture.n2));
+    board->undo_stack.endMacro();
+}
+
 } // namespace
 
 class test_add_delete : public QObject
@@ -674,11 +686,7 @@ private slots:
             linked_resistor fixture(1, 2);
             auto& [sheet, gate, board, footprint, n1, n2, project] = fixture;
 
-            board.make_active();
-            board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
-            push(board.view, new change_pad_net_id(4, n1));
-            push(board.view, new change_pad_net_id(6, n2));
-            board.view->undo_stack.endMacro();
+            update_pad_nets(fixture, 4, 6);
             ostrel_test::select_objects(sheet.view, {}, {gate});
             push(sheet.view, new delete_selection);
             QCOMPARE(n1->net_id, 0);
@@ -742,11 +750,7 @@ private slots:
             QCOMPARE(footprint->link, other);
             QCOMPARE(n1->net_id, 1);
             CHECK_PROJECT();
-            board.make_active();
-            board.view->undo_stack.beginMacro(QStringLiteral("Update Netlist"));
-            push(board.view, new change_pad_net_id(4, n1));
-            push(board.view, new change_pad_net_id(6, n2));
-            board.view->undo_stack.endMacro();
+            update_pad_nets(fixture, 4, 6);
             sheet.make_active();
             ostrel_test::select_objects(sheet.view, {}, {other});
             push(sheet.view, new delete_selection);
