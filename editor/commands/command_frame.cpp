@@ -385,6 +385,17 @@ void revert_links(link_changes& made)
     made.clear();
 }
 
+qint32& pad_net_slot(node_data* node)
+{
+    const object_data* pad = node->terminal;
+    myComponent* footprint = pad && pad->type == OBJ_PAD ? pad->owner : nullptr;
+    if (footprint && !footprint->link) {
+        const int k = pad_nodes(footprint).indexOf(node);
+        if (k >= 0 && k < footprint->unlinked_pad_nets.size()) return footprint->unlinked_pad_nets[k];
+    }
+    return node->net_id;
+}
+
 void delete_component(myComponent* component)
 {
     qDeleteAll(component->objects);

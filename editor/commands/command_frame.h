@@ -150,6 +150,11 @@ void set_link(myComponent* component, myComponent* before, myComponent* to, link
 // Puts back, latest first, what is still as the change left it; then forgets the list.
 // A component no longer listed anywhere is not touched (it may be gone).
 void revert_links(link_changes& made);
+// Where the net of a pad's node is kept: on the node, or, while the pad's footprint has
+// no gate, with the nets the footprint gets back when its part returns. An unlinked
+// footprint's pads carry no net (the board nets clear them), so a change made then is
+// kept for the relinking instead of being lost with the next rebuild.
+qint32& pad_net_slot(node_data* node);
 
 // Deletes a component that a command owns, with its objects.
 void delete_component(myComponent* component);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/commands/command_frame.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -207,35 +208,9 @@ void change_wire_width::undo()
 
 change_pad_net_id::change_pad_net_id(qint32 net_, node_data* node_) : node(node_), net(net_) {}
 
-namespace {
-
-// Where the net of a pad's node is kept: on the node, or, while the pad's footprint has no
-// gate, with the nets the footprint gets back when its part returns. An unlinked
-// footprint's pads carry no net (the board nets clear them), so a change made then is
-// kept for the relinking instead of being lost with the next rebuild.
-qint32& pad_net_slot(node_data* node)
-{
-    const object_data* pad = node->terminal;
-    myComponent* footprint = pad && pad->type == OBJ_PAD ? pad->owner : nullptr;
-    if (footprint && !footprint->link && !footprint->unlinked_pad_nets.isEmpty()) {
-        int k = 0;
-        for (const object_data* o : footprint->objects) {
-            if (o->type != OBJ_PAD || !o->node1) continue;
-            if (o->node1 == node) {
-                if (k < footprint->unlinked_pad_nets.size()) return footprint->unlinked_pad_nets[k];
-                break;
-            }
-            ++k;
-        }
-    }
-    return node->net_id;
-}
-
-} // namespace
-
 void change_pad_net_id::swap_net()
 {
-    std::swap(pad_net_slot(node), net);
+    std::swap(commands::pad_net_slot(node), net);
     raise_view_flags(FLAG_RATSNEST);
 }
 
