@@ -157,9 +157,7 @@ void relist_nodes(const taken_nodes& nodes)
 taken_components unlist_components(const QSet<myComponent*>& which)
 {
     taken_components out = take_entries(active_view->components, which);
-    QSet<myComponent*> gone;
-    for (const taken<myComponent>& t : out) gone.insert(t.record);
-    remove_from_set(active_view->selected_components, gone);
+    for (const taken<myComponent>& t : out) active_view->selected_components.removeAll(t.record);
     return out;
 }
 
