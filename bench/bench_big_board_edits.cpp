@@ -155,33 +155,40 @@ bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all
     return true;
 }
 
-// The footprints alone: the tracks and vias out, and the nodes left without terminal.
-void strip_routing(myGraphicsView* view)
+// The synthetic board's footprints alone on the empty board of the project: its tracks
+// and vias never come in, nor the nodes they alone stood on.
+void add_footprints_only(synthetic_project& project, int footprints)
 {
-    const QVector<object_data*> all = active_scene->objects();
-    for (object_data* o : all)
-        if (o->type == OBJ_WIRE || o->type == OBJ_VIA) {
-            active_scene->remove_object(o);
-            delete o;
-        }
+    myGraphicsView* view = project.board;
+    const QVector<object_data*> made = build_synthetic_board(view, active_scene, footprints, false);
     QList<node_data*> kept;
     for (node_data* n : view->nodes) {
         n->wires.clear();
-        if (n->terminal && n->terminal->type == OBJ_VIA) n->terminal = nullptr;
-        if (n->terminal)
+        if (n->terminal && n->terminal->type == OBJ_PAD)
             kept.append(n);
         else
             delete n;
     }
     view->nodes = kept;
+    for (object_data* o : made)
+        if (o->type == OBJ_WIRE || o->type == OBJ_VIA)
+            delete o;
+        else
+            active_scene->insert_object(o);
+    for (object_data* o : active_scene->objects()) {
+        o->update_bounds();
+        project.bounds |= o->bounds;
+    }
 }
 
 bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
 {
+    const bool footprints_only = qgetenv("BENCH_BOARD") == "footprints";
     synthetic_project project;
-    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return false;
+    if (!build_synthetic_project(0, footprints_only ? 0 : footprints, shipped_font_folder(), &project))
+        return false;
     myGraphicsView* view = project.board;
-    if (qgetenv("BENCH_BOARD") == "footprints") strip_routing(view);
+    if (footprints_only) add_footprints_only(project, footprints);
     view->resize(800, 600);
     for (myComponent* c : view->components) c->update_bounds();
     std::printf("board: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
