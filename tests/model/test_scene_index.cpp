@@ -11,6 +11,7 @@
 #include "support/render_compare.h"
 #include "support/test_main.h"
 
+#include "gallery.h"
 #include "synthetic_board.h"
 
 #include "app/globals.h"
@@ -34,6 +35,7 @@
 #include <QPaintEvent>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <climits>
 
 using namespace ostrel_test;
@@ -295,6 +297,45 @@ private slots:
         QVERIFY(documents >= 2);
     }
 
+    void the_gallery_paints_the_same_through_the_index()
+    {
+        shipped_font font;
+        int documents = 0;
+        int lit = 0;
+        visit_gallery_documents([&](const QString& caption, myGraphicsScene* scene, const QRect& content) {
+            ++documents;
+            // The gallery's two zooms, and one that shows a corner of the document.
+            for (double zoom : {0.0025, 0.005, 0.02}) {
+                const QPointF centre = QRectF(content).center();
+                const QTransform m(zoom, 0, 0, zoom, 120 - centre.x() * zoom, 120 - centre.y() * zoom);
+                QImage pictures[2];
+                for (int through_index : {0, 1}) {
+                    myGraphicsScene::painting_uses_index = through_index;
+                    myGraphicsScene::small_objects_as_dots = false;
+                    QImage image(240, 240, QImage::Format_RGB32);
+                    image.fill(QColor(128, 128, 128));
+                    QPainter painter(&image);
+                    scene->draw_document(&painter, &m);
+                    painter.end();
+                    pictures[through_index] = image;
+                }
+                myGraphicsScene::painting_uses_index = true;
+                myGraphicsScene::small_objects_as_dots = true;
+                if (zoom == 0.005) {
+                    int drawn = 0;
+                    for (int y = 0; y < 240; ++y)
+                        for (int x = 0; x < 240; ++x) drawn += pictures[0].pixel(x, y) != qRgb(128, 128, 128);
+                    lit += drawn > 50;
+                }
+                const QString difference = image_difference(pictures[1], pictures[0]);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("%1 at %2: %3").arg(caption).arg(zoom).arg(difference)));
+            }
+        });
+        QVERIFY(documents >= 40);
+        QVERIFY2(lit >= 30, qPrintable(QString::number(lit)));
+    }
+
     void an_object_smaller_than_a_pixel_is_one_pixel_data()
     {
         QTest::addColumn<int>("kind");
@@ -381,6 +422,14 @@ private slots:
                        (b->anchorpoint - middle).manhattanLength();
             });
             for (int i = 0; i < 3; ++i) parts.at(i)->set_selected(1);
+            // And one beyond the left edge, which the drag brings into sight.
+            const QRectF seen = doc.view->mapToScene(doc.view->viewport()->rect()).boundingRect();
+            for (myComponent* c : parts)
+                if (c->anchorpoint.x() < seen.left() - 12000 && c->anchorpoint.x() > seen.left() - 40000 &&
+                    std::abs(c->anchorpoint.y() - middle.y()) < 20000) {
+                    c->set_selected(1);
+                    break;
+                }
             doc.view->view_collect_selected_nodes();
             drag_mode = quint8(mode);
             doc.view->view_set_mode(TOOL_SELECT);
@@ -413,7 +462,9 @@ private slots:
                     // The region is drawn with its corner at the offset given.
                     doc.view->viewport()->render(&shown, box.topLeft(), region);
                 }
-                OSTREL_COMPARE_IMAGES(shown, doc.view->viewport()->grab().toImage());
+                const QImage whole = doc.view->viewport()->grab().toImage();
+                OSTREL_COMPARE_IMAGES(shown, whole);
+                OSTREL_COMPARE_IMAGES(whole, grabbed(doc.view, false));
             }
             doc.view->viewport()->removeEventFilter(&painted);
             const QPoint last = press + QPoint(30 * 12, 14 * 12);
