@@ -224,6 +224,8 @@ private slots:
                     QVERIFY(!looked_up(doc.scene, board).contains(o));
                     doc.scene->put_object(o, place);
                 }
+                // Each listed object held once: nothing taken out stays behind.
+                QCOMPARE(doc.scene->spatial_index().size(), doc.scene->object_count());
                 for (int k = 0; k < 4; ++k) {
                     const QRect r = k == 0 ? board : some_rect();
                     const QVector<object_data*> expected = scanned(doc.scene, r);
@@ -334,6 +336,33 @@ private slots:
         });
         QVERIFY(documents >= 40);
         QVERIFY2(lit >= 30, qPrintable(QString::number(lit)));
+    }
+
+    void overlapping_terminals_keep_the_order_of_the_node_list_data()
+    {
+        QTest::addColumn<int>("solid");
+        QTest::addRow("outline pads") << 0;
+        QTest::addRow("solid pads") << 1;
+    }
+    void overlapping_terminals_keep_the_order_of_the_node_list()
+    {
+        QFETCH(int, solid);
+        pcb_pad_via_filled = quint8(solid);
+        document_fixture doc(document_fixture::BOARD);
+        // The pad's node comes first in the node list, the via first in the scene's list:
+        // terminals are drawn in the order of their nodes, so the via covers the pad.
+        node_data* under = doc.node(0, 0);
+        node_data* over = doc.node(3000, 1000);
+        doc.via(over, 8000, 3000);
+        myComponent* part = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+        doc.pad(part, under, 1, 9000, 7000, 0, LAYER_COPPER_TOP, LAYER_COPPER_TOP, PAD_RECTANGLE);
+        for (object_data* o : doc.scene->objects()) o->update_bounds();
+        show_view(doc.view);
+        doc.view->setTransform(QTransform::fromScale(0.02, 0.02));
+        doc.view->centerOn(1500, 500);
+        const QImage walked = grabbed(doc.view, false);
+        QVERIFY(lit_pixels(walked) > 100);
+        OSTREL_COMPARE_IMAGES(grabbed(doc.view, true), walked);
     }
 
     void an_object_smaller_than_a_pixel_is_one_pixel_data()
