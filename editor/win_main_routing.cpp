@@ -233,15 +233,16 @@ bool win_main::connection_check_junction(node_data* node)
     };
 
     // The first wire of the scene's list that the node splits. On a board's copper the
-    // index of the connection names the few wires whose bounds hold the point; only when
-    // several of them qualify does the list's order have to be looked up.
+    // index of the connection names the few wires that lie on the point (by extent: the
+    // bounds of a thin track may miss its own line); only when several of them qualify
+    // does the list's order have to be looked up.
     object_data* found = nullptr;
     copper_index* index = layer >= LAYER_COPPER_TOP && layer <= LAYER_COPPER_BOTTOM
                               ? scoped_copper_index(active_scene)
                               : nullptr;
     int candidates = 0;
     if (index)
-        index->visit_near(QRect(node->point, node->point), 0, [&](object_data* o, int) {
+        index->visit_at(node->point, [&](object_data* o, int) {
             if (!splits(o)) return true;
             found = o;
             return ++candidates < 2;

@@ -515,36 +515,95 @@ private slots:
         QCOMPARE(live_now(), before_all);
     }
 
-    // A route that starts in the middle of a track routes the track's net: the net's
-    // copper is highlighted, and the track is split where the route leaves it.
-    void starting_on_a_track_routes_its_net()
+    // A route that starts or ends in the middle of a track joins it there and routes the
+    // track's net, whatever the track's width and wherever it lies: a track of pen width 0,
+    // or of pen width 1 on the positive side of the axis, has bounds a unit beside its line.
+    // When it starts there, the net's copper is highlighted; either way the track is split
+    // where the route meets it, the route is one net with it and nothing is asked.
+    void joining_a_track_data()
     {
-        test_window w;
-        pcb board(w.window);
-        myGraphicsView* v = board.view;
-        object_data* a = board.pad(0, 0, 1);
-        object_data* b = board.pad(40000, 0, 1);
-        object_data* other = board.pad(0, 40000, 2);
-        document_fixture d(v, v->scene);
-        object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, 1500);
-        track->update_bounds();
-        message_recorder messages;
-        board.route_mode(LAYER_COPPER_TOP);
-        mouse_click(v, 20000, 0);
-        QVERIFY(!anchor_point.node);
-        QCOMPARE(v->routed_net, 1);
-        QCOMPARE(net_highlight, quint8(1));
-        QVERIFY(track->marked && a->marked && b->marked);
-        QVERIFY(!other->marked);
-        const QString before = dump(v);
-        mouse_move(v, pixel_of(v, 20000, 20000));
-        mouse_click(v, 20000, 20000);
-        QCOMPARE(messages.count(), 0);
-        QVERIFY(!v->scene->objects().contains(track));
-        QVERIFY(wire_between(v, QPoint(0, 0), QPoint(20000, 0)));
-        QVERIFY(wire_between(v, QPoint(20000, 0), QPoint(40000, 0)));
-        w->action_connection_exit->trigger();
-        check_route(v, 0, before);
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("line"); // y of a horizontal track, x of a vertical one
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("starts_on_it");
+        for (const bool starts : {true, false})
+            for (const double width : {0.0, 1.0, 1000.0})
+                for (const int line : {-20000, 0, 20000})
+                    QTest::addRow("%s on width %g at y %d", starts ? "starting" : "ending", width, line)
+                        << width << line << false << starts;
+        for (const bool starts : {true, false})
+            for (const double width : {0.0, 1.0})
+                for (const int line : {-20000, 20000})
+                    QTest::addRow("%s on vertical width %g at x %d", starts ? "starting" : "ending", width,
+                                  line)
+                        << width << line << true << starts;
+        QTest::newRow("starting on width 1500 at y 0") << 1500.0 << 0 << false << true;
+    }
+
+    void joining_a_track()
+    {
+        QFETCH(double, width);
+        QFETCH(int, line);
+        QFETCH(bool, vertical);
+        QFETCH(bool, starts_on_it);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            // along: position on the track, off: distance from its line, towards the
+            // middle of the view.
+            const auto at = [&](int along, int off) {
+                return vertical ? QPoint(line + off, along) : QPoint(along, line + off);
+            };
+            const int away = line > 0 ? -10000 : 10000;
+            object_data* a = board.pad(at(0, 0).x(), at(0, 0).y(), 1);
+            object_data* b = board.pad(at(40000, 0).x(), at(40000, 0).y(), 1);
+            object_data* other = board.pad(at(0, 2 * away).x(), at(0, 2 * away).y(), 2);
+            object_data* from =
+                starts_on_it ? nullptr : board.pad(at(20000, away).x(), at(20000, away).y(), 1);
+            document_fixture d(v, v->scene);
+            object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, width);
+            track->update_bounds();
+            message_recorder messages;
+            board.route_mode(LAYER_COPPER_TOP);
+
+            const QPoint meeting = at(20000, 0), off_track = at(20000, away);
+            const QPoint first = starts_on_it ? meeting : off_track;
+            const QPoint second = starts_on_it ? off_track : meeting;
+            mouse_click(v, first.x(), first.y());
+            QCOMPARE(v->routed_net, 1);
+            if (starts_on_it) {
+                QVERIFY(!anchor_point.node);
+                QCOMPARE(net_highlight, quint8(1));
+                QVERIFY(track->marked && a->marked && b->marked);
+                QVERIFY(!other->marked);
+            } else {
+                QCOMPARE(anchor_point.node, from->node1);
+            }
+            const QString before = dump(v);
+            mouse_move(v, pixel_of(v, second.x(), second.y()));
+            mouse_click(v, second.x(), second.y());
+            QCOMPARE(messages.count(), 0);
+            // Ending on the track ends the connection.
+            QCOMPARE(w->operation_in_progress, starts_on_it);
+            if (starts_on_it) w->action_connection_exit->trigger();
+
+            QVERIFY(!v->scene->objects().contains(track));
+            QCOMPARE(count_kind(v, OBJ_WIRE), 3);
+            QVERIFY(wire_between(v, at(0, 0), meeting));
+            QVERIFY(wire_between(v, meeting, at(40000, 0)));
+            QVERIFY(wire_between(v, meeting, off_track));
+            node_data* junction = node_at(v, meeting, LAYER_COPPER_TOP);
+            QVERIFY(junction);
+            QCOMPARE(junction->wires.size(), 3);
+            w->rebuild_board_nets();
+            QCOMPARE(junction->net_id, 1);
+            for (const object_data* o : v->scene->objects())
+                if (o->type == OBJ_WIRE) QCOMPARE(o->net_id, 1);
+            check_route(v, 0, before);
+        }
+        QCOMPARE(live_now(), before_all);
     }
 
     // A pad without a net routes as -1 and has no pads to point the rubber line at.
