@@ -293,13 +293,15 @@ void win_main::connection_finish_on_via()
         end_connection(v);
         return;
     }
-    // The node under the cursor before the final segment makes one of its own there.
-    click_point at = cursor_point;
     bool finished = false;
     if (!commit_segment(this, v, finished)) {
         anchor_point = previous_anchor;
         return;
     }
+    // The via stands where the final segment ends, on its end node: a node of its own
+    // beside it would leave the track a plain chain through the via's point, and chain
+    // walks (the detach of Delete and Update Netlist) would run on past the via.
+    click_point at = anchor_point;
     net_highlight = 0;
     dynamic_ratsnest.on = 0;
 
@@ -314,7 +316,7 @@ void win_main::connection_finish_on_via()
     via->point1 = QPoint(at.x, at.y);
     // A pad or via already standing there keeps its node: the new via stands beside it
     // on a node of its own, joined to it through their copper.
-    if (at.node && at.node->terminal) at.node = nullptr;
+    if (at.node->terminal) at.node = nullptr;
     node_data* n = at.node ? at.node : push_new_node(v, at);
     cursor_point.node = n;
     via->node1 = n;
