@@ -108,6 +108,12 @@ struct object_data
     // Recomputes bounds, and with them text_origin, number_origin, a wire's cached ends
     // and an ident's or value's text; then the owner's bounds. Reads the active view.
     void update_bounds();
+    // The area the object lies on, for look-ups of what stands at a place: its bounds,
+    // and for a wire the rectangle of its line too. A wire's bounds are cut toward zero
+    // from its half pen width, so those of a horizontal or vertical wire of pen width
+    // below 2 can miss its line by a unit (pen width 0 always, 1 on the positive side
+    // of the axis). The clearance test and everything drawn keep the bounds.
+    QRect extent() const;
     // Shifts point1, point2 and the vertices; nodes are moved by the caller, and a
     // ground plane's hatch stays where it was until the next fill.
     void move(qint32 dx, qint32 dy);
