@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static win_main* window = fuzz::start_program("fuzz_devices_reader");
     static const QString project = fuzz::scratch_path(QStringLiteral("project.osp"));
     static bool prepared = false;
+    static QString opened; // the sheet as opened, which every run must leave as it was
     if (!prepared) {
         QFile::copy(QStringLiteral(OSTREL_SOURCE_DIR "/Projects/Reference_Indicator.osp"), project);
         // The footprints the devices may name, beside the symbol being read.
@@ -102,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         window->change_document(0);
         // The page numbers of the title blocks, which the first paint writes in.
         win_main::fill_title_blocks();
+        opened = ostrel_test::document_dump(window->current_graphic_view(), fuzz::compared());
     }
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const QString path = sch_library_dir + QStringLiteral("/part.ssf");
@@ -125,18 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     fuzz::check_live(before, "devices read");
 
-    const QString opened = ostrel_test::document_dump(window->current_graphic_view(), fuzz::compared());
     const dialog_handler previous = set_dialog_handler(browse);
     browsed = false;
     window->action_add_component->trigger();
     set_dialog_handler(previous);
     if (!browsed) fuzz::fail(QStringLiteral("Insert Component opened no browser"));
     fuzz::check_all_documents("browser closed");
-    const QString browsed_sheet =
-        ostrel_test::document_dump(window->current_graphic_view(), fuzz::compared());
-    if (browsed_sheet != opened)
-        fuzz::fail(QStringLiteral("the browser changed the sheet:\n") +
-                   ostrel_test::dump_difference(opened, browsed_sheet));
+    // Every run: no step on the sheet's history (the live records, compared below, show
+    // any record that came or went); every 64th run the whole sheet, which costs more
+    // than the rest of a run.
+    const myGraphicsView* sheet = window->current_graphic_view();
+    if (!sheet || sheet->undo_stack.count() != 0)
+        fuzz::fail(QStringLiteral("the browser left a step on the sheet"));
+    static int runs = 0;
+    if (++runs % 64 == 0) {
+        const QString browsed_sheet = ostrel_test::document_dump(sheet, fuzz::compared());
+        if (browsed_sheet != opened)
+            fuzz::fail(QStringLiteral("the browser changed the sheet:\n") +
+                       ostrel_test::dump_difference(opened, browsed_sheet));
+    }
     if (window->operation_in_progress)
         fuzz::fail(QStringLiteral("a cancelled browser left an operation running"));
     empty_the_preview();

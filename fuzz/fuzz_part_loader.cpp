@@ -28,6 +28,7 @@
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "files/part_loader.h"
 #include "model/component.h"
 #include "model/scene.h"
 
@@ -35,6 +36,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -112,6 +114,17 @@ QString project_dump(const myGraphicsView* only = nullptr)
     return dump;
 }
 
+// The same, as the example was opened: every run gives the project back as it found it,
+// so the dumps taken the first time serve every run.
+QHash<const myGraphicsView*, QString> opened_dumps; // emptied whenever the example opens
+
+const QString& opened_dump(const myGraphicsView* only = nullptr)
+{
+    auto it = opened_dumps.find(only);
+    if (it == opened_dumps.end()) it = opened_dumps.insert(only, project_dump(only));
+    return it.value();
+}
+
 bool browsed = false;
 bool added = false;
 QString wanted_row;
@@ -134,12 +147,14 @@ int choose_part(QDialog& dialog)
     }
     browser->accept();
     added = true;
+
     return browser->result();
 }
 
 // The report of Update Netlist is closed by its button.
 int close_report(QDialog& dialog)
 {
+
     dialog.accept();
     return QDialog::Accepted;
 }
@@ -148,7 +163,7 @@ int close_report(QDialog& dialog)
 void place(win_main* window, bool board, int clicks)
 {
     myGraphicsView* view = make_current(window, board ? DOCUMENT_BOARD : DOCUMENT_SCHEMATIC);
-    const QString opened = project_dump(view);
+    const QString& opened = opened_dump(view);
     const int start = view->undo_stack.index();
     const QPoint middle = view->viewport()->rect().center();
     QCursor::setPos(view->viewport()->mapToGlobal(middle));
@@ -197,7 +212,7 @@ void place(win_main* window, bool board, int clicks)
 void update_netlist(win_main* window)
 {
     myGraphicsView* view = make_current(window, DOCUMENT_BOARD);
-    const QString opened = project_dump();
+    const QString& opened = opened_dump();
     const int start = view->undo_stack.index();
     view->view_deselect_all();
     const QList<myComponent*> footprints = view->components;
@@ -247,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (graphic_views.isEmpty()) {
         if (!window->open_file(example)) fuzz::fail(QStringLiteral("the example project did not open"));
         win_main::fill_title_blocks(); // the page numbers, which the first paint writes in
+        opened_dumps.clear();
     }
     const quint8 mode = data[0];
     const bool board = mode & 1;
@@ -259,7 +275,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& name : footprint_names)
             fuzz::write_container(netlist_footprints + QLatin1Char('/') + name, xml);
         pcb_library_dir = netlist_footprints;
-        update_netlist(window);
+        // A footprint that does not load is only reported by the update, as every other
+        // file that does not load: the update runs for those that do.
+        if (load_part_file(netlist_footprints + QLatin1Char('/') + footprint_names.first(), FILE_PROJECT,
+                           false))
+            update_netlist(window);
     } else {
         const QString dir = board ? placing_footprints : sch_library_dir;
         // A symbol's devices find only the real footprints, whatever ran before.

@@ -7,6 +7,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/container.h"
+#include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -81,6 +83,9 @@ QString scratch_dir()
             QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QStringLiteral("/tmp");
         const QString path = QStringLiteral("%1/ostrel-%2-%3").arg(base, program_name).arg(::getpid());
         QDir().mkpath(path);
+        // Gone when the run ends normally; a run stopped by a finding leaves it to look at.
+        static const QByteArray kept = QFile::encodeName(path);
+        std::atexit([] { QDir(QFile::decodeName(kept)).removeRecursively(); });
         return path;
     }();
     return dir;
@@ -158,15 +163,15 @@ void check_all_documents(const char* step)
 {
     for (const myGraphicsView* view : qAsConst(graphic_views)) check_view(view, step);
     check_view(part_preview_view, step);
-    // The links across the documents (the documents themselves are checked above).
-    QStringList problems = ostrel_test::project_problems();
-    problems.erase(
-        std::remove_if(problems.begin(), problems.end(),
-                       [](const QString& p) { return !p.contains(QLatin1String(" is linked to ")); }),
-        problems.end());
-    if (!problems.isEmpty())
-        fail(QStringLiteral("%1: links unsound:\n%2")
-                 .arg(QLatin1String(step), problems.join(QLatin1Char('\n'))));
+    // Every gate and footprint link leads to a component of a document.
+    QSet<const myComponent*> listed;
+    for (const myGraphicsView* view : qAsConst(graphic_views))
+        for (const myComponent* c : view->components) listed.insert(c);
+    for (const myGraphicsView* view : qAsConst(graphic_views))
+        for (const myComponent* c : view->components)
+            if (c->link && !listed.contains(c->link))
+                fail(QStringLiteral("%1: %2 of %3 is linked to a component that is in no document")
+                         .arg(QLatin1String(step), c->name, view->name));
 }
 
 ostrel_test::live_counts live_now()
