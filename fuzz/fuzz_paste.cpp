@@ -1,13 +1,13 @@
 // Pastes what a hostile file holds into clean documents, the way a user copies from one
 // file and pastes into another: the input is opened as a file (a project, a symbol or a
 // footprint); whatever the reader accepts is selected whole and copied, from the first
-// sheet and from the board (or from the library file's one document); the file is
-// closed, a clean file of the same type is opened (the example project, or a part of
-// the library) and each copy is pasted into the document of its kind, floated with the
-// mouse onto the point the first input byte picks and dropped by a click. Then the drop
-// is undone, redone and undone again through the window.
+// sheet and from the board (or from the library file's one document), and also cut
+// there, the cut undone, redone and undone. The file is closed, a clean file of the same
+// type is opened (the example project, or a part of the library) and each copy is pasted
+// into the document of its kind, floated with the mouse onto the point the first input
+// byte picks and dropped by a click; the drop is undone, redone and undone again.
 // After every step every document must be sound; each undo gives the document back as
-// it was opened, each redo as it was dropped; nothing may leak.
+// it was, each redo as it was after the step; nothing may leak.
 //
 // A first byte '<' means the whole input is the XML text; any other first byte picks
 // where the copies are dropped (the view's middle, or a node of the target) and the rest
@@ -85,16 +85,21 @@ myGraphicsView* make_current(win_main* window, int kind)
 
 // Select All (less a library file's labels) and Copy in the document of the kind; the
 // copy taken off the clipboard.
-bool copy_whole(win_main* window, int kind, kept_copy& kept)
+void select_whole(win_main* window, myGraphicsView* view)
 {
-    myGraphicsView* view = make_current(window, kind);
-    if (!view) return false;
     window->edit_select_all();
     if (file_type != FILE_PROJECT) {
         // A library file's ident and value labels are the part's own; Copy refuses them.
         for (object_data* o : view->scene->objects())
             if (!o->owner && (o->type == OBJ_IDENT || o->type == OBJ_VALUE)) o->set_selected(0);
     }
+}
+
+bool copy_whole(win_main* window, int kind, kept_copy& kept)
+{
+    myGraphicsView* view = make_current(window, kind);
+    if (!view) return false;
+    select_whole(window, view);
     window->edit_copy();
     fuzz::check_all_documents("copied");
     if (clipboard.objects.isEmpty() && clipboard.components.isEmpty()) return false;
@@ -122,6 +127,31 @@ void redo_all(win_main* window, myGraphicsView* view)
         fuzz::check_all_documents("redone");
         if (view->undo_stack.index() <= index) fuzz::fail(QStringLiteral("a redo did nothing"));
     }
+}
+
+// What the file gave is also cut whole from its own document, and the cut undone,
+// redone and undone: records the reader accepted must come and go with the commands.
+void cut_and_undo(win_main* window, int kind)
+{
+    myGraphicsView* view = make_current(window, kind);
+    if (!view) return;
+    const ostrel_test::dump_options options = fuzz::compared();
+    const QString before = ostrel_test::document_dump(view, options);
+    const int start = view->undo_stack.index();
+    select_whole(window, view);
+    window->edit_cut();
+    fuzz::check_all_documents("cut");
+    if (view->undo_stack.index() == start) return;
+    const QString cut = ostrel_test::document_dump(view, options);
+    undo_all(window, view, start);
+    if (ostrel_test::document_dump(view, options) != before)
+        fuzz::fail(QStringLiteral("undoing the cut did not give the document back:\n") +
+                   ostrel_test::dump_difference(before, ostrel_test::document_dump(view, options)));
+    redo_all(window, view);
+    if (ostrel_test::document_dump(view, options) != cut)
+        fuzz::fail(QStringLiteral("redoing the cut did not cut it again:\n") +
+                   ostrel_test::dump_difference(cut, ostrel_test::document_dump(view, options)));
+    undo_all(window, view, start);
 }
 
 // Paste, float to the point and drop; undone, redone and undone.
