@@ -108,8 +108,11 @@ win_main* start_program(const char* name)
         // A private settings store, so that no run touches the user's.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch_path(QStringLiteral("config"))));
         static QApplication app(argc, argv);
+        // OSTREL_FUZZ_MESSAGES=1 prints every box, to see what a replayed input met.
+        static const bool print_messages = qEnvironmentVariableIsSet("OSTREL_FUZZ_MESSAGES");
         set_message_handler([](const message_request& request) {
             shown_messages << request.title + QStringLiteral(": ") + request.text;
+            if (print_messages) std::fprintf(stderr, "message: %s\n", qPrintable(shown_messages.last()));
             return request.escape_button >= 0 ? request.escape_button : 0;
         });
         sch_library_dir = scratch_path(QStringLiteral("Library/SDT/.keep"));
