@@ -101,12 +101,12 @@ void win_report::write_summary()
     totals_label->setText(tr("%n Pad(s)", nullptr, pad_count) + QStringLiteral(", ") +
                           tr("%n Via(s)", nullptr, via_count) + QStringLiteral(", ") +
                           tr("%n Net(s)", nullptr, nets));
-    ratsnest_label->setText(tr("%n Active Ratsnests(s)", nullptr, active_count) + QStringLiteral(", ") +
-                            tr("%n Wired Ratsnests(s)", nullptr, wired_count));
+    ratsnest_label->setText(tr("%n Active Ratsnest(s)", nullptr, active_count) + QStringLiteral(", ") +
+                            tr("%n Wired Ratsnest(s)", nullptr, wired_count));
 
     if (message_list->count() == 0)
         message_list->insertItem(0, new QListWidgetItem(QIcon(QStringLiteral(":/Resources/information.png")),
-                                                        tr("Netlist updated succesfully")));
+                                                        tr("Netlist updated successfully")));
     message_list->addItem(QStringLiteral("-------------------------"));
     message_list->addItem(tr("%n Warning(s)", nullptr, warning_count) + QStringLiteral(", ") +
                           tr("%n Error(s)", nullptr, error_count));

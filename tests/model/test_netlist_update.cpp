@@ -209,7 +209,7 @@ private slots:
                      {QStringLiteral("-------------------------"),
                       QStringLiteral("%1 Warning(s), 0 Error(s)").arg(added.size()),
                       QStringLiteral("%1 Pad(s), 0 Via(s), 6 Net(s)").arg(board_pads()),
-                      QStringLiteral("%1 Active Ratsnests(s), 0 Wired Ratsnests(s)").arg(ratsnest.size())}));
+                      QStringLiteral("%1 Active Ratsnest(s), 0 Wired Ratsnest(s)").arg(ratsnest.size())}));
         // Nothing is routed: each net of k pads needs k - 1 lines.
         QCOMPARE(ratsnest.size(), board_pads() - example_nets.size());
 
@@ -234,7 +234,7 @@ private slots:
 
         // A second update finds nothing to do.
         const QString settled = e.settled_dump();
-        QCOMPARE(e.update().mid(0, 3), QStringList({QStringLiteral("Netlist updated succesfully"),
+        QCOMPARE(e.update().mid(0, 3), QStringList({QStringLiteral("Netlist updated successfully"),
                                                     QStringLiteral("-------------------------"),
                                                     QStringLiteral("0 Warning(s), 0 Error(s)")}));
         QCOMPARE(dump_difference(settled, e.settled_dump()), QString());
@@ -259,7 +259,7 @@ private slots:
         const QString old_value = part->value;
         part->value = QStringLiteral("2k2");
         const QStringList report = e.update();
-        QCOMPARE(report.first(), QStringLiteral("Netlist updated succesfully"));
+        QCOMPARE(report.first(), QStringLiteral("Netlist updated successfully"));
         myComponent* footprint = component_named(board_view, QStringLiteral("R3"));
         QCOMPARE(footprint->value, QStringLiteral("2k2"));
         // With that one value put back, the board is what it was.
