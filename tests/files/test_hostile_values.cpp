@@ -4,6 +4,8 @@
 // outside what their kind allows, and grid steps too fine for the text of a real. Each
 // refused value gives the reader's message and leaves nothing open; an Info document
 // opens without touching any file but its own project.
+#include "support/deadline.h"
+#include "support/dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -18,10 +20,12 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/reports.h"
 #include "model/scene.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -133,13 +137,22 @@ private:
     int fd_;
 };
 
-// Ends the test process if a load blocks, rather than letting it hang.
-class deadline
+using deadline = test_deadline;
+
+// The XML of the example project, as the reader gets it.
+QByteArray example_xml()
 {
-public:
-    explicit deadline(unsigned seconds) { alarm(seconds); }
-    ~deadline() { alarm(0); }
-};
+    QFile f(source_path(QStringLiteral("Projects/Reference_Indicator.osp")));
+    QByteArray xml;
+    if (f.open(QIODevice::ReadOnly)) container_unpack(f.readAll(), &xml);
+    return xml;
+}
+
+// The line on which the first occurrence of the text stands, from 1.
+int line_of(const QByteArray& xml, const QByteArray& text)
+{
+    return xml.left(xml.indexOf(text)).count('\n') + 1;
+}
 
 } // namespace
 
@@ -367,6 +380,70 @@ private slots:
         QCOMPARE(pcb_pad_shape, qint8(2));
         QCOMPARE(pcb_ident_height, 127);
         w->close_all_documents();
+    }
+
+    // A ground plane's grid finer than the object dialog's finest (10 thou) is refused:
+    // the fill's work grows with the square of 1/grid, and Update Netlist on the example
+    // board froze at grid 1. From 1000 up the plane reads and fills at once.
+    void a_plane_grid_below_the_finest_offered_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("grid");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("999") << QByteArray("999") << true;
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("-2500") << QByteArray("-2500") << true;
+        QTest::newRow("missing") << QByteArray() << true;
+        QTest::newRow("1000") << QByteArray("1000") << false;
+        QTest::newRow("1969, as stored") << QByteArray("1969") << false;
+    }
+    void a_plane_grid_below_the_finest_offered_is_refused()
+    {
+        QFETCH(QByteArray, grid);
+        QFETCH(bool, refused);
+        QByteArray xml = example_xml();
+        const QByteArray stored = " grid=\"1969\"";
+        QCOMPARE(xml.count(stored), 1);
+        const int line = line_of(xml, stored);
+        xml.replace(stored, grid.isNull() ? QByteArray() : " grid=\"" + grid + "\"");
+        const QString path = write_packed(dir.filePath(QStringLiteral("plane_grid.osp")), xml);
+
+        test_window w;
+        pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
+        message_recorder messages;
+        const deadline limit(120);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(w->open_file(path), !refused);
+        if (refused) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text,
+                     QStringLiteral(
+                         "File %1\nParse error at line %2 in XML data:\nWrong attribute value (grid=%3).")
+                         .arg(path, QString::number(line), QString::fromLatin1(grid)));
+            expect_nothing_open(w.window);
+            return;
+        }
+        QCOMPARE(messages.count(), 0);
+        // Update Netlist on the board fills the plane.
+        for (int tab = 0; tab < w->document_tabs->count(); ++tab)
+            if (w->document_tabs->widget(tab) == board_view) w->document_tabs->setCurrentIndex(tab);
+        QCOMPARE(active_view, board_view);
+        object_data* plane = nullptr;
+        for (object_data* o : board_view->scene->objects())
+            if (o->type == OBJ_GROUNDPLANE) plane = o;
+        QVERIFY(plane);
+        QCOMPARE(plane->width, grid.toInt());
+        plane->lines.clear();
+        dialog_answers answers;
+        answers.then([](QDialog& d) {
+            QVERIFY(qobject_cast<win_report*>(&d));
+            d.accept();
+        });
+        w->documents_update_netlist();
+        QCOMPARE(answers.titles.size(), 1);
+        QVERIFY(plane->lines.size() > 100);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // A grid step is written so that it reads back as the same number; the usual steps
