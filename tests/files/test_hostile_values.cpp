@@ -15,6 +15,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/container.h"
+#include "files/html_nesting.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
 #include "model/component.h"
@@ -29,8 +30,10 @@
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -244,6 +247,158 @@ private slots:
         QStringList opened = watch.opened();
         opened.removeAll(QStringLiteral("notes.osp"));
         QCOMPARE(opened, QStringList());
+        w->close_all_documents();
+    }
+
+    // Qt's rich-text import takes time exponential in the depth of nested tables and
+    // quadratic in the depth of other elements: an Info document nested too deep is
+    // refused as it is read, and one within the limits opens and lays out at once. The
+    // depths are those Qt's parser builds, whatever the text looks like.
+    void info_documents_nested_too_deep_are_refused_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("refused");
+        const auto nested = [](const char* open, const char* close, int n, const char* inside = "x") {
+            return QString::fromLatin1(open).repeated(n) + QLatin1String(inside) +
+                   QString::fromLatin1(close).repeated(n);
+        };
+        const char* table = "<table><tr><td>";
+        const char* table_end = "</td></tr></table>";
+        QTest::newRow("8 nested tables") << nested(table, table_end, 8) << false;
+        QTest::newRow("9 nested tables") << nested(table, table_end, 9) << true;
+        QTest::newRow("100 nested divs") << nested("<div>", "</div>", 100) << false;
+        QTest::newRow("101 nested divs") << nested("<div>", "</div>", 101) << true;
+        QTest::newRow("100 nested lists") << nested("<ul>", "</ul>", 100) << false;
+        QTest::newRow("101 nested lists") << nested("<ul>", "</ul>", 101) << true;
+        QTest::newRow("3000 nested lists of an item each") << nested("<ul><li>", "</li></ul>", 1500) << true;
+        QTest::newRow("a line break 100 deep") << nested("<div>", "</div>", 99, "<br>") << false;
+        QTest::newRow("a line break 101 deep") << nested("<div>", "</div>", 100, "<br>") << true;
+
+        // The parser's own reading of a tag.
+        QTest::newRow("9 tables in capitals, never closed")
+            << QStringLiteral("<TABLE><TR><TD>").repeated(9) << true;
+        QTest::newRow("9 tables spelled with character references")
+            << nested("<t&#97;ble><tr><td>", "</td></tr></t&#x61;ble>", 9) << true;
+        QTest::newRow("9 tables with quoted names")
+            << nested("<\"table\"><tr><td>", "</td></tr></table>", 9) << true;
+        QTest::newRow("9 tables with blanks before their names") << nested("< table><tr><td>", "", 9) << true;
+        QTest::newRow("101 unknown elements never closed") << QStringLiteral("<x>").repeated(101) << true;
+        QTest::newRow("100 unknown elements never closed") << QStringLiteral("<x>").repeated(100) << false;
+        QTest::newRow("closing tags that name nothing open close nothing")
+            << QStringLiteral("<div></span>").repeated(101) << true;
+
+        // What the parser does not nest.
+        QTest::newRow("8 tables and 9 more in a comment")
+            << nested(table, table_end, 8,
+                      "<!-- <table><table><table><table><table><table><table><table><table> -->")
+            << false;
+        QTest::newRow("20 tables after a comment that never ends")
+            << QStringLiteral("<p>x</p><!-- ") + nested(table, table_end, 20) << false;
+        QTest::newRow("8 tables and 9 more in attribute values")
+            << nested(table, table_end, 8,
+                      "<span title=\"<table><table><table>\" alt='<table><table><table>'>"
+                      "<a name=\"<table><table><table>\">x</a></span>")
+            << false;
+        QTest::newRow("20 tables in an attribute value that never ends")
+            << QStringLiteral("<p title=\"") + nested(table, table_end, 20) << false;
+        QTest::newRow("300 line breaks, images, rules and meta elements")
+            << QStringLiteral("<br><img src=\"x.png\"><hr><meta name=\"a\">").repeated(75) << false;
+        QTest::newRow("300 paragraphs without end tags") << QStringLiteral("<p>x").repeated(300) << false;
+        QTest::newRow("300 list items without end tags")
+            << QStringLiteral("<ul>") + QStringLiteral("<li>x").repeated(300) + QStringLiteral("</ul>")
+            << false;
+        QTest::newRow("300 paragraphs that end the bold text before them")
+            << QStringLiteral("<p><b>x").repeated(300) << false;
+        QTest::newRow("300 cells of one row without end tags")
+            << QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(300) +
+                   QStringLiteral("</table>")
+            << false;
+        QTest::newRow("300 self-closed divs") << QStringLiteral("<div/>").repeated(300) << false;
+
+        // The import nests deeper than the HTML: a cell outside any row gets a table of
+        // its own, and a table left without cells keeps the next one inside the last.
+        QTest::newRow("13 tables that the import nests, 2 in the HTML")
+            << QStringLiteral("<table>") + QStringLiteral("<td></table>").repeated(12) +
+                   QStringLiteral("<td>x")
+            << true;
+        QTest::newRow("8 tables that the import nests, 2 in the HTML")
+            << QStringLiteral("<table>") + QStringLiteral("<td></table>").repeated(7) +
+                   QStringLiteral("<td>x")
+            << false;
+    }
+
+    void info_documents_nested_too_deep_are_refused()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, refused);
+        const QString path = write_packed(dir.filePath(QStringLiteral("nested.osp")), info_document(html));
+        test_window w;
+        w->resize(800, 600);
+        message_recorder messages;
+        const deadline limit(120);
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = w->open_file(path);
+        if (refused) {
+            QVERIFY(!opened);
+            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text,
+                     QStringLiteral(
+                         "File %1\nParse error at line 4 in XML data:\nWrong attribute value (html=%2%3).")
+                         .arg(path, html.left(40), QChar(0x2026)));
+            expect_nothing_open(w.window);
+            return;
+        }
+        QVERIFY(opened);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(info_editors.size(), 1);
+        // Laid out in full, as showing and printing it would.
+        QTextEdit* editor = info_editors.first();
+        editor->resize(600, 400);
+        QVERIFY(editor->document()->size().isValid());
+        QVERIFY(!editor->grab().isNull());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        w->close_all_documents();
+    }
+
+    // What the Info editor itself writes always opens: here 8 nested tables, a list of
+    // three levels and formatted text, saved and read back through the real files.
+    void an_info_document_the_program_wrote_opens()
+    {
+        test_window w;
+        file_type = FILE_PROJECT;
+        w->add_document(2, QStringLiteral("Notes"));
+        QTextCursor cursor(active_editor->document());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("Heading"), bold);
+        cursor.insertBlock();
+        for (int level = 1; level <= 3; ++level) {
+            QTextListFormat list;
+            list.setIndent(level);
+            cursor.insertList(list);
+            cursor.insertText(QStringLiteral("item %1").arg(level));
+        }
+        cursor.insertBlock();
+        for (int depth = 0; depth < 8; ++depth) {
+            cursor.insertTable(2, 2);
+            cursor.insertText(QStringLiteral("cell %1").arg(depth));
+        }
+        const QString text = active_editor->toPlainText();
+        const QString path = dir.filePath(QStringLiteral("written.osp"));
+        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+
+        message_recorder messages;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(w->open_file(path));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(info_editors.size(), 1);
+        QCOMPARE(info_editors.first()->toPlainText(), text);
+        QCOMPARE(imported_table_depth(info_editors.first()->toHtml(), 100), 8);
+        QVERIFY(info_editors.first()->document()->size().isValid());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         w->close_all_documents();
     }
 
