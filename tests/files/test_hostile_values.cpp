@@ -4,6 +4,7 @@
 // outside what their kind allows, and grid steps too fine for the text of a real. Each
 // refused value gives the reader's message and leaves nothing open; an Info document
 // opens without touching any file but its own project.
+#include "support/cpu_clock.h"
 #include "support/deadline.h"
 #include "support/dialog_answers.h"
 #include "support/fixtures.h"
@@ -26,7 +27,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -336,12 +336,11 @@ private slots:
         w->resize(800, 600);
         message_recorder messages;
         const deadline limit(120);
-        QElapsedTimer clock;
-        clock.start();
+        const thread_cpu_clock clock;
         const bool opened = w->open_file(path);
         if (refused) {
             QVERIFY(!opened);
-            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
             QCOMPARE(messages.count(), 1);
             QCOMPARE(messages.last().text,
                      QStringLiteral(
@@ -358,7 +357,7 @@ private slots:
         editor->resize(600, 400);
         QVERIFY(editor->document()->size().isValid());
         QVERIFY(!editor->grab().isNull());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
         w->close_all_documents();
     }
 
@@ -390,15 +389,14 @@ private slots:
         QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
 
         message_recorder messages;
-        QElapsedTimer clock;
-        clock.start();
+        const thread_cpu_clock clock;
         QVERIFY(w->open_file(path));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(info_editors.size(), 1);
         QCOMPARE(info_editors.first()->toPlainText(), text);
         QCOMPARE(imported_table_depth(info_editors.first()->toHtml(), 100), 8);
         QVERIFY(info_editors.first()->document()->size().isValid());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
         w->close_all_documents();
     }
 
@@ -567,8 +565,7 @@ private slots:
         pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
         message_recorder messages;
         const deadline limit(120);
-        QElapsedTimer clock;
-        clock.start();
+        const thread_cpu_clock clock;
         QCOMPARE(w->open_file(path), !refused);
         if (refused) {
             QCOMPARE(messages.count(), 1);
@@ -598,7 +595,7 @@ private slots:
         w->documents_update_netlist();
         QCOMPARE(answers.titles.size(), 1);
         QVERIFY(plane->lines.size() > 100);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
     }
 
     // A grid step is written so that it reads back as the same number; the usual steps

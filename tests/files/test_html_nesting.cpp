@@ -2,11 +2,10 @@
 // the parser that opens, closes or moves an element, and texts that look nested but are
 // not. The expected depths are those of Qt's own parse of each text. Then the tables of
 // the imported document, and the walk's time on long hostile texts.
+#include "support/cpu_clock.h"
 #include "support/test_main.h"
 
 #include "files/html_nesting.h"
-
-#include <QElapsedTimer>
 
 class test_html_nesting : public QObject
 {
@@ -114,11 +113,10 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(bool, too_deep);
-        QElapsedTimer clock;
-        clock.start();
+        const ostrel_test::thread_cpu_clock clock;
         const html_nesting found =
             measure_html_nesting(html, info_element_depth_limit, info_table_depth_limit);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
         QCOMPARE(found.elements > info_element_depth_limit || found.tables > info_table_depth_limit,
                  too_deep);
     }

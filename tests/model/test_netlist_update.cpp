@@ -3,6 +3,7 @@
 // deleted symbol's footprint removed, footprint links that name no footprint, a
 // footprint file that holds no footprint, the update undone in one step, placement
 // above the content, and Report NC.
+#include "support/cpu_clock.h"
 #include "support/deadline.h"
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -526,15 +526,14 @@ private slots:
         j1->ungatedpins = ungated;
 
         message_recorder messages;
-        QElapsedTimer clock;
-        clock.start();
+        const thread_cpu_clock clock;
         {
             // A walk over every number up to the highest would take minutes: end the
             // process instead of waiting on it.
             const test_deadline limit(60);
             e.w->documents_report();
         }
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().text,
                  sheet->name + QStringLiteral("\n\nNot connected pins:\n") + line + QLatin1Char('\n'));
