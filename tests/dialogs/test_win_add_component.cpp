@@ -561,6 +561,8 @@ private slots:
 
         test_window w;
         open_project(w.window, {DOCUMENT_SCHEMATIC});
+        // The symbol holds devices only: the preview refuses it with its message.
+        message_recorder messages;
         win_add_component browser(w.window, modal_dialog_flags, false);
         dialog_answers answers;
         answers.then([&](QDialog& d) {
