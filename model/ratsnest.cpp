@@ -91,6 +91,11 @@ private:
         }
     };
 
+    // Nets of a few pads compare every remaining pad with every tree pad, as the rule
+    // reads: cheaper than a grid and a heap, and most nets are that small.
+    static constexpr int small_net = 16;
+    void build_small(const net_pad* first, int n);
+
     void group_islands();
     void index_pads();
     int cell_x(qint64 x) const { return int(std::clamp<qint64>((x - x0_) >> shift_, 0, nx_ - 1)); }
@@ -253,11 +258,46 @@ void net_tree::look_up(int tree, qint64 reach)
     push({std::min(r2 + 1, far_distance), -1, tree, 2 * r});
 }
 
+void net_tree::build_small(const net_pad* first, int n)
+{
+    std::vector<int>& remaining = island_pads_;
+    remaining.clear();
+    tree_.clear();
+    for (int i = 0; i < n; ++i) (first[i].island == first[0].island ? tree_ : remaining).push_back(i);
+    while (!remaining.empty()) {
+        qint64 best = no_distance;
+        int r_best = 0, t_best = 0;
+        for (int r : remaining)
+            for (int t : tree_) {
+                const qint64 d = squared_distance(first[r].at, first[t].at);
+                if (d < best) {
+                    best = d;
+                    r_best = r;
+                    t_best = t;
+                }
+            }
+        ratsnest.append({first->net, first[r_best].node, first[t_best].node});
+        const qint32 island = first[r_best].island;
+        size_t kept = 0;
+        for (int r : remaining) {
+            if (first[r].island == island)
+                tree_.push_back(r);
+            else
+                remaining[kept++] = r;
+        }
+        remaining.resize(kept);
+    }
+}
+
 void net_tree::build(const net_pad* first, const net_pad* last)
 {
     if (first == last) return;
-    pads_ = first;
     const int n = int(last - first);
+    if (n <= small_net) {
+        build_small(first, n);
+        return;
+    }
+    pads_ = first;
     at_.resize(size_t(n));
     for (int i = 0; i < n; ++i) at_[size_t(i)] = first[i].at;
     group_islands();
