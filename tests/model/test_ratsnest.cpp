@@ -244,9 +244,10 @@ private slots:
         QTest::newRow("many nets") << many_nets;
         // Pads a few grid steps apart on a small board: equal distances everywhere.
         random_board_shape ties;
+        ties.footprints = 60;
         ties.grid = 5000;
         ties.extent = 8;
-        ties.nets = 4;
+        ties.nets = 3;
         QTest::newRow("ties on a coarse grid") << ties;
         random_board_shape huge;
         huge.footprints = 250;
