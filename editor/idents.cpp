@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 bool is_pin_kind(quint8 type)
@@ -126,22 +128,95 @@ int win_main::first_free_pad_number(bool include_paste)
 
 // --- The paste buffer renumbered ---
 
+namespace {
+
+// For the aliases of the paste buffer's parts, the numbers n whose ident alias + n is
+// taken. An ident is the text of its alias and the decimal number, so each ident is
+// read once, as a number behind one of the aliases, instead of every ident going into
+// a set of texts that each try is looked up in: on a board of forty thousand parts
+// that set cost more than the whole drop of a paste.
+class taken_numbers
+{
+public:
+    // Numbers above the bound are never asked for.
+    taken_numbers(const QStringList& aliases, qint64 bound) : aliases_(aliases), bound_(bound)
+    {
+        taken_.resize(size_t(aliases.size()));
+        for (int a = 0; a < aliases.size(); ++a) {
+            const int length = aliases.at(a).size();
+            if (length >= int(by_length_.size())) by_length_.resize(size_t(length) + 1);
+            by_length_[size_t(length)].push_back(a);
+        }
+    }
+
+    // Counts the ident for every alias it is alias + n of (R11 is R + 11 and R1 + 1).
+    void note(const QString& ident)
+    {
+        const int length = ident.size();
+        int digits = 0;
+        while (digits < length && is_decimal(ident.at(length - 1 - digits))) ++digits;
+        for (int a_length = length - digits; a_length < length; ++a_length) {
+            // Decimal numbers have no leading zero; more digits than a bound can have
+            // name no number asked for.
+            if (a_length >= int(by_length_.size()) || ident.at(a_length) == QLatin1Char('0')) continue;
+            if (length - a_length > 18) continue;
+            qint64 n = 0;
+            for (int i = a_length; i < length; ++i) n = n * 10 + (ident.at(i).unicode() - '0');
+            if (n > bound_) continue;
+            for (int a : by_length_[size_t(a_length)])
+                if (ident.startsWith(aliases_.at(a))) {
+                    std::vector<char>& taken = taken_[size_t(a)];
+                    if (taken.size() <= size_t(n)) taken.resize(size_t(n) + 1, 0);
+                    taken[size_t(n)] = 1;
+                }
+        }
+    }
+
+    bool taken(int alias, qint64 n) const
+    {
+        const std::vector<char>& t = taken_[size_t(alias)];
+        return size_t(n) < t.size() && t[size_t(n)];
+    }
+
+private:
+    static bool is_decimal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    QStringList aliases_;
+    qint64 bound_;
+    std::vector<std::vector<int>> by_length_; // alias indexes by the alias's length
+    std::vector<std::vector<char>> taken_;    // per alias, by number
+};
+
+} // namespace
+
 void paste_renumber()
 {
     if (file_type == FILE_PROJECT) {
         // Emptied first, so that the copies do not keep each other from their old idents.
         for (myComponent* c : qAsConst(paste_buffer.components)) c->name.clear();
         // What first_free_ident gives each part in turn, with the parts before it counted:
-        // the set only grows, so the search of an alias goes on where it stopped.
-        QSet<QString> used = used_idents(false);
-        QHash<QString, qint64> next_of_alias;
+        // the taken idents only grow, so the search of an alias goes on where it stopped.
+        QStringList aliases;
+        QHash<QString, int> alias_index;
+        qint64 idents = paste_buffer.components.size();
+        for (const myComponent* c : qAsConst(paste_buffer.components))
+            if (!alias_index.contains(c->alias)) {
+                alias_index.insert(c->alias, aliases.size());
+                aliases.append(c->alias);
+            }
+        for (const myGraphicsView* v : qAsConst(graphic_views)) idents += v->components.size();
+        // An alias's search passes at most every ident taken.
+        taken_numbers taken(aliases, idents + 1);
+        for (const myGraphicsView* v : qAsConst(graphic_views))
+            for (const myComponent* c : v->components) taken.note(c->name);
+        std::vector<qint64> next_of_alias(size_t(aliases.size()), 1);
         for (myComponent* c : qAsConst(paste_buffer.components)) {
-            qint64 n = next_of_alias.value(c->alias, 1);
-            QString ident = c->alias + QString::number(n);
-            while (used.contains(ident)) ident = c->alias + QString::number(++n);
-            c->name = ident;
-            used.insert(ident);
-            next_of_alias.insert(c->alias, n + 1);
+            const int a = alias_index.value(c->alias);
+            qint64 n = next_of_alias[size_t(a)];
+            while (taken.taken(a, n)) ++n;
+            c->name = c->alias + QString::number(n);
+            taken.note(c->name);
+            next_of_alias[size_t(a)] = n + 1;
             // The ident label shows the new text, which may be longer or shorter.
             for (object_data* o : qAsConst(c->objects))
                 if (o->type == OBJ_IDENT) o->update_bounds();

@@ -13,9 +13,9 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/pointer_index.h"
 #include "model/scene.h"
 
-#include <QSet>
 #include <QVector>
 
 namespace {
@@ -127,15 +127,11 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
 void myGraphicsView::view_collect_selected_nodes()
 {
     QList<node_data*> collected;
-    QSet<node_data*> seen;
-    // Room for every node a large selection brings, so that the set is never rebuilt.
-    seen.reserve(2 * selected_objects.size() + 4 * selected_components.size());
+    // Room for every node a large selection brings, so that the index never grows.
+    pointer_index<node_data> seen(2 * selected_objects.size() + 4 * selected_components.size());
     collected.reserve(selected_nodes.size());
     const auto take = [&](node_data* n) {
-        if (n && !seen.contains(n)) {
-            seen.insert(n);
-            collected.append(n);
-        }
+        if (n && seen.insert(n, 0)) collected.append(n);
     };
     const auto take_object = [&](const object_data* o) {
         if (o->type == OBJ_WIRE) {

@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "model/node_data.h"
+#include "model/selection_list.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -65,8 +66,8 @@ public:
     myComponent* library_component = nullptr;
     QList<myComponent*> components;
     QList<node_data*> nodes;
-    QList<object_data*> selected_objects;
-    QList<myComponent*> selected_components;
+    selection_list<object_data> selected_objects;
+    selection_list<myComponent> selected_components;
     QList<node_data*> selected_nodes;
     myGraphicsScene* scene = nullptr;
     object_data* edit_wire = nullptr;

@@ -38,7 +38,7 @@ void myComponent::set_selected(quint8 flag)
     if (active_view) {
         active_view->selection_rect_dirty = 1;
         // As for objects: the list holds exactly the components whose flag is set.
-        QList<myComponent*>& list = active_view->selected_components;
+        selection_list<myComponent>& list = active_view->selected_components;
         if (flag)
             list.append(this);
         else
@@ -115,4 +115,9 @@ bool myComponent::matches_footprint(const myComponent* footprint) const
     for (int n : ungated_pin_numbers())
         if (!footprint->find_pad(n)) return false;
     return true;
+}
+
+qint32& selection_slot_of(myComponent* record)
+{
+    return record->selection_slot;
 }

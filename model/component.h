@@ -40,6 +40,7 @@ public:
     QPoint anchorpoint;
     qint32 partcount = 0;
     qint32 part = 0;              // gate number 1..partcount
+    qint32 selection_slot = -1;   // its place in the view's selected_components (model/selection_list.h)
 
     OSTREL_COUNT_LIVE(myComponent);
 

@@ -43,12 +43,17 @@ void object_data::set_selected(quint8 flag)
     if (active_view) active_view->selection_rect_dirty = 1;
     // Objects of a component are selected with it as a whole.
     if (owner || !active_view) return;
-    QList<object_data*>& list = active_view->selected_objects;
+    selection_list<object_data>& list = active_view->selected_objects;
     // The list holds exactly the free objects whose flag is set, so an object whose
     // flag was clear is not in it: no search, which would make selecting many objects
-    // cost the square of their number.
+    // cost the square of their number; and it takes one out without a search either.
     if (flag)
         list.append(this);
     else
         list.removeAll(this);
+}
+
+qint32& selection_slot_of(object_data* record)
+{
+    return record->selection_slot;
 }

@@ -92,6 +92,7 @@ struct object_data
     char textposition = 0;       // a position letter
     quint8 marked = 0;
     quint8 textmirror = 0;
+    qint32 selection_slot = -1; // its place in the view's selected_objects (model/selection_list.h)
 
     OSTREL_COUNT_LIVE(object_data);
 

@@ -58,6 +58,12 @@ public:
     int take_object(object_data* object);
     // Back at a place take_object gave; at the end of its layer for -1 or a place past it.
     void put_object(object_data* object, int place);
+    // Many at once, with exactly the results of take_object for each in turn (the
+    // places) and of put_object for each in turn, in the order given: one pass over the
+    // layers they touch, however many there are. Undoing takes puts the objects back
+    // in the reverse order with their places.
+    QVector<int> take_objects(const QVector<object_data*>& objects);
+    void put_objects(const QVector<object_data*>& objects, const QVector<int>& places);
     // Deletes every object and empties the list.
     void clear_objects();
 

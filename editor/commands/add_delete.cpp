@@ -200,26 +200,18 @@ delete_selection::~delete_selection()
 
 void delete_selection::redo()
 {
-    taken_free.clear();
-    taken_parts.clear();
-    taken_part_objects.clear();
-    for (object_data* o : objects) {
-        int place;
-        if (take_out(o, &place)) taken_free.append({o, place});
-    }
+    taken_free = take_out_all(objects);
 
     revert_links(undo_links);
     taken_parts = unlist_components(QSet<myComponent*>(components.begin(), components.end()));
     QList<myComponent*> gone;
+    QList<object_data*> part_objects;
     for (const taken<myComponent>& t : taken_parts) {
-        myComponent* c = t.record;
-        gone.append(c);
-        for (object_data* o : c->objects) {
-            int place;
-            if (take_out(o, &place)) taken_part_objects.append({o, place});
-        }
-        c->set_selected(0);
+        gone.append(t.record);
+        part_objects.append(t.record->objects);
     }
+    taken_part_objects = take_out_all(part_objects);
+    for (myComponent* c : gone) c->set_selected(0);
     unlink_partners(gone, redo_links);
 
     rebuild_node_links(nodes);
@@ -286,11 +278,7 @@ QList<node_data*> end_nodes(const QList<object_data*>& wires)
 
 void delete_clean_up::redo()
 {
-    taken_wires.clear();
-    for (object_data* w : wires) {
-        int place;
-        if (take_out(w, &place)) taken_wires.append({w, place});
-    }
+    taken_wires = take_out_all(wires);
     // Rebuilt once after all the wires went: a node's links depend only on the records
     // that point at it, so this is what rebuilding it after each of its wires gives.
     const QList<node_data*> ends = end_nodes(wires);

@@ -5,6 +5,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/pointer_index.h"
 #include "model/scene.h"
 
 #include <QHash>
@@ -106,9 +107,35 @@ void put_back(object_data* object, int place, bool select)
     if (select) object->set_selected(1);
 }
 
+taken_objects take_out_all(const QList<object_data*>& objects)
+{
+    QVector<object_data*> out;
+    out.reserve(objects.size());
+    for (object_data* o : objects) {
+        o->set_selected(0);
+        o->moving = 0;
+        out.append(o);
+    }
+    const QVector<int> places = active_scene->take_objects(out);
+    taken_objects taken_list;
+    taken_list.reserve(out.size());
+    for (int i = 0; i < out.size(); ++i) taken_list.append({out.at(i), places.at(i)});
+    return taken_list;
+}
+
 void put_back_all(const taken_objects& objects, bool select)
 {
-    for (int i = objects.size(); i-- > 0;) put_back(objects.at(i).record, objects.at(i).place, select);
+    QVector<object_data*> back;
+    QVector<int> places;
+    back.reserve(objects.size());
+    places.reserve(objects.size());
+    for (int i = objects.size(); i-- > 0;) {
+        back.append(objects.at(i).record);
+        places.append(objects.at(i).place);
+    }
+    active_scene->put_objects(back, places);
+    if (select)
+        for (object_data* o : back) o->set_selected(1);
 }
 
 void list_node(node_data* node)
@@ -157,9 +184,7 @@ void relist_nodes(const taken_nodes& nodes)
 taken_components unlist_components(const QSet<myComponent*>& which)
 {
     taken_components out = take_entries(active_view->components, which);
-    QSet<myComponent*> gone;
-    for (const taken<myComponent>& t : out) gone.insert(t.record);
-    remove_from_set(active_view->selected_components, gone);
+    for (const taken<myComponent>& t : out) active_view->selected_components.removeAll(t.record);
     return out;
 }
 
@@ -216,12 +241,12 @@ void insert_wire(node_data* node, object_data* wire, int index)
 void rebuild_node_links(const QList<node_data*>& nodes)
 {
     if (nodes.isEmpty()) return;
-    QSet<node_data*> which;
+    pointer_index<node_data> which(nodes.size());
     for (node_data* n : nodes) {
         if (!n) continue;
         n->terminal = nullptr;
         n->wires.clear();
-        which.insert(n);
+        which.insert(n, 0);
     }
     for (object_data* o : active_scene->objects()) {
         if (is_terminal_kind(o->type)) {

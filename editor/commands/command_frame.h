@@ -81,7 +81,10 @@ using taken_components = QVector<taken<myComponent>>;
 bool take_out(object_data* object, int* place);
 // Back at its place; selected when the flag says so.
 void put_back(object_data* object, int place, bool select);
-// Undoes takes in the reverse order, so that every object finds its place again.
+// take_out for each in turn, in one pass over the layers they stand on.
+taken_objects take_out_all(const QList<object_data*>& objects);
+// Undoes takes in the reverse order, so that every object finds its place again; in one
+// pass, as take_out_all.
 void put_back_all(const taken_objects& objects, bool select);
 
 // --- Nodes and components in the view's lists ---

@@ -15,6 +15,8 @@
 #include "editor/view.h"
 #include "model/scene.h"
 
+#include <QRandomGenerator>
+
 using ostrel_test::document_fixture;
 using ostrel_test::tab_view;
 using ostrel_test::test_window;
@@ -111,6 +113,59 @@ private slots:
         QStringList names;
         for (const myComponent* c : qAsConst(paste_buffer.components)) names << c->name;
         QCOMPARE(names, (QStringList{"R4", "C2", "R5", "R6"}));
+    }
+
+    // The renumbering gives what a search of every ident in use gives, each copy in
+    // turn with the copies before it counted, on random projects full of idents that
+    // only look alike: aliases that begin other aliases (R, R1, RN), leading zeros,
+    // other case, digits of another script, an empty alias, numbers that one alias's
+    // new ident takes from another (R + 11 is R1 + 1).
+    void renumbering_matches_a_search_of_every_ident()
+    {
+        test_window w;
+        ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+        myGraphicsView* sheet = tab_view(w.window, 0);
+        myGraphicsView* board = tab_view(w.window, 1);
+        const QStringList aliases{"R", "R1", "RN", "r", "", "U", "U1"};
+        const QStringList tails{"", "0", "00", QString(QChar(0x0661)), "x"};
+        QRandomGenerator random(1234);
+        const auto any_ident = [&] {
+            QString ident = aliases.at(int(random.bounded(aliases.size())));
+            if (random.bounded(6) == 0) ident += tails.at(int(random.bounded(tails.size())));
+            ident += QString::number(random.bounded(1, 40));
+            if (random.bounded(10) == 0) ident += tails.at(int(random.bounded(tails.size())));
+            return ident;
+        };
+        for (int trial = 0; trial < 200; ++trial) {
+            for (myGraphicsView* v : {sheet, board}) v->view_clear_components();
+            paste_discard();
+            for (int i = int(random.bounded(120)); i-- > 0;)
+                part(random.bounded(2) ? sheet : board, QString(), any_ident());
+            // Now and then every number of an alias taken up to some length.
+            if (trial % 4 == 0)
+                for (int i = int(random.bounded(20, 90)); i > 0; --i)
+                    part(board, QString(), aliases.at(trial / 4 % aliases.size()) + QString::number(i));
+            for (int i = int(random.bounded(1, 30)); i-- > 0;)
+                floating_part(aliases.at(int(random.bounded(aliases.size()))), any_ident());
+
+            QSet<QString> used;
+            for (const myGraphicsView* v : {sheet, board})
+                for (const myComponent* c : v->components) used.insert(c->name);
+            QHash<QString, qint64> next_of_alias;
+            QStringList expected;
+            for (const myComponent* c : qAsConst(paste_buffer.components)) {
+                qint64 n = next_of_alias.value(c->alias, 1);
+                while (used.contains(c->alias + QString::number(n))) ++n;
+                expected << c->alias + QString::number(n);
+                used.insert(expected.last());
+                next_of_alias.insert(c->alias, n + 1);
+            }
+
+            paste_renumber();
+            QStringList names;
+            for (const myComponent* c : qAsConst(paste_buffer.components)) names << c->name;
+            QCOMPARE(names, expected);
+        }
     }
 
     // A renumbered copy's ident label is measured with its new text.

@@ -7,6 +7,12 @@
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/scene.h"
+#include "model/selection_list.h"
+
+#include <QRandomGenerator>
+
+#include <memory>
+#include <vector>
 
 using namespace ostrel_test;
 
@@ -109,6 +115,53 @@ private slots:
         c->set_selected(0);
         QVERIFY(sheet.view->selected_components.isEmpty());
         QVERIFY(!p1->selected && !p2->selected);
+    }
+
+    // The selection list answers as a plain list would, in the same order, through
+    // random selecting and deselecting (from the front, the back, the middle), records
+    // listed by hand twice or taken out twice, reads between the changes and a clear
+    // after some of the records are gone.
+    void the_selection_list_keeps_the_order_of_a_plain_list()
+    {
+        QRandomGenerator random(99);
+        for (int trial = 0; trial < 50; ++trial) {
+            std::vector<std::unique_ptr<object_data>> records;
+            for (int i = 0; i < 40; ++i) records.emplace_back(new object_data(OBJ_TEXT));
+            selection_list<object_data> list;
+            QList<object_data*> plain;
+            for (int step = 0; step < 400; ++step) {
+                object_data* o = records[random.bounded(quint32(records.size()))].get();
+                const quint32 what = random.bounded(10);
+                if (what < 4) {
+                    // Selected once, as set_selected does; now and then by hand twice.
+                    if (!plain.contains(o) || random.bounded(20) == 0) {
+                        list.append(o);
+                        plain.append(o);
+                    }
+                } else if (what < 8) {
+                    QCOMPARE(list.removeAll(o), plain.removeAll(o));
+                } else if (what == 8) {
+                    QCOMPARE(list.contains(o), plain.contains(o));
+                    if (!plain.isEmpty()) {
+                        QCOMPARE(list.first(), plain.first());
+                        QCOMPARE(list.last(), plain.last());
+                        const int i = int(random.bounded(plain.size()));
+                        QCOMPARE(list.at(i), plain.at(i));
+                    }
+                } else {
+                    QCOMPARE(list, plain);
+                    QCOMPARE(QList<object_data*>(list.begin(), list.end()), plain);
+                }
+                QCOMPARE(list.size(), plain.size());
+                QCOMPARE(list.isEmpty(), plain.isEmpty());
+            }
+            QCOMPARE(list, plain);
+            // Records may go before the list forgets them (a view's components are
+            // deleted before its lists are cleared): clearing reads none of them.
+            records.clear();
+            list.clear();
+            QVERIFY(list.isEmpty());
+        }
     }
 
     void display_rect_follows_the_move_offset_only_while_moving()

@@ -12,7 +12,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 using namespace ostrel_test;
 
@@ -160,6 +165,123 @@ private slots:
         QCOMPARE(scene.object_layers_changed(e, 5).rank, -1);
         QCOMPARE(scene.object_count(), 3);
         delete e;
+    }
+
+    // Many objects taken out and put back in one go come out, and go back, exactly as
+    // one at a time: the same places, the same list, the same layer index, on random
+    // scenes and batches of every kind, odd ones too (an object given twice, one
+    // inserted twice, one out of the scene, one whose layer changed behind the scene's
+    // back, places past the end or -1). Two scenes with twin objects: one does it one
+    // at a time, the other in one go.
+    void batched_takes_and_puts_match_one_at_a_time()
+    {
+        struct twin_scenes
+        {
+            myGraphicsScene one_by_one;
+            myGraphicsScene batched;
+            QVector<object_data*> a; // in one_by_one, by number
+            QVector<object_data*> b; // their twins in batched
+            object_data* make(quint8 kind, quint8 layer)
+            {
+                const int number = a.size();
+                for (QVector<object_data*>* side : {&a, &b}) {
+                    object_data* o = new object_data(kind);
+                    o->layerfrom = o->layerto = layer;
+                    o->number = number;
+                    side->append(o);
+                }
+                return a.last();
+            }
+            QVector<int> numbers(const myGraphicsScene& s) const
+            {
+                QVector<int> out;
+                for (const object_data* o : s.objects()) out.append(o->number);
+                return out;
+            }
+            void compare_lists()
+            {
+                QCOMPARE(numbers(batched), numbers(one_by_one));
+                QCOMPARE(batched.object_count(), one_by_one.object_count());
+                one_by_one.index_layers();
+                batched.index_layers();
+                for (int layer = 0; layer < 13; ++layer) {
+                    QCOMPARE(batched.first_index[layer], one_by_one.first_index[layer]);
+                    QCOMPARE(batched.last_index[layer], one_by_one.last_index[layer]);
+                }
+            }
+            ~twin_scenes()
+            {
+                for (object_data* o : a) one_by_one.remove_object(o);
+                for (object_data* o : b) batched.remove_object(o);
+                qDeleteAll(a);
+                qDeleteAll(b);
+            }
+        };
+        const quint8 layers[] = {3, 5, 7, 7, 8, 8, 10, 12, 0, 200};
+        const quint8 kinds[] = {OBJ_WIRE, OBJ_WIRE, OBJ_PAD, OBJ_VIA, OBJ_TEXT, OBJ_POLYGON};
+        QRandomGenerator random(4711);
+        for (int trial = 0; trial < 400; ++trial) {
+            twin_scenes t;
+            const int size = int(random.bounded(trial < 40 ? 20 : 400));
+            for (int i = 0; i < size; ++i) {
+                t.make(kinds[random.bounded(int(sizeof kinds))], layers[random.bounded(int(sizeof layers))]);
+                const int n = t.a.size() - 1;
+                // Most go in; a few stay out, a few go in twice.
+                const quint32 roll = random.bounded(100);
+                if (roll < 3) continue;
+                t.one_by_one.insert_object(t.a[n]);
+                t.batched.insert_object(t.b[n]);
+                if (roll > 97) {
+                    t.one_by_one.insert_object(t.a[n]);
+                    t.batched.insert_object(t.b[n]);
+                }
+            }
+            if (trial % 10 == 3 && size > 0) {
+                // A layer changed without the scene being told.
+                const int n = int(random.bounded(size));
+                t.a[n]->layerfrom = t.b[n]->layerfrom = 9;
+            }
+
+            // A batch in random order: all, a run from the front or the back (the orders
+            // of Select All and its undo), or any subset; now and then a twin in it.
+            QVector<int> batch(size);
+            std::iota(batch.begin(), batch.end(), 0);
+            const quint32 shape = random.bounded(5);
+            if (shape == 0) std::reverse(batch.begin(), batch.end());
+            if (shape >= 2) std::shuffle(batch.begin(), batch.end(), std::mt19937(random.generate()));
+            if (shape >= 3) batch.resize(int(random.bounded(size + 1)));
+            if (trial % 17 == 5 && !batch.isEmpty()) batch.append(batch.first());
+            QVector<object_data*> in_a, in_b;
+            for (int n : batch) {
+                in_a.append(t.a[n]);
+                in_b.append(t.b[n]);
+            }
+            QVector<int> places_a;
+            for (object_data* o : in_a) places_a.append(t.one_by_one.take_object(o));
+            const QVector<int> places_b = t.batched.take_objects(in_b);
+            QCOMPARE(places_b, places_a);
+            t.compare_lists();
+            if (QTest::currentTestFailed()) return;
+
+            // Something else comes in between, then the batch goes back in the reverse
+            // order, as the undo does; now and then with places of any kind.
+            for (int i = int(random.bounded(3)); i-- > 0;) {
+                t.make(OBJ_WIRE, layers[random.bounded(int(sizeof layers))]);
+                t.one_by_one.insert_object(t.a.last());
+                t.batched.insert_object(t.b.last());
+            }
+            QVector<object_data*> back_a, back_b;
+            QVector<int> places;
+            for (int i = in_a.size(); i-- > 0;) {
+                back_a.append(in_a[i]);
+                back_b.append(in_b[i]);
+                places.append(trial % 7 == 2 ? int(random.bounded(-2, 30)) : places_a[i]);
+            }
+            for (int i = 0; i < back_a.size(); ++i) t.one_by_one.put_object(back_a[i], places[i]);
+            t.batched.put_objects(back_b, places);
+            t.compare_lists();
+            if (QTest::currentTestFailed()) return;
+        }
     }
 
     // A pad of a footprint moved from CopperTop to CopperBottom by a change of its layers

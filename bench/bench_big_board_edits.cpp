@@ -1,0 +1,264 @@
+// The editing commands of a big board, at doubling sizes of the synthetic board (each
+// footprint with two pads, an ident, a value, five tracks and two vias): Select All
+// with Delete, its undo and its redo, through the main window's slots; the drop click
+// of a paste of 1000 footprints, a real press and release on the viewport; and the
+// press and release of a drag in Drag Mode, of 500 footprints and of everything. A
+// command costs what it touches, plus at most one walk of the document: each figure
+// grows by at most x2.3 per doubling of the board, and the paste drop and the drag of
+// 500 grow with it only by that walk.
+//
+// Main-thread CPU time, the median of a few rounds; for each operation the table gives
+// the growth per doubling of the board from the size before (for 16k to 40k the factor
+// per doubling, (t40 / t16) ^ (1 / log2 2.5)).
+// Usage: bench_big_board_edits [rounds=3] [sizes...=1000 2000 4000 8000 16000 40000]
+// BENCH_BOARD=footprints takes the tracks and vias away first: footprints alone, four
+// objects each. BENCH_OPS=delete,paste,drag runs only those.
+// Lines "result <operation> <footprints> <ms>" are for bench/compare_big_board_edits.sh,
+// which runs the program of two builds alternately and prints them side by side.
+#include "synthetic_board.h"
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int pasted = 1000;
+constexpr int dragged = 500;
+
+double thread_cpu_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// One mouse event on the viewport with what it posted; its CPU time.
+double send_mouse(myGraphicsView* view, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+                  Qt::MouseButtons held)
+{
+    QWidget* viewport = view->viewport();
+    QMouseEvent e(type, QPointF(pixel), QPointF(viewport->mapToGlobal(pixel)), button, held, Qt::NoModifier);
+    const double start = thread_cpu_ms();
+    QApplication::sendEvent(viewport, &e);
+    QApplication::processEvents();
+    return thread_cpu_ms() - start;
+}
+
+template <typename F> double cpu_of(F f)
+{
+    const double start = thread_cpu_ms();
+    f();
+    return thread_cpu_ms() - start;
+}
+
+qint64 squared_distance(QPoint a, QPoint b)
+{
+    const qint64 dx = qint64(a.x()) - b.x();
+    const qint64 dy = qint64(a.y()) - b.y();
+    return dx * dx + dy * dy;
+}
+
+struct figures
+{
+    std::map<std::string, std::vector<double>> samples;
+    void add(const std::string& op, double ms) { samples[op].push_back(ms); }
+};
+
+bool fail(const char* what)
+{
+    std::printf("failed: %s\n", what);
+    return false;
+}
+
+// Select All, Delete, undo, redo; the board is back (undone) at the end.
+bool delete_round(myGraphicsView* view, figures& f)
+{
+    view->view_deselect_all();
+    const int objects = active_scene->object_count();
+    f.add("select all", cpu_of([] { main_window->edit_select_all(); }));
+    f.add("delete", cpu_of([] { main_window->edit_delete(); }));
+    if (active_scene->object_count() != 0 || view->undo_stack.count() != 1) return fail("delete");
+    f.add("delete undo", cpu_of([] { main_window->edit_undo(); }));
+    if (active_scene->object_count() != objects) return fail("delete undo");
+    f.add("delete redo", cpu_of([] { main_window->edit_redo(); }));
+    if (active_scene->object_count() != 0) return fail("delete redo");
+    main_window->edit_undo();
+    view->undo_stack.clear();
+    return true;
+}
+
+// Copy of 1000 footprints, Paste, and the click that drops them; undone after.
+bool paste_round(myGraphicsView* view, figures& f)
+{
+    view->view_deselect_all();
+    for (int i = 0; i < pasted && i < view->components.size(); ++i) view->components.at(i)->set_selected(1);
+    const int before = view->components.size();
+    main_window->edit_copy();
+    main_window->edit_paste();
+    const QPoint pixel(400, 300);
+    double ms = send_mouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    ms += send_mouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    f.add("paste drop", ms);
+    if (view->undo_stack.count() != 1 || view->components.size() != before + pasted ||
+        main_window->operation_in_progress)
+        return fail("paste drop");
+    main_window->edit_undo();
+    view->undo_stack.clear();
+    return true;
+}
+
+// The 500 footprints nearest the view's centre, or everything, dragged by a few grid
+// steps in Drag Mode.
+bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all, figures& f)
+{
+    view->view_deselect_all();
+    if (all)
+        main_window->edit_select_all();
+    else
+        for (myComponent* c : parts) c->set_selected(1);
+    view->view_selection_rect(true);
+    drag_mode = 1;
+    view->view_set_mode(TOOL_SELECT);
+    const QPoint from = view->mapFromScene(QPointF(parts.first()->anchorpoint));
+    send_mouse(view, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    const std::string what = all ? "drag all " : "drag 500 ";
+    f.add(what + "press", send_mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton));
+    if (!main_window->operation_in_progress) return fail("drag press");
+    QPoint to = from;
+    for (int i = 1; i <= 4; ++i) {
+        to = from + QPoint(10 * i, 5 * i);
+        send_mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    }
+    if (move_offset.isNull()) return fail("drag moves");
+    f.add(what + "release", send_mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton));
+    if (view->undo_stack.count() != 1) return fail("drag release");
+    main_window->edit_undo();
+    view->undo_stack.clear();
+    return true;
+}
+
+// The synthetic board's footprints alone on the empty board of the project: its tracks
+// and vias never come in, nor the nodes they alone stood on.
+void add_footprints_only(synthetic_project& project, int footprints)
+{
+    myGraphicsView* view = project.board;
+    const QVector<object_data*> made = build_synthetic_board(view, active_scene, footprints, false);
+    QList<node_data*> kept;
+    for (node_data* n : view->nodes) {
+        n->wires.clear();
+        if (n->terminal && n->terminal->type == OBJ_PAD)
+            kept.append(n);
+        else
+            delete n;
+    }
+    view->nodes = kept;
+    for (object_data* o : made)
+        if (o->type == OBJ_WIRE || o->type == OBJ_VIA)
+            delete o;
+        else
+            active_scene->insert_object(o);
+    for (object_data* o : active_scene->objects()) {
+        o->update_bounds();
+        project.bounds |= o->bounds;
+    }
+}
+
+bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+{
+    const bool footprints_only = qgetenv("BENCH_BOARD") == "footprints";
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints_only ? 0 : footprints, shipped_font_folder(), &project))
+        return false;
+    myGraphicsView* view = project.board;
+    if (footprints_only) add_footprints_only(project, footprints);
+    view->resize(800, 600);
+    for (myComponent* c : view->components) c->update_bounds();
+    std::printf("board: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
+                int(view->nodes.size()));
+    std::fflush(stdout);
+
+    // The drag shows a small piece of the board around its centre at 50 pixels per
+    // footprint pitch, and takes the footprints nearest that centre.
+    const QPoint centre = project.bounds.center();
+    view->setTransform(QTransform::fromScale(0.002, 0.002));
+    view->centerOn(centre);
+    QList<myComponent*> near = view->components;
+    std::sort(near.begin(), near.end(), [&](const myComponent* a, const myComponent* b) {
+        return squared_distance(a->anchorpoint, centre) < squared_distance(b->anchorpoint, centre);
+    });
+    near = near.mid(0, std::min(dragged, int(near.size())));
+    QCursor::setPos(view->viewport()->mapToGlobal(QPoint(400, 300)));
+
+    figures f;
+    bool ok = true;
+    const QByteArray only = qgetenv("BENCH_OPS");
+    const auto wanted = [&only](const char* op) { return only.isEmpty() || only.contains(op); };
+    for (int round = 0; round < rounds && ok; ++round) {
+        if (ok && wanted("delete")) ok = delete_round(view, f);
+        if (ok && wanted("paste")) ok = paste_round(view, f);
+        if (ok && wanted("drag")) ok = drag_round(view, near, false, f) && drag_round(view, near, true, f);
+    }
+    for (const auto& s : f.samples) {
+        const double ms = median_ms(s.second);
+        table[s.first][footprints] = ms;
+        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
+    }
+    std::fflush(stdout);
+    close_synthetic_project();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {1000, 2000, 4000, 8000, 16000, 40000};
+
+    std::map<std::string, std::map<int, double>> table;
+    for (int n : sizes)
+        if (!measure(n, rounds, table)) return 1;
+
+    std::printf("\n%-14s", "footprints");
+    for (int n : sizes) std::printf(" %16d", n);
+    std::printf("\n");
+    for (const auto& row : table) {
+        std::printf("%-14s", row.first.c_str());
+        double last = 0;
+        int last_n = 0;
+        for (int n : sizes) {
+            const auto at = row.second.find(n);
+            const double ms = at == row.second.end() ? 0 : at->second;
+            if (last > 0 && last_n > 0 && n > last_n)
+                std::printf(" %9.1f (x%.2f)", ms, std::pow(ms / last, 1.0 / std::log2(double(n) / last_n)));
+            else
+                std::printf(" %9.1f        ", ms);
+            last = ms;
+            last_n = n;
+        }
+        std::printf("\n");
+    }
+    return 0;
+}

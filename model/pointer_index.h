@@ -1,0 +1,78 @@
+// A number for each of a set of records, looked up by the record's address: the
+// commands that take a whole board's records out and back ask "is this one of them,
+// and which" once per record of the document. One flat table, sized once for the
+// records it will hold, with no allocation per record (a QHash allocates a node for
+// each, and freeing a hundred thousand of them costs more than the lookups).
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <vector>
+
+template <typename T> class pointer_index
+{
+public:
+    // Room for up to `capacity` records without growing.
+    explicit pointer_index(int capacity)
+    {
+        size_t size = 16;
+        while (size < size_t(capacity) * 2) size *= 2;
+        mask_ = size - 1;
+        slots_.resize(size);
+    }
+
+    // False, and nothing changed, when the record is in already.
+    bool insert(const T* record, int value)
+    {
+        size_t i = home(record);
+        while (slots_[i].record) {
+            if (slots_[i].record == record) return false;
+            i = (i + 1) & mask_;
+        }
+        slots_[i] = {record, value};
+        if (++count_ * 2 > slots_.size()) grow();
+        return true;
+    }
+
+    // The record's value, or -1 when it is not in.
+    int value(const T* record) const
+    {
+        if (!record) return -1;
+        for (size_t i = home(record);; i = (i + 1) & mask_) {
+            if (slots_[i].record == record) return slots_[i].value;
+            if (!slots_[i].record) return -1;
+        }
+    }
+    bool contains(const T* record) const { return value(record) >= 0; }
+    int size() const { return int(count_); }
+
+private:
+    struct slot
+    {
+        const T* record = nullptr;
+        int value = -1;
+    };
+
+    size_t home(const T* record) const
+    {
+        // Records are at least 8 bytes apart; the multiplication spreads the rest.
+        const std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(record)) >> 3;
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+    }
+
+    void grow()
+    {
+        std::vector<slot> old;
+        old.swap(slots_);
+        slots_.resize(old.size() * 2);
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const slot& s : old)
+            if (s.record) insert(s.record, s.value);
+    }
+
+    std::vector<slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
