@@ -63,11 +63,16 @@ QLayout* win_report::button_row()
 
 void win_report::add_line(const QString& text, char letter)
 {
+    // One icon of each kind for all the lines: an icon made from its file reads and
+    // decodes the picture again, and an update of thousands of parts reports a line for
+    // each of them.
     if (letter == 'E') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/error.png")), text, message_list);
+        if (error_icon.isNull()) error_icon = QIcon(QStringLiteral(":/Resources/error.png"));
+        new QListWidgetItem(error_icon, text, message_list);
         ++error_count;
     } else if (letter == 'W') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/warning.png")), text, message_list);
+        if (warning_icon.isNull()) warning_icon = QIcon(QStringLiteral(":/Resources/warning.png"));
+        new QListWidgetItem(warning_icon, text, message_list);
         ++warning_count;
     }
 }
