@@ -6,7 +6,8 @@
 // Each figure is the main thread's CPU time in ms (the median of the runs) and its
 // growth over the size before; a step that has taken longer than the limit is not
 // measured at the larger sizes.
-// Usage: bench_linked_parts [sizes=1000,2000,4000,8000,16000] [runs=3] [limit_s=120]
+// Usage: bench_linked_parts [sizes=1000,2000,4000,8000,16000] [runs=3] [limit_s=120] [steps=all]
+// (steps: "update" or "delete" for one of the two, as for a profile)
 #include "synthetic_board.h"
 
 #include "app/dialog_runner.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const double limit_ms = (argc > 3 ? std::max(1, std::atoi(argv[3])) : 120) * 1000.0;
+    const std::string steps = argc > 4 ? argv[4] : "all";
     // The update's report is answered at once: only the update is timed.
     set_dialog_handler([](QDialog& d) {
         d.accept();
@@ -116,7 +118,7 @@ int main(int argc, char** argv)
     for (const int n : sizes) {
         std::vector<double> up, up_undo, up_redo;
         int placed = 0;
-        const bool update_measured = !over_limit[update] && !over_limit[update_undo];
+        const bool update_measured = steps != "delete" && !over_limit[update] && !over_limit[update_undo];
         if (update_measured) {
             synthetic_project project;
             build_synthetic_project(n / 500, 0, QString(), &project);
@@ -139,7 +141,8 @@ int main(int argc, char** argv)
 
         std::vector<double> del, del_undo, del_redo;
         int left = 0;
-        if (n >= 2000 && !over_limit[remove] && !over_limit[remove_undo] && !over_limit[remove_redo]) {
+        if (n >= 2000 && steps != "update" && !over_limit[remove] && !over_limit[remove_undo] &&
+            !over_limit[remove_redo]) {
             synthetic_project project;
             build_synthetic_project(n / 500, n, QString(), &project);
             for (int run = 0; run < runs; ++run) {

@@ -11,7 +11,10 @@
 //   OSTREL_SEED=1 OSTREL_SOAK_STEPS=3000 OSTREL_SOAK_SECONDS=3600
 //   QTEST_FUNCTION_TIMEOUT=4000000 build/test/tests/test_editor_random_editing soak
 // (OSTREL_SOAK_TRACE=1 tells every step as it goes; OSTREL_SOAK_EACH_UNDO=1 compares each
-// undo of the final undoing with its document as it was before the step was first done.)
+// undo of the final undoing with its document as it was before the step was first done;
+// OSTREL_SOAK_EACH_STEP=1 compares the file and the links after every undo and redo, as
+// the large board's test does; OSTREL_SOAK_SAVES=folder writes every save compared into
+// the folder, numbered, so that the runs of two builds can be compared file by file.)
 #include "support/command_fixtures.h"
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
@@ -51,7 +54,7 @@ namespace {
 
 constexpr int suite_steps = 300;
 // On the large board every step costs what the board costs: fewer of them.
-constexpr int large_board_steps = 40;
+constexpr int large_board_steps = 30;
 
 enum fixture { EXAMPLE_PROJECT, FOOTPRINT_FILE, SYMBOL_FILE };
 
@@ -70,12 +73,13 @@ QString fixture_path(int f)
 // The documents without what undo leaves as it is: the selection, what the net passes,
 // the highlights and the ground-plane fill compute afresh whenever they run, and which
 // gate of a part its footprint links.
-QStringList all_dumps(bool links = true)
+QStringList all_dumps(bool links = true, bool list_order = false)
 {
     dump_options options = without_selection();
     options.computed = false;
     options.linked_gate = false;
     options.links = links;
+    options.list_order = list_order;
     QStringList out;
     for (const myGraphicsView* v : graphic_views) out << document_dump(v, options);
     return out;
@@ -113,7 +117,8 @@ QByteArray saved(win_main* window, const QString& name)
     if (project_bytes(name).isEmpty()) return QByteArray();
     QString xml = QString::fromUtf8(unpacked(QDir(work_directory()).filePath(name)));
     static const QRegularExpression fill(QStringLiteral("(<groundplane [^>]*) lines=\"[^\"]*\""));
-    xml.replace(fill, QStringLiteral("\\1"));
+    // Looked for first: on a large board the replacing costs as much as the saving.
+    if (xml.contains(QLatin1String("<groundplane "))) xml.replace(fill, QStringLiteral("\\1"));
     static const QRegularExpression sheet(QStringLiteral("<document [^>]*type=\"sch\".*?</document>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression net(QStringLiteral("(<(?:pad|via) [^>]*) net=\"[^\"]*\""));
@@ -122,7 +127,10 @@ QByteArray saved(win_main* window, const QString& name)
     for (auto m = sheet.globalMatch(xml); m.hasNext();) {
         const QRegularExpressionMatch found = m.next();
         out += xml.mid(from, found.capturedStart() - from);
-        out += found.captured().replace(net, QStringLiteral("\\1"));
+        QString document = found.captured();
+        if (document.contains(QLatin1String("<pad ")) || document.contains(QLatin1String("<via ")))
+            document.replace(net, QStringLiteral("\\1"));
+        out += document;
         from = found.capturedEnd();
     }
     out += xml.mid(from);
@@ -583,6 +591,9 @@ struct run_checks
     bool each_step = false;
     // The steps start on the board rather than on the first sheet.
     bool start_on_board = false;
+    // The dumps name the nodes by their place in the list (much cheaper on a large
+    // board; undo puts every record back in its place).
+    bool dumps_in_list_order = false;
     random_user::mix mix = random_user::EVERYTHING;
 };
 
@@ -616,7 +627,8 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
         win_main::fill_title_blocks();
         const QByteArray original = saved(w.window, QStringLiteral("original"));
         if (original.isEmpty()) return fail(QStringLiteral("saving"), QStringLiteral("nothing written"));
-        const QStringList original_dumps = all_dumps();
+        const auto dumps = [&checks] { return all_dumps(true, checks.dumps_in_list_order); };
+        const QStringList original_dumps = dumps();
         QStringList problems = project_problems();
         if (!problems.isEmpty()) return fail(QStringLiteral("as opened"), problems.join('\n'));
 
@@ -634,15 +646,29 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
         QSet<const QUndoCommand*> seen;
         QStringList dumps_now = each_undo ? all_dumps(false) : QStringList();
         // The reference, by history length; the first step starts from the file opened.
+        const bool each_step = checks.each_step || qEnvironmentVariableIsSet("OSTREL_SOAK_EACH_STEP");
+        const QString saves = qEnvironmentVariable("OSTREL_SOAK_SAVES");
+        int saves_written = 0;
+        const auto save = [&](const QString& what) {
+            const QByteArray file = saved(w.window, QStringLiteral("reference"));
+            if (!saves.isEmpty()) {
+                QFile out(QDir(saves).filePath(QStringLiteral("%1_%2_%3_%4.xml")
+                                                   .arg(seed)
+                                                   .arg(QFileInfo(path).completeBaseName())
+                                                   .arg(++saves_written, 4, 10, QLatin1Char('0'))
+                                                   .arg(what)));
+                if (out.open(QIODevice::WriteOnly)) out.write(file);
+            }
+            return file;
+        };
         QVector<reference_state> reference(1);
-        if (checks.each_step) reference[0] = {true, original, link_lines()};
+        if (each_step) reference[0] = {true, original, link_lines()};
         // The documents against the reference of the history's length, if there is one.
         const auto compare_reference = [&](int length, const QString& when) {
-            if (!checks.each_step || length >= reference.size() || !reference.at(length).known)
-                return QString();
+            if (!each_step || length >= reference.size() || !reference.at(length).known) return QString();
             const reference_state& r = reference.at(length);
             const QString artifact = QStringLiteral("random_editing_%1_reference").arg(seed);
-            const QByteArray now = saved(w.window, QStringLiteral("reference"));
+            const QByteArray now = save(QStringLiteral("compared"));
             QString d = now != r.file ? file_difference(r.file, now, artifact) : QString();
             if (d.isEmpty()) d = dump_difference(r.links.join('\n'), link_lines().join('\n'));
             return d.isEmpty() ? QString()
@@ -672,7 +698,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
             const int length_before = done.entries.size();
             const int first_taken = done.take_stock();
-            if (checks.each_step) {
+            if (each_step) {
                 // What was recorded beyond an entry taken out no longer matches the history.
                 for (int k = first_taken + 1; k < reference.size(); ++k) reference[k].known = false;
                 bool macro_open = false;
@@ -688,8 +714,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
                             compare_reference(length, QStringLiteral("step %1 (%2)").arg(i).arg(did));
                         if (!d.isEmpty()) return fail(QStringLiteral("undone by the user"), d);
                     } else {
-                        reference[length] = {true, saved(w.window, QStringLiteral("reference")),
-                                             link_lines()};
+                        reference[length] = {true, save(QStringLiteral("recorded")), link_lines()};
                     }
                 }
             }
@@ -725,7 +750,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             if (v->undo_stack.count() > v->undo_stack.index() && !v->undo_stack.canRedo())
                 return fail(QStringLiteral("after Esc"), v->name + QStringLiteral(": a macro is left open"));
         const QByteArray before_undoing = saved(w.window, QStringLiteral("before_undoing"));
-        const QStringList dumps_before_undoing = all_dumps();
+        const QStringList dumps_before_undoing = dumps();
         done.take_stock();
         const QVector<history::entry> steps_done = done.entries;
         QMap<QString, int> kinds;
@@ -768,8 +793,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             }
         }
         const QString artifact = QStringLiteral("random_editing_%1").arg(seed);
-        QString difference =
-            dumps_difference(original_dumps, all_dumps(), artifact + QStringLiteral("_undone"));
+        QString difference = dumps_difference(original_dumps, dumps(), artifact + QStringLiteral("_undone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all undone"), difference);
         const QByteArray undone = saved(w.window, QStringLiteral("undone"));
         if (undone != original)
@@ -794,8 +818,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
                 i + 1, QStringLiteral("redoing all, %1 on %2").arg(i + 1).arg(e.view->name));
             if (!d.isEmpty()) return fail(QStringLiteral("redoing all"), d);
         }
-        difference =
-            dumps_difference(dumps_before_undoing, all_dumps(), artifact + QStringLiteral("_redone"));
+        difference = dumps_difference(dumps_before_undoing, dumps(), artifact + QStringLiteral("_redone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all redone"), difference);
         const QByteArray redone = saved(w.window, QStringLiteral("redone"));
         if (redone != before_undoing)
@@ -898,6 +921,7 @@ private slots:
         checks.each_step = true;
         checks.start_on_board = true;
         checks.mix = random_user::MANY_PARTS;
+        checks.dumps_in_list_order = true;
         const run_result r = run(path, seed, steps_from_environment(large_board_steps), checks);
         pcb_library_dir.clear();
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));

@@ -396,7 +396,11 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     for (const object_data* t : view->title_texts)
         if (t) out << QStringLiteral("title \"") + t->text + QLatin1Char('"');
 
-    const QHash<const node_data*, int> rank = node_ranks(view, options);
+    QHash<const node_data*, int> rank;
+    if (options.list_order)
+        for (int i = 0; i < view->nodes.size(); ++i) rank.insert(view->nodes.at(i), i);
+    else
+        rank = node_ranks(view, options);
     const auto node_ref = [&rank](const node_data* n) {
         if (!n) return QStringLiteral("none");
         const int r = rank.value(n, -1);
@@ -437,7 +441,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
                           n->terminal ? with_refs(n->terminal) : QStringLiteral("none"),
                           wires.join(QStringLiteral("; ")));
     }
-    std::sort(nodes.begin(), nodes.end());
+    if (!options.list_order) std::sort(nodes.begin(), nodes.end());
     out << QStringLiteral("nodes %1").arg(nodes.size());
     out += nodes;
 
@@ -469,7 +473,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     };
     QStringList components;
     for (const myComponent* c : view->components) components << component_text(c);
-    std::sort(components.begin(), components.end());
+    if (!options.list_order) std::sort(components.begin(), components.end());
     out << QStringLiteral("components %1").arg(components.size());
     out += components;
     if (view->library_component)
