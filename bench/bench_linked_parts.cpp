@@ -4,8 +4,8 @@
 // - select all + Delete on a board of n footprints linked to the gates of the sheets
 //   (each with its tracks and vias), its undo and its redo.
 // Each figure is the main thread's CPU time in ms (the median of the runs) and its
-// growth over the size before; a step that has taken longer than the limit is not
-// measured at the larger sizes.
+// growth over the size before; an operation that has taken longer than the limit (the
+// command, its undo or its redo) is not measured at the larger sizes.
 // Usage: bench_linked_parts [sizes=1000,2000,4000,8000,16000] [runs=3] [limit_s=120] [steps=all]
 // (steps: "update" or "delete" for one of the two, as for a profile)
 #include "synthetic_board.h"
@@ -111,14 +111,14 @@ int main(int argc, char** argv)
         r.size = size;
         r.records = records;
         if (!samples.empty()) r.ms = median_ms(samples);
-        if (r.ms > limit_ms) over_limit[name] = true;
+        if (r.ms > limit_ms) over_limit[&t == &updates ? "update" : "delete"] = true;
         t[name].push_back(r);
     };
 
     for (const int n : sizes) {
         std::vector<double> up, up_undo, up_redo;
         int placed = 0;
-        const bool update_measured = steps != "delete" && !over_limit[update] && !over_limit[update_undo];
+        const bool update_measured = steps != "delete" && !over_limit["update"];
         if (update_measured) {
             synthetic_project project;
             build_synthetic_project(n / 500, 0, QString(), &project);
@@ -141,8 +141,7 @@ int main(int argc, char** argv)
 
         std::vector<double> del, del_undo, del_redo;
         int left = 0;
-        if (n >= 2000 && steps != "update" && !over_limit[remove] && !over_limit[remove_undo] &&
-            !over_limit[remove_redo]) {
+        if (n >= 2000 && steps != "update" && !over_limit["delete"]) {
             synthetic_project project;
             build_synthetic_project(n / 500, n, QString(), &project);
             for (int run = 0; run < runs; ++run) {
