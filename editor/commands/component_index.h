@@ -17,7 +17,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVector>
+
+#include <vector>
 
 class myComponent;
 class myGraphicsView;
@@ -54,27 +57,29 @@ public:
     static void note_removed(myComponent* component);
 
 private:
-    void appended(myGraphicsView* view, myComponent* component);
-    void removed(myComponent* component);
+    // Where a component is listed: its document, the idstamp it is filed under, and a
+    // number that grows along each document's list (a walk of the documents gives the
+    // numbers; one appended since gets the next).
     struct place
     {
         myGraphicsView* view = nullptr;
-        qint32 idstamp = 0; // the idstamp it is filed under
+        qint32 idstamp = 0;
+        qint64 order = 0;
     };
-    // A document's components in list order: any increasing numbers do, and removing
-    // one keeps the order of the others. An insertion between two makes them stale.
-    struct order
+    struct filed
     {
-        QHash<const myComponent*, qint64> rank;
-        qint64 next = 0;
-        bool known = false;
+        const myComponent* component;
+        place at;
     };
 
     bool holds() const;
     void build();
-    qint64 rank_in(myGraphicsView* view, const myComponent* component) const;
+    const place* find(const myComponent* component) const;
+    qint64 order_in(myGraphicsView* view, const myComponent* component) const;
     // Sorts by the documents' places in views (the others after them) and list order.
     void sort_by(QVector<myComponent*>& components, const QList<myGraphicsView*>& views) const;
+    void appended(myGraphicsView* view, myComponent* component);
+    void removed(myComponent* component);
 
     bool built = false;
     // What the index was built for: a change of these between steps makes it stale.
@@ -84,9 +89,18 @@ private:
     QList<myGraphicsView*> built_sheets;
     QVector<myGraphicsView*> covered;
     QHash<const myGraphicsView*, int> counts; // components listed by each covered view
-    QHash<const myComponent*, place> places;
-    QHash<qint32, QVector<myComponent*>> parts;
-    mutable QHash<const myGraphicsView*, order> orders;
+    // What the walk found, sorted by component and by idstamp: two flat tables, made
+    // in one sort each.
+    std::vector<filed> by_component;
+    std::vector<filed> by_part;
+    // What the step changed since: components listed anew, components taken out of
+    // the tables, and the documents into whose lists a component was inserted rather
+    // than appended (their order is read from the lists again when asked for).
+    QHash<const myComponent*, place> added;
+    QMultiHash<qint32, myComponent*> added_parts;
+    QSet<const myComponent*> taken;
+    qint64 next_order = 0;
+    mutable QHash<const myGraphicsView*, QHash<const myComponent*, qint64>> reordered;
 };
 
 } // namespace commands
