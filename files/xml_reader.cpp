@@ -60,11 +60,12 @@ xml_sax_handler::~xml_sax_handler()
 
 // --- Loading ---
 
-bool xml_sax_handler::load(const QString& path, bool import)
+bool xml_sax_handler::load(const QString& path, bool import, QByteArray* expanded)
 {
     import_mode = import ? 1 : 0;
     file.setFileName(path);
     if (!read_file()) return false;
+    if (expanded) *expanded = xml;
     const bool parsed = parse_lines();
     file.close();
     return finish(parsed);

@@ -56,8 +56,10 @@ public:
 
     // --- Loading (files/xml_reader.cpp) ---
     // True when the file was read without error. Every failure has been reported in a
-    // message box; in open mode everything read so far has been closed again.
-    bool load(const QString& path, bool import);
+    // message box; in open mode everything read so far has been closed again. The
+    // expanded text, when asked for, is what the container held (empty when it could
+    // not be read): a caller that loads one file many times parses it with load_xml.
+    bool load(const QString& path, bool import, QByteArray* expanded = nullptr);
     // Parses an XML text that is already expanded (the fuzz target's entry); the file
     // name only names the file in messages.
     bool load_xml(const QString& path, const QByteArray& xml_text, bool import);

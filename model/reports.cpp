@@ -64,11 +64,20 @@ QLayout* win_report::button_row()
 
 void win_report::add_line(const QString& text, char letter)
 {
+    // An update of thousands of parts reports a line for each of them. So one icon of
+    // each kind serves all the lines (an icon made from its file reads and decodes the
+    // picture again), and a line is made whole before it joins the list (an item made
+    // in the list looks for itself among all the lines for each of its values).
+    const auto append = [this](const QIcon& icon, const QString& line) {
+        message_list->addItem(new QListWidgetItem(icon, line));
+    };
     if (letter == 'E') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/error.png")), text, message_list);
+        if (error_icon.isNull()) error_icon = QIcon(QStringLiteral(":/Resources/error.png"));
+        append(error_icon, text);
         ++error_count;
     } else if (letter == 'W') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/warning.png")), text, message_list);
+        if (warning_icon.isNull()) warning_icon = QIcon(QStringLiteral(":/Resources/warning.png"));
+        append(warning_icon, text);
         ++warning_count;
     }
 }
