@@ -291,6 +291,8 @@ private slots:
         QTest::newRow("new project, its board, zoom to all") << "new project|tab 1|zoom all";
         QTest::newRow("new footprint") << "new footprint";
         QTest::newRow("new footprint, zoom to all") << "new footprint|zoom all";
+        QTest::newRow("a footprint file opened") << "open Library/PCB/DIP-8.pff";
+        QTest::newRow("a symbol file opened") << "open Library/SDT/Dual_OpAmp.ssf";
     }
     void the_box_shows_the_current_view_after_a_fit()
     {
@@ -303,6 +305,8 @@ private slots:
         for (const QString& step : steps.split(QLatin1Char('|'))) {
             if (step == QLatin1String("open example"))
                 QVERIFY(window->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+            else if (step.startsWith(QLatin1String("open ")))
+                QVERIFY(window->open_file(source_path(step.mid(5))));
             else if (step == QLatin1String("new project"))
                 window->file_new_prj();
             else if (step == QLatin1String("new footprint"))
