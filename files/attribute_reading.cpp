@@ -69,7 +69,7 @@ decimal_state read_decimal(QStringRef item, qint32* value)
 
 qint32 attribute_int(const element_attributes& attributes, const char* name)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     qint32 v = 0;
     if (read_decimal(QStringRef(&text), &v) == DECIMAL_TOO_LARGE) report_wrong_value(name, text);
     return v;
@@ -77,7 +77,7 @@ qint32 attribute_int(const element_attributes& attributes, const char* name)
 
 qint32 attribute_int_in(const element_attributes& attributes, const char* name, qint32 low, qint32 high)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     qint32 v = 0;
     const decimal_state state = read_decimal(QStringRef(&text), &v);
     if ((state != DECIMAL_INT && state != DECIMAL_EMPTY) || v < low || v > high) {
@@ -136,7 +136,7 @@ bool coordinate_item(const QString& text, int at, int* stop, qint32* value)
 
 QPoint attribute_point(const element_attributes& attributes, const char* name)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     // The items between the commas: x, then y; any further items are not read.
     qint32 x = 0, y = 0;
     int stop = 0;
@@ -151,7 +151,7 @@ QPoint attribute_point(const element_attributes& attributes, const char* name)
 
 void attribute_points(const element_attributes& attributes, const char* name, QVector<QPoint>& points)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     // The items between the commas, empty ones too, taken in pairs; an odd last item is
     // not read. An outline or a hatch holds thousands of items: they are read in place.
     const int pairs = (int(text.count(QLatin1Char(','))) + 1) / 2;
@@ -175,7 +175,7 @@ void attribute_points(const element_attributes& attributes, const char* name, QV
 
 int attribute_index(const element_attributes& attributes, const char* name, int count)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     qint32 i = 0;
     if (read_decimal(QStringRef(&text), &i) == DECIMAL_INT && i >= 0 && i < count) return i;
     report_wrong_value(name, text);

@@ -24,10 +24,10 @@ public:
         entry& e = next_entry();
         // Elements of a kind repeat their names in order: the entry mostly has it already.
         if (e.name.constData() != name.constData()) e.name = name;
-        if (e.value.isDetached())
-            e.value.resize(length);
-        else
+        if (!e.value.isDetached())
             e.value = QString(length, Qt::Uninitialized);
+        else if (e.value.size() != length)
+            e.value.resize(length);
         QChar* const out = e.value.data();
         for (int i = 0; i < length; ++i) out[i] = QLatin1Char(value[i]);
     }
@@ -51,10 +51,13 @@ public:
         return -1;
     }
     // Empty when the attribute is missing.
-    QString value(QLatin1String name) const
+    QString value(QLatin1String name) const { return text(name); }
+    // The same without a copy; valid until the list changes.
+    const QString& text(QLatin1String name) const
     {
+        static const QString missing;
         const int i = index(name);
-        return i < 0 ? QString() : entries_.at(i).value;
+        return i < 0 ? missing : entries_.at(i).value;
     }
     QString value(const QString& name) const
     {

@@ -171,8 +171,9 @@ private:
     const bool board;
     const bool project;
 
-    quint8 layer(const char* name) const { return layer_from_key_name(attribute_text(a, name)); }
-    quint8 yn(const char* name) const { return yn_to_bool(attribute_text(a, name)) ? 1 : 0; }
+    // Looked up in place: every object has its layers and most their flags.
+    quint8 layer(const char* name) const { return layer_from_key_name(a.text(QLatin1String(name))); }
+    quint8 yn(const char* name) const { return yn_to_bool(a.text(QLatin1String(name))) ? 1 : 0; }
 
     void single_layer() { o->layerfrom = o->layerto = layer("layer"); }
     void layer_pair()

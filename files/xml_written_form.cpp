@@ -145,41 +145,66 @@ const entity* entity_at(const uchar* p, const uchar* end)
 
 // Element and attribute names as shared texts: a file names few, over and over. A
 // cache, not a dictionary: a name that finds no place within a few probes (a file of
-// countless names) gets a text of its own.
+// countless names), or that is longer than any of the vocabulary's, gets a text of
+// its own. The names are kept in the table itself, so that a look-up reads no memory
+// elsewhere. An element's entry also keeps the names of its attributes, in the order
+// the last element of that name had them: the writer writes every element of a kind
+// alike, so the next one's names are mostly recognised without being looked up.
 class name_texts
 {
 public:
-    // The text stays valid until the next call.
-    const QString& text(const uchar* name, int length)
+    // The entry of the name, or -1 when the name is not kept.
+    int find(const uchar* name, int length)
     {
+        if (length > key_room) return -1;
         // The first bytes, the last and the length tell the vocabulary's names apart.
         quint32 h = quint32(length) * 0x9E3779B1u;
-        for (int i = 0; i < length && i < 4; ++i) h = (h ^ name[i]) * 16777619u;
+        h = (h ^ name[0]) * 16777619u;
+        h = (h ^ name[length > 1 ? 1 : 0]) * 16777619u;
         h = (h ^ name[length - 1]) * 16777619u;
         for (quint32 probe = 0; probe < probes; ++probe) {
-            entry& e = entries[(h + probe) % entry_count];
-            if (e.text.isNull()) {
-                e.hash = h;
-                e.key = QByteArray(reinterpret_cast<const char*>(name), length);
-                e.text = QString::fromLatin1(e.key);
-                return e.text;
+            const int i = int((h + probe) % entry_count);
+            entry& e = entries[i];
+            if (e.length == 0) {
+                e.length = quint8(length);
+                std::memcpy(e.key, name, size_t(length));
+                e.text = QString::fromLatin1(reinterpret_cast<const char*>(name), length);
+                return i;
             }
-            if (e.hash == h && e.key.size() == length &&
-                std::memcmp(e.key.constData(), name, size_t(length)) == 0)
-                return e.text;
+            if (e.length == length && std::memcmp(e.key, name, size_t(length)) == 0) return i;
         }
+        return -1;
+    }
+    const QString& text(int entry) const { return entries[entry].text; }
+    // The name's text, kept or not; valid until the next call.
+    const QString& text(const uchar* name, int length)
+    {
+        const int i = find(name, length);
+        if (i >= 0) return entries[i].text;
         uncached = QString::fromLatin1(reinterpret_cast<const char*>(name), length);
         return uncached;
     }
+    // The attributes of the element named by the entry, as entries.
+    QVector<quint8>& attribute_order(int entry) { return entries[entry].order; }
+    // The length of " name=" when those bytes stand at p, else 0.
+    int blank_name_equals_at(const uchar* p, const uchar* end, int entry) const
+    {
+        const class entry& e = entries[entry];
+        const int length = e.length + 2;
+        if (end - p < length || p[0] != ' ' || p[length - 1] != '=') return 0;
+        return std::memcmp(p + 1, e.key, e.length) == 0 ? length : 0;
+    }
 
 private:
-    static constexpr quint32 entry_count = 256;
+    static constexpr quint32 entry_count = 256; // entries are numbered by a byte
     static constexpr quint32 probes = 8;
+    static constexpr int key_room = 22; // "pinnumbervisible" and the object names fit
     struct entry
     {
-        quint32 hash = 0;
-        QByteArray key;
+        quint8 length = 0; // 0: free
+        char key[key_room];
         QString text;
+        QVector<quint8> order;
     };
     entry entries[entry_count];
     QString uncached;
@@ -306,7 +331,19 @@ private:
         span name;
         if (!read_name(&name)) return false;
         attributes.clear();
-        for (;;) {
+        const int element = names.find(name.start, name.length);
+        QVector<quint8>* const order = element >= 0 ? &names.attribute_order(element) : nullptr;
+        for (int k = 0;; ++k) {
+            if (order && k < order->size()) {
+                // The name the last element of this name had in this place, after a blank.
+                const int expected = order->at(k);
+                const int length = names.blank_name_equals_at(p, end, expected);
+                if (length > 0) {
+                    p += length;
+                    if (!read_value(names.text(expected))) return false;
+                    continue;
+                }
+            }
             const bool blank = skip_blanks();
             if (p >= end) return false;
             if (*p == '>' || *p == '/') break;
@@ -315,7 +352,17 @@ private:
             span attribute;
             if (!read_name(&attribute) || p >= end || *p != '=') return false;
             ++p;
-            if (!read_value(attribute)) return false;
+            const int found = names.find(attribute.start, attribute.length);
+            if (order) {
+                if (found < 0)
+                    order->resize(qMin(k, order->size()));
+                else if (k < order->size())
+                    (*order)[k] = quint8(found);
+                else if (k == order->size())
+                    order->append(quint8(found));
+            }
+            if (!read_value(found >= 0 ? names.text(found) : names.text(attribute.start, attribute.length)))
+                return false;
         }
         const bool empty = *p == '/';
         if (empty) {
@@ -324,14 +371,15 @@ private:
         }
         ++p;
         if (!empty) open_elements.append(name);
-        const QString& element = names.text(name.start, name.length);
-        if (!hand_over_start(element)) return false;
-        return !empty || hand_over_end(element);
+        const QString& element_name =
+            element >= 0 ? names.text(element) : names.text(name.start, name.length);
+        if (!hand_over_start(element_name)) return false;
+        return !empty || hand_over_end(element_name);
     }
 
     // A quoted value; the five predefined entities, line feeds (which count lines and
     // are dropped) and well-formed UTF-8 may stand in it.
-    bool read_value(const span& attribute)
+    bool read_value(const QString& name)
     {
         if (p >= end || (*p != '"' && *p != '\'')) return false;
         const uchar quote = *p++;
@@ -366,7 +414,6 @@ private:
         }
         const uchar* const stop = p;
         ++p;
-        const QString& name = names.text(attribute.start, attribute.length);
         if (plain)
             attributes.append_latin1(name, reinterpret_cast<const char*>(start), int(stop - start));
         else
