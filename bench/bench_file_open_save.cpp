@@ -15,7 +15,8 @@
 //       and the growth factors
 //   bench_file_open_save --one N [runs=3]
 //       one process as --against starts it: prints "result N save_ms save_cpu_ms
-//       open_ms open_cpu_ms bytes" (medians of runs)
+//       open_ms open_cpu_ms bytes sha1" (medians of runs; the file's size and digest),
+//       so that the table also shows whether both builds write the same bytes
 #include "synthetic_board.h"
 
 #include "app/globals.h"
@@ -28,6 +29,7 @@
 #include "model/scene.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -80,6 +82,7 @@ struct figures
 {
     double save_ms = 0, save_cpu = 0, open_ms = 0, open_cpu = 0;
     qint64 bytes = 0;
+    QByteArray digest; // SHA-1 of the file, in hexadecimal
 };
 
 // Builds the project of n footprints, saves it runs times and opens it runs times.
@@ -105,6 +108,9 @@ bool measure(int n, int runs, figures* f)
         save_cpu.push_back(thread_cpu_ms() - cpu);
     }
     f->bytes = QFileInfo(path).size();
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly)) return false;
+    f->digest = QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha1).toHex();
     for (int run = 0; run < runs; ++run) {
         main_window->close_all_documents();
         QApplication::processEvents();
@@ -128,8 +134,8 @@ int run_one(int n, int runs)
 {
     figures f;
     if (!measure(n, runs, &f)) return 1;
-    std::printf("result %d %.1f %.1f %.1f %.1f %lld\n", n, f.save_ms, f.save_cpu, f.open_ms, f.open_cpu,
-                static_cast<long long>(f.bytes));
+    std::printf("result %d %.1f %.1f %.1f %.1f %lld %s\n", n, f.save_ms, f.save_cpu, f.open_ms, f.open_cpu,
+                static_cast<long long>(f.bytes), f.digest.constData());
     return 0;
 }
 
@@ -138,6 +144,7 @@ struct samples
 {
     std::vector<double> save_ms, save_cpu, open_ms, open_cpu;
     qint64 bytes = 0;
+    QByteArray digest;
     figures medians() const
     {
         figures f;
@@ -146,6 +153,7 @@ struct samples
         f.open_ms = median_ms(open_ms);
         f.open_cpu = median_ms(open_cpu);
         f.bytes = bytes;
+        f.digest = digest;
         return f;
     }
 };
@@ -161,13 +169,14 @@ bool run_child(const QString& program, int n, int runs, samples* s)
     }
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() != 7 || w[0] != "result") continue;
+        if (w.size() != 8 || w[0] != "result") continue;
         // A process measures medians of its own runs; those are the samples here.
         s->save_ms.push_back(w[2].toDouble());
         s->save_cpu.push_back(w[3].toDouble());
         s->open_ms.push_back(w[4].toDouble());
         s->open_cpu.push_back(w[5].toDouble());
         s->bytes = w[6].toLongLong();
+        s->digest = w[7].trimmed();
         return true;
     }
     std::fprintf(stderr, "%s --one %d printed no result\n", qPrintable(program), n);
@@ -207,9 +216,9 @@ int run_against(const QString& self, const QString& other, int rounds, int runs)
                     a[i].save_cpu, a[i].save_cpu / b[i].save_cpu, b[i].open_ms, a[i].open_ms,
                     a[i].open_ms / b[i].open_ms, b[i].open_cpu, a[i].open_cpu, a[i].open_cpu / b[i].open_cpu);
         std::fflush(stdout);
-        if (b[i].bytes != a[i].bytes)
-            std::printf("    file sizes differ: before %lld bytes, after %lld bytes\n",
-                        static_cast<long long>(b[i].bytes), static_cast<long long>(a[i].bytes));
+        std::printf("          | file %lld bytes, SHA-1 %s: %s\n", static_cast<long long>(a[i].bytes),
+                    a[i].digest.constData(),
+                    b[i].digest == a[i].digest ? "the same bytes as before" : "NOT the bytes of before");
     }
     std::printf("growth (linear: x2 per doubling, x2.5 for 2k->5k, x4 for 5k->20k):\n");
     print_growth("save before (wall)", b, &figures::save_ms);
