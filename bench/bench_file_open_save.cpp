@@ -11,8 +11,16 @@
 //       this build and OTHER (this bench built from other code, for example main's)
 //       side by side in one run: for each size the two are started alternately as
 //       one-shot processes, rounds times each, and each process saves and opens runs
-//       times; the table gives the medians over all runs of each build, their ratio
-//       and the growth factors
+//       times; the table gives the medians over the processes of each build, their
+//       ratio and the growth factors. The other build is this file in a release build
+//       of other code, for example:
+//           git worktree add --detach ../ostrel-main main
+//           cp bench/bench_file_open_save.cpp ../ostrel-main/bench/
+//           cmake -S ../ostrel-main -B ../ostrel-main/build/bench -DCMAKE_BUILD_TYPE=Release \
+//               -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF
+//           cmake --build ../ostrel-main/build/bench --target bench_file_open_save
+//           build/bench/bench/bench_file_open_save --against \
+//               ../ostrel-main/build/bench/bench/bench_file_open_save
 //   bench_file_open_save --one N [runs=3]
 //       one process as --against starts it: prints "result N save_ms save_cpu_ms
 //       open_ms open_cpu_ms bytes sha1" (medians of runs; the file's size and digest),

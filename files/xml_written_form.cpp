@@ -175,7 +175,7 @@ public:
         }
         return -1;
     }
-    const QString& text(int entry) const { return entries[entry].text; }
+    const QString& text(int index) const { return entries[index].text; }
     // The name's text, kept or not; valid until the next call.
     const QString& text(const uchar* name, int length)
     {
@@ -185,11 +185,11 @@ public:
         return uncached;
     }
     // The attributes of the element named by the entry, as entries.
-    QVector<quint8>& attribute_order(int entry) { return entries[entry].order; }
+    QVector<quint8>& attribute_order(int index) { return entries[index].order; }
     // The length of " name=" when those bytes stand at p, else 0.
-    int blank_name_equals_at(const uchar* p, const uchar* end, int entry) const
+    int blank_name_equals_at(const uchar* p, const uchar* end, int index) const
     {
-        const class entry& e = entries[entry];
+        const entry& e = entries[index];
         const int length = e.length + 2;
         if (end - p < length || p[0] != ' ' || p[length - 1] != '=') return 0;
         return std::memcmp(p + 1, e.key, e.length) == 0 ? length : 0;
