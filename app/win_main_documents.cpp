@@ -10,6 +10,7 @@
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "editor/zoom_box.h"
 #include "model/scene.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,8 @@ void win_main::show_built_documents()
     }
     active_view = view_before;
     active_scene = scene_before;
+    // Each fit showed its own view's percentage; the box shows the current one's.
+    if (zoom_box) zoom_box->zoom_show_percent();
 
     if (waiting_tabs.isEmpty()) return;
     // Hidden again while the tabs are added, as while the file was read in.

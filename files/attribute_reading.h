@@ -16,6 +16,9 @@ constexpr qint32 file_coordinate_limit = 2000000;
 constexpr qint32 file_size_limit = 4000000;
 // Gate numbers name gates by one letter each, A to Z.
 constexpr qint32 file_gate_limit = 26;
+// The finest hatch grid of a ground plane, the finest the object dialog offers. The
+// fill's work grows with the square of 1/grid: a stored grid of 1 would never finish.
+constexpr qint32 file_plane_grid_minimum = 1000;
 
 // The attribute's text, empty when it is missing.
 QString attribute_text(const element_attributes& attributes, const char* name);

@@ -7,6 +7,7 @@
 #include "editor/view.h"
 #include "files/attribute_reading.h"
 #include "files/encodings.h"
+#include "files/html_nesting.h"
 #include "files/xml_written_form.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -37,6 +38,15 @@ void clear_reader_globals()
     reader_scene = nullptr;
     reader_object = nullptr;
     reader_component = nullptr;
+}
+
+// An Info document's HTML as a message shows it: its first 40 characters and "…" (a
+// character of two halves is not cut).
+QString shown_html(const QString& html)
+{
+    if (html.size() <= 40) return html;
+    const int cut = html.at(39).isHighSurrogate() ? 39 : 40;
+    return html.left(cut) + QChar(0x2026);
 }
 
 // Attribute names of the five title-block texts, in the order of title_texts.
@@ -328,10 +338,13 @@ bool xml_sax_handler::start_document(const element_attributes& attributes)
     // A project has one board at most: a second would be no tab's board and vanish on
     // the next save.
     if (kind == 1 && board_view) return unexpected_element(QLatin1String(element_document));
+    const QString html = kind == 2 ? attribute_text(attributes, "html") : QString();
+    if (kind == 2 && info_html_too_deep(html))
+        return wrong_attribute(QStringLiteral("html=") + shown_html(html));
     main_window->add_document(quint8(kind), attribute_text(attributes, "name"));
     if (kind == 2) {
         places.append(PLACE_INFO_DOCUMENT);
-        if (active_editor) active_editor->setHtml(attribute_text(attributes, "html"));
+        if (active_editor) active_editor->setHtml(html);
         return check_read_error();
     }
     places.append(PLACE_GRAPHIC_DOCUMENT);

@@ -147,7 +147,7 @@ public:
             attribute_points(a, "points", o->points);
             o->text = attribute_text(a, "net");
             o->penwidth = attribute_size(a, "spacing");
-            o->width = attribute_size(a, "grid");
+            o->width = attribute_int_in(a, "grid", file_plane_grid_minimum, file_size_limit);
             o->shape = qint8(attribute_int_in(a, "style", PLANE_FULL, PLANE_THIN));
             attribute_points(a, "lines", o->lines);
             // The writer leaves the hatch out only in sketch mode; present but empty, it

@@ -140,6 +140,10 @@ struct object_data
     QRect text_bounds(const QString& s) const;
     // The advance of the whole text in length units.
     qint32 text_width(const QString& s) const;
+    // The width of the round pen that strokes this object's text, in length units: 1.8
+    // glyph units, 2.6 bold. The screen, the print and the Gerber files all use it, so a
+    // text is made as wide as it is shown.
+    double text_pen_width() const;
     // The six vertices of this port's symbol with its node at (x, y), into
     // port_outline_points: P0, P2 the far corners, P1, P3 the near ones, P4 the outer
     // tip, P5 the inner tip where the lead from the node ends.
