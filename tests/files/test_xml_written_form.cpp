@@ -46,6 +46,21 @@ const QByteArray sheet_open =
     "organization=\"\" title=\"\" docnum=\"\" rev=\"\" date=\"\">\n";
 const QByteArray document_close = "  </document>\n";
 
+// An Info document whose HTML nests the element n deep, escaped as the writer escapes it.
+QByteArray info_nested(const char* open, const char* close, int n)
+{
+    return "  <document name=\"I\" type=\"txt\" html=\"" + QByteArray(open).repeated(n) + "x" +
+           QByteArray(close).repeated(n) + "\">\n" + document_close;
+}
+
+// A ground plane whose hatch grid is the given text.
+QByteArray plane(const QByteArray& grid)
+{
+    return "    <groundplane layer=\"CopperTop\" points=\"0,0,9000,0,9000,9000\" net=\"GND\" "
+           "spacing=\"1000\" grid=\"" +
+           grid + "\" style=\"1\" lines=\"\" />\n";
+}
+
 QByteArray on_board(const QByteArray& lines)
 {
     return project(board_open + lines + document_close);
@@ -252,7 +267,11 @@ const char* const pieces[] = {"<",
                               ",,",
                               "Y",
                               "N",
-                              "CopperTop"};
+                              "CopperTop",
+                              "999",
+                              "1000",
+                              "&lt;div&gt;",
+                              "&lt;table&gt;&lt;tr&gt;&lt;td&gt;"};
 constexpr int piece_count = int(sizeof(pieces) / sizeof(pieces[0]));
 
 QByteArray mutated(const QByteArray& text, std::mt19937& random)
@@ -453,6 +472,59 @@ private slots:
                       QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(" (import)"));
     }
 
+    // The reader's own checks of values refuse alike however the text is parsed: the
+    // fastest way, from the start by Qt's reader, or by Qt's reader from where the form
+    // is left.
+    void checked_values_are_refused_alike_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("in_form");
+        QTest::addColumn<QString>("message"); // a piece of the message, empty when it opens
+        const char* const div = "&lt;div&gt;";
+        const char* const div_end = "&lt;/div&gt;";
+        const char* const cell = "&lt;table&gt;&lt;tr&gt;&lt;td&gt;";
+        const char* const cell_end = "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;";
+        const QString grid = QStringLiteral("Wrong attribute value (grid=");
+        const QString html = QStringLiteral("Wrong attribute value (html=");
+        QTest::newRow("a plane grid of 1000") << on_board(plane("1000")) << true << QString();
+        QTest::newRow("a plane grid of 999") << on_board(plane("999")) << true << grid;
+        QTest::newRow("a plane grid of 0") << on_board(plane("0")) << true << grid;
+        QTest::newRow("a plane grid of 999 after a comment")
+            << project("<!-- c -->\n" + board_open + plane("999") + document_close) << false << grid;
+        QTest::newRow("an Info document 100 elements deep")
+            << project(info_nested(div, div_end, 100)) << true << QString();
+        QTest::newRow("an Info document 101 elements deep")
+            << project(info_nested(div, div_end, 101)) << true << html;
+        QTest::newRow("an Info document 8 tables deep")
+            << project(info_nested(cell, cell_end, 8)) << true << QString();
+        QTest::newRow("an Info document 9 tables deep")
+            << project(info_nested(cell, cell_end, 9)) << true << html;
+        QTest::newRow("an Info document over lines, 101 deep")
+            << project(info_nested("&lt;ul&gt;\n", "&lt;/ul&gt;\n", 101)) << true << html;
+        QTest::newRow("an Info document 101 deep after a comment")
+            << project("<!-- c -->\n" + info_nested(div, div_end, 101)) << false << html;
+        QTest::newRow("an Info document 101 deep with a character reference")
+            << project(info_nested("&#60;div&gt;", div_end, 101)) << false << html;
+    }
+    void checked_values_are_refused_alike()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, in_form);
+        QFETCH(QString, message);
+        const load_result fast = load(xml, OPEN, false);
+        const load_result qt = load(xml, OPEN, true);
+        QCOMPARE(fast.state, qt.state);
+        if (in_form)
+            QCOMPARE(fast.parsed_by, xml_sax_handler::PARSED_IN_WRITTEN_FORM);
+        else
+            QVERIFY(fast.parsed_by != xml_sax_handler::PARSED_IN_WRITTEN_FORM);
+        if (message.isEmpty())
+            QVERIFY2(fast.state.startsWith(QStringLiteral("loaded=1")), qPrintable(fast.state.left(2000)));
+        else
+            QVERIFY2(fast.state.startsWith(QStringLiteral("loaded=0")) && fast.state.contains(message),
+                     qPrintable(fast.state.left(2000)));
+    }
+
     void mutated_texts_read_as_qt_reads_them()
     {
         const quint32 seed = seed_or_environment(4901);
@@ -461,6 +533,10 @@ private slots:
         for (const auto& text : written_texts()) bases << text.second;
         bases << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" height=\"10\" bold=\"N\" italic=\"N\" "
                           "textposition=\"L\" text=\"one\ntwo &amp; \xC3\xA9\" />\n");
+        // The checks of plane grids and of Info documents' depth, just within their limits.
+        bases << project(
+            board_open + plane("1000") + document_close + info_nested("&lt;div&gt;", "&lt;/div&gt;", 99) +
+            info_nested("&lt;table&gt;&lt;tr&gt;&lt;td&gt;", "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;", 8));
         int counts[3] = {};
         const int per_base = 260;
         for (int b = 0; b < bases.size(); ++b) {
