@@ -54,7 +54,10 @@ soak)
     # Seeds go on from OSTREL_SEED (default 1) until the time is up; a failure names its
     # seed, file and step, and OSTREL_SOAK_TRACE=1 prints every step.
     seconds=${2:-3600}
+    # The same sanitizer options as the suite, so Qt's own leaks at exit are suppressed.
     OSTREL_SOAK_STEPS=${OSTREL_SOAK_STEPS:-3000} OSTREL_SOAK_SECONDS=$seconds \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+        LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0 \
         QTEST_FUNCTION_TIMEOUT=$(((seconds + 600) * 1000)) QT_QPA_PLATFORM=offscreen \
         build/test/tests/test_editor_random_editing soak
     ;;

@@ -87,8 +87,9 @@ void layout_length::set_value(qint32 v)
 {
     if (!edit) return;
     value = v;
+    // The range is checked only when the shown text changes (T_changed): an input
+    // built out of range and given its own value again stays as valid as it was.
     show_value(length_to_text(v, unit));
-    check_range(v);
 }
 
 void layout_length::set_combo_value(qint32 v)

@@ -58,8 +58,9 @@ public:
     // true: the caller's accept then returns and its dialog stays open.
     bool warn_if_invalid(const QString& name);
 
-    // Line-edit mode: value := v exactly, shown in the current unit; a v outside the
-    // range is stored as the bound it breaks and marked invalid.
+    // Line-edit mode: value := v exactly, shown in the current unit. When that changes
+    // the shown text, a v outside the range is stored as the bound it breaks and
+    // marked invalid; when the text stays as it was, so does the validity.
     void set_value(qint32 v);
     // Pen-weight mode: value := v exactly; the chooser shows Normal for v up to 1000,
     // SemiBold up to 1600, Bold above.

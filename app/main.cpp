@@ -1,6 +1,7 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/process_start.h"
 #include "app/win_main.h"
 #include "dialogs/win_about.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    prepare_program_process();
     version_string = QStringLiteral("1.4.6");
     state_version = 146;
 

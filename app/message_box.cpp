@@ -25,7 +25,8 @@ int show_message(const message_request& request)
         return 0;
     }
     QList<QAbstractButton*> buttons;
-    for (const QString& text : request.buttons) buttons.append(box.addButton(text, QMessageBox::ActionRole));
+    for (int i = 0; i < request.buttons.size(); ++i)
+        buttons.append(box.addButton(request.buttons.at(i), request.roles.value(i, QMessageBox::ActionRole)));
     if (request.default_button >= 0 && request.default_button < buttons.size())
         box.setDefaultButton(static_cast<QPushButton*>(buttons.at(request.default_button)));
     if (request.escape_button >= 0 && request.escape_button < buttons.size())

@@ -1,6 +1,7 @@
 #include "app/win_main.h"
 
 #include "app/globals.h"
+#include "app/process_start.h"
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "editor/clipboard.h"
@@ -18,6 +19,7 @@
 
 win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
+    prepare_program_process();
     vector_font.clear();
     hit_candidates = hit_candidate_lists();
     unplaced_gates = unplaced_gate_lists();

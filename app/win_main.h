@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 
 class QAction;
@@ -17,6 +18,7 @@ class QProcess;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class Zoom;
@@ -273,6 +275,8 @@ public:
     bool document_is_modified(QWidget* document) const;
     bool file_is_modified() const;
     void update_modified_marks();
+    // The Undo action for the current document's own history: enabled, and its text.
+    void show_undo_action();
     void mark_file_modified();
     // Every undo history emptied and every mark cleared: after a save, and when a file
     // is created or opened.
@@ -292,6 +296,12 @@ public:
     void discard_info_document(QTextEdit* editor);
     // Either of the two for a tab's widget (already taken out of the tabs), by its kind.
     void discard_document(QWidget* widget);
+    // All of the above but the deletion of the widget itself (and a graphic document's
+    // scene goes too), which is left to the caller: the document is silent and known to
+    // nothing but its widget. False for a widget of no kind, left as it is.
+    void release_graphic_document(myGraphicsView* view);
+    void release_info_document(QTextEdit* editor);
+    bool release_document(QWidget* widget);
 
     // --- Tool selection and edit modes (app/win_main_tool_selection.cpp) ---
     // The view of the current document when it is a graphic one; null for an Info
@@ -355,6 +365,30 @@ public:
         QString name;
     };
     QList<waiting_tab> waiting_tabs;
+    // Documents added one after another with nothing painted between them (a reader
+    // that builds no file, a script): a visible tab bar lays out every tab for each tab
+    // added, and each page made current walks every page (twice, for the painting
+    // updates), so that many such adds grow with the square of the documents. Past
+    // a few adds in a row the tab widget waits, hidden and not painting, with each new
+    // page laid out where it would be shown, until the event loop runs again and
+    // end_deferred_tabs shows it as the adds left it. One add at a time, as the user
+    // adds documents, is never deferred.
+    int adds_in_a_row = 0;
+    QTimer* event_loop_ran = nullptr; // single shot of 0 ms, started by the first add of a row
+    struct deferred_tabs_state
+    {
+        bool deferred = false;
+        bool was_visible = false;
+        bool updates_were_on = false;
+        bool scroll_buttons = false; // the tab bar's, off meanwhile
+        // The keyboard went, or would have gone, into the tabs: to the current page.
+        bool focus_to_current_page = false;
+        QRect page; // where the pages stand; null when none was shown
+    };
+    deferred_tabs_state deferred_tabs;
+    void count_add_in_a_row(quint8 kind);
+    void hand_over_scroll_bar_timers(QWidget* document);
+    void end_deferred_tabs();
     // The kind of a tab's widget; DOCUMENT_UNKNOWN for a widget of no list.
     int document_kind_of(QWidget* widget) const;
 

@@ -167,6 +167,28 @@ void set_tool_bar_usable(QToolBar* bar, bool usable)
     bar->setVisible(usable);
 }
 
+// The menu bar holding these menus, in this order. Built again only when it holds
+// others: each menu added lays every title of the bar out again, which for every
+// change of document cost more than the rest of the change.
+void show_menus(QMenuBar* bar, const QList<QMenu*>& menus)
+{
+    const QList<QAction*> shown = bar->actions();
+    bool same = shown.size() == menus.size();
+    for (int i = 0; same && i < menus.size(); ++i) same = shown.at(i) == menus.at(i)->menuAction();
+    if (same) return;
+    bar->clear();
+    for (QMenu* menu : menus) bar->addMenu(menu);
+}
+
+// Made once: an icon read from the resources at every change of document costs more
+// than the change.
+const QIcon& node_edit_icon(bool one_layer)
+{
+    static const QIcon all_layers(QStringLiteral(":/Resources/chart_line.png"));
+    static const QIcon layer(QStringLiteral(":/Resources/chart_line2.png"));
+    return one_layer ? layer : all_layers;
+}
+
 } // namespace
 
 void win_main::end_running_operation()
@@ -229,16 +251,17 @@ void win_main::change_document(int doc)
     delete find_text_window;
     find_text_window = nullptr;
 
-    QMenuBar* bar = menuBar();
-    bar->clear();
-    bar->addMenu(file_menu);
+    QList<QMenu*> menus{file_menu};
 
     int kind = DOCUMENT_UNKNOWN;
     myGraphicsView* view = nullptr;
     QTextEdit* editor = nullptr;
     if (file_type == FILE_PROJECT) {
         // A project without documents keeps only the File menu until one is added.
-        if (!document_tabs || document_tabs->count() == 0) return;
+        if (!document_tabs || document_tabs->count() == 0) {
+            show_menus(menuBar(), menus);
+            return;
+        }
         QWidget* widget = document_tabs->widget(doc);
         kind = widget ? document_kind_of(widget) : DOCUMENT_UNKNOWN;
         if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
@@ -274,9 +297,9 @@ void win_main::change_document(int doc)
         // Node editing on one layer only means something where there are layers.
         if (auto* button = qobject_cast<QToolButton*>(drawing_tool_bar->widgetForAction(action_edit_node)))
             button->setMenu(board ? node_layer_menu : nullptr);
-        action_edit_node->setIcon(QIcon(board && !all_layers_edit
-                                            ? QStringLiteral(":/Resources/chart_line2.png")
-                                            : QStringLiteral(":/Resources/chart_line.png")));
+        // Set only when it changes: a new icon lays out the tool bar and the window again.
+        const QIcon& icon = node_edit_icon(board && !all_layers_edit);
+        if (action_edit_node->icon().cacheKey() != icon.cacheKey()) action_edit_node->setIcon(icon);
 
         project_menu_dirty = true;
         view->selection_rect_dirty = 1;
@@ -292,11 +315,15 @@ void win_main::change_document(int doc)
         action_undo->setEnabled(can_undo);
         action_redo->setEnabled(can_redo);
 
-        bar->addMenu(edit_menu);
+        menus << edit_menu;
         for (menu_field menu : graphic_menus[file_type])
-            if (menu) bar->addMenu(this->*menu);
+            if (menu) menus << this->*menu;
 
-        edit_can_undo_changed(can_undo);
+        // The Undo and Redo entries follow the document made current. The modified
+        // marks stay: no document's history changed, and every change of one updates
+        // them (walking every tab, which once per document added made adding them
+        // grow with the square of their number).
+        show_undo_action();
         edit_can_redo_changed(can_redo);
         // The view would follow at its next repaint; a window not painted yet (hidden,
         // minimised) must not keep the commands of the document it left.
@@ -311,9 +338,7 @@ void win_main::change_document(int doc)
         active_editor = editor;
         project_menu_dirty = true;
 
-        bar->addMenu(text_edit_menu);
-        bar->addMenu(project_menu);
-        bar->addMenu(tools_menu);
+        menus << text_edit_menu << project_menu << tools_menu;
 
         sb_refresh();
 
@@ -328,7 +353,8 @@ void win_main::change_document(int doc)
         action_paste->setEnabled(true);
     }
 
-    bar->addMenu(help_menu);
+    menus << help_menu;
+    show_menus(menuBar(), menus);
     if (active_view && !graphic_views.isEmpty()) update_layer_tool_actions();
 }
 

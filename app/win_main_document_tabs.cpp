@@ -97,7 +97,19 @@ int win_main::current_document_kind()
     }
 }
 
-void win_main::discard_graphic_document(myGraphicsView* view)
+namespace {
+
+// The lists hold each document once; the one taken out is usually the last (documents
+// are closed from the last tab), so the search starts there.
+template <typename T> void remove_from(QList<T*>& list, const T* item)
+{
+    const int at = list.lastIndexOf(const_cast<T*>(item));
+    if (at >= 0) list.removeAt(at);
+}
+
+} // namespace
+
+void win_main::release_graphic_document(myGraphicsView* view)
 {
     if (view == active_view) {
         // The operation and the editor's pointers into the document go with it.
@@ -126,45 +138,63 @@ void win_main::discard_graphic_document(myGraphicsView* view)
     view->undo_stack.clear();
     disconnect(&view->undo_stack, nullptr, this, nullptr);
 
-    schematic_views.removeAll(view);
-    graphic_views.removeAll(view);
+    remove_from(schematic_views, view);
+    remove_from(graphic_views, view);
     active_view = previous_view == view ? nullptr : previous_view;
     active_scene = previous_view == view ? nullptr : previous_scene;
 
     myGraphicsScene* scene = view->scene;
     delete scene;
     view->scene = nullptr;
+}
+
+void win_main::discard_graphic_document(myGraphicsView* view)
+{
+    release_graphic_document(view);
     delete view;
 }
 
-void win_main::discard_info_document(QTextEdit* editor)
+void win_main::release_info_document(QTextEdit* editor)
 {
     disconnect(editor, nullptr, this, nullptr);
     editor->blockSignals(true);
-    info_editors.removeAll(editor);
+    remove_from(info_editors, editor);
     if (active_editor == editor) active_editor = nullptr;
     // Either window may be bound to this editor.
     delete style_window;
     style_window = nullptr;
     delete find_text_window;
     find_text_window = nullptr;
+}
+
+void win_main::discard_info_document(QTextEdit* editor)
+{
+    release_info_document(editor);
     delete editor;
+}
+
+bool win_main::release_document(QWidget* widget)
+{
+    const int kind = document_kind_of(widget);
+    if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
+        release_graphic_document(static_cast<myGraphicsView*>(widget));
+    else if (kind == DOCUMENT_INFO)
+        release_info_document(static_cast<QTextEdit*>(widget));
+    else
+        return false;
+    return true;
 }
 
 void win_main::discard_document(QWidget* widget)
 {
-    const int kind = document_kind_of(widget);
-    if (kind == DOCUMENT_SCHEMATIC || kind == DOCUMENT_BOARD)
-        discard_graphic_document(static_cast<myGraphicsView*>(widget));
-    else if (kind == DOCUMENT_INFO)
-        discard_info_document(static_cast<QTextEdit*>(widget));
-    else
-        delete widget;
+    release_document(widget);
+    delete widget;
 }
 
 void win_main::remove_document(int tab)
 {
     if (!document_tabs) return;
+    end_deferred_tabs();
     QWidget* widget = document_tabs->widget(tab);
     if (!widget) return;
 
@@ -179,6 +209,8 @@ void win_main::remove_document(int tab)
         document_tabs->setCurrentIndex(0);
     }
     change_document(0);
+    // The window's mark may have been the removed document's alone.
+    update_modified_marks();
     document_tabs->setUpdatesEnabled(true);
 }
 

@@ -103,16 +103,20 @@ void win_main::forget_changes()
 // follow the current document's own history.
 void win_main::edit_can_undo_changed(bool)
 {
-    if (file_type != FILE_NONE) {
-        const int kind = current_document_kind();
-        if (kind == DOCUMENT_INFO && active_editor) {
-            action_undo->setEnabled(active_editor->document()->isUndoAvailable());
-        } else if (myGraphicsView* view = current_graphic_view()) {
-            action_undo->setEnabled(view->undo_stack.canUndo());
-            action_undo->setText(tr("Undo") + QLatin1Char(' ') + view->undo_stack.undoText());
-        }
-    }
+    show_undo_action();
     update_modified_marks();
+}
+
+void win_main::show_undo_action()
+{
+    if (file_type == FILE_NONE) return;
+    const int kind = current_document_kind();
+    if (kind == DOCUMENT_INFO && active_editor) {
+        action_undo->setEnabled(active_editor->document()->isUndoAvailable());
+    } else if (myGraphicsView* view = current_graphic_view()) {
+        action_undo->setEnabled(view->undo_stack.canUndo());
+        action_undo->setText(tr("Undo") + QLatin1Char(' ') + view->undo_stack.undoText());
+    }
 }
 
 void win_main::edit_can_redo_changed(bool)

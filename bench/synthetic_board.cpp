@@ -7,6 +7,7 @@
 #include "editor/view.h"
 #include "files/glyph_files.h"
 #include "model/component.h"
+#include "model/netlist.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
@@ -223,6 +224,180 @@ void fill_synthetic_sheet(myGraphicsView* view, myGraphicsScene* scene, int shee
     }
 }
 
+namespace {
+
+object_data* add_round_pad(myComponent* c, node_data* at, int number)
+{
+    object_data* p = add_pad(c, at, number);
+    p->shape = PAD_ROUND;
+    p->width = p->height = 4000;
+    p->drill = 2000;
+    return p;
+}
+
+myComponent* add_part(myGraphicsView* view, const QString& alias, const QString& name, qint32 idstamp,
+                      QPoint anchor)
+{
+    myComponent* c = new myComponent;
+    c->alias = alias;
+    c->name = name;
+    c->value = alias == QLatin1String("TP") ? QStringLiteral("TP") : QStringLiteral("10k");
+    c->footprintlink =
+        alias == QLatin1String("TP") ? QStringLiteral("testpoint.pff") : QStringLiteral("0805.pff");
+    c->idstamp = idstamp;
+    c->partcount = 1;
+    c->part = 1;
+    c->anchorpoint = anchor;
+    view->components.append(c);
+    return c;
+}
+
+object_data* add_pin(myGraphicsScene* scene, myComponent* c, node_data* at, int number)
+{
+    object_data* pin = add_to(scene, OBJ_PIN, LAYER_WIRE, c);
+    pin->node1 = at;
+    pin->point1 = at->point;
+    pin->number = number;
+    pin->textposition = number == 1 ? POS_LEFT : POS_RIGHT;
+    pin->shape = PIN_LINE;
+    at->terminal = pin;
+    return pin;
+}
+
+void add_labels(myGraphicsScene* scene, myComponent* c, QPoint at, quint8 layer)
+{
+    object_data* ident = add_to(scene, OBJ_IDENT, layer, c);
+    ident->point1 = at + QPoint(0, -5000);
+    ident->textposition = POS_RIGHT;
+    object_data* value = add_to(scene, OBJ_VALUE, layer, c);
+    value->point1 = at + QPoint(0, 5000);
+    value->textposition = POS_RIGHT;
+}
+
+object_data* add_schematic_wire(myGraphicsScene* scene, node_data* a, node_data* b)
+{
+    object_data* wire = add_to(scene, OBJ_WIRE, LAYER_WIRE, nullptr);
+    wire->node1 = a;
+    wire->node2 = b;
+    a->wires.append(wire);
+    b->wires.append(wire);
+    return wire;
+}
+
+// Resistors first .. first + count - 1 and their test points on one sheet.
+void fill_test_point_sheet(myGraphicsView* view, myGraphicsScene* scene, int resistors, int first, int count)
+{
+    node_data* gnd = add_node(view, -650000, -450000);
+    object_data* power = add_to(scene, OBJ_POWER, LAYER_NORMAL, nullptr);
+    power->node1 = gnd;
+    power->point1 = gnd->point;
+    power->text = QStringLiteral("GND");
+    power->textposition = POS_LEFT;
+    gnd->terminal = power;
+
+    node_data* chain = gnd;
+    node_data* pair_pin = nullptr;
+    for (int k = 0; k < count; ++k) {
+        const int i = first + k;
+        const int x = -600000 + (k % 25) * 50000;
+        const int y = -450000 + (k / 25) * 90000;
+        myComponent* r = add_part(view, QStringLiteral("R"), QStringLiteral("R%1").arg(i + 1), i + 1, {x, y});
+        node_data* a = add_node(view, x, y);
+        node_data* b = add_node(view, x + 30000, y);
+        add_pin(scene, r, a, 1);
+        add_pin(scene, r, b, 2);
+        object_data* body = add_to(scene, OBJ_RECTANGLE, LAYER_NORMAL, r);
+        body->point1 = QPoint(x + 10000, y - 3000);
+        body->width = 10000;
+        body->height = 6000;
+        body->penwidth = 1000;
+        add_labels(scene, r, {x + 10000, y}, LAYER_NORMAL);
+
+        myComponent* tp = add_part(view, QStringLiteral("TP"), QStringLiteral("TP%1").arg(i + 1),
+                                   resistors + i + 1, {x, y + 40000});
+        node_data* t = add_node(view, x, y + 40000);
+        add_pin(scene, tp, t, 1);
+        add_labels(scene, tp, {x + 5000, y + 40000}, LAYER_NORMAL);
+
+        add_schematic_wire(scene, chain, a);
+        add_schematic_wire(scene, a, t);
+        chain = t;
+        if (i % 2 == 0) {
+            pair_pin = b;
+        } else if (pair_pin) {
+            add_schematic_wire(scene, pair_pin, b);
+            pair_pin = nullptr;
+        }
+    }
+}
+
+void fill_test_point_board(myGraphicsView* view, myGraphicsScene* scene, int resistors,
+                           synthetic_board_counts* counts)
+{
+    QVector<object_data*> objects, routing;
+    const int columns = std::max(1, int(std::ceil(std::sqrt(double(resistors)))));
+    const int pitch = 20000;
+    const int start = -(columns - 1) * pitch / 2;
+    for (int i = 0; i < resistors; ++i) {
+        const int x = start + (i % columns) * pitch;
+        const int y = start + (i / columns) * pitch;
+        myComponent* r = add_part(view, QStringLiteral("R"), QStringLiteral("R%1").arg(i + 1), i + 1, {x, y});
+        node_data* left = add_node(view, x - 5000, y);
+        node_data* right = add_node(view, x + 5000, y);
+        objects.append(add_pad(r, left, 1));
+        objects.append(add_pad(r, right, 2));
+        objects.append(add_label(r, OBJ_IDENT, x - 5000, y - 5000, r->name));
+        objects.append(add_label(r, OBJ_VALUE, x - 5000, y + 5000, r->value));
+
+        myComponent* tp = add_part(view, QStringLiteral("TP"), QStringLiteral("TP%1").arg(i + 1),
+                                   resistors + i + 1, {x - 5000, y + 10000});
+        node_data* point = add_node(view, x - 5000, y + 10000);
+        objects.append(add_round_pad(tp, point, 1));
+        objects.append(add_label(tp, OBJ_IDENT, x - 1000, y + 10000, tp->name));
+        routing.append(add_track(left, point, LAYER_COPPER_BOTTOM));
+        counts->pads += 3;
+        counts->labels += 3;
+        counts->tracks += 1;
+    }
+    for (object_data* o : objects + routing) scene->insert_object(o);
+}
+
+} // namespace
+
+bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project)
+{
+    vector_font_dir = font_folder;
+    main_window = new win_main;
+    if (!font_folder.isEmpty() && main_window->vector_font.isEmpty()) {
+        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(font_folder));
+        close_synthetic_project();
+        return false;
+    }
+    file_type = FILE_PROJECT;
+    constexpr int per_sheet = 250;
+    for (int first = 0, sheet = 1; first < resistors; first += per_sheet, ++sheet) {
+        main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet));
+        fill_test_point_sheet(active_view, active_scene, resistors, first,
+                              std::min(per_sheet, resistors - first));
+        for (object_data* o : active_scene->objects()) o->update_bounds();
+    }
+    main_window->add_document(1, QStringLiteral("Board"));
+    main_window->change_file_type(FILE_PROJECT);
+    main_window->change_document(main_window->document_tabs->indexOf(active_view));
+    *project = synthetic_project();
+    project->board = active_view;
+    fill_test_point_board(active_view, active_scene, resistors, &project->counts);
+    for (object_data* o : active_scene->objects()) {
+        o->update_bounds();
+        project->bounds |= o->bounds;
+    }
+    // The pad nets an update gives (win_main::apply_pad_nets without its undo steps:
+    // every other node starts at 0).
+    main_window->compute_netlist();
+    for (const netlist_entry& entry : netlist)
+        if (entry.pad && entry.pad->node1) entry.pad->node1->net_id = entry.net_id;
+    return true;
+}
 
 QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view,
                            synthetic_board_counts* counts)

@@ -64,6 +64,16 @@ bool build_synthetic_project(int sheets, int footprints, const QString& font_fol
 // The documents closed and main_window deleted.
 void close_synthetic_project();
 
+// A project of n resistors, each with a ground test point (2n footprints): sheets of
+// 250 resistors and their 250 test points, where pin 1 of every resistor and the pin of
+// every test point hang on a chain of wires from the sheet's GND power symbol, and pin
+// 2 of resistors 2k - 1 and 2k are wired together. The board holds the resistors two
+// pads each, 0.2 inch apart on a square grid, with the round pad of the resistor's test
+// point 0.1 inch below its pad 1 and joined to it by a bottom track, so that the GND net
+// has 2n pads on n islands. Links, netlist and pad nets are as a netlist update leaves
+// them, and the board is the current document. End it with close_synthetic_project.
+bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project);
+
 // A board document for the painting benchmarks: the layer tables and factory settings
 // set, a scene and view made active, the synthetic board of n footprints inserted and
 // every object bounded. Returns the union of the objects' bounds; the caller deletes

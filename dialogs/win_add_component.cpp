@@ -230,9 +230,11 @@ void win_add_component::library_preview_update()
         accept_button->setEnabled(load_part_preview(part_path, part_picture, file_type, false));
         return;
     }
-    if (column_is_set(row, COLUMN_FOOTPRINT))
-        load_part_preview(pcb_dir + QLatin1Char('/') + row->text(COLUMN_FOOTPRINT_LINK), device_picture,
-                          file_type, false);
+    // A device's link comes from the symbol file: only a regular file is read (a pipe or a
+    // device that the link names would block the browser in its open).
+    const QString footprint_path = pcb_dir + QLatin1Char('/') + row->text(COLUMN_FOOTPRINT_LINK);
+    if (column_is_set(row, COLUMN_FOOTPRINT) && QFileInfo(footprint_path).isFile())
+        load_part_preview(footprint_path, device_picture, file_type, false);
     else
         load_part_preview(QString(), device_picture, file_type, false);
     // The symbol last: the preview holds what Add copies.

@@ -163,8 +163,9 @@ void win_style::currentCharFormatChanged(const QTextCharFormat& format)
 {
     const QFont font = format.font();
     family_box->setCurrentIndex(family_box->findText(QFontInfo(font).family()));
-    // A size that is not one of the standard sizes (13.5) selects nothing.
-    size_box->setCurrentIndex(size_box->findText(QString::number(font.pointSizeF())));
+    // The list holds whole sizes: a fractional one (10.5, as a file may hold) selects
+    // its rounded whole size, and a size that is no standard one (13) selects nothing.
+    size_box->setCurrentIndex(size_box->findText(QString::number(qRound(font.pointSizeF()))));
     bold_button->setChecked(font.weight() > weight_shown_bold_above);
     italic_button->setChecked(font.style() != QFont::StyleNormal);
     underline_button->setChecked(font.underline());

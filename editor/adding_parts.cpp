@@ -158,16 +158,24 @@ void myGraphicsView::component_place_gate(myComponent* comp, bool in_paste_buffe
 {
     if (!comp) return;
     if (in_paste_buffer) {
-        // The pins of the gate the copy was: nothing else in the buffer points at them.
+        // The pins of the gate the copy was, and their nodes. A library file may put two
+        // pins on one node, or a wire of the part on a pin's node: a node goes once, and
+        // only when nothing left in the buffer stands on it or ends there.
+        QList<node_data*> pin_nodes;
         for (int i = comp->objects.size() - 1; i >= 0; --i) {
             object_data* pin = comp->objects.at(i);
             if (pin->type != OBJ_PIN) continue;
             comp->objects.removeAt(i);
             if (node_data* n = pin->node1) {
-                paste_buffer.nodes.removeAll(n);
-                delete n;
+                if (n->terminal == pin) n->terminal = nullptr;
+                if (!pin_nodes.contains(n)) pin_nodes.append(n);
             }
             delete pin;
+        }
+        for (node_data* n : qAsConst(pin_nodes)) {
+            if (n->terminal || !n->wires.isEmpty()) continue;
+            paste_buffer.nodes.removeAll(n);
+            delete n;
         }
     }
     if (comp->partcount <= 1) return;

@@ -80,8 +80,10 @@ int myGraphicsView::view_net_at_point(QPoint p)
 {
     if (!scene) return 0;
     const qint8 layer = qint8(active_layer);
+    // By extent rather than display rectangle: the bounds of a thin track may miss its
+    // own line, and nothing is being dragged while a connection starts.
     for (object_data* o : scene->objects()) {
-        if (!o->on_layers(layer, layer) || !o->display_rect().contains(p)) continue;
+        if (!o->on_layers(layer, layer) || !o->extent().contains(p)) continue;
         if (o->hit_test(p.x(), p.y())) return o->net_id;
     }
     return 0;

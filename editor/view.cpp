@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "editor/commands/component_index.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
 #include "model/clearance.h"
@@ -22,6 +23,9 @@ constexpr qint32 a4_landscape_height = 826770;  // 210 mm
 myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool schematic, const QString& name_)
     : QGraphicsView(scene_, parent), scene(scene_)
 {
+    // A step of any document's history ends the one the index of listed components
+    // was built for.
+    QObject::connect(&undo_stack, &QUndoStack::indexChanged, [] { commands::component_index::forget(); });
     // The part preview is built before the main window exists and stays unconnected.
     if (main_window) {
         QObject::connect(&undo_stack, &QUndoStack::canUndoChanged, main_window, &win_main::edit_can_undo_changed);
@@ -103,6 +107,7 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
 myGraphicsView::~myGraphicsView()
 {
     route_index_close_for(this);
+    commands::component_index::forget();
     qDeleteAll(nodes);
     nodes.clear();
     for (object_data*& t : title_texts) {

@@ -235,15 +235,16 @@ bool win_main::connection_check_junction(node_data* node)
     };
 
     // The first wire of the scene's list that the node splits. On a board's copper the
-    // index of the connection names the few wires whose bounds hold the point; only when
-    // several of them qualify does the list's order have to be looked up.
+    // index of the connection names the few wires that lie on the point (by extent: the
+    // bounds of a thin track may miss its own line); only when several of them qualify
+    // does the list's order have to be looked up.
     object_data* found = nullptr;
     copper_index* index = layer >= LAYER_COPPER_TOP && layer <= LAYER_COPPER_BOTTOM
                               ? scoped_copper_index(active_scene)
                               : nullptr;
     int candidates = 0;
     if (index)
-        index->visit_near(QRect(node->point, node->point), 0, [&](object_data* o, int) {
+        index->visit_at(node->point, [&](object_data* o, int) {
             if (!splits(o)) return true;
             found = o;
             return ++candidates < 2;
@@ -294,13 +295,15 @@ void win_main::connection_finish_on_via()
         end_connection(v);
         return;
     }
-    // The node under the cursor before the final segment makes one of its own there.
-    click_point at = cursor_point;
     bool finished = false;
     if (!commit_segment(this, v, finished)) {
         anchor_point = previous_anchor;
         return;
     }
+    // The via stands where the final segment ends, on its end node: a node of its own
+    // beside it would leave the track a plain chain through the via's point, and chain
+    // walks (the detach of Delete and Update Netlist) would run on past the via.
+    click_point at = anchor_point;
     net_highlight = 0;
     dynamic_ratsnest.on = 0;
 
@@ -315,7 +318,7 @@ void win_main::connection_finish_on_via()
     via->point1 = QPoint(at.x, at.y);
     // A pad or via already standing there keeps its node: the new via stands beside it
     // on a node of its own, joined to it through their copper.
-    if (at.node && at.node->terminal) at.node = nullptr;
+    if (at.node->terminal) at.node = nullptr;
     node_data* n = at.node ? at.node : push_new_node(v, at);
     cursor_point.node = n;
     via->node1 = n;

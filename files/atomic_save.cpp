@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,7 +114,11 @@ bool open_save_file(QSaveFile& file, const QString& path, QString* error_text)
     return false;
 }
 
-bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error_text)
+namespace {
+
+// Everything of a save but the rename: the content written, synced and closed checked;
+// on a failure the temporary file is dropped.
+bool fill_save_file(QSaveFile& file, const QByteArray& content, QString* error_text)
 {
     if (!file.isOpen()) {
         set_reason(error_text, file.errorString());
@@ -123,6 +129,14 @@ bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error
         discard(file);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error_text)
+{
+    if (!fill_save_file(file, content, error_text)) return false;
     if (!file.commit()) {
         set_reason(error_text, file.errorString());
         return false;
@@ -135,6 +149,36 @@ bool write_file_atomically(const QString& path, const QByteArray& content, QStri
 {
     QSaveFile file;
     return open_save_file(file, path, error_text) && commit_save_file(file, content, error_text);
+}
+
+bool write_files_atomically(const QStringList& paths, const QList<QByteArray>& contents, QString* failed_path,
+                            QString* error_text)
+{
+    // Dropped unwritten by their destructors on any return before the renames.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (int i = 0; i < paths.size(); ++i) {
+        files.push_back(std::make_unique<QSaveFile>());
+        if (!open_save_file(*files.back(), paths.at(i), error_text) ||
+            !fill_save_file(*files.back(), i < contents.size() ? contents.at(i) : QByteArray(), error_text)) {
+            if (failed_path) *failed_path = paths.at(i);
+            return false;
+        }
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        if (!files[size_t(i)]->commit()) {
+            if (failed_path) *failed_path = paths.at(i);
+            set_reason(error_text, files[size_t(i)]->errorString());
+            return false;
+        }
+    }
+    QStringList folders;
+    for (const QString& path : paths) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (folders.contains(folder)) continue;
+        folders.append(folder);
+        sync_folder(path);
+    }
+    return true;
 }
 
 bool save_file_atomically(const QString& path, const QByteArray& content, write_message_form form)

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QSaveFile;
 
@@ -32,6 +34,17 @@ bool save_file_atomically(const QString& path, const QByteArray& content,
 
 // The same without a message: false with the system's reason in error_text.
 bool write_file_atomically(const QString& path, const QByteArray& content, QString* error_text);
+
+// Files that are used together, such as the layers of one Gerber output, written whole
+// or not at all: every content goes to its own temporary file beside its target first,
+// and only when all of them were written, synced and closed without an error do they
+// replace their targets. A failure before that leaves every target as it was and no
+// temporary file. The renames that follow fail only where the folder itself refuses one
+// (a target turned into a folder meanwhile, no room left for a name), and then the files
+// before it are new already. False
+// with the path that failed in failed_path and the system's reason in error_text.
+bool write_files_atomically(const QStringList& paths, const QList<QByteArray>& contents, QString* failed_path,
+                            QString* error_text);
 
 // The message of a failed write, and the box that shows it.
 QString cannot_write_text(const QString& path, const QString& reason, write_message_form form);

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
 namespace {
 
 // A message box shows the value; an outline of thousands of points is cut short.
@@ -13,12 +11,12 @@ constexpr int shown_value_length = 60;
 
 } // namespace
 
-QString attribute_text(const QXmlAttributes& attributes, const char* name)
+QString attribute_text(const element_attributes& attributes, const char* name)
 {
     return attributes.value(QLatin1String(name));
 }
 
-bool attribute_present(const QXmlAttributes& attributes, const char* name)
+bool attribute_present(const element_attributes& attributes, const char* name)
 {
     return attributes.index(QLatin1String(name)) >= 0;
 }
@@ -69,17 +67,17 @@ decimal_state read_decimal(QStringRef item, qint32* value)
     return DECIMAL_TOO_LARGE;
 }
 
-qint32 attribute_int(const QXmlAttributes& attributes, const char* name)
+qint32 attribute_int(const element_attributes& attributes, const char* name)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     qint32 v = 0;
     if (read_decimal(QStringRef(&text), &v) == DECIMAL_TOO_LARGE) report_wrong_value(name, text);
     return v;
 }
 
-qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint32 low, qint32 high)
+qint32 attribute_int_in(const element_attributes& attributes, const char* name, qint32 low, qint32 high)
 {
-    const QString text = attribute_text(attributes, name);
+    const QString& text = attributes.text(QLatin1String(name));
     qint32 v = 0;
     const decimal_state state = read_decimal(QStringRef(&text), &v);
     if ((state != DECIMAL_INT && state != DECIMAL_EMPTY) || v < low || v > high) {
@@ -89,7 +87,7 @@ qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint
     return v;
 }
 
-qint32 attribute_size(const QXmlAttributes& attributes, const char* name)
+qint32 attribute_size(const element_attributes& attributes, const char* name)
 {
     return attribute_int_in(attributes, name, 0, file_size_limit);
 }
@@ -105,44 +103,81 @@ bool coordinate(const QStringRef& item, qint32* value)
            *value <= file_coordinate_limit;
 }
 
+// The coordinate item of the text that starts at at and ends before the next comma or
+// at the end, where *stop is set. The form every writer uses, digits with an optional
+// minus sign, is read in one pass; any other item is read as coordinate reads it.
+bool coordinate_item(const QString& text, int at, int* stop, qint32* value)
+{
+    const QChar* const c = text.unicode();
+    const int n = text.size();
+    int i = at;
+    const bool negative = i < n && c[i] == QLatin1Char('-');
+    if (negative) ++i;
+    const int digits = i;
+    // Eight digits at most: more are never within the scene, and they stay far from
+    // overflowing here; such items take the general way.
+    qint32 v = 0;
+    for (; i < n && i - digits < 8; ++i) {
+        const ushort digit = ushort(c[i].unicode() - '0');
+        if (digit > 9) break;
+        v = v * 10 + digit;
+    }
+    if (i > digits && (i == n || c[i] == QLatin1Char(','))) {
+        *stop = i;
+        *value = negative ? -v : v;
+        return *value >= -file_coordinate_limit && *value <= file_coordinate_limit;
+    }
+    while (i < n && c[i] != QLatin1Char(',')) ++i;
+    *stop = i;
+    return coordinate(QStringRef(&text, at, i - at), value);
+}
+
 } // namespace
 
-QPoint attribute_point(const QXmlAttributes& attributes, const char* name)
+QPoint attribute_point(const element_attributes& attributes, const char* name)
 {
-    const QString text = attribute_text(attributes, name);
-    const QVector<QStringRef> items = text.splitRef(QLatin1Char(','));
+    const QString& text = attributes.text(QLatin1String(name));
+    // The items between the commas: x, then y; any further items are not read.
     qint32 x = 0, y = 0;
-    if ((items.size() > 0 && !coordinate(items.at(0), &x)) || (items.size() > 1 && !coordinate(items.at(1), &y))) {
+    int stop = 0;
+    bool read = coordinate_item(text, 0, &stop, &x);
+    if (read && stop < text.size()) read = coordinate_item(text, stop + 1, &stop, &y);
+    if (!read) {
         report_wrong_value(name, text);
         return QPoint();
     }
     return QPoint(x, y);
 }
 
-void attribute_points(const QXmlAttributes& attributes, const char* name, QVector<QPoint>& points)
+void attribute_points(const element_attributes& attributes, const char* name, QVector<QPoint>& points)
 {
-    const QString text = attribute_text(attributes, name);
-    const QVector<QStringRef> items = text.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
+    const QString& text = attributes.text(QLatin1String(name));
+    // The items between the commas, empty ones too, taken in pairs; an odd last item is
+    // not read. An outline or a hatch holds thousands of items: they are read in place.
+    const int pairs = (int(text.count(QLatin1Char(','))) + 1) / 2;
     const int first = points.size();
-    const int pairs = items.size() / 2;
     points.reserve(first + pairs);
+    int at = 0;
     for (int i = 0; i < pairs; ++i) {
         qint32 x = 0, y = 0;
-        if (!coordinate(items.at(2 * i), &x) || !coordinate(items.at(2 * i + 1), &y)) {
+        int stop = 0;
+        bool read = coordinate_item(text, at, &stop, &x);
+        if (read) read = coordinate_item(text, stop + 1, &stop, &y);
+        if (!read) {
             report_wrong_value(name, text);
             points.resize(first);
             return;
         }
         points.append(QPoint(x, y));
+        at = stop + 1;
     }
 }
 
-int attribute_index(const QXmlAttributes& attributes, const char* name, int count)
+int attribute_index(const element_attributes& attributes, const char* name, int count)
 {
-    const QString text = attribute_text(attributes, name);
-    bool ok = false;
-    const int i = text.toInt(&ok, 10);
-    if (ok && i >= 0 && i < count) return i;
+    const QString& text = attributes.text(QLatin1String(name));
+    qint32 i = 0;
+    if (read_decimal(QStringRef(&text), &i) == DECIMAL_INT && i >= 0 && i < count) return i;
     report_wrong_value(name, text);
     return -1;
 }

@@ -5,27 +5,24 @@
 // one, and the reader refuses the file after the element.
 #pragma once
 
+#include "files/element_attributes.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <QXmlAttributes>
-#pragma GCC diagnostic pop
 
 // The scene spans +-2,000,000 on both axes; sizes reach across it.
 constexpr qint32 file_coordinate_limit = 2000000;
 constexpr qint32 file_size_limit = 4000000;
 // Gate numbers name gates by one letter each, A to Z.
 constexpr qint32 file_gate_limit = 26;
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// The finest hatch grid of a ground plane, the finest the object dialog offers. The
+// fill's work grows with the square of 1/grid: a stored grid of 1 would never finish.
+constexpr qint32 file_plane_grid_minimum = 1000;
 
 // The attribute's text, empty when it is missing.
-QString attribute_text(const QXmlAttributes& attributes, const char* name);
-bool attribute_present(const QXmlAttributes& attributes, const char* name);
+QString attribute_text(const element_attributes& attributes, const char* name);
+bool attribute_present(const element_attributes& attributes, const char* name);
 
 // Marks the value as wrong: "name=value", a long value cut short for the message.
 void report_wrong_value(const char* name, const QString& value);
@@ -42,18 +39,16 @@ decimal_state read_decimal(QStringRef item, qint32* value);
 
 // A decimal integer; a missing value or one that is not a number reads 0, and a
 // number beyond 32 bits is reported as wrong.
-qint32 attribute_int(const QXmlAttributes& attributes, const char* name);
+qint32 attribute_int(const element_attributes& attributes, const char* name);
 // A decimal integer within low..high; anything else present (also a text that is not
 // a number) is reported as wrong. A missing value reads 0 and is checked like it.
-qint32 attribute_int_in(const QXmlAttributes& attributes, const char* name, qint32 low, qint32 high);
-qint32 attribute_size(const QXmlAttributes& attributes, const char* name); // 0..file_size_limit
+qint32 attribute_int_in(const element_attributes& attributes, const char* name, qint32 low, qint32 high);
+qint32 attribute_size(const element_attributes& attributes, const char* name); // 0..file_size_limit
 // A point whose coordinates lie within the scene; a missing coordinate reads 0.
-QPoint attribute_point(const QXmlAttributes& attributes, const char* name);
+QPoint attribute_point(const element_attributes& attributes, const char* name);
 // Appends the points; every coordinate within the scene, empty items read 0, an odd
 // last item is ignored.
-void attribute_points(const QXmlAttributes& attributes, const char* name, QVector<QPoint>& points);
+void attribute_points(const element_attributes& attributes, const char* name, QVector<QPoint>& points);
 // A position in a list of count entries: a decimal number from 0 to count - 1, or -1
 // after reporting it as wrong.
-int attribute_index(const QXmlAttributes& attributes, const char* name, int count);
-
-#pragma GCC diagnostic pop
+int attribute_index(const element_attributes& attributes, const char* name, int count);

@@ -191,8 +191,9 @@ QString layer_key_name(int layer)
 
 quint8 layer_from_key_name(const QString& text)
 {
+    // Read for every object of a file: most keys are passed over by their length.
     for (int i = 0; i < layer_count; ++i)
-        if (layer_table[i].key == text) return quint8(i);
+        if (layer_table[i].key.size() == text.size() && layer_table[i].key == text) return quint8(i);
     set_read_error(QStringLiteral("layer=") + text);
     return 0;
 }

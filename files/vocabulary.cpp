@@ -360,19 +360,42 @@ const element_entry* object_element(quint8 type)
 
 int object_type_of_element(const QString& name)
 {
-    for (int i = 0; i < object_element_count; ++i)
-        if (object_elements[i].name && name == QLatin1String(object_elements[i].name)) return i;
+    // Every element of a file is looked up here, so the names are kept by their length:
+    // a name is compared with the two or three names of its length alone.
+    constexpr int longest = 16;
+    struct object_names
+    {
+        QLatin1String of[object_element_count];
+        qint8 by_length[longest + 1][object_element_count + 1];
+        object_names()
+        {
+            int filled[longest + 1] = {};
+            for (int i = 0; i < object_element_count; ++i) {
+                of[i] = object_elements[i].name ? QLatin1String(object_elements[i].name) : QLatin1String();
+                const int length = of[i].size();
+                if (length > 0 && length <= longest) by_length[length][filled[length]++] = qint8(i);
+            }
+            for (int length = 0; length <= longest; ++length) by_length[length][filled[length]] = -1;
+        }
+    };
+    static const object_names names;
+    const int length = name.size();
+    if (length <= 0 || length > longest) return -1;
+    for (const qint8* i = names.by_length[length]; *i >= 0; ++i)
+        if (element_attributes::same_name(name, names.of[*i])) return *i;
     return -1;
 }
 
 element_kind element_kind_of(const QString& name)
 {
     // In the order of how often they occur; the names are all distinct.
-    if (name == QLatin1String(element_node)) return ELEMENT_NODE;
+    const auto is = [&name](const char* known) {
+        return element_attributes::same_name(name, QLatin1String(known));
+    };
+    if (is(element_node)) return ELEMENT_NODE;
     if (object_type_of_element(name) >= 0) return ELEMENT_OBJECT;
-    if (name == QLatin1String(element_symbol) || name == QLatin1String(element_footprint))
-        return ELEMENT_COMPONENT;
-    if (name == QLatin1String(element_document)) return ELEMENT_DOCUMENT;
+    if (is(element_symbol) || is(element_footprint)) return ELEMENT_COMPONENT;
+    if (is(element_document)) return ELEMENT_DOCUMENT;
     if (root_file_type(name) != 0) return ELEMENT_ROOT;
     return ELEMENT_UNKNOWN;
 }

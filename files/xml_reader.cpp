@@ -7,6 +7,8 @@
 #include "editor/view.h"
 #include "files/attribute_reading.h"
 #include "files/encodings.h"
+#include "files/html_nesting.h"
+#include "files/xml_written_form.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 
@@ -38,6 +40,15 @@ void clear_reader_globals()
     reader_component = nullptr;
 }
 
+// An Info document's HTML as a message shows it: its first 40 characters and "…" (a
+// character of two halves is not cut).
+QString shown_html(const QString& html)
+{
+    if (html.size() <= 40) return html;
+    const int cut = html.at(39).isHighSurrogate() ? 39 : 40;
+    return html.left(cut) + QChar(0x2026);
+}
+
 // Attribute names of the five title-block texts, in the order of title_texts.
 const char* const title_attributes[5] = {"organization", "title", "docnum", "rev", "date"};
 
@@ -50,11 +61,12 @@ xml_sax_handler::~xml_sax_handler()
 
 // --- Loading ---
 
-bool xml_sax_handler::load(const QString& path, bool import)
+bool xml_sax_handler::load(const QString& path, bool import, QByteArray* expanded)
 {
     import_mode = import ? 1 : 0;
     file.setFileName(path);
     if (!read_file()) return false;
+    if (expanded) *expanded = xml;
     const bool parsed = parse_lines();
     file.close();
     return finish(parsed);
@@ -78,6 +90,24 @@ bool xml_sax_handler::parse_lines()
     component_objects.clear();
     error_text.clear();
     places.clear();
+    line_number = 0;
+    read_error_flag = 0;
+    qt_calls_to_pass_over = 0;
+    parsed_by = PARSED_BY_QT;
+    if (!qt_reader_only) {
+        // The elements and line numbers are those Qt's reader would give.
+        const written_form_outcome outcome = xml_read_written_form(xml, this, &line_number);
+        if (outcome.result != written_form_outcome::LEFT_FORM) {
+            parsed_by = PARSED_IN_WRITTEN_FORM;
+            xml.clear();
+            return !parse_failed && error_text.isEmpty();
+        }
+        // Qt's reader reads the text from its start, and its calls for the elements that
+        // have been handed over already go nowhere.
+        parsed_by = outcome.calls > 0 ? PARSED_IN_PART_BY_QT : PARSED_BY_QT;
+        qt_calls_to_pass_over = outcome.calls;
+        line_number = 0;
+    }
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
     reader.setDeclHandler(this);
@@ -90,8 +120,6 @@ bool xml_sax_handler::parse_lines()
     source.setData(QString());
     reader.parse(&source, true);
 
-    line_number = 0;
-    read_error_flag = 0;
     // Line feeds never reach the parser: a value spread over several lines comes back
     // without them. Once the parse has failed the remaining lines could change nothing.
     const char* const text = xml.constData();
@@ -194,6 +222,32 @@ element_place xml_sax_handler::current_place() const
 bool xml_sax_handler::startElement(const QString&, const QString&, const QString& name,
                                    const QXmlAttributes& attributes)
 {
+    if (qt_calls_to_pass_over > 0) {
+        --qt_calls_to_pass_over;
+        return true;
+    }
+    qt_attributes.clear();
+    for (int i = 0; i < attributes.count(); ++i)
+        qt_attributes.append(attributes.qName(i), attributes.value(i));
+    return start_element(name, qt_attributes);
+}
+
+bool xml_sax_handler::endElement(const QString&, const QString&, const QString& name)
+{
+    if (qt_calls_to_pass_over > 0) {
+        --qt_calls_to_pass_over;
+        return true;
+    }
+    return end_element(name);
+}
+
+void xml_sax_handler::element_refused()
+{
+    fatalError(QXmlParseException(errorString()));
+}
+
+bool xml_sax_handler::start_element(const QString& name, const element_attributes& attributes)
+{
     const element_kind kind = element_kind_of(name);
     if (!element_allowed(current_place(), kind)) return unexpected_element(name);
     switch (kind) {
@@ -213,7 +267,7 @@ bool xml_sax_handler::startElement(const QString&, const QString&, const QString
     return unexpected_element(name);
 }
 
-bool xml_sax_handler::endElement(const QString&, const QString&, const QString& name)
+bool xml_sax_handler::end_element(const QString& name)
 {
     const element_place ended = places.isEmpty() ? PLACE_TOP : places.takeLast();
     switch (element_kind_of(name)) {
@@ -238,7 +292,7 @@ bool xml_sax_handler::endElement(const QString&, const QString&, const QString& 
     }
 }
 
-bool xml_sax_handler::start_root(const QString& name, const QXmlAttributes& attributes)
+bool xml_sax_handler::start_root(const QString& name, const element_attributes& attributes)
 {
     clear_reader_globals();
     if (root_seen) return unexpected_element(name);
@@ -276,7 +330,7 @@ bool xml_sax_handler::start_root(const QString& name, const QXmlAttributes& attr
     return true;
 }
 
-bool xml_sax_handler::start_document(const QXmlAttributes& attributes)
+bool xml_sax_handler::start_document(const element_attributes& attributes)
 {
     if (!main_window) return unexpected_element(QLatin1String(element_document));
     const QString type = attribute_text(attributes, "type");
@@ -285,10 +339,13 @@ bool xml_sax_handler::start_document(const QXmlAttributes& attributes)
     // A project has one board at most: a second would be no tab's board and vanish on
     // the next save.
     if (kind == 1 && board_view) return unexpected_element(QLatin1String(element_document));
+    const QString html = kind == 2 ? attribute_text(attributes, "html") : QString();
+    if (kind == 2 && info_html_too_deep(html))
+        return wrong_attribute(QStringLiteral("html=") + shown_html(html));
     main_window->add_document(quint8(kind), attribute_text(attributes, "name"));
     if (kind == 2) {
         places.append(PLACE_INFO_DOCUMENT);
-        if (active_editor) active_editor->setHtml(attribute_text(attributes, "html"));
+        if (active_editor) active_editor->setHtml(html);
         return check_read_error();
     }
     places.append(PLACE_GRAPHIC_DOCUMENT);
@@ -311,7 +368,7 @@ bool xml_sax_handler::start_document(const QXmlAttributes& attributes)
     return check_read_error();
 }
 
-bool xml_sax_handler::start_node(const QXmlAttributes& attributes)
+bool xml_sax_handler::start_node(const element_attributes& attributes)
 {
     if (!reader_view) return unexpected_element(QLatin1String(element_node));
     places.append(PLACE_LEAF);

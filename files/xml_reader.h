@@ -1,8 +1,9 @@
 // Reads a project, a schematic symbol or a footprint from its compressed container.
-// A handler lives on the caller's stack for one load. It is the SAX handler of the
-// incremental XML parser and builds the model directly from the file's elements: the
-// documents through the main window, nodes, components and objects into the document
-// being read.
+// A handler lives on the caller's stack for one load. It takes the file's elements from
+// the reader of the written form (files/xml_written_form.h), or as the SAX handler of
+// Qt's incremental XML parser where a text leaves that form, and builds the model
+// directly from them: the documents through the main window, nodes, components and
+// objects into the document being read.
 //
 // Open mode makes the file the open project, symbol or footprint (the caller has
 // closed everything first; a failed load closes everything again). Import mode reads
@@ -23,7 +24,9 @@
 #include <QXmlSimpleReader>
 #pragma GCC diagnostic pop
 
+#include "files/element_attributes.h"
 #include "files/vocabulary.h"
+#include "files/xml_written_form.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,7 +49,7 @@ extern myComponent* reader_component; // the component whose element is open
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-class xml_sax_handler : public QXmlDefaultHandler
+class xml_sax_handler : public QXmlDefaultHandler, public written_form_handler
 {
 public:
     xml_sax_handler() = default;
@@ -56,8 +59,10 @@ public:
 
     // --- Loading (files/xml_reader.cpp) ---
     // True when the file was read without error. Every failure has been reported in a
-    // message box; in open mode everything read so far has been closed again.
-    bool load(const QString& path, bool import);
+    // message box; in open mode everything read so far has been closed again. The
+    // expanded text, when asked for, is what the container held (empty when it could
+    // not be read): a caller that loads one file many times parses it with load_xml.
+    bool load(const QString& path, bool import, QByteArray* expanded = nullptr);
     // Parses an XML text that is already expanded (the fuzz target's entry); the file
     // name only names the file in messages.
     bool load_xml(const QString& path, const QByteArray& xml_text, bool import);
@@ -66,6 +71,12 @@ public:
     bool wrong_attribute(const QString& text);    // "Wrong attribute value (%1)."
     bool unexpected_element(const QString& name); // "Unexpected %1"
 
+    // The elements, from either parser (files/xml_written_form.h or Qt's reader).
+    bool start_element(const QString& name, const element_attributes& attributes) override;
+    bool end_element(const QString& name) override;
+    void element_refused() override;
+
+    // Qt's reader's calls, passed on to start_element and end_element.
     bool startElement(const QString& namespace_uri, const QString& local_name, const QString& name,
                       const QXmlAttributes& attributes) override;
     bool endElement(const QString& namespace_uri, const QString& local_name, const QString& name) override;
@@ -96,6 +107,16 @@ public:
     QString line;       // the decoded line being fed
     QString error_text; // why the handler stopped the parse
     QByteArray xml;     // the expanded XML text
+    // A text in the form the writer produces is read without Qt's reader
+    // (files/xml_written_form.h); this makes Qt's reader parse every text, so that the
+    // two can be compared.
+    bool qt_reader_only = false;
+    enum parser_used : quint8 {
+        PARSED_BY_QT,
+        PARSED_IN_WRITTEN_FORM,
+        PARSED_IN_PART_BY_QT, // the text left the form: Qt's reader went on from there
+    };
+    parser_used parsed_by = PARSED_BY_QT; // how the last text was parsed
 
 private:
     bool parse_lines();
@@ -104,13 +125,13 @@ private:
     element_place current_place() const;
 
     // --- Root, documents and nodes (files/xml_reader.cpp) ---
-    bool start_root(const QString& name, const QXmlAttributes& attributes);
-    bool start_document(const QXmlAttributes& attributes);
-    bool start_node(const QXmlAttributes& attributes);
+    bool start_root(const QString& name, const element_attributes& attributes);
+    bool start_document(const element_attributes& attributes);
+    bool start_node(const element_attributes& attributes);
 
     // --- Components and objects (files/xml_reader_objects.cpp) ---
-    bool start_component(const QString& name, const QXmlAttributes& attributes);
-    bool start_object(const QString& name, const QXmlAttributes& attributes);
+    bool start_component(const QString& name, const element_attributes& attributes);
+    bool start_object(const QString& name, const element_attributes& attributes);
     bool end_component();
     // Hands the objects read into reader_component over to it and bounds it once.
     void complete_component();
@@ -123,7 +144,13 @@ private:
     // The objects read so far into reader_component, in file order: they join its list
     // when its element ends (or the load stops), so that the bounds of each object do
     // not make the component's bounds be recomputed over all the objects before it.
-    QList<object_data*> component_objects;
+    QVector<object_data*> component_objects; // emptied, keeping its room, for each component
+
+    // Qt's reader's attributes, as start_element takes them.
+    element_attributes qt_attributes;
+    // The calls of Qt's reader for elements that were handed over in the written form
+    // already, before the text left it.
+    qint64 qt_calls_to_pass_over = 0;
 };
 
 #pragma GCC diagnostic pop

@@ -41,7 +41,7 @@ void fixed_font(object_data* o)
 class object_fields
 {
 public:
-    object_fields(object_data* object, const QXmlAttributes& attributes)
+    object_fields(object_data* object, const element_attributes& attributes)
         : o(object), a(attributes), board(!reader_view->is_schematic), project(file_type == FILE_PROJECT)
     {
     }
@@ -147,7 +147,7 @@ public:
             attribute_points(a, "points", o->points);
             o->text = attribute_text(a, "net");
             o->penwidth = attribute_size(a, "spacing");
-            o->width = attribute_size(a, "grid");
+            o->width = attribute_int_in(a, "grid", file_plane_grid_minimum, file_size_limit);
             o->shape = qint8(attribute_int_in(a, "style", PLANE_FULL, PLANE_THIN));
             attribute_points(a, "lines", o->lines);
             // The writer leaves the hatch out only in sketch mode; present but empty, it
@@ -167,12 +167,13 @@ public:
 
 private:
     object_data* const o;
-    const QXmlAttributes& a;
+    const element_attributes& a;
     const bool board;
     const bool project;
 
-    quint8 layer(const char* name) const { return layer_from_key_name(attribute_text(a, name)); }
-    quint8 yn(const char* name) const { return yn_to_bool(attribute_text(a, name)) ? 1 : 0; }
+    // Looked up in place: every object has its layers and most their flags.
+    quint8 layer(const char* name) const { return layer_from_key_name(a.text(QLatin1String(name))); }
+    quint8 yn(const char* name) const { return yn_to_bool(a.text(QLatin1String(name))) ? 1 : 0; }
 
     void single_layer() { o->layerfrom = o->layerto = layer("layer"); }
     void layer_pair()
@@ -218,7 +219,7 @@ private:
 
 } // namespace
 
-bool xml_sax_handler::start_component(const QString& name, const QXmlAttributes& attributes)
+bool xml_sax_handler::start_component(const QString& name, const element_attributes& attributes)
 {
     const element_place place = current_place();
     const bool symbol = name == QLatin1String(element_symbol);
@@ -284,7 +285,7 @@ bool xml_sax_handler::start_component(const QString& name, const QXmlAttributes&
     return check_read_error();
 }
 
-bool xml_sax_handler::start_object(const QString& name, const QXmlAttributes& attributes)
+bool xml_sax_handler::start_object(const QString& name, const element_attributes& attributes)
 {
     if (!reader_view || !reader_scene) return unexpected_element(name);
     places.append(PLACE_LEAF);
@@ -307,6 +308,7 @@ bool xml_sax_handler::start_object(const QString& name, const QXmlAttributes& at
 void xml_sax_handler::complete_component()
 {
     if (!reader_component || component_objects.isEmpty()) return;
+    reader_component->objects.reserve(reader_component->objects.size() + component_objects.size());
     for (object_data* o : component_objects) reader_component->append_object(o);
     component_objects.clear();
     reader_component->update_bounds();

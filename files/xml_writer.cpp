@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 myGraphicsView* writer_view = nullptr;
 myGraphicsScene* writer_scene = nullptr;
@@ -394,12 +395,10 @@ int xml_writer::node_index(const object_data* object, bool second) const
 void xml_writer::write_nodes()
 {
     for (int i = 0; i < node_points.size(); ++i) {
-        line = QStringLiteral("node index=\"");
-        line += QString::number(i);
-        line += QStringLiteral("\" point=\"");
-        line += point_to_text(node_points.at(i));
-        line += QStringLiteral("\" /");
-        write_line();
+        begin_element_line(element_node);
+        put_number("index", i);
+        put_point("point", node_points.at(i));
+        end_element_line(true);
     }
 }
 
@@ -410,12 +409,30 @@ void xml_writer::write_component(const myComponent* component)
     const bool schematic = writer_view->is_schematic;
     const attribute_context context = context_of(writer_view);
     const char* name = schematic ? element_symbol : element_footprint;
+    begin_element_line(name);
     // The element name is followed by two blanks: its own and the first attribute's.
-    line = QLatin1String(name) + QLatin1Char(' ');
-    for (const attribute_entry& a : component_element(schematic))
-        if (attribute_applies(a, context))
-            append_attribute(line, a.name, component_value(*component, a.field));
-    write_line();
+    xml += ' ';
+    for (const attribute_entry& a : component_element(schematic)) {
+        if (!attribute_applies(a, context)) continue;
+        switch (a.field) {
+        case FIELD_IDSTAMP:
+            put_number(a.name, component->idstamp);
+            break;
+        case FIELD_PARTCOUNT:
+            put_number(a.name, component->partcount);
+            break;
+        case FIELD_PART:
+            put_number(a.name, component->part);
+            break;
+        case FIELD_ANCHORPOINT:
+            put_point(a.name, component->anchorpoint);
+            break;
+        default:
+            put_text(a.name, component_value(*component, a.field));
+            break;
+        }
+    }
+    end_element_line(false);
     ++depth;
     if (context.project) {
         for (const object_data* o : component->objects) write_object(o);
@@ -435,80 +452,210 @@ void xml_writer::write_object(const object_data* o)
     if (!element) return;
     const attribute_context context = context_of(writer_view);
     const bool schematic = writer_view->is_schematic;
-    line = QLatin1String(element->name);
+    begin_element_line(element->name);
     for (const attribute_entry& a : *element) {
         if (!attribute_applies(a, context)) continue;
-        QString value;
         switch (a.field) {
         case FIELD_LAYERFROM:
-            value = layer_key_name(o->layerfrom);
+            put_text(a.name, layer_key_name(o->layerfrom));
             break;
         case FIELD_LAYERTO:
-            value = layer_key_name(o->layerto);
+            put_text(a.name, layer_key_name(o->layerto));
             break;
         case FIELD_NODE1:
-            value = QString::number(node_index(o, false));
+            put_number(a.name, node_index(o, false));
             break;
         case FIELD_NODE2:
-            value = QString::number(node_index(o, true));
+            put_number(a.name, node_index(o, true));
             break;
         case FIELD_NODE1_NET:
-            value = QString::number(o->node1 ? o->node1->net_id : 0);
+            put_number(a.name, o->node1 ? o->node1->net_id : 0);
             break;
         case FIELD_POINT1:
-            value = point_to_text(o->point1);
+            put_point(a.name, o->point1);
             break;
         case FIELD_POINTS:
-            value = points_to_text(o->points);
+            put_points(a.name, o->points);
             break;
         case FIELD_LINES:
-            value = points_to_text(o->lines);
+            put_points(a.name, o->lines);
             break;
         case FIELD_WIDTH:
-            value = QString::number(o->width);
+            put_number(a.name, o->width);
             break;
         case FIELD_HEIGHT:
-            value = QString::number(o->height);
+            put_number(a.name, o->height);
             break;
         case FIELD_DRILL:
-            value = QString::number(o->drill);
+            put_number(a.name, o->drill);
             break;
         case FIELD_NUMBER:
-            value = QString::number(o->number);
+            put_number(a.name, o->number);
             break;
         case FIELD_FILL:
-            value = bool_to_yn(o->fillpolygon);
+            put_yn(a.name, o->fillpolygon);
             break;
         case FIELD_TEXT:
-            value = o->text;
+            put_text(a.name, o->text);
             break;
         case FIELD_FONT_HEIGHT:
-            value = QString::number(o->font_height);
+            put_number(a.name, o->font_height);
             break;
         case FIELD_BOLD:
-            value = bool_to_yn(o->bold);
+            put_yn(a.name, o->bold);
             break;
         case FIELD_ITALIC:
-            value = bool_to_yn(o->italic);
+            put_yn(a.name, o->italic);
             break;
         case FIELD_TEXTPOSITION:
-            value = position_to_text(o->textposition);
+            put_text(a.name, position_to_text(o->textposition));
             break;
         case FIELD_TEXTMIRROR:
-            value = bool_to_yn(o->textmirror);
+            put_yn(a.name, o->textmirror);
             break;
         case FIELD_SHAPE:
-            value = shape_text(a.kind, o->shape);
+            put_text(a.name, shape_text(a.kind, o->shape));
             break;
         case FIELD_PENWIDTH:
-            value = a.kind == VALUE_WEIGHT ? pen_weight_to_text(truncated(o->penwidth), schematic)
-                                           : QString::number(truncated(o->penwidth));
+            if (a.kind == VALUE_WEIGHT && schematic)
+                put_text(a.name, pen_weight_to_text(truncated(o->penwidth), true));
+            else
+                put_number(a.name, truncated(o->penwidth));
             break;
         default:
+            put_text(a.name, QString());
             break;
         }
-        append_attribute(line, a.name, value);
     }
-    line += QStringLiteral(" /");
-    write_line();
+    end_element_line(true);
+}
+
+// --- Lines written straight into the text ---
+
+void xml_writer::begin_element_line(const char* name)
+{
+    const int indent = depth > 0 ? 2 * depth : 0;
+    const int length = int(std::strlen(name));
+    const int at = xml.size();
+    xml.resize(at + indent + 1 + length);
+    char* out = xml.data() + at;
+    std::memset(out, ' ', size_t(indent));
+    out[indent] = '<';
+    std::memcpy(out + indent + 1, name, size_t(length));
+}
+
+void xml_writer::end_element_line(bool empty)
+{
+    xml += empty ? " />\n" : ">\n";
+}
+
+char* xml_writer::begin_attribute(const char* name, int value_room)
+{
+    const int length = int(std::strlen(name));
+    const int at = xml.size();
+    // Room for the blank, the name, "=", the quotes and the value; the text is cut to
+    // what was written in end_attribute.
+    xml.resize(at + length + 4 + value_room);
+    char* out = xml.data() + at;
+    *out++ = ' ';
+    std::memcpy(out, name, size_t(length));
+    out += length;
+    *out++ = '=';
+    *out++ = '"';
+    return out;
+}
+
+void xml_writer::end_attribute(char* value_end)
+{
+    *value_end++ = '"';
+    xml.resize(int(value_end - xml.constData()));
+}
+
+void xml_writer::put_number(const char* name, qint32 value)
+{
+    end_attribute(put_decimal(begin_attribute(name, decimal_room), value));
+}
+
+void xml_writer::put_point(const char* name, const QPoint& point)
+{
+    char* out = put_decimal(begin_attribute(name, 2 * decimal_room + 1), point.x());
+    *out++ = ',';
+    end_attribute(put_decimal(out, point.y()));
+}
+
+void xml_writer::put_points(const char* name, const QVector<QPoint>& points)
+{
+    char* out = begin_attribute(name, points.size() * (2 * decimal_room + 2));
+    for (int i = 0; i < points.size(); ++i) {
+        if (i > 0) *out++ = ',';
+        out = put_decimal(out, points.at(i).x());
+        *out++ = ',';
+        out = put_decimal(out, points.at(i).y());
+    }
+    end_attribute(out);
+}
+
+void xml_writer::put_yn(const char* name, bool flag)
+{
+    char* out = begin_attribute(name, 1);
+    *out++ = flag ? 'Y' : 'N';
+    end_attribute(out);
+}
+
+void xml_writer::put_text(const char* name, const QString& value)
+{
+    const ushort* c = value.utf16();
+    const int n = value.size();
+    for (int i = 0; i < n; ++i)
+        if (c[i] >= 0x80) {
+            // Beyond ASCII the quoted text goes through the UTF-8 encoder, as a line does.
+            xml += ' ';
+            xml += name;
+            xml += '=';
+            xml += quote(value).toUtf8();
+            return;
+        }
+    // Each character takes at most the six bytes of "&quot;".
+    char* out = begin_attribute(name, 6 * n);
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i];
+        switch (u) {
+        case '&':
+            std::memcpy(out, "&amp;", 5);
+            out += 5;
+            break;
+        case '<':
+            std::memcpy(out, "&lt;", 4);
+            out += 4;
+            break;
+        case '>':
+            std::memcpy(out, "&gt;", 4);
+            out += 4;
+            break;
+        case '"':
+            std::memcpy(out, "&quot;", 6);
+            out += 6;
+            break;
+        default:
+            // The C0 controls that XML 1.0 does not allow are dropped (allowed_in_xml).
+            if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') *out++ = char(u);
+            break;
+        }
+    }
+    end_attribute(out);
+}
+
+char* xml_writer::put_decimal(char* out, qint32 value)
+{
+    // As QString::number writes it: a minus sign, then the digits.
+    char digits[decimal_room];
+    int n = 0;
+    quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    return out;
 }

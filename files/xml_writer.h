@@ -90,6 +90,26 @@ private:
     QHash<const void*, int> node_indexes;
     QVector<QPoint> node_points; // by index
 
+    // The lines of nodes, components and objects, by far the most, are written into
+    // xml directly as UTF-8, byte for byte as write_line would write them (line is left
+    // as it was): the element's opening "<" and name at the depth, its attributes in
+    // order (quoted like quote), and " />" or ">" with the line feed.
+    void begin_element_line(const char* name);
+    void end_element_line(bool empty);
+    void put_number(const char* name, qint32 value);
+    void put_point(const char* name, const QPoint& point);
+    void put_points(const char* name, const QVector<QPoint>& points);
+    void put_yn(const char* name, bool flag);
+    void put_text(const char* name, const QString& value);
+    // Appends " name=\"" with room for value_room bytes after it, and gives where the
+    // value goes; end_attribute closes the quotes after the value and drops the room
+    // that is left.
+    char* begin_attribute(const char* name, int value_room);
+    void end_attribute(char* value_end);
+    // The most bytes of a 32-bit decimal: a sign and ten digits.
+    static constexpr int decimal_room = 11;
+    static char* put_decimal(char* out, qint32 value);
+
     // Sheets whose title-block date this save refreshes, applied after the commit.
     struct date_refresh
     {

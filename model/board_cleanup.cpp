@@ -132,6 +132,7 @@ void board_clean_up()
         request.title = title;
         request.text = question;
         request.buttons = buttons;
+        request.roles = {QMessageBox::YesRole, QMessageBox::NoRole, QMessageBox::RejectRole};
         // Return skips: a key pressed by mistake never deletes.
         request.default_button = SKIP_GROUP;
         request.escape_button = EXIT;

@@ -19,11 +19,6 @@
 
 namespace {
 
-bool is_copper(const object_data* o)
-{
-    return o->on_layers(LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
-}
-
 bool touch(const object_data* a, const object_data* b)
 {
     return !objects_keep_clearance(a, b);
@@ -211,8 +206,10 @@ void assign_copper_nets()
     }
     const scene_copper copper;
     flood_stack stack(copper.index());
-    for (object_data* o : objects)
-        if (o->net_id > 0 && is_copper(o)) flood_net(stack, o);
+    // The index holds the copper in list order.
+    copper.index().for_each([&stack](object_data* o, int) {
+        if (o->net_id > 0) flood_net(stack, o);
+    });
 }
 
 void flood_copper_net(object_data* start)
@@ -232,11 +229,12 @@ void number_copper_islands()
     const scene_copper copper;
     flood_stack stack(copper.index());
     qint32 counter = 1;
-    for (object_data* o : objects) {
-        if (o->island > 0 || !is_copper(o)) continue;
+    // The index holds the copper in list order.
+    copper.index().for_each([&](object_data* o, int) {
+        if (o->island > 0) return;
         o->island = counter++;
         flood_island(stack, o);
-    }
+    });
 }
 
 void flood_copper_island(object_data* start)

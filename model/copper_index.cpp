@@ -74,6 +74,7 @@ void copper_index::place(object_data* object)
     entry e;
     e.object = object;
     e.box = object->bounds;
+    e.extent = object->extent();
     e.live = true;
     if (ids_ready_) id_of_.insert(object, int(entries_.size()));
     entries_.push_back(e);
@@ -122,6 +123,7 @@ void copper_index::update(object_data* object)
     // The object keeps its id, and so its order; its old cells may still name it, and
     // the new box alone decides whether a question takes it.
     e.box = object->bounds;
+    e.extent = object->extent();
     loose_.push_back(*it);
     if (loose_.size() > std::max(loose_limit, size_t(live_) / 8)) index_grid();
 }
@@ -181,9 +183,9 @@ void copper_index::index_grid()
     }
 
     // The extent of the copper, and cells of about the area per object.
-    qint64 x_lo = entries_[0].box.left(), x_hi = x_lo, y_lo = entries_[0].box.top(), y_hi = y_lo;
+    qint64 x_lo = entries_[0].extent.left(), x_hi = x_lo, y_lo = entries_[0].extent.top(), y_hi = y_lo;
     for (const entry& e : entries_) {
-        const span s = span_of(e.box);
+        const span s = span_of(e.extent);
         x_lo = std::min(x_lo, s.x_lo);
         x_hi = std::max(x_hi, s.x_hi);
         y_lo = std::min(y_lo, s.y_lo);
@@ -205,8 +207,10 @@ void copper_index::index_grid()
     const size_t cells = size_t(nx_) * size_t(ny_);
     cell_start_.assign(cells + 1, 0);
     std::vector<int> first_cell(n * 4);
+    // An object's extent holds its bounds' span, so it is in every cell that either
+    // look-up may ask for it.
     for (size_t id = 0; id < n; ++id) {
-        const span s = span_of(entries_[id].box);
+        const span s = span_of(entries_[id].extent);
         const int cx0 = cell_x(s.x_lo), cx1 = cell_x(s.x_hi), cy0 = cell_y(s.y_lo), cy1 = cell_y(s.y_hi);
         int* f = &first_cell[id * 4];
         f[0] = cx0, f[1] = cx1, f[2] = cy0, f[3] = cy1;
@@ -239,7 +243,7 @@ int copper_index::cell_y(qint64 y) const
     return int(std::clamp<qint64>((y - origin_y_) >> shift_, 0, ny_ - 1));
 }
 
-std::vector<int>& copper_index::gather(const QRect& area, qint64 reach) const
+std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_extent) const
 {
     if (size_t(depth_) == results_.size()) results_.emplace_back();
     std::vector<int>& found = results_[size_t(depth_++)];
@@ -263,7 +267,7 @@ std::vector<int>& copper_index::gather(const QRect& area, qint64 reach) const
         if (stamp_[size_t(id)] == stamp_now_) return;
         stamp_[size_t(id)] = stamp_now_;
         const entry& e = entries_[size_t(id)];
-        if (e.live && near(e.box)) found.push_back(id);
+        if (e.live && near(by_extent ? e.extent : e.box)) found.push_back(id);
     };
 
     // Any object that the test above takes lies in a cell of the span between the two

@@ -1,16 +1,17 @@
 // A spatial index of a document's copper objects, so that a clearance question about one
 // object looks only at the copper near it instead of walking the whole object list.
 //
-// It is a uniform grid over the objects' bounds. It holds every object of its list that
-// overlaps the copper layers 7..8 and hands back, for a rectangle and a reach, every one
-// whose bounds come within the reach of the rectangle: exactly the objects that the
-// bounds rejection of objects_keep_clearance does not clear with a clearance equal to
-// the reach. With the reach at the widest clearance, callers run the pair test on each
-// of them, and their answers are those of walking the list.
+// It is a uniform grid over the objects' extents (their bounds, and a track's line). It
+// holds every object of its list that overlaps the copper layers 7..8 and hands back,
+// for a rectangle and a reach, every one whose bounds come within the reach of the
+// rectangle: exactly the objects that the bounds rejection of objects_keep_clearance
+// does not clear with a clearance equal to the reach. With the reach at the widest
+// clearance, callers run the pair test on each of them, and their answers are those of
+// walking the list. For a point it also hands back what stands there by extent.
 //
-// The index copies each object's bounds (and whether it is copper) when it takes the
-// object in. Whoever changes the geometry or layers of a copper object while an index
-// is in use tells it (update), and whoever adds or removes objects tells it too
+// The index copies each object's bounds and extent (and whether it is copper) when it
+// takes the object in. Whoever changes the geometry or layers of a copper object while
+// an index is in use tells it (update), and whoever adds or removes objects tells it too
 // (insert, remove). A scene's index that finds the scene's object count different from
 // what it was told rebuilds itself before it answers. Nets are never copied: they are
 // read from the objects as they are at the time of each question.
@@ -72,15 +73,15 @@ public:
     // the index again (floods do); it must not change it.
     template <typename Visit> bool visit_near(const QRect& area, qint64 reach, Visit&& visit) const
     {
-        std::vector<int>& found = gather(area, reach);
-        bool completed = true;
-        for (int id : found)
-            if (!visit(entries_[size_t(id)].object, id)) {
-                completed = false;
-                break;
-            }
-        release(found);
-        return completed;
+        return visit_found(gather(area, reach, false), visit);
+    }
+
+    // The same for every indexed copper object whose extent (object_data::extent: its
+    // bounds, and a track's line) holds the point: what stands there, whatever a thin
+    // track's bounds say. Not for clearance questions, which go by the bounds.
+    template <typename Visit> bool visit_at(const QPoint& point, Visit&& visit) const
+    {
+        return visit_found(gather(QRect(point, point), 0, true), visit);
     }
 
     // Calls visit(object, order) for every indexed copper object, in ascending order.
@@ -98,14 +99,28 @@ private:
     {
         object_data* object = nullptr;
         QRect box;         // bounds when indexed
+        QRect extent;      // extent when indexed; the cells hold the object by it
         bool live = false; // false once removed or re-placed
     };
+
+    template <typename Visit> bool visit_found(std::vector<int>& found, Visit& visit) const
+    {
+        bool completed = true;
+        for (int id : found)
+            if (!visit(entries_[size_t(id)].object, id)) {
+                completed = false;
+                break;
+            }
+        release(found);
+        return completed;
+    }
 
     void place(object_data* object);
     void index_grid();
     int cell_x(qint64 x) const;
     int cell_y(qint64 y) const;
-    std::vector<int>& gather(const QRect& area, qint64 reach) const;
+    // By the entries' boxes, or by their extents.
+    std::vector<int>& gather(const QRect& area, qint64 reach, bool by_extent) const;
     void release(std::vector<int>& found) const;
 
     const myGraphicsScene* scene_ = nullptr;

@@ -30,22 +30,72 @@ QPoint hatch_point(hatch_axis axis, qint64 fixed, qint64 position)
     return axis == ALONG_X ? QPoint(int(position), int(fixed)) : QPoint(int(fixed), int(position));
 }
 
-// Odd-even rule on the outline, exact in integers, with the convention at the outline
-// that the clearance engine's inside test has: a point whose row crosses an edge is left
-// of it when it lies strictly before the crossing.
-bool inside_outline(const QVector<QPoint>& outline, QPoint p)
+// Where rows of the grid cross the outline, for the odd-even rule with the convention
+// of the clearance engine's inside test: a point is left of an edge that its row
+// crosses when it lies strictly before the crossing. For the rows y0, y0 + step, ...
+// each crossing edge gives the first x that is no longer left of it; a point of a row
+// lies inside when an odd number of its row's thresholds lie beyond it. Built once per
+// fill, so that each position costs a step along its row or a search in it instead of
+// a walk over every edge of the outline.
+class outline_rows
 {
-    bool in = false;
-    const qint64 px = p.x(), py = p.y();
+public:
+    outline_rows(const QVector<QPoint>& outline, qint64 y0, qint64 step, qint64 count);
+
+    // The sorted thresholds of row k.
+    const qint64* begin(qint64 k) const { return thresholds_.data() + start_[size_t(k)]; }
+    const qint64* end(qint64 k) const { return thresholds_.data() + start_[size_t(k) + 1]; }
+    bool inside(qint64 k, qint64 x) const
+    {
+        return (end(k) - std::upper_bound(begin(k), end(k), x)) % 2 != 0;
+    }
+
+private:
+    std::vector<size_t> start_;
+    std::vector<qint64> thresholds_;
+};
+
+// The quotient rounded up, for either sign of either operand.
+qint64 ceil_div(qint64 n, qint64 d)
+{
+    const qint64 q = n / d;
+    return n % d != 0 && (n % d > 0) == (d > 0) ? q + 1 : q;
+}
+
+outline_rows::outline_rows(const QVector<QPoint>& outline, qint64 y0, qint64 step, qint64 count)
+{
+    start_.assign(size_t(std::max<qint64>(count, 0)) + 1, 0);
+    if (count <= 0 || step <= 0) return;
     const int n = outline.size();
     const QPoint* v = outline.constData();
+    // Rows k with y0 + k * step in [y_lo, y_hi): the rows that cross the edge.
+    const auto rows_of = [&](qint64 y_lo, qint64 y_hi, qint64& k0, qint64& k1) {
+        k0 = std::max<qint64>(0, ceil_div(y_lo - y0, step));
+        k1 = std::min<qint64>(count - 1, ceil_div(y_hi - y0, step) - 1);
+    };
+    qint64 k0 = 0, k1 = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const qint64 yi = v[i].y(), yj = v[j].y();
+        if (yi == yj) continue;
+        rows_of(std::min(yi, yj), std::max(yi, yj), k0, k1);
+        for (qint64 k = k0; k <= k1; ++k) ++start_[size_t(k) + 1];
+    }
+    for (size_t k = 0; k + 1 < start_.size(); ++k) start_[k + 1] += start_[k];
+    thresholds_.assign(start_.back(), 0);
+    std::vector<size_t> fill(start_.begin(), start_.end() - 1);
     for (int i = 0, j = n - 1; i < n; j = i++) {
         const qint64 xi = v[i].x(), yi = v[i].y(), xj = v[j].x(), yj = v[j].y();
-        if ((yi > py) == (yj > py)) continue;
-        const qint64 lhs = (px - xi) * (yj - yi), rhs = (py - yi) * (xj - xi);
-        if (yj > yi ? lhs < rhs : lhs > rhs) in = !in;
+        if (yi == yj) continue;
+        rows_of(std::min(yi, yj), std::max(yi, yj), k0, k1);
+        // Left of the edge: (x - xi) * (yj - yi) below (y - yi) * (xj - xi) when the
+        // edge rises, above it when it falls; either way x - xi < (y - yi) * (xj - xi)
+        // / (yj - yi), that is x < xi + the quotient rounded up.
+        for (qint64 k = k0; k <= k1; ++k)
+            thresholds_[fill[size_t(k)]++] = xi + ceil_div((y0 + k * step - yi) * (xj - xi), yj - yi);
     }
-    return in;
+    for (qint64 k = 0; k < count; ++k)
+        std::sort(thresholds_.begin() + qint64(start_[size_t(k)]),
+                  thresholds_.begin() + qint64(start_[size_t(k) + 1]));
 }
 
 // The kinds that the clearance engine gives a shape; every other kind is always clear.
@@ -90,8 +140,11 @@ public:
     plane_fill(const plane_fill&) = delete;
     plane_fill& operator=(const plane_fill&) = delete;
 
-    // Appends the segments of one line to the plane's lines.
-    void scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step);
+    // Appends the segments of one line to the plane's lines. The outline's rows are,
+    // for a column, those of its positions from, from + step, ...; a row is the
+    // outline's row `row`.
+    void scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step, const outline_rows& outline,
+              qint64 row);
     // Drops every segment laid so far that no chain of crossing segments joins to one
     // that touches copper of the plane's net; the plane's lines become the rest.
     void keep_connected();
@@ -231,9 +284,19 @@ bool plane_fill::probe_apart(hatch_axis axis)
     return true;
 }
 
-void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step)
+void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qint64 step,
+                      const outline_rows& outline, qint64 row)
 {
     if (step <= 0 || from > to) return;
+    // Along a row the thresholds at or before the position are passed by; along a
+    // column each position is a row of its own.
+    const qint64* passed = axis == ALONG_X ? outline.begin(row) : nullptr;
+    const qint64* const last = axis == ALONG_X ? outline.end(row) : nullptr;
+    const auto inside = [&](qint64 p, qint64 k) {
+        if (axis == ALONG_Y) return outline.inside(k, fixed);
+        while (passed != last && *passed <= p) ++passed;
+        return (last - passed) % 2 != 0;
+    };
     const touch_clearances touch;
     gather_obstacles(axis, fixed, from, to);
 
@@ -244,8 +307,8 @@ void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qin
         plane_->lines.append(hatch_point(axis, fixed, end));
         segments_.push_back({axis, qint32(fixed), qint32(start), qint32(end)});
     };
-    for (qint64 p = from; p <= to; p += step) {
-        if (!inside_outline(plane_->points, hatch_point(axis, fixed, p))) {
+    for (qint64 p = from, k = 0; p <= to; p += step, ++k) {
+        if (!inside(p, k)) {
             // Outside the outline a run ends, so that the hatch never bridges a notch.
             if (state == RUNNING) append();
             state = SEARCHING;
@@ -302,6 +365,8 @@ void plane_fill::keep_connected()
         return k;
     };
 
+    // The row segments by row, each row's in order along it; the segments of one row
+    // never overlap, so a column meets at most one of them in each row it spans.
     std::vector<int> rows;
     for (int k = 0; k < n; ++k)
         if (segments_[size_t(k)].axis == ALONG_X) rows.push_back(k);
@@ -309,14 +374,30 @@ void plane_fill::keep_connected()
         const hatch_segment &sa = segments_[size_t(a)], &sb = segments_[size_t(b)];
         return sa.fixed != sb.fixed ? sa.fixed < sb.fixed : sa.from < sb.from;
     });
+    struct row_range
+    {
+        qint32 y;
+        size_t begin, end; // into rows
+    };
+    std::vector<row_range> by_row;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const qint32 y = segments_[size_t(rows[k])].fixed;
+        if (by_row.empty() || by_row.back().y != y) by_row.push_back({y, k, k});
+        by_row.back().end = k + 1;
+    }
     for (int c = 0; c < n; ++c) {
         const hatch_segment& column = segments_[size_t(c)];
         if (column.axis != ALONG_Y) continue;
-        auto it = std::lower_bound(rows.begin(), rows.end(), column.from,
-                                   [&](int r, qint32 y) { return segments_[size_t(r)].fixed < y; });
-        for (; it != rows.end() && segments_[size_t(*it)].fixed <= column.to; ++it) {
-            const hatch_segment& row = segments_[size_t(*it)];
-            if (row.from <= column.fixed && column.fixed <= row.to) parent[size_t(root(*it))] = root(c);
+        auto it = std::lower_bound(by_row.begin(), by_row.end(), column.from,
+                                   [](const row_range& r, qint32 y) { return r.y < y; });
+        for (; it != by_row.end() && it->y <= column.to; ++it) {
+            // The last segment of the row that starts at or before the column.
+            const auto after = std::upper_bound(
+                rows.begin() + qint64(it->begin), rows.begin() + qint64(it->end), column.fixed,
+                [&](qint32 x, int r) { return x < segments_[size_t(r)].from; });
+            if (after == rows.begin() + qint64(it->begin)) continue;
+            const int r = *(after - 1);
+            if (column.fixed <= segments_[size_t(r)].to) parent[size_t(root(r))] = root(c);
         }
     }
 
@@ -362,13 +443,15 @@ qint32 groundplane_net(const object_data* plane)
 void groundplane_scan_row(object_data* plane, qint32 y, qint32 x_from, qint32 x_to, qint32 step)
 {
     if (!plane || !can_fill()) return;
-    plane_fill(plane).scan(ALONG_X, y, x_from, x_to, step);
+    plane_fill(plane).scan(ALONG_X, y, x_from, x_to, step, outline_rows(plane->points, y, 1, 1), 0);
 }
 
 void groundplane_scan_column(object_data* plane, qint32 x, qint32 y_from, qint32 y_to, qint32 step)
 {
     if (!plane || !can_fill()) return;
-    plane_fill(plane).scan(ALONG_Y, x, y_from, y_to, step);
+    const qint64 rows = step > 0 && y_from <= y_to ? (qint64(y_to) - y_from) / step + 1 : 0;
+    plane_fill(plane).scan(ALONG_Y, x, y_from, y_to, step, outline_rows(plane->points, y_from, step, rows),
+                           0);
 }
 
 void object_data::fill_groundplane()
@@ -385,7 +468,9 @@ void object_data::fill_groundplane()
     const qint64 x1 = bounds.left(), y1 = bounds.top(), x2 = bounds.right(), y2 = bounds.bottom();
     const qint64 gx0 = (x1 / g) * g, gx1 = (x2 / g + 1) * g;
     const qint64 gy0 = (y1 / g - 1) * g, gy1 = (y2 / g) * g;
-    for (qint64 y = gy0; y <= gy1; y += g) fill.scan(ALONG_X, y, gx0, gx1, g);
-    for (qint64 x = gx0; x <= gx1; x += g) fill.scan(ALONG_Y, x, gy0, gy1, g);
+    // Rows and columns meet the outline at the same grid positions.
+    const outline_rows outline(points, gy0, g, (gy1 - gy0) / g + 1);
+    for (qint64 y = gy0, k = 0; y <= gy1; y += g, ++k) fill.scan(ALONG_X, y, gx0, gx1, g, outline, k);
+    for (qint64 x = gx0; x <= gx1; x += g) fill.scan(ALONG_Y, x, gy0, gy1, g, outline, 0);
     fill.keep_connected();
 }

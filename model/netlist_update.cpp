@@ -21,8 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,10 +73,10 @@ void place_footprints(QList<myComponent*> added, QPoint base, bool board_has_con
         const QRect r = c->bounding_rect();
         return r.bottom() - r.top();
     };
-    // A stable exchange sort: equal heights keep the order they were added in.
-    for (int pass = 0; pass + 1 < added.size(); ++pass)
-        for (int i = 0; i + 1 < added.size() - pass; ++i)
-            if (height(added.at(i + 1)) > height(added.at(i))) added.swapItemsAt(i, i + 1);
+    // Tallest first, equal heights in the order they were added: what a stable exchange
+    // sort gives (one that swaps only when the next is strictly taller), in n log n.
+    std::stable_sort(added.begin(), added.end(),
+                     [&height](const myComponent* a, const myComponent* b) { return height(a) > height(b); });
 
     qint32 cx = 0;
     qint32 cy = board_has_content ? -(placement_gap + 1) : 0;
@@ -151,6 +153,10 @@ void win_main::documents_update_netlist()
         has_content ? view->grid_nearest(content.left(), content.top()) : view->grid_nearest(0, 0);
 
     QList<myComponent*> added;
+    // Each footprint file is looked for and read once in an update, however many parts
+    // name it.
+    QHash<QString, bool> file_exists;
+    part_file_cache footprint_files;
     for (myGraphicsView* sheet : schematic_views) {
         const QList<myComponent*> parts = sheet->components;
         for (myComponent* part : parts) {
@@ -161,12 +167,14 @@ void win_main::documents_update_netlist()
                 continue;
             }
             const QString path = pcb_library_dir + QLatin1Char('/') + part->footprintlink;
-            if (!QFileInfo(path).isFile()) {
+            auto exists = file_exists.find(path);
+            if (exists == file_exists.end()) exists = file_exists.insert(path, QFileInfo(path).isFile());
+            if (!exists.value()) {
                 report.add_line(tr("Footprint of component %1 not found.").arg(part->name), 'E');
                 continue;
             }
             // A file that cannot be read has said so in the reader's own message.
-            if (!load_part_file(path, file_type, false)) continue;
+            if (!load_part_file(path, file_type, false, &footprint_files)) continue;
             myComponent* const loaded =
                 part_preview_view->components.isEmpty() ? nullptr : part_preview_view->components.first();
             // A file that holds no component fits no part either.

@@ -124,6 +124,12 @@ struct object_data
     // Recomputes bounds, and with them text_origin, number_origin, a wire's cached ends
     // and an ident's or value's text; then the owner's bounds. Reads the active view.
     void update_bounds();
+    // The area the object lies on, for look-ups of what stands at a place: its bounds,
+    // and for a wire the rectangle of its line too. A wire's bounds are cut toward zero
+    // from its half pen width, so those of a horizontal or vertical wire of pen width
+    // below 2 can miss its line by a unit (pen width 0 always, 1 on the positive side
+    // of the axis). The clearance test and everything drawn keep the bounds.
+    QRect extent() const;
     // Shifts point1, point2 and the vertices; nodes are moved by the caller, and a
     // ground plane's hatch stays where it was until the next fill.
     void move(qint32 dx, qint32 dy);
@@ -150,6 +156,10 @@ struct object_data
     QRect text_bounds(const QString& s) const;
     // The advance of the whole text in length units.
     qint32 text_width(const QString& s) const;
+    // The width of the round pen that strokes this object's text, in length units: 1.8
+    // glyph units, 2.6 bold. The screen, the print and the Gerber files all use it, so a
+    // text is made as wide as it is shown.
+    double text_pen_width() const;
     // The six vertices of this port's symbol with its node at (x, y), into
     // port_outline_points: P0, P2 the far corners, P1, P3 the near ones, P4 the outer
     // tip, P5 the inner tip where the lead from the node ends.

@@ -340,6 +340,14 @@ void update_power_bounds(object_data& o)
 
 } // namespace
 
+QRect object_data::extent() const
+{
+    if (type != OBJ_WIRE || bounds == null_rect()) return bounds;
+    const auto [x_lo, x_hi] = std::minmax({bounds.left(), bounds.right(), point1.x(), point2.x()});
+    const auto [y_lo, y_hi] = std::minmax({bounds.top(), bounds.bottom(), point1.y(), point2.y()});
+    return QRect(QPoint(x_lo, y_lo), QPoint(x_hi, y_hi));
+}
+
 void object_data::update_bounds()
 {
     const double pw = penwidth;

@@ -349,8 +349,7 @@ void paint_context::use_pen(int width) const
 
 void paint_context::use_text_pen(const object_data& o) const
 {
-    const double k = o.bold ? 2.6 : 1.8;
-    const int width = pixels(double(o.font_height) * 60 * k);
+    const int width = pixels(o.text_pen_width());
     use_pen(width <= 2 ? 0 : width);
 }
 

@@ -2,10 +2,17 @@
 //
 // The tree of one net picks, at each step, the pair (remaining pad, tree pad) of least
 // squared distance, the first such pair in remaining-list order and then tree order,
-// and moves the remaining pad's whole island into the tree. Rather than comparing every
-// remaining pad with every tree pad at each step, each remaining pad keeps its nearest
-// tree pad, updated as pads join the tree at its end: the pair chosen is the same, and
-// a net of p pads costs p * p distances instead of p * p times its islands.
+// and moves the remaining pad's whole island into the tree. Comparing every remaining
+// pad with every tree pad costs the square of the net's pads: a ground net of 40,000
+// pads took seconds. Here each tree pad keeps its nearest remaining pad (the first of
+// equal ones in list order), found in a grid of the remaining pads, and a heap orders
+// the tree pads by (distance, remaining pad, tree order): the least of those triples is
+// the pair the step picks. Pads leave the remaining grid as their island joins, so a
+// tree pad's nearest may go; its heap entry then still holds a value no larger than
+// its new one and is looked up again only when it comes to the top. A look-up that
+// finds nothing within its radius leaves a lower bound and twice the radius for next
+// time, so pads deep inside the tree, far from everything remaining, are not searched
+// again until the tree has nothing nearer to offer.
 #include "model/ratsnest.h"
 
 #include "app/globals.h"
@@ -18,6 +25,8 @@
 #include "model/scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +37,8 @@ namespace {
 // Larger than any squared distance on the scene (+-2000000 on both axes gives at most
 // 3.2e13).
 constexpr qint64 no_distance = 9000000000000000000LL;
+// What squared_distance gives pads beyond the scene whose distance would overflow.
+constexpr qint64 far_distance = no_distance - 1;
 
 qint64 squared_distance(QPoint a, QPoint b)
 {
@@ -36,76 +47,292 @@ qint64 squared_distance(QPoint a, QPoint b)
     // Points beyond the scene cannot overflow the sum: no distance reaches the start
     // value, so every step still finds its pair.
     const double guard = double(dx) * double(dx) + double(dy) * double(dy);
-    if (guard >= double(no_distance)) return no_distance - 1;
+    if (guard >= double(no_distance)) return far_distance;
     return dx * dx + dy * dy;
 }
 
-// A pad waiting to join the tree, with its nearest tree pad so far.
-struct waiting_pad
+// The square of a radius, or far_distance for radii whose square would reach it.
+qint64 squared_radius(qint64 r)
 {
-    object_data* pad;
-    qint64 best;
-    int best_tree; // index into the tree list
+    return r >= 3000000000LL ? far_distance : std::min(r * r, far_distance);
+}
+
+// What the tree needs of a pad, read once from the pad and its node.
+struct net_pad
+{
+    qint32 net;
+    qint32 island;
+    QPoint at;
+    node_data* node;
 };
 
-// The working lists, kept for the run so that a rebuild allocates only when a net is
-// larger than every net before it.
-std::vector<waiting_pad> remaining;
-std::vector<object_data*> tree;
-
-void join_tree(size_t first_new)
+// The spanning tree of one net's pads, given in list order.
+class net_tree
 {
-    for (size_t t = first_new; t < tree.size(); ++t) {
-        const QPoint at = tree[t]->node1->point;
-        for (waiting_pad& r : remaining) {
-            const qint64 d = squared_distance(r.pad->node1->point, at);
-            if (d < r.best) {
-                r.best = d;
-                r.best_tree = int(t);
+public:
+    // The pads from first to last, all of one net.
+    void build(const net_pad* first, const net_pad* last);
+
+private:
+    // The smallest (distance, remaining pad) found for a tree pad, or a lower bound for
+    // it (pad -1: nothing remaining lies nearer than the distance); reach is the radius
+    // of its next look-up.
+    struct entry
+    {
+        qint64 distance;
+        int pad;  // remaining pad, by its place in the net's list
+        int tree; // tree pad, by its place in the tree
+        qint64 reach;
+        bool operator>(const entry& o) const
+        {
+            if (distance != o.distance) return distance > o.distance;
+            if (pad != o.pad) return pad > o.pad;
+            return tree > o.tree;
+        }
+    };
+
+    // Nets of a few pads compare every remaining pad with every tree pad, as the rule
+    // reads: cheaper than a grid and a heap, and most nets are that small.
+    static constexpr int small_net = 16;
+    void build_small(const net_pad* first, int n);
+
+    void group_islands();
+    void index_pads();
+    int cell_x(qint64 x) const { return int(std::clamp<qint64>((x - x0_) >> shift_, 0, nx_ - 1)); }
+    int cell_y(qint64 y) const { return int(std::clamp<qint64>((y - y0_) >> shift_, 0, ny_ - 1)); }
+    void join_island(int pad);
+    void look_up(int tree, qint64 reach);
+
+    const net_pad* pads_ = nullptr; // by their place in the list
+    std::vector<QPoint> at_;        // the pads' node points
+    std::vector<int> island_start_; // the pads of each island, in list order:
+    std::vector<int> island_pads_;  //   island_pads_[island_start_[k] .. island_start_[k + 1])
+    std::vector<int> island_of_;    // the island of each pad
+    std::vector<int> tree_;         // the tree pads in tree order
+    int left_ = 0;                  // pads not in the tree
+
+    // The pads in a grid of square cells of 2^shift_ over the net's extent. The slots
+    // of cell c are slot_start_[c] .. slot_start_[c + 1], in list order; each slot holds
+    // its pad, the pad's point and whether it still remains, and a cell counts the
+    // pads it still holds.
+    qint64 x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    int shift_ = 0;
+    int nx_ = 1, ny_ = 1;
+    std::vector<int> slot_start_, cell_left_;
+    std::vector<int> slot_pad_;
+    std::vector<QPoint> slot_at_;
+    std::vector<char> slot_remains_;
+    std::vector<int> slot_of_; // by pad
+    std::vector<int> cell_of_; // by pad
+
+    // A heap (least on top) with one entry for every tree pad.
+    std::vector<entry> heap_;
+    void push(const entry& e)
+    {
+        heap_.push_back(e);
+        std::push_heap(heap_.begin(), heap_.end(), std::greater<entry>());
+    }
+    entry pop()
+    {
+        std::pop_heap(heap_.begin(), heap_.end(), std::greater<entry>());
+        const entry e = heap_.back();
+        heap_.pop_back();
+        return e;
+    }
+};
+
+void net_tree::group_islands()
+{
+    const int n = int(at_.size());
+    std::vector<std::pair<qint32, int>> by_island(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) by_island[size_t(i)] = {pads_[i].island, i};
+    std::sort(by_island.begin(), by_island.end());
+    island_start_.clear();
+    island_pads_.assign(size_t(n), 0);
+    island_of_.assign(size_t(n), 0);
+    for (int k = 0; k < n; ++k) {
+        if (k == 0 || by_island[size_t(k)].first != by_island[size_t(k) - 1].first)
+            island_start_.push_back(k);
+        island_pads_[size_t(k)] = by_island[size_t(k)].second;
+        island_of_[size_t(by_island[size_t(k)].second)] = int(island_start_.size()) - 1;
+    }
+    island_start_.push_back(n);
+}
+
+void net_tree::index_pads()
+{
+    const int n = int(at_.size());
+    x0_ = x1_ = at_[0].x();
+    y0_ = y1_ = at_[0].y();
+    for (const QPoint& p : at_) {
+        x0_ = std::min<qint64>(x0_, p.x());
+        x1_ = std::max<qint64>(x1_, p.x());
+        y0_ = std::min<qint64>(y0_, p.y());
+        y1_ = std::max<qint64>(y1_, p.y());
+    }
+    // Cells of about one pad each, at most about two per pad.
+    const double area = double(x1_ - x0_ + 1) * double(y1_ - y0_ + 1);
+    shift_ = 0;
+    while (std::ldexp(double(n), 2 * shift_) < area) ++shift_;
+    for (;; ++shift_) {
+        nx_ = int(std::min<qint64>(((x1_ - x0_) >> shift_) + 1, 1 << 20));
+        ny_ = int(std::min<qint64>(((y1_ - y0_) >> shift_) + 1, 1 << 20));
+        if (qint64(nx_) * ny_ <= 2 * qint64(n) + 16) break;
+    }
+    const size_t cells = size_t(nx_) * size_t(ny_);
+    slot_start_.assign(cells + 1, 0);
+    cell_of_.assign(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const int c = cell_y(at_[size_t(i)].y()) * nx_ + cell_x(at_[size_t(i)].x());
+        cell_of_[size_t(i)] = c;
+        ++slot_start_[size_t(c) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) slot_start_[c + 1] += slot_start_[c];
+    cell_left_.resize(cells);
+    for (size_t c = 0; c < cells; ++c) cell_left_[c] = slot_start_[c + 1] - slot_start_[c];
+    slot_pad_.resize(size_t(n));
+    slot_at_.resize(size_t(n));
+    slot_remains_.assign(size_t(n), 1);
+    slot_of_.resize(size_t(n));
+    std::vector<int> fill(slot_start_.begin(), slot_start_.end() - 1);
+    for (int i = 0; i < n; ++i) {
+        const int slot = fill[size_t(cell_of_[size_t(i)])]++;
+        slot_pad_[size_t(slot)] = i;
+        slot_at_[size_t(slot)] = at_[size_t(i)];
+        slot_of_[size_t(i)] = slot;
+    }
+}
+
+void net_tree::join_island(int pad)
+{
+    const int k = island_of_[size_t(pad)];
+    const size_t first = tree_.size();
+    for (int m = island_start_[size_t(k)]; m < island_start_[size_t(k) + 1]; ++m) {
+        const int p = island_pads_[size_t(m)];
+        slot_remains_[size_t(slot_of_[size_t(p)])] = 0;
+        --cell_left_[size_t(cell_of_[size_t(p)])];
+        tree_.push_back(p);
+        --left_;
+    }
+    if (left_ == 0) return;
+    // Two cells: the nearest pad of another island mostly lies beyond the pads of the
+    // island's own cell.
+    for (size_t t = first; t < tree_.size(); ++t) look_up(int(t), qint64(2) << shift_);
+}
+
+// Looks for the tree pad's nearest remaining pad within the reach and pushes what was
+// learnt.
+void net_tree::look_up(int tree, qint64 reach)
+{
+    const QPoint at = at_[size_t(tree_[size_t(tree)])];
+    const qint64 r = reach;
+    qint64 best = no_distance;
+    int best_pad = -1;
+    const int cx0 = cell_x(at.x() - r), cx1 = cell_x(at.x() + r);
+    const int cy0 = cell_y(at.y() - r), cy1 = cell_y(at.y() + r);
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const size_t row = size_t(cy) * size_t(nx_);
+        for (size_t c = row + size_t(cx0); c <= row + size_t(cx1); ++c) {
+            if (cell_left_[c] == 0) continue;
+            for (int slot = slot_start_[c]; slot < slot_start_[c + 1]; ++slot) {
+                if (!slot_remains_[size_t(slot)]) continue;
+                const qint64 d = squared_distance(slot_at_[size_t(slot)], at);
+                const int p = slot_pad_[size_t(slot)];
+                if (d < best || (d == best && p < best_pad)) {
+                    best = d;
+                    best_pad = p;
+                }
             }
         }
     }
-}
-
-// Moves every remaining pad of the island into the tree, in remaining-list order.
-void move_island(qint32 island)
-{
-    size_t kept = 0;
-    for (const waiting_pad& r : remaining) {
-        if (r.pad->island == island)
-            tree.push_back(r.pad);
-        else
-            remaining[kept++] = r;
+    // Every pad outside the cells looked at lies further than r on one axis: a pad
+    // found within r (and not at the distance that pads beyond the scene share) is the
+    // nearest, and the first of the nearest in list order.
+    const bool everything = at.x() - r <= x0_ && at.x() + r >= x1_ && at.y() - r <= y0_ && at.y() + r >= y1_;
+    const qint64 r2 = squared_radius(r);
+    if (best_pad >= 0 && (everything || (best <= r2 && best < far_distance))) {
+        const qint64 next = std::max<qint64>(qint64(1) << shift_, qint64(std::sqrt(double(best))) + 1);
+        push({best, best_pad, tree, next});
+        return;
     }
-    remaining.resize(kept);
+    push({std::min(r2 + 1, far_distance), -1, tree, 2 * r});
 }
 
-// The lines of one net, from its pads in list order (each with a node).
-void append_net_lines(qint32 net, const std::vector<object_data*>& pads)
+void net_tree::build_small(const net_pad* first, int n)
 {
-    if (pads.empty()) return;
+    std::vector<int>& remaining = island_pads_;
     remaining.clear();
-    tree.clear();
-    for (object_data* p : pads) remaining.push_back({p, no_distance, -1});
-    move_island(pads.front()->island);
-    join_tree(0);
+    tree_.clear();
+    for (int i = 0; i < n; ++i) (first[i].island == first[0].island ? tree_ : remaining).push_back(i);
     while (!remaining.empty()) {
-        // The first remaining pad of least distance; its best tree pad is the first of
-        // that distance in tree order.
-        size_t chosen = 0;
-        for (size_t r = 1; r < remaining.size(); ++r)
-            if (remaining[r].best < remaining[chosen].best) chosen = r;
-        const waiting_pad& r = remaining[chosen];
-        ratsnest.append({net, r.pad->node1, tree[size_t(r.best_tree)]->node1});
-        const size_t first_new = tree.size();
-        move_island(r.pad->island);
-        join_tree(first_new);
+        qint64 best = no_distance;
+        int r_best = 0, t_best = 0;
+        for (int r : remaining)
+            for (int t : tree_) {
+                const qint64 d = squared_distance(first[r].at, first[t].at);
+                if (d < best) {
+                    best = d;
+                    r_best = r;
+                    t_best = t;
+                }
+            }
+        ratsnest.append({first->net, first[r_best].node, first[t_best].node});
+        const qint32 island = first[r_best].island;
+        size_t kept = 0;
+        for (int r : remaining) {
+            if (first[r].island == island)
+                tree_.push_back(r);
+            else
+                remaining[kept++] = r;
+        }
+        remaining.resize(kept);
     }
 }
+
+void net_tree::build(const net_pad* first, const net_pad* last)
+{
+    if (first == last) return;
+    const int n = int(last - first);
+    if (n <= small_net) {
+        build_small(first, n);
+        return;
+    }
+    pads_ = first;
+    at_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) at_[size_t(i)] = first[i].at;
+    group_islands();
+    index_pads();
+    tree_.clear();
+    heap_.clear();
+    left_ = n;
+
+    join_island(0);
+    while (left_ > 0) {
+        const entry e = pop();
+        if (e.pad < 0 || !slot_remains_[size_t(slot_of_[size_t(e.pad)])]) {
+            look_up(e.tree, e.reach);
+            continue;
+        }
+        ratsnest.append({first->net, first[e.pad].node, first[tree_[size_t(e.tree)]].node});
+        // The tree pad's nearest joins the tree: no remaining pad is nearer than it was.
+        push({e.distance, -1, e.tree, e.reach});
+        join_island(e.pad);
+    }
+}
+
+// Kept for the run, so that a rebuild allocates only when a net is larger than every
+// net before it.
+net_tree tree_builder;
+std::vector<net_pad> board_pads;
 
 bool is_pad_with_node(const object_data* o)
 {
     return o->type == OBJ_PAD && o->node1;
+}
+
+net_pad pad_of(const object_data* o)
+{
+    return {o->node1->net_id, o->island, o->node1->point, o->node1};
 }
 
 } // namespace
@@ -113,10 +340,10 @@ bool is_pad_with_node(const object_data* o)
 void compute_net_ratsnest(qint32 net)
 {
     if (!active_scene) return;
-    std::vector<object_data*> pads;
-    for (object_data* o : active_scene->objects())
-        if (is_pad_with_node(o) && o->node1->net_id == net) pads.push_back(o);
-    append_net_lines(net, pads);
+    board_pads.clear();
+    for (const object_data* o : active_scene->objects())
+        if (is_pad_with_node(o) && o->node1->net_id == net) board_pads.push_back(pad_of(o));
+    tree_builder.build(board_pads.data(), board_pads.data() + board_pads.size());
 }
 
 void remove_net_ratsnest(qint32 net)
@@ -133,17 +360,16 @@ void win_main::rebuild_ratsnest()
     // The nets the pads carry, in ascending order, each with its pads in list order:
     // the same lines as trying every number up to the highest, without a pass over the
     // board for each number (a stored net can be any number).
-    std::vector<std::pair<qint32, object_data*>> pads;
-    for (object_data* o : active_scene->objects())
-        if (is_pad_with_node(o) && o->node1->net_id > 0) pads.push_back({o->node1->net_id, o});
-    std::stable_sort(pads.begin(), pads.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<object_data*> net_pads;
-    for (size_t i = 0; i < pads.size();) {
-        const qint32 net = pads[i].first;
-        net_pads.clear();
-        for (; i < pads.size() && pads[i].first == net; ++i) net_pads.push_back(pads[i].second);
-        append_net_lines(net, net_pads);
+    board_pads.clear();
+    for (const object_data* o : active_scene->objects())
+        if (is_pad_with_node(o) && o->node1->net_id > 0) board_pads.push_back(pad_of(o));
+    std::stable_sort(board_pads.begin(), board_pads.end(),
+                     [](const net_pad& a, const net_pad& b) { return a.net < b.net; });
+    for (size_t i = 0; i < board_pads.size();) {
+        size_t end = i;
+        while (end < board_pads.size() && board_pads[end].net == board_pads[i].net) ++end;
+        tree_builder.build(board_pads.data() + i, board_pads.data() + end);
+        i = end;
     }
 }
 

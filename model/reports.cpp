@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QVector>
 
 #include <algorithm>
 
@@ -63,11 +64,20 @@ QLayout* win_report::button_row()
 
 void win_report::add_line(const QString& text, char letter)
 {
+    // An update of thousands of parts reports a line for each of them. So one icon of
+    // each kind serves all the lines (an icon made from its file reads and decodes the
+    // picture again), and a line is made whole before it joins the list (an item made
+    // in the list looks for itself among all the lines for each of its values).
+    const auto append = [this](const QIcon& icon, const QString& line) {
+        message_list->addItem(new QListWidgetItem(icon, line));
+    };
     if (letter == 'E') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/error.png")), text, message_list);
+        if (error_icon.isNull()) error_icon = QIcon(QStringLiteral(":/Resources/error.png"));
+        append(error_icon, text);
         ++error_count;
     } else if (letter == 'W') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/warning.png")), text, message_list);
+        if (warning_icon.isNull()) warning_icon = QIcon(QStringLiteral(":/Resources/warning.png"));
+        append(warning_icon, text);
         ++warning_count;
     }
 }
@@ -100,12 +110,12 @@ void win_report::write_summary()
     totals_label->setText(tr("%n Pad(s)", nullptr, pad_count) + QStringLiteral(", ") +
                           tr("%n Via(s)", nullptr, via_count) + QStringLiteral(", ") +
                           tr("%n Net(s)", nullptr, nets));
-    ratsnest_label->setText(tr("%n Active Ratsnests(s)", nullptr, active_count) + QStringLiteral(", ") +
-                            tr("%n Wired Ratsnests(s)", nullptr, wired_count));
+    ratsnest_label->setText(tr("%n Active Ratsnest(s)", nullptr, active_count) + QStringLiteral(", ") +
+                            tr("%n Wired Ratsnest(s)", nullptr, wired_count));
 
     if (message_list->count() == 0)
         message_list->insertItem(0, new QListWidgetItem(QIcon(QStringLiteral(":/Resources/information.png")),
-                                                        tr("Netlist updated succesfully")));
+                                                        tr("Netlist updated successfully")));
     message_list->addItem(QStringLiteral("-------------------------"));
     message_list->addItem(tr("%n Warning(s)", nullptr, warning_count) + QStringLiteral(", ") +
                           tr("%n Error(s)", nullptr, error_count));
@@ -114,6 +124,25 @@ void win_report::write_summary()
 }
 
 // --- Report NC ---
+
+namespace {
+
+// The numbers from 0 up that the component has as a pin, partpin or ungated pin, each
+// once, ascending. A stored number may be anything up to 2^31 - 1, so the numbers that
+// exist are walked, never every number up to the highest.
+QVector<qint32> examined_pin_numbers(const myComponent* c)
+{
+    QVector<qint32> numbers;
+    for (const object_data* o : c->objects)
+        if ((o->type == OBJ_PIN || o->type == OBJ_PARTPIN) && o->number >= 0) numbers.append(o->number);
+    for (const int n : c->ungated_pin_numbers())
+        if (n >= 0) numbers.append(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+} // namespace
 
 void win_main::documents_report()
 {
@@ -138,12 +167,9 @@ void win_main::documents_report()
 
     QStringList lines;
     for (const myComponent* c : view->components) {
-        const QList<int> ungated = c->ungated_pin_numbers();
         QStringList open;
-        const int highest = c->max_pin_number();
-        for (int number = 0; number <= highest; ++number) {
-            if (!c->find_pin(number) && !ungated.contains(number)) continue;
-            const auto found = net_of_pin.constFind(qMakePair(c, qint32(number)));
+        for (const qint32 number : examined_pin_numbers(c)) {
+            const auto found = net_of_pin.constFind(qMakePair(c, number));
             // A number of this gate without an entry is a pin of a sister gate (the
             // partpins every gate carries): that gate reports it, where it stands.
             if (found == net_of_pin.constEnd()) continue;

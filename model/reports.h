@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 class QLayout;
@@ -35,4 +36,7 @@ public:
 
 private:
     QLayout* button_row();
+
+    QIcon error_icon;
+    QIcon warning_icon;
 };

@@ -182,6 +182,11 @@ qint32 object_data::text_width(const QString& s) const
     return clamp_coordinate(qint64(font_height) * 60 * advance_sum);
 }
 
+double object_data::text_pen_width() const
+{
+    return double(font_height) * 60 * (bold ? 2.6 : 1.8);
+}
+
 namespace {
 
 struct port_direction

@@ -112,6 +112,17 @@ gerber_writer::aperture_key gerber_writer::key_of(const object_data* o) const
         key.letter = 'C';
         key.a = size(diameter);
     };
+    // A hatch stroke is never written thinner than the fill made it. A Full plane's
+    // strokes are one pitch wide and one pitch apart, and the written coordinates of two
+    // neighbours lie up to the pitch rounded up to 1e-4 inch apart: a truncated circle
+    // would leave slits and pinholes of 1e-4 inch between them.
+    auto hatch_circle = [&](qint64 diameter) {
+        circle(diameter);
+        if (diameter > 10 && diameter % 10 != 0) {
+            ++key.a;
+            if (!plot_number_fits(key.a * 10)) key.fits = false;
+        }
+    };
 
     switch (o->type) {
     case OBJ_WIRE:
@@ -129,7 +140,9 @@ gerber_writer::aperture_key gerber_writer::key_of(const object_data* o) const
         break;
     case OBJ_TEXT:
     case OBJ_IDENT:
-        circle(qint64(o->font_height) * 50);
+        // The pen the painter strokes the text with, so that the copper or silk text is
+        // as wide as on the screen and on paper.
+        circle(qint64(o->text_pen_width()));
         break;
     case OBJ_PAD:
     case OBJ_VIA:
@@ -156,7 +169,7 @@ gerber_writer::aperture_key gerber_writer::key_of(const object_data* o) const
         break;
     case OBJ_GROUNDPLANE:
         if (o->shape >= 0 && o->shape < qint8(std::size(plane_width_divisor)))
-            circle(o->width / plane_width_divisor[o->shape]);
+            hatch_circle(o->width / plane_width_divisor[o->shape]);
         break;
     default:
         break;

@@ -13,7 +13,8 @@
 // are flashes, rounded rectangles a stroke of their short side's circle, elliptical pads
 // and filled ellipses and rectangles regions of the same outline the clearance test uses
 // (a filled ellipse or rectangle also strokes that outline with its pen, as it is
-// painted), filled polygons regions, texts the strokes of the stroke font.
+// painted), filled polygons regions, texts the strokes of the stroke font with the pen
+// they are painted with.
 #pragma once
 
 #include <QByteArray>

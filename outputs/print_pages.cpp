@@ -7,18 +7,20 @@
 #include "model/scene.h"
 
 #include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <limits>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,10 +38,12 @@ qint64 half_rounded_up(qint64 v)
 std::array<QColor, layer_count> saved_layer_colours;
 std::array<QColor, colour_count> saved_workspace_colours;
 
-// A printer that prints to a file is pointed at a temporary file beside it while it
-// paints. The printer writes its file without reporting a failed write, so what it
-// wrote is read back, checked to be a whole document, and saved over the file the user
-// named by the atomic save: a failed print never leaves a truncated file in its place.
+// A printer that prints to a file is pointed at a file in memory while it paints: its
+// PDF engine writes only to a file of a name, and it never reports a failed write. What
+// it wrote is read back, checked to be a whole document and saved over the file the
+// user named by the atomic save, whose temporary file has no name either. Nothing the
+// export makes is ever seen beside the target: a failed export, and one ended by a kill
+// or a crash, leave the previous file as it was and nothing else.
 class printer_file
 {
 public:
@@ -47,6 +51,7 @@ public:
     ~printer_file()
     {
         if (redirected_) printer_->setOutputFileName(target_);
+        if (memory_ >= 0) ::close(memory_);
     }
     printer_file(const printer_file&) = delete;
     printer_file& operator=(const printer_file&) = delete;
@@ -54,20 +59,19 @@ public:
     bool to_file() const { return !target_.isEmpty(); }
     const QString& target() const { return target_; }
 
-    // Points the printer at the temporary file; false with the reason when none can be
-    // made in the target's folder.
+    // Opens the save of the target, so that a folder that can't take the file fails
+    // before anything is painted, and points the printer at the file in memory; false
+    // with the reason.
     bool redirect(QString* reason)
     {
-        const QFileInfo info(target_);
-        temporary_.setFileTemplate(
-            QDir(info.absolutePath())
-                .filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
-        if (!temporary_.open()) {
-            *reason = temporary_.errorString();
+        if (!open_save_file(save_, target_, reason)) return false;
+        memory_ = ::memfd_create("ostrel-print", MFD_CLOEXEC);
+        if (memory_ < 0) {
+            *reason = qt_error_string(errno);
             return false;
         }
-        temporary_.close(); // the printer opens it by name
-        printer_->setOutputFileName(temporary_.fileName());
+        // The printer opens the file by name; this one names the open file itself.
+        printer_->setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory_));
         redirected_ = true;
         return true;
     }
@@ -78,22 +82,51 @@ public:
     {
         printer_->setOutputFileName(target_);
         redirected_ = false;
-        QFile written(temporary_.fileName());
-        if (!written.open(QIODevice::ReadOnly)) {
-            *reason = written.errorString();
-            return false;
-        }
-        const QByteArray bytes = written.readAll();
-        written.close();
+        QByteArray bytes;
+        if (!read_memory(&bytes, reason)) return false;
         if (!is_whole_pdf(bytes)) {
-            *reason = QObject::tr("The printer wrote an incomplete file.");
+            // The file in memory counts against the file size limit like any file; the
+            // printer's write past it failed without a word.
+            *reason = at_size_limit(bytes.size()) ? qt_error_string(EFBIG)
+                                                  : QObject::tr("The printer wrote an incomplete file.");
             return false;
         }
-        QSaveFile file;
-        return open_save_file(file, target_, reason) && commit_save_file(file, bytes, reason);
+        return commit_save_file(save_, bytes, reason);
     }
 
 private:
+    bool read_memory(QByteArray* bytes, QString* reason) const
+    {
+        struct stat info;
+        if (::fstat(memory_, &info) != 0) {
+            *reason = qt_error_string(errno);
+            return false;
+        }
+        if (info.st_size > std::numeric_limits<int>::max()) {
+            *reason = qt_error_string(EFBIG);
+            return false;
+        }
+        bytes->resize(int(info.st_size));
+        qint64 done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::pread(memory_, bytes->data() + done, size_t(bytes->size() - done), done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                *reason = n < 0 ? qt_error_string(errno) : qt_error_string(EIO);
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
+
+    static bool at_size_limit(qint64 size)
+    {
+        rlimit limit;
+        return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+               rlim_t(size) >= limit.rlim_cur;
+    }
+
     // A document that was written to its end: the header, and the end-of-file marker
     // as the last line.
     static bool is_whole_pdf(const QByteArray& bytes)
@@ -103,7 +136,8 @@ private:
 
     QPrinter* printer_;
     const QString target_;
-    QTemporaryFile temporary_;
+    QSaveFile save_;
+    int memory_ = -1;
     bool redirected_ = false;
 };
 

@@ -97,5 +97,5 @@ struct print_result
 // Paints the active view's document through the matrix onto the printer in the colour
 // mode: straight onto the printer (vector), or into one image of the whole page that is
 // then drawn onto it (raster). A printer that prints to a file writes a temporary file
-// beside it; only a complete document replaces the file, through the atomic save.
+// in memory; only a complete document replaces the file, through the atomic save.
 print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster);

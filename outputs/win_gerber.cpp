@@ -106,20 +106,28 @@ void win_gerber::accept()
     if (existing_file_count(paths) > 0 && !confirm_replacing(this, tr("File already exists. Overwrite?")))
         return;
 
+    // The layers of one output go to the board maker together: a set of new and old
+    // files would make a board that was never drawn. Every file is built first, and the
+    // set replaces the old files only when all of it was written; a failure anywhere
+    // gives one message and leaves every old file as it was.
     gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked());
+    QList<QByteArray> texts;
     for (int i = 0; i < targets.size(); ++i) {
-        QByteArray text;
-        const bool written = writer.write_layer(text, targets.at(i));
+        texts.append(QByteArray());
+        const bool built = writer.write_layer(texts.last(), targets.at(i));
         aperture_list = writer.aperture_list;
-        if (!written) {
+        if (!built) {
             report_cannot_write(paths.at(i),
                                 tr("A size or a coordinate is 100 inch or more, beyond what the file "
                                    "format can hold"),
                                 WRITE_MESSAGE_NO_PERIOD);
-            continue;
+            QDialog::accept();
+            return;
         }
-        save_file_atomically(paths.at(i), text, WRITE_MESSAGE_NO_PERIOD);
     }
+    QString failed, reason;
+    if (!write_files_atomically(paths, texts, &failed, &reason))
+        report_cannot_write(failed, reason, WRITE_MESSAGE_NO_PERIOD);
     QDialog::accept();
 }
 

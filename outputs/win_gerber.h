@@ -39,7 +39,8 @@ public slots:
     void change_directory();
     // Writes the files after asking before any existing one is replaced, and closes.
     // Stays open, with a message, without a flagged layer or with a missing name or
-    // folder. A file whose sizes or coordinates the format can't hold, or that can't be
-    // saved, is reported and the others are still written.
+    // folder. The files are written as one set: a file whose sizes or coordinates the
+    // format can't hold, or that can't be saved, is reported once, and then no file of
+    // the set is written and every old one stays as it was.
     void accept() override;
 };

@@ -1,6 +1,7 @@
 #include "editor/commands/add_delete.h"
 
 #include "app/globals.h"
+#include "editor/commands/component_index.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"
@@ -77,7 +78,7 @@ add_component::~add_component()
 
 void add_component::redo()
 {
-    active_view->components.append(component);
+    list_component(component);
     revert_links(undo_links);
     const QList<object_data*> parts = component->objects;
     replaced_terminals.resize(parts.size());
@@ -145,16 +146,14 @@ add_footprint::~add_footprint()
 void add_footprint::redo()
 {
     if (!footprint) return;
-    active_view->components.append(footprint);
+    list_component(footprint);
     for (object_data* o : footprint->objects) active_scene->insert_object(o);
     for (node_data* n : nodes) list_node(n);
     revert_links(undo_links);
     set_link(schematic_component, schematic_link_before, footprint, redo_links);
     // The sister gates of a multi-gate part take the new footprint too.
-    for (myGraphicsView* sheet : schematic_views)
-        for (myComponent* g : sheet->components)
-            if (g != schematic_component && g->idstamp == footprint->idstamp && g->link != footprint)
-                set_link(g, g->link, footprint, redo_links);
+    for (myComponent* g : component_index::current().of_part(footprint->idstamp, schematic_views))
+        if (g != schematic_component && g->link != footprint) set_link(g, g->link, footprint, redo_links);
     check_links({footprint}, redo_links);
     done = true;
     // New copper on the board: its ratsnest must not keep pointing at the nodes of a

@@ -1,6 +1,7 @@
 #include "editor/commands/command_frame.h"
 
 #include "app/globals.h"
+#include "editor/commands/component_index.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -24,38 +25,47 @@ namespace commands {
 
 namespace {
 
-// Takes the entries of which out of the list in one pass; the records taken, by
-// ascending index.
+// Takes the entries of which out of the list; the records taken, by ascending index. A
+// record is listed once, so the walk from the end stops when it has met them all: what
+// an undo takes out was appended last, and costs what it takes, not the list. The list
+// before the first record taken stays as it is.
 template <typename T> QVector<taken<T>> take_entries(QList<T*>& list, const QSet<T*>& which)
 {
     QVector<taken<T>> out;
     if (which.isEmpty()) return out;
+    int from = list.size();
+    int found = 0;
+    while (from > 0 && found < which.size())
+        if (which.contains(list.at(--from))) ++found;
+    if (found == 0) return out;
     QList<T*> kept;
-    kept.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i) {
+    kept.reserve(list.size() - from - found);
+    for (int i = from; i < list.size(); ++i) {
         T* record = list.at(i);
         if (which.contains(record))
             out.append({record, i});
         else
             kept.append(record);
     }
-    if (!out.isEmpty()) list = kept;
+    list.erase(list.begin() + from, list.end());
+    list.append(kept);
     return out;
 }
 
-// The reverse of take_entries: each record back at its index, in one pass.
+// The reverse of take_entries: each record back at its index. The list before the
+// first index stays as it is.
 template <typename T> void put_entries(QList<T*>& list, const QVector<taken<T>>& entries)
 {
     if (entries.isEmpty()) return;
-    QList<T*> merged;
-    merged.reserve(list.size() + entries.size());
+    const int from = qBound(0, entries.first().place, list.size());
+    const QList<T*> tail = list.mid(from);
+    list.erase(list.begin() + from, list.end());
     int next = 0;
     for (const taken<T>& e : entries) {
-        while (merged.size() < e.place && next < list.size()) merged.append(list.at(next++));
-        merged.append(e.record);
+        while (list.size() < e.place && next < tail.size()) list.append(tail.at(next++));
+        list.append(e.record);
     }
-    while (next < list.size()) merged.append(list.at(next++));
-    list = merged;
+    while (next < tail.size()) list.append(tail.at(next++));
 }
 
 template <typename T> void remove_from_set(QList<T*>& list, const QSet<T*>& which)
@@ -66,26 +76,6 @@ template <typename T> void remove_from_set(QList<T*>& list, const QSet<T*>& whic
     for (T* record : list)
         if (!which.contains(record)) kept.append(record);
     list = kept;
-}
-
-// Every component listed in a graphic document: the documents of the open file and the
-// current one (which tests may build on its own).
-QSet<myComponent*> listed_components()
-{
-    QSet<myComponent*> all;
-    for (const myGraphicsView* v : graphic_views)
-        for (myComponent* c : v->components) all.insert(c);
-    if (active_view && !graphic_views.contains(active_view))
-        for (myComponent* c : active_view->components) all.insert(c);
-    return all;
-}
-
-template <typename F> void for_each_listed_component(F f)
-{
-    for (const myGraphicsView* v : graphic_views)
-        for (myComponent* c : v->components) f(c);
-    if (active_view && !graphic_views.contains(active_view))
-        for (myComponent* c : active_view->components) f(c);
 }
 
 } // namespace
@@ -181,16 +171,32 @@ void relist_nodes(const taken_nodes& nodes)
     put_entries(active_view->nodes, nodes);
 }
 
+void list_component(myComponent* component)
+{
+    active_view->components.append(component);
+    component_index::note_appended(active_view, component);
+}
+
 taken_components unlist_components(const QSet<myComponent*>& which)
 {
     taken_components out = take_entries(active_view->components, which);
-    for (const taken<myComponent>& t : out) active_view->selected_components.removeAll(t.record);
+    for (const taken<myComponent>& t : out) {
+        component_index::note_removed(t.record);
+        active_view->selected_components.removeAll(t.record);
+    }
     return out;
 }
 
 void relist_components(const taken_components& components)
 {
+    if (components.isEmpty()) return;
+    const bool at_end = components.first().place >= active_view->components.size();
     put_entries(active_view->components, components);
+    for (const taken<myComponent>& t : components)
+        if (at_end)
+            component_index::note_appended(active_view, t.record);
+        else
+            component_index::note_inserted(active_view, t.record);
 }
 
 bool is_listed(const node_data* node)
@@ -287,19 +293,29 @@ void unlink(myComponent* c, link_changes& made)
 void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
 {
     if (leaving.isEmpty()) return;
+    const component_index& index = component_index::current();
     const QSet<myComponent*> gone(leaving.begin(), leaving.end());
-    QList<myComponent*> losing;
-    for_each_listed_component([&](myComponent* c) {
-        if (c->link && gone.contains(c->link)) losing.append(c);
-    });
+    // Links join the gates of a part and its footprint, which share the idstamp: who
+    // links a leaving component is of its part, or the partner it links itself. They
+    // lose it in the order of the documents and their lists.
+    QVector<myComponent*> losing;
+    QSet<const myComponent*> met;
+    const auto meet = [&](myComponent* c) {
+        if (met.contains(c)) return;
+        met.insert(c);
+        if (index.is_listed(c) && c->link && gone.contains(c->link)) losing.append(c);
+    };
+    for (const myComponent* l : leaving) {
+        for (myComponent* c : index.listed_of_part(l->idstamp)) meet(c);
+        if (l->link) meet(l->link);
+    }
+    index.sort_listed(losing);
     for (myComponent* c : losing) {
         // A footprint whose gate goes stays with another gate of its part that still
         // links it (the last one, as relinking finds it), and keeps its pad nets.
         myComponent* sister = nullptr;
-        for_each_listed_component([&](myComponent* s) {
-            if (s != c->link && !gone.contains(s) && s->link == c && s->idstamp == c->link->idstamp)
-                sister = s;
-        });
+        for (myComponent* s : index.listed_of_part(c->link->idstamp))
+            if (s != c->link && !gone.contains(s) && s->link == c) sister = s;
         if (sister) {
             made.append({c, c->link, sister, {}, {}, {}});
             c->link = sister;
@@ -318,7 +334,7 @@ namespace {
 // listed footprint of its idstamp, and that footprint the gate when it had none. Its
 // partner may have been taken out after the link was cleared, and come back since;
 // nothing else would link the two again.
-void link_to_part(myComponent* c, link_changes& made)
+void link_to_part(myComponent* c, link_changes& made, const component_index& index)
 {
     if (!board_view) return;
     // A footprint taking up its part again gets back the pad nets it lost with it.
@@ -337,32 +353,28 @@ void link_to_part(myComponent* c, link_changes& made)
         made.append(change);
         which->link = to;
     };
-    if (board_view->components.contains(c)) {
+    myGraphicsView* const home = index.view_of(c);
+    if (home == board_view) {
         // Every gate of the part that came back while its footprint was away, whether
         // or not the footprint kept its own link.
         myComponent* last_gate = nullptr;
-        for (myGraphicsView* sheet : schematic_views)
-            for (myComponent* g : sheet->components) {
-                if (g->idstamp != c->idstamp) continue;
-                last_gate = g;
-                if (!g->link) relink(g, c);
-            }
+        for (myComponent* g : index.of_part(c->idstamp, schematic_views)) {
+            last_gate = g;
+            if (!g->link) relink(g, c);
+        }
         if (last_gate && !c->link) relink(c, last_gate);
         return;
     }
-    bool on_a_sheet = false;
-    for (const myGraphicsView* sheet : schematic_views) on_a_sheet = on_a_sheet || sheet->components.contains(c);
-    if (!on_a_sheet) return;
+    if (!home || !schematic_views.contains(home)) return;
     if (c->link) {
         // Back with its link kept: the footprint, left alone while its part was away,
         // links it again.
         if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
         return;
     }
-    myComponent* footprint = nullptr;
-    for (myComponent* f : board_view->components)
-        if (f->idstamp == c->idstamp) footprint = f;
-    if (!footprint) return;
+    const QVector<myComponent*> footprints = index.of_part(c->idstamp, {board_view});
+    if (footprints.isEmpty()) return;
+    myComponent* footprint = footprints.last();
     relink(c, footprint);
     if (!footprint->link) relink(footprint, c);
 }
@@ -371,15 +383,15 @@ void link_to_part(myComponent* c, link_changes& made)
 
 void check_links(const QList<myComponent*>& entering, link_changes& made)
 {
-    const QSet<myComponent*> listed = listed_components();
+    const component_index& index = component_index::current();
     for (myComponent* c : entering)
-        if (c->link && !listed.contains(c->link)) unlink(c, made);
-    for (myComponent* c : entering) link_to_part(c, made);
+        if (c->link && !index.is_listed(c->link)) unlink(c, made);
+    for (myComponent* c : entering) link_to_part(c, made, index);
 }
 
 void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
-    if (!listed_components().contains(component)) return;
+    if (!component_index::current().is_listed(component)) return;
     made.append({component, before, to, {}, {}, {}});
     component->link = to;
 }
@@ -389,12 +401,12 @@ void revert_links(link_changes& made)
     if (made.isEmpty()) return;
     // Only pointers are compared until a component is known to be listed: one that has
     // left every document may have been deleted by now.
-    const QSet<myComponent*> listed = listed_components();
+    const component_index& listed = component_index::current();
     for (int i = made.size(); i-- > 0;) {
         const link_change& c = made.at(i);
-        if (!listed.contains(c.component)) continue;
+        if (!listed.is_listed(c.component)) continue;
         if (c.component->link != c.after) continue;
-        if (c.before && !listed.contains(c.before)) continue;
+        if (c.before && !listed.is_listed(c.before)) continue;
         // An unlinking undone gives the pads the nets kept for the relinking: those it
         // took, unless an update's undo or redo changed them while the footprint was
         // unlinked.

@@ -94,10 +94,14 @@ void list_node(node_data* node);
 // end, where recent records stand; the index it had, -1 when it was not listed.
 int unlist_node(node_data* node);
 void relist_node(node_data* node, int index);
-// Many at once: one pass over the list, whatever their number. The result holds the
-// records that were listed, by ascending index; relisting it restores the list exactly.
+// Many at once: at most one pass over the list, whatever their number, and only over
+// the end that holds them (a record is listed once). The result holds the records that
+// were listed, by ascending index; relisting it restores the list exactly.
 taken_nodes unlist_nodes(const QSet<node_data*>& which);
 void relist_nodes(const taken_nodes& nodes);
+// Components go through these, which keep the index of listed components
+// (editor/commands/component_index.h) up to date.
+void list_component(myComponent* component);
 taken_components unlist_components(const QSet<myComponent*>& which);
 void relist_components(const taken_components& components);
 bool is_listed(const node_data* node);

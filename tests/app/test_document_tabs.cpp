@@ -222,8 +222,9 @@ private slots:
             QCOMPARE(active_view, first);
             w->remove_document(0);
 
-            // The board keeps its own mark.
+            // The board keeps its own mark, and the window its own.
             QCOMPARE(tab_texts(w.window), QStringList({"Schematic 2", "Board 1*", "Info 1"}));
+            QVERIFY(w->isWindowModified());
             QCOMPARE(schematic_views, QList<myGraphicsView*>({second}));
             QCOMPARE(graphic_views, QList<myGraphicsView*>({second, board_view}));
             QCOMPARE(w->document_tabs->currentIndex(), 0);
@@ -240,6 +241,8 @@ private slots:
             QCOMPARE(graphic_views, QList<myGraphicsView*>({second}));
             QCOMPARE(active_view, second);
             QCOMPARE(tab_texts(w.window), QStringList({"Schematic 2", "Info 1"}));
+            // The last modified document went with it.
+            QVERIFY(!w->isWindowModified());
         }
         QCOMPARE(live_now(), before);
     }

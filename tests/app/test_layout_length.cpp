@@ -196,11 +196,16 @@ private slots:
     }
 
     // Built outside its range, an input counts as valid in the normal colour until its
-    // text first changes; a value set out of range stores the bound and shows red.
+    // text first changes, also when the program shows the same value or unit again; a
+    // value set out of range stores the bound and shows red.
     void values_outside_the_range()
     {
         measure_unit = MM;
         host h(new layout_length(QString(), 200000, 1, 100000, false));
+        QCOMPARE(h.input->value, 200000);
+        QVERIFY(h.input->valid && !shows_red(h.input));
+        h.input->set_value(200000);
+        h.input->set_unit(MM);
         QCOMPARE(h.input->value, 200000);
         QVERIFY(h.input->valid && !shows_red(h.input));
         h.input->set_value(0);

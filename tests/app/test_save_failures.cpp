@@ -5,6 +5,8 @@
 // previous file byte for byte and nothing beside it, and leaves the window as it was:
 // path, title, modified marks and histories. The projects, symbols and footprints go
 // through win_main::save_file, the path that Save and Save As take.
+#include "support/child_process.h"
+#include "support/dialog_answers.h"
 #include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
@@ -16,12 +18,17 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
+#include "app/process_start.h"
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/glyph_data.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
+#include "outputs/output_options.h"
+#include "outputs/win_drill.h"
+#include "outputs/win_gerber.h"
+#include "outputs/win_print.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,16 +37,32 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace ostrel_test;
 
 namespace {
 
-enum writer_kind { PROJECT, SYMBOL, FOOTPRINT, GLYPH, XML_EDITOR_TEXT, INFO_PDF };
-const char* const writer_names[] = {"project", "symbol", "footprint", "glyph file", "XML editor text",
-                                    "Info PDF"};
+enum writer_kind { PROJECT, SYMBOL, FOOTPRINT, GLYPH, XML_EDITOR_TEXT, INFO_PDF, GERBER, DRILL, BOARD_PDF };
+const char* const writer_names[] = {"project",  "symbol", "footprint", "glyph file", "XML editor text",
+                                    "Info PDF", "Gerber", "drill",     "board PDF"};
+// The file each writer writes in a folder; the outputs name theirs from a root "work".
+const char* const target_names[] = {
+    "work.osp", "work.ssf", "work.pff",           "work.chr",
+    "work.osp", "work.pdf", "work_CopperTop.gbr", "work_from_Top_to_Bottom.drl",
+    "work.pdf"};
+// The design files, glyph files and the XML editor end the message with a period.
+bool message_ends_with_period(writer_kind kind)
+{
+    return kind <= XML_EDITOR_TEXT;
+}
 
 enum fault_kind { NO_ROOM, HALF, THREE_PAGES_SHORT, A_PAGE_SHORT, A_BYTE_SHORT, SYNC_ERROR, CLOSE_ERROR };
 const char* const fault_names[] = {"no room",     "half the size", "three pages short", "a page short",
@@ -80,6 +103,55 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// Tracks and through vias on a board, for the outputs to write: different ones for
+// each seed, more for a higher one.
+void fill_with_copper(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    document_fixture d(active_view, active_scene);
+    for (int i = 0; i < count; ++i) {
+        const int x = random.bounded(-50000, 50000), y = random.bounded(-50000, 50000);
+        d.wire(d.node(x, y), d.node(x + random.bounded(1000, 20000), y), LAYER_COPPER_TOP, 1500);
+        d.via(d.node(x, y), 5511, 2000 + random.bounded(0, 8) * 200)->update_bounds();
+    }
+}
+
+// The messages that report a failed write.
+int write_failures(const message_recorder& messages)
+{
+    int n = 0;
+    for (const message_request& m : messages.messages)
+        if (m.text.startsWith(QLatin1String("Cannot write file "))) ++n;
+    return n;
+}
+
+// The file size limit of the process lowered while alive, and nothing else: unlike the
+// test support's, it leaves SIGXFSZ as it is.
+class lowered_size_limit
+{
+public:
+    explicit lowered_size_limit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~lowered_size_limit()
+    {
+        if (active_) setrlimit(RLIMIT_FSIZE, &previous_);
+    }
+    lowered_size_limit(const lowered_size_limit&) = delete;
+    lowered_size_limit& operator=(const lowered_size_limit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    bool active_ = false;
+};
+
+constexpr char size_limit_child[] = "OSTREL_SIZE_LIMIT_CHILD";
 
 } // namespace
 
@@ -122,8 +194,37 @@ class test_save_failures : public QObject
                 w->file_print_to_pdf();
                 return messages.count() == before && QFileInfo::exists(target);
             }
+            case GERBER:
+            case DRILL:
+            case BOARD_PDF:
+                return write_output();
             }
             return false;
+        }
+
+        // The outputs through their dialogs, asked before an old file is replaced (the
+        // default answer "&Yes"): written when no failure was reported.
+        bool write_output()
+        {
+            const int failures_before = write_failures(messages);
+            const QString folder = QFileInfo(target).path();
+            if (kind == BOARD_PDF) {
+                dialog_answers answers;
+                answers.then([](QDialog& d) { static_cast<win_print&>(d).ok_button->click(); });
+                dialogs.answer(target);
+                w->file_print_to_pdf();
+            } else if (kind == GERBER) {
+                win_gerber dialog(w, modal_dialog_flags, 0);
+                dialog.options->name_edit->setText(QStringLiteral("work"));
+                dialog.options->directory_edit->setText(folder);
+                dialog.accept();
+            } else {
+                win_drill dialog(w, modal_dialog_flags);
+                dialog.options->name_edit->setText(QStringLiteral("work"));
+                dialog.options->directory_edit->setText(folder);
+                dialog.accept();
+            }
+            return write_failures(messages) == failures_before && QFileInfo::exists(target);
         }
 
         // The next version of the content, as it will be written.
@@ -144,6 +245,11 @@ class test_save_failures : public QObject
             case INFO_PDF:
                 editor.setPlainText(random_text(random, 60000));
                 if (active_editor) active_editor->setPlainText(random_text(random, 20000));
+                break;
+            case GERBER:
+            case DRILL:
+            case BOARD_PDF:
+                fill_with_copper(100 * int(seed), seed);
                 break;
             }
         }
@@ -169,9 +275,73 @@ class test_save_failures : public QObject
             open_project(w, {DOCUMENT_SCHEMATIC, DOCUMENT_INFO});
             w->document_tabs->setCurrentIndex(1);
             break;
+        case GERBER:
+        case DRILL:
+        case BOARD_PDF:
+            open_project(w, {DOCUMENT_BOARD});
+            for (int layer = 0; layer < layer_count; ++layer)
+                active_view->layer_flags[layer].gerber = layer == LAYER_COPPER_TOP;
+            break;
         default:
             break;
         }
+    }
+
+    // The child's part of a_size_limit_does_not_end_the_program: the program's start-up,
+    // then a first version of the file written, and the next one under a limit it
+    // passes. In <folder>/work the writer's file, in <folder>/old what it held before.
+    void save_under_a_size_limit(writer_kind kind, const QString& folder)
+    {
+        // Started as from a shell, the signal would end the process: nothing but the
+        // program's own start-up stands between the write and that end.
+        struct sigaction started;
+        QVERIFY(sigaction(SIGXFSZ, nullptr, &started) == 0);
+        QVERIFY(started.sa_handler == SIG_DFL);
+        prepare_program_process();
+
+        test_window w;
+        file_dialog_answers dialogs;
+        message_recorder messages;
+        const QString work_folder = folder + QStringLiteral("/work");
+        QVERIFY(QDir().mkpath(work_folder));
+        QTemporaryDir scratch_dir;
+        const QString name = QLatin1String(target_names[kind]);
+        writer_at_work work(kind, w.window, work_folder + QLatin1Char('/') + name, dialogs, messages);
+        prepare(work);
+        work.change(1);
+        QVERIFY(work.write());
+        QCOMPARE(write_failures(messages), 0);
+        const QByteArray old_bytes = file_bytes(work.target);
+        QVERIFY(!old_bytes.isEmpty());
+        QFile old(folder + QStringLiteral("/old"));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(old_bytes) == old_bytes.size());
+        old.close();
+
+        // The next version, written elsewhere first to know its size.
+        work.change(2);
+        const QString target = work.target;
+        work.target = scratch_dir.filePath(name);
+        QVERIFY(work.write());
+        const qint64 size = QFileInfo(work.target).size();
+        work.target = target;
+        QVERIFY(size > 2);
+
+        messages.clear();
+        bool saved = true;
+        {
+            // A page, as "prlimit --fsize=4096" gives, or less for a small file.
+            lowered_size_limit limit(rlim_t(std::min<qint64>(4096, size / 2)));
+            if (limit.active()) saved = work.write();
+            QVERIFY(limit.active());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(write_failures(messages), 1);
+        const QString period = message_ends_with_period(kind) ? QStringLiteral(".") : QString();
+        QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Cannot write file %1:\n%2").arg(target, qt_error_string(EFBIG)) + period);
+        QCOMPARE(file_bytes(target), old_bytes);
+        QCOMPARE(entries(work_folder), QStringList{name});
     }
 
 private slots:
@@ -262,6 +432,37 @@ private slots:
         QCOMPARE(file_bytes(target), old_bytes);
         QCOMPARE(entries(dir.path()), files_before);
         QCOMPARE(window_state::of(w.window), before);
+    }
+
+    // A write past the file size limit raises SIGXFSZ, which ends a process that does
+    // not ignore it on the spot: no message, and the unsaved work gone. The program
+    // ignores it from its start, so every writer fails there as on a full disk: its
+    // message with the system's reason, and the previous file byte for byte. The test
+    // support ignores the signal itself while it lowers the limit, so each writer runs
+    // in a child process started as from a shell, through the program's own start-up.
+    void a_size_limit_does_not_end_the_program_data()
+    {
+        QTest::addColumn<int>("writer");
+        for (int writer = PROJECT; writer <= BOARD_PDF; ++writer)
+            QTest::addRow("%s", writer_names[writer]) << writer;
+    }
+    void a_size_limit_does_not_end_the_program()
+    {
+        QFETCH(int, writer);
+        const QString child_folder = child_value(size_limit_child);
+        if (!child_folder.isNull()) {
+            save_under_a_size_limit(writer_kind(writer), child_folder);
+            return;
+        }
+        QTemporaryDir folder;
+        const child_outcome child = rerun_in_child(size_limit_child, folder.path());
+        QVERIFY2(child.passed(), qPrintable(child.describe()));
+        // Also seen from outside: the file as it was before, and nothing beside it.
+        const QString work_folder = folder.filePath(QStringLiteral("work"));
+        const QString name = QLatin1String(target_names[writer]);
+        QCOMPARE(entries(work_folder), QStringList{name});
+        QCOMPARE(file_bytes(work_folder + QLatin1Char('/') + name),
+                 file_bytes(folder.filePath(QStringLiteral("old"))));
     }
 };
 

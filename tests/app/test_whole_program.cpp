@@ -1129,10 +1129,11 @@ public:
             refusing_folder refusing(folder);
             switch (step) {
             case GERBER_WRITTEN: {
-                // Asked first about the file that is there, then told of every file.
+                // Asked first about the file that is there, then told once: the set is
+                // written whole or not at all.
                 messages.answer_text(QStringLiteral("&Yes"));
                 write_gerber(folder, QStringLiteral("previous"));
-                QVERIFY(messages.count() >= 2);
+                QCOMPARE(messages.count(), 2);
                 QCOMPARE(messages.messages.first().text, QStringLiteral("File already exists. Overwrite?"));
                 for (int i = 1; i < messages.count(); ++i) {
                     const QString& text = messages.messages.at(i).text;

@@ -1,5 +1,6 @@
 // The main window's life: what the constructor reads from the settings store and sets
 // up, and what the destructor leaves in the store on disk.
+#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_texts.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -19,9 +22,23 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace ostrel_test;
 
 namespace {
+
+// Whether a process ignores the signal, from the mask of ignored signals in its status.
+bool ignores(int pid, int signal_number)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal_number - 1)) & 1;
+    return false;
+}
 
 // The store as a later run would read it: a copy of the file on disk, read through a
 // settings object of its own (the live one would answer from memory).
@@ -207,6 +224,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window));
         w->action_exit->trigger();
         QVERIFY(!w->isVisible());
+    }
+
+    // A write past the file size limit raises SIGXFSZ, which would end the program with
+    // the work unsaved; the program ignores it wherever it starts, so that the write
+    // fails with its message instead. A window, which the tools and the tests build
+    // without main, ignores it from its construction.
+    void a_window_ignores_the_file_size_signal()
+    {
+        std::signal(SIGXFSZ, SIG_DFL);
+        {
+            test_window w;
+            struct sigaction now;
+            QVERIFY(sigaction(SIGXFSZ, nullptr, &now) == 0);
+            QVERIFY(now.sa_handler == SIG_IGN);
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+    // The program itself ignores it from the start of main, before anything else: started
+    // as from a shell in a folder without the font, it stops at the start-up's message,
+    // before any window exists, and ignores the signal there already.
+    void the_program_ignores_the_file_size_signal_from_its_start()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral(OSTREL_PROGRAM)), "build the ostrel program first");
+        QTemporaryDir empty;
+        running_program program(
+            {QStringLiteral("env"), QStringLiteral("-C"), empty.path(), QStringLiteral(OSTREL_PROGRAM)});
+        QVERIFY(program.started());
+        QElapsedTimer clock;
+        clock.start();
+        bool ignored = false;
+        while (!(ignored = ignores(program.pid(), SIGXFSZ)) && program.running() && clock.elapsed() < 30000)
+            QTest::qWait(20);
+        QVERIFY2(ignored, program.running() ? "the program does not ignore SIGXFSZ" : "the program ended");
+        // Still at its message: no window was built.
+        QVERIFY(program.running());
     }
 };
 

@@ -437,6 +437,76 @@ private slots:
         QCOMPARE(live_values(), live);
     }
 
+    // A pen width beyond what the page lets one type (1.5 inch; at most one inch can be
+    // typed), held by a project file or by the user's defaults, passes Ok on the
+    // unchanged page as it was; typed again, it is refused.
+    void a_stored_width_out_of_range_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::newRow("project file") << true;
+        QTest::newRow("defaults") << false;
+    }
+    void a_stored_width_out_of_range()
+    {
+        QFETCH(bool, project);
+        const qint32 stored = 150000;
+        test_window w;
+        message_recorder messages;
+        dialog_answers dialogs;
+        measure_unit = 0;
+        const QString path = dir.filePath(QStringLiteral("wide_pen.osp"));
+        if (project) {
+            w->file_new_prj();
+            pcb_pen_width_copper = stored;
+            QVERIFY(w->save_file(path));
+            w->file_close();
+            reset_settings_to_factory();
+            settings_to_globals();
+            QVERIFY(w->open_file(path));
+            w->document_tabs->setCurrentIndex(1);
+            QVERIFY(active_view && !active_view->is_schematic);
+            QCOMPARE(pcb_pen_width_copper, stored);
+        } else {
+            settings_store().setValue(QStringLiteral("PCB_pen_width_copper"), stored);
+        }
+        const auto open_page = [&] {
+            if (project)
+                w->documents_style();
+            else
+                w->tools_general_default_settings();
+        };
+        const auto stored_now = [&] {
+            if (project) return pcb_pen_width_copper;
+            load_settings();
+            return qint32(setting("PCB_pen_width_copper").toInt());
+        };
+
+        dialogs.then([](QDialog& d) {
+            win_settings& dialog = as_settings(d);
+            QCOMPARE(dialog.copper_pen_input->value, 150000);
+            QVERIFY(dialog.copper_pen_input->valid);
+            dialog.ok_button->click();
+            QVERIFY(!d.isVisible());
+        });
+        open_page();
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(dialogs.results.last(), int(QDialog::Accepted));
+        QCOMPARE(stored_now(), stored);
+        QVERIFY(!w->isWindowModified());
+
+        dialogs.then([](QDialog& d) {
+            win_settings& dialog = as_settings(d);
+            type_into(dialog.copper_pen_input, QStringLiteral("30"));
+            dialog.ok_button->click();
+            QVERIFY(d.isVisible());
+            d.reject();
+        });
+        open_page();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().text, QStringLiteral("Copper Pen width parameter is not valid."));
+        QCOMPARE(stored_now(), stored);
+    }
+
     // Switching the unit keeps the place in the list, not the length.
     void the_grid_unit_keeps_the_list_position()
     {

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -543,6 +544,38 @@ private slots:
         QCOMPARE(rows, QStringList({"Resistor", "notes", "sub"}));
         QCOMPARE(find_row(browser.tree, "Resistor")->text(1), QStringLiteral("0805"));
         QVERIFY(!win_add_component::column_is_set(find_row(browser.tree, "notes"), 1));
+    }
+
+    // A device whose footprint link names a pipe: its row shows the symbol alone, at once,
+    // instead of the browser blocking in the pipe's open.
+    void a_device_linked_to_a_pipe_shows_no_footprint()
+    {
+        const QString lib = dir.filePath(QStringLiteral("pipe_link"));
+        const QString pcb = dir.filePath(QStringLiteral("pipe_link_pcb"));
+        QVERIFY(QDir().mkpath(lib) && QDir().mkpath(pcb));
+        copy_file(starter("Library/SDT/Dual_OpAmp.ssf"), lib + "/Dual_OpAmp.ssf");
+        write_symbol(lib + "/Odd.ssf", "PA;pipe.pff;PB;pipe.pff");
+        QCOMPARE(::mkfifo(QFile::encodeName(pcb + "/pipe.pff").constData(), 0600), 0);
+        sch_library_dir = lib;
+        pcb_library_dir = pcb;
+
+        test_window w;
+        open_project(w.window, {DOCUMENT_SCHEMATIC});
+        // The symbol holds devices only: the preview refuses it with its message.
+        message_recorder messages;
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            b.tree->expandAll();
+            QElapsedTimer clock;
+            clock.start();
+            click_row(b, "Odd/PA");
+            QVERIFY(clock.elapsed() < 2000);
+            QVERIFY(!has_picture(b.device_picture));
+            b.reject();
+        });
+        run_dialog(browser);
     }
 
     // The browser with the dual op-amp's DIP device current, both pictures drawn.

@@ -153,8 +153,9 @@ private slots:
         active_editor = nullptr;
     }
 
-    // Weights above 57 show bold (demi-bold included); sizes not in the list select
-    // no item; the family box shows the family the font resolves to.
+    // Weights above 57 show bold (demi-bold included); a size selects the item of its
+    // rounded whole size, none when that is not in the list; the family box shows the
+    // family the font resolves to.
     void the_character_controls_read_the_format_data()
     {
         QTest::addColumn<int>("weight");
@@ -164,7 +165,13 @@ private slots:
         QTest::newRow("normal 12") << 50 << 12.0 << false << "12";
         QTest::newRow("57 is not bold") << 57 << 14.0 << false << "14";
         QTest::newRow("demi-bold 63 is") << 63 << 10.0 << true << "10";
-        QTest::newRow("bold 75, 13.5 pt") << 75 << 13.5 << true << "";
+        QTest::newRow("bold 75, 13.5 pt") << 75 << 13.5 << true << "14";
+        QTest::newRow("10.5 pt") << 50 << 10.5 << false << "11";
+        QTest::newRow("13.6 pt") << 50 << 13.6 << false << "14";
+        QTest::newRow("11.49 pt") << 50 << 11.49 << false << "11";
+        QTest::newRow("71.7 pt") << 50 << 71.7 << false << "72";
+        QTest::newRow("13 pt, no standard size") << 50 << 13.0 << false << "";
+        QTest::newRow("13.4 pt, rounds to none") << 50 << 13.4 << false << "";
     }
     void the_character_controls_read_the_format()
     {
@@ -186,6 +193,43 @@ private slots:
         const QString resolved = QFontInfo(format.font()).family();
         QCOMPARE(window.family_box->currentIndex(), window.family_box->findText(resolved));
         active_editor = nullptr;
+    }
+
+    // Fractional sizes as an Info document holds them: moving the cursor into the text
+    // selects the rounded whole size in the window on the screen.
+    void a_fractional_size_in_the_text_selects_its_whole_size()
+    {
+        test_window w;
+        w->resize(900, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        open_project(w.window, {DOCUMENT_INFO});
+        QTextEdit* notes = active_editor;
+        QVERIFY(notes);
+        // "half" 0..3, "more" 5..8, "whole" 10..14, "odd" 16..18.
+        notes->setHtml(QStringLiteral("<p><span style=\"font-size:10.5pt\">half</span> "
+                                      "<span style=\"font-size:13.6pt\">more</span> "
+                                      "<span style=\"font-size:18pt\">whole</span> "
+                                      "<span style=\"font-size:13pt\">odd</span></p>"));
+        place_cursor(notes, 12);
+        w->editor_style();
+        auto* window = qobject_cast<win_style*>(style_window);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const struct
+        {
+            int position;
+            const char* shown;
+        } places[] = {{2, "11"}, {7, "14"}, {12, "18"}, {17, ""}, {2, "11"}};
+        for (const auto& place : places) {
+            place_cursor(notes, place.position);
+            QCOMPARE(window->size_box->currentText(), QString::fromLatin1(place.shown));
+            QCOMPARE(window->size_box->currentIndex() < 0, !*place.shown);
+        }
+        // The size of the text itself stays as it was.
+        QCOMPARE(format_at(notes, 1).fontPointSize(), 10.5);
+        QApplication::processEvents();
+        QVERIFY(window->grab().save(artifact_path(QStringLiteral("text_style_fractional_size.png"))));
     }
 
     // Bold and centre set on a selection of an Info document are in the project file:

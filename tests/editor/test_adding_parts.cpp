@@ -19,15 +19,19 @@
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "files/container.h"
 #include "files/part_loader.h"
 #include "model/component.h"
 #include "model/scene.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace ostrel_test;
@@ -326,6 +330,96 @@ private slots:
         QCOMPARE(w->unplaced_gates.idstamps, QList<qint32>{9});
         QCOMPARE(w->unplaced_gates.gates, QList<qint32>{1});
         QCOMPARE(int(tab_view(w.window, 1)->tool_mode), int(TOOL_SELECT));
+    }
+
+    // A library symbol of two gates whose file puts what the gate steps take out of the
+    // paste buffer together with what stays: two pins of gate A on one node, or a wire
+    // of the symbol on the node of a pin. Added from the library browser and dropped
+    // gate by gate, each node goes once and only when nothing in the buffer stands on it
+    // or ends there any more; the sheet stays sound through the drops, their undo and
+    // redo, and nothing leaks.
+    void a_part_with_shared_pin_nodes_places_gate_by_gate_data()
+    {
+        QTest::addColumn<QByteArray>("objects");
+        QTest::newRow("two pins on one node")
+            << QByteArray("    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" textposition=\"R\" "
+                          "shape=\"L\" />\n"
+                          "    <pin layer=\"Wire\" node1=\"0\" number=\"2\" name=\"B\" textposition=\"L\" "
+                          "shape=\"L\" />\n");
+        QTest::newRow("a wire on a pin's node")
+            << QByteArray("    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" textposition=\"R\" "
+                          "shape=\"L\" />\n"
+                          "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" />\n");
+    }
+    void a_part_with_shared_pin_nodes_places_gate_by_gate()
+    {
+        QFETCH(QByteArray, objects);
+        const live_counts before = live_now();
+        {
+            QTemporaryDir library;
+            QVERIFY(QDir(library.path()).mkpath(QStringLiteral("SDT")));
+            QFile file(library.path() + QStringLiteral("/SDT/Shared.ssf"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(container_pack(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ostrelschsymbol>\n"
+                "<ostrelschsymbol version=\"1.4.6\">\n"
+                "  <symbol  idstamp=\"0\" partcount=\"2\" alias=\"U\" name=\"U***\" value=\"Value\" "
+                "pinnumbervisible=\"Y\" pinnamevisible=\"N\" ungatedpins=\"\" devices=\"\">\n"
+                "    <node index=\"0\" point=\"0,0\" />\n"
+                "    <node index=\"1\" point=\"0,20000\" />\n" +
+                objects +
+                "    <partpin layer=\"Wire\" part=\"1\" point1=\"-20000,0\" number=\"3\" name=\"C\" "
+                "textposition=\"R\" shape=\"L\" />\n"
+                "    <partpin layer=\"Wire\" part=\"2\" point1=\"20000,0\" number=\"4\" name=\"D\" "
+                "textposition=\"L\" shape=\"L\" />\n"
+                "    <ident layer=\"Normal\" point1=\"0,-6000\" textposition=\"R\" />\n"
+                "  </symbol>\n</ostrelschsymbol>\n"));
+            file.close();
+            sch_library_dir = library.path() + QStringLiteral("/SDT");
+            pcb_library_dir = library.path() + QStringLiteral("/PCB");
+
+            test_window w;
+            open_project(w.window, {DOCUMENT_SCHEMATIC});
+            myGraphicsView* sheet = tab_view(w.window, 0);
+            set_hundredth_scale(sheet, false);
+            dialog_answers answers;
+            answers.then([&](QDialog& d) {
+                auto* browser = qobject_cast<win_add_component*>(&d);
+                QVERIFY(browser);
+                const QList<QTreeWidgetItem*> rows =
+                    browser->tree->findItems(QStringLiteral("Shared"), Qt::MatchExactly);
+                QCOMPARE(rows.size(), 1);
+                browser->tree->setCurrentItem(rows.first());
+                QVERIFY(browser->accept_button->isEnabled());
+                browser->accept_button->click();
+            });
+            w->actions_add();
+            QCOMPARE(paste_kind, 'A');
+            QVERIFY(!paste_buffer.components.isEmpty());
+            // Gate 1 floats with its pin from the partpin, on a node of the buffer.
+            QCOMPARE(pin_numbers(paste_buffer.components.first(), paste_buffer.nodes), (QList<int>{3}));
+
+            mouse_click(sheet, 0, 0);
+            CHECK_DOCUMENT(sheet);
+            mouse_click(sheet, 100000, 0);
+            CHECK_DOCUMENT(sheet);
+            w->actions_escape();
+            QCOMPARE(sheet->components.size(), 2);
+            QCOMPARE(pin_numbers(sheet->components.at(0), sheet->nodes), (QList<int>{3}));
+            QCOMPARE(pin_numbers(sheet->components.at(1), sheet->nodes), (QList<int>{4}));
+            for (int i = 0; i < 2; ++i) {
+                undo_step(sheet);
+                CHECK_DOCUMENT(sheet);
+            }
+            QVERIFY(sheet->components.isEmpty());
+            for (int i = 0; i < 2; ++i) {
+                redo_step(sheet);
+                CHECK_DOCUMENT(sheet);
+            }
+            QCOMPARE(sheet->components.size(), 2);
+            delete_copy_lists(paste_buffer);
+        }
+        QCOMPARE(live_now(), before);
     }
 
     // A board takes footprints: gates missing on the sheets are not offered there.

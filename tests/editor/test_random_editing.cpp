@@ -11,12 +11,16 @@
 //   OSTREL_SEED=1 OSTREL_SOAK_STEPS=3000 OSTREL_SOAK_SECONDS=3600
 //   QTEST_FUNCTION_TIMEOUT=4000000 build/test/tests/test_editor_random_editing soak
 // (OSTREL_SOAK_TRACE=1 tells every step as it goes; OSTREL_SOAK_EACH_UNDO=1 compares each
-// undo of the final undoing with its document as it was before the step was first done.)
+// undo of the final undoing with its document as it was before the step was first done;
+// OSTREL_SOAK_EACH_STEP=1 compares the file and the links after every undo and redo, as
+// the large board's test does; OSTREL_SOAK_SAVES=folder writes every save compared into
+// the folder, numbered, so that the runs of two builds can be compared file by file.)
 #include "support/command_fixtures.h"
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/file_contents.h"
 #include "support/fixtures.h"
+#include "support/large_project.h"
 #include "support/message_recorder.h"
 #include "support/mouse_events.h"
 #include "support/random_seed.h"
@@ -42,11 +46,15 @@
 #include <QTabWidget>
 #include <QUndoCommand>
 
+#include <algorithm>
+
 using namespace ostrel_test;
 
 namespace {
 
 constexpr int suite_steps = 300;
+// On the large board every step costs what the board costs: fewer of them.
+constexpr int large_board_steps = 30;
 
 enum fixture { EXAMPLE_PROJECT, FOOTPRINT_FILE, SYMBOL_FILE };
 
@@ -65,12 +73,13 @@ QString fixture_path(int f)
 // The documents without what undo leaves as it is: the selection, what the net passes,
 // the highlights and the ground-plane fill compute afresh whenever they run, and which
 // gate of a part its footprint links.
-QStringList all_dumps(bool links = true)
+QStringList all_dumps(bool links = true, bool list_order = false)
 {
     dump_options options = without_selection();
     options.computed = false;
     options.linked_gate = false;
     options.links = links;
+    options.list_order = list_order;
     QStringList out;
     for (const myGraphicsView* v : graphic_views) out << document_dump(v, options);
     return out;
@@ -108,7 +117,8 @@ QByteArray saved(win_main* window, const QString& name)
     if (project_bytes(name).isEmpty()) return QByteArray();
     QString xml = QString::fromUtf8(unpacked(QDir(work_directory()).filePath(name)));
     static const QRegularExpression fill(QStringLiteral("(<groundplane [^>]*) lines=\"[^\"]*\""));
-    xml.replace(fill, QStringLiteral("\\1"));
+    // Looked for first: on a large board the replacing costs as much as the saving.
+    if (xml.contains(QLatin1String("<groundplane "))) xml.replace(fill, QStringLiteral("\\1"));
     static const QRegularExpression sheet(QStringLiteral("<document [^>]*type=\"sch\".*?</document>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression net(QStringLiteral("(<(?:pad|via) [^>]*) net=\"[^\"]*\""));
@@ -117,7 +127,10 @@ QByteArray saved(win_main* window, const QString& name)
     for (auto m = sheet.globalMatch(xml); m.hasNext();) {
         const QRegularExpressionMatch found = m.next();
         out += xml.mid(from, found.capturedStart() - from);
-        out += found.captured().replace(net, QStringLiteral("\\1"));
+        QString document = found.captured();
+        if (document.contains(QLatin1String("<pad ")) || document.contains(QLatin1String("<via ")))
+            document.replace(net, QStringLiteral("\\1"));
+        out += document;
         from = found.capturedEnd();
     }
     out += xml.mid(from);
@@ -148,9 +161,12 @@ public:
 
     history() { take_stock(); }
 
-    // Follows what the last step did to every stack.
-    void take_stock()
+    // Follows what the last step did to every stack. Gives the index of the first entry
+    // it took out (an undo, or a push that dropped undone steps), the number of
+    // entries when it only added.
+    int take_stock()
     {
+        int first_taken = entries.size();
         for (myGraphicsView* v : graphic_views) {
             QVector<const QUndoCommand*> now;
             for (int i = 0; i < v->undo_stack.index(); ++i) now << v->undo_stack.command(i);
@@ -161,12 +177,14 @@ public:
                 for (int k = entries.size(); k-- > 0;)
                     if (entries.at(k).view == v && entries.at(k).command == before.at(i)) {
                         entries.removeAt(k);
+                        first_taken = std::min(first_taken, k);
                         break;
                     }
             }
             for (int i = same; i < now.size(); ++i) entries.append({v, now.at(i)});
             done_.insert(v, now);
         }
+        return first_taken;
     }
 
     QVector<entry> entries;
@@ -184,12 +202,17 @@ void close_popups()
 class random_user
 {
 public:
-    random_user(win_main* window, quint32 seed) : w(window), rng(seed) {}
+    // What the user mostly does: everything the editor offers, or (on a large board)
+    // what takes many parts out and brings them back, in the board and in the sheets.
+    enum mix { EVERYTHING, MANY_PARTS };
+
+    random_user(win_main* window, quint32 seed, mix m = EVERYTHING) : w(window), rng(seed), steps_mix(m) {}
 
     // One step; what it did, for the failure messages.
     QString step()
     {
         close_popups();
+        if (steps_mix == MANY_PARTS) return many_parts_step();
         const int roll = pick(100);
         if (roll < 10) return change_tool();
         if (roll < 34) return click();
@@ -481,8 +504,41 @@ private:
         }
     }
 
+    // Whole selections deleted, cut, pasted and brought back by Update Netlist, undone
+    // and redone, mostly on the board.
+    QString many_parts_step()
+    {
+        const int roll = pick(100);
+        if (roll < 10) return pick(5) < 3 ? to_the_board() : other_tab();
+        if (roll < 22) return trigger(w->action_select_all);
+        if (roll < 32) return click();
+        if (roll < 46) return trigger(pick(3) ? w->action_delete : w->action_cut);
+        if (roll < 52)
+            return trigger(w->action_select_all) + QStringLiteral(", ") + trigger(w->action_delete);
+        // The update is offered on the board only.
+        if (roll < 64) return to_the_board() + QStringLiteral(", ") + trigger(w->action_update_netlist);
+        if (roll < 74) return undo_or_redo();
+        if (roll < 82) return trigger(pick(2) ? w->action_paste : w->action_duplicate);
+        if (roll < 90) return drag();
+        if (roll < 95) return trigger(pick(2) ? w->action_change_side : w->action_rotate_r);
+        return escape();
+    }
+
+    QString to_the_board()
+    {
+        if (board_view) make_current(board_view);
+        return QStringLiteral("to the board");
+    }
+
+    QString trigger(QAction* a)
+    {
+        a->trigger();
+        return QStringLiteral("command ") + a->text();
+    }
+
     win_main* w;
     QRandomGenerator rng;
+    mix steps_mix;
 };
 
 struct run_result
@@ -491,13 +547,63 @@ struct run_result
     QString failure; // empty when the run held
 };
 
+// What a file does not keep of the links between gates and footprints: each component
+// of each document, in list order, with the part its link leads to (whichever of the
+// part's gates) and the pad nets a footprint without its gate keeps for its relinking.
+QStringList link_lines()
+{
+    QStringList out;
+    for (const myGraphicsView* v : graphic_views) {
+        out << v->name;
+        for (const myComponent* c : v->components) {
+            QString line = c->name + QStringLiteral(" link=");
+            if (c->link)
+                line += c->link->name + QLatin1Char('|') + QString::number(c->link->idstamp);
+            else
+                line += QStringLiteral("none");
+            if (!c->unlinked_pad_nets.isEmpty()) {
+                line += QStringLiteral(" kept");
+                for (const qint32 net : c->unlinked_pad_nets) line += QLatin1Char(' ') + QString::number(net);
+            }
+            out << line;
+        }
+    }
+    return out;
+}
+
+// The documents at one length of the history, as the steps left them: what every undo
+// back to that length, and every redo up to it, must give again.
+struct reference_state
+{
+    bool known = false;
+    QByteArray file;
+    QStringList links;
+};
+
+// What a run compares besides the whole file undone and redone.
+struct run_checks
+{
+    // After every undo and redo (the user's and the final undoing's), the file and the
+    // links as they were when the history last had that length: the reference is the
+    // plain record of the documents as the steps were first done, one per history
+    // length. (The dumps, which cost many times a save on a large board, are compared
+    // when everything is undone and redone.)
+    bool each_step = false;
+    // The steps start on the board rather than on the first sheet.
+    bool start_on_board = false;
+    // The dumps name the nodes by their place in the list (much cheaper on a large
+    // board; undo puts every record back in its place).
+    bool dumps_in_list_order = false;
+    random_user::mix mix = random_user::EVERYTHING;
+};
+
 // One run on a fresh window: the file opened, the steps, then all undone and redone and
 // the file closed.
-run_result run(int f, quint32 seed, int steps)
+run_result run(const QString& path, quint32 seed, int steps, const run_checks& checks = run_checks())
 {
     run_result result;
     const QString seed_text =
-        ostrel_test::seed_text(seed) + QStringLiteral(" on ") + QFileInfo(fixture_path(f)).fileName();
+        ostrel_test::seed_text(seed) + QStringLiteral(" on ") + QFileInfo(path).fileName();
     const auto fail = [&](const QString& when, const QString& what) {
         result.failure = seed_text + QStringLiteral(", ") + when + QStringLiteral(":\n") + what;
         return result;
@@ -514,19 +620,21 @@ run_result run(int f, quint32 seed, int steps)
         w->load_vector_font();
         message_recorder messages;
         dialog_answers dialogs;
-        if (!w->open_file(fixture_path(f)) || graphic_views.isEmpty())
+        if (!w->open_file(path) || graphic_views.isEmpty())
             return fail(QStringLiteral("opening"), QStringLiteral("not opened"));
         // The page numbers and the date of the title blocks are filled in as the sheets
         // are first painted, not by an edit.
         win_main::fill_title_blocks();
         const QByteArray original = saved(w.window, QStringLiteral("original"));
         if (original.isEmpty()) return fail(QStringLiteral("saving"), QStringLiteral("nothing written"));
-        const QStringList original_dumps = all_dumps();
+        const auto dumps = [&checks] { return all_dumps(true, checks.dumps_in_list_order); };
+        const QStringList original_dumps = dumps();
         QStringList problems = project_problems();
         if (!problems.isEmpty()) return fail(QStringLiteral("as opened"), problems.join('\n'));
 
-        random_user user(w.window, seed);
+        random_user user(w.window, seed, checks.mix);
         user.answer_randomly(dialogs, messages);
+        if (checks.start_on_board && board_view) user.make_current(board_view);
         history done;
         const bool trace = qEnvironmentVariableIsSet("OSTREL_SOAK_TRACE");
         // With OSTREL_SOAK_EACH_UNDO, every document as it was before each command of its
@@ -537,6 +645,35 @@ run_result run(int f, quint32 seed, int steps)
         QHash<const QUndoCommand*, QString> command_step;
         QSet<const QUndoCommand*> seen;
         QStringList dumps_now = each_undo ? all_dumps(false) : QStringList();
+        // The reference, by history length; the first step starts from the file opened.
+        const bool each_step = checks.each_step || qEnvironmentVariableIsSet("OSTREL_SOAK_EACH_STEP");
+        const QString saves = qEnvironmentVariable("OSTREL_SOAK_SAVES");
+        int saves_written = 0;
+        const auto save = [&](const QString& what) {
+            const QByteArray file = saved(w.window, QStringLiteral("reference"));
+            if (!saves.isEmpty()) {
+                QFile out(QDir(saves).filePath(QStringLiteral("%1_%2_%3_%4.xml")
+                                                   .arg(seed)
+                                                   .arg(QFileInfo(path).completeBaseName())
+                                                   .arg(++saves_written, 4, 10, QLatin1Char('0'))
+                                                   .arg(what)));
+                if (out.open(QIODevice::WriteOnly)) out.write(file);
+            }
+            return file;
+        };
+        QVector<reference_state> reference(1);
+        if (each_step) reference[0] = {true, original, link_lines()};
+        // The documents against the reference of the history's length, if there is one.
+        const auto compare_reference = [&](int length, const QString& when) {
+            if (!each_step || length >= reference.size() || !reference.at(length).known) return QString();
+            const reference_state& r = reference.at(length);
+            const QString artifact = QStringLiteral("random_editing_%1_reference").arg(seed);
+            const QByteArray now = save(QStringLiteral("compared"));
+            QString d = now != r.file ? file_difference(r.file, now, artifact) : QString();
+            if (d.isEmpty()) d = dump_difference(r.links.join('\n'), link_lines().join('\n'));
+            return d.isEmpty() ? QString()
+                               : when + QStringLiteral(" (%1 steps in the history):\n").arg(length) + d;
+        };
         for (int i = 0; i < steps; ++i) {
             // A macro left open by the last step (a wire being routed) is done from before.
             QSet<const myGraphicsView*> open_macro;
@@ -559,7 +696,28 @@ run_result run(int f, quint32 seed, int steps)
             problems = project_problems();
             if (!problems.isEmpty())
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
-            done.take_stock();
+            const int length_before = done.entries.size();
+            const int first_taken = done.take_stock();
+            if (each_step) {
+                // What was recorded beyond an entry taken out no longer matches the history.
+                for (int k = first_taken + 1; k < reference.size(); ++k) reference[k].known = false;
+                bool macro_open = false;
+                for (const myGraphicsView* v : graphic_views)
+                    macro_open = macro_open ||
+                                 (v->undo_stack.count() > v->undo_stack.index() && !v->undo_stack.canRedo());
+                const int length = done.entries.size();
+                if (!macro_open && length != length_before) {
+                    if (reference.size() <= length) reference.resize(length + 1);
+                    if (reference.at(length).known) {
+                        // An undo back to a length the steps had before.
+                        const QString d =
+                            compare_reference(length, QStringLiteral("step %1 (%2)").arg(i).arg(did));
+                        if (!d.isEmpty()) return fail(QStringLiteral("undone by the user"), d);
+                    } else {
+                        reference[length] = {true, save(QStringLiteral("recorded")), link_lines()};
+                    }
+                }
+            }
             if (!each_undo) continue;
             // A command that a step brings into the history is new unless the step redid
             // it (a new one may take the address of one gone from its stack); only the
@@ -592,7 +750,7 @@ run_result run(int f, quint32 seed, int steps)
             if (v->undo_stack.count() > v->undo_stack.index() && !v->undo_stack.canRedo())
                 return fail(QStringLiteral("after Esc"), v->name + QStringLiteral(": a macro is left open"));
         const QByteArray before_undoing = saved(w.window, QStringLiteral("before_undoing"));
-        const QStringList dumps_before_undoing = all_dumps();
+        const QStringList dumps_before_undoing = dumps();
         done.take_stock();
         const QVector<history::entry> steps_done = done.entries;
         QMap<QString, int> kinds;
@@ -619,6 +777,9 @@ run_result run(int f, quint32 seed, int steps)
                                 .arg(i)
                                 .arg(e.view->name, e.command->text()),
                             problems.join('\n'));
+            const QString d =
+                compare_reference(i, QStringLiteral("undoing all, %1 on %2").arg(i).arg(e.view->name));
+            if (!d.isEmpty()) return fail(QStringLiteral("undoing all"), d);
             if (each_undo) {
                 const int at = graphic_views.indexOf(e.view);
                 const QStringList expected = before_command.value(e.command);
@@ -632,8 +793,7 @@ run_result run(int f, quint32 seed, int steps)
             }
         }
         const QString artifact = QStringLiteral("random_editing_%1").arg(seed);
-        QString difference =
-            dumps_difference(original_dumps, all_dumps(), artifact + QStringLiteral("_undone"));
+        QString difference = dumps_difference(original_dumps, dumps(), artifact + QStringLiteral("_undone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all undone"), difference);
         const QByteArray undone = saved(w.window, QStringLiteral("undone"));
         if (undone != original)
@@ -654,9 +814,11 @@ run_result run(int f, quint32 seed, int steps)
                                 .arg(steps_done.size())
                                 .arg(e.view->name),
                             problems.join('\n'));
+            const QString d = compare_reference(
+                i + 1, QStringLiteral("redoing all, %1 on %2").arg(i + 1).arg(e.view->name));
+            if (!d.isEmpty()) return fail(QStringLiteral("redoing all"), d);
         }
-        difference =
-            dumps_difference(dumps_before_undoing, all_dumps(), artifact + QStringLiteral("_redone"));
+        difference = dumps_difference(dumps_before_undoing, dumps(), artifact + QStringLiteral("_redone"));
         if (!difference.isEmpty()) return fail(QStringLiteral("all redone"), difference);
         const QByteArray redone = saved(w.window, QStringLiteral("redone"));
         if (redone != before_undoing)
@@ -732,7 +894,36 @@ private slots:
     {
         QFETCH(int, file);
         QFETCH(quint32, seed);
-        const run_result r = run(file, seed, steps_from_environment(suite_steps));
+        const run_result r = run(fixture_path(file), seed, steps_from_environment(suite_steps));
+        QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+    }
+
+    // A board of 2,000 footprints linked to the gates of four sheets (1,900 resistors,
+    // and 100 dual op-amps whose two gates stand on neighbouring sheets), whole
+    // selections deleted, cut, pasted and brought back by Update Netlist: every undo and
+    // redo, the user's and those of the final undoing, gives the file and the links
+    // exactly as they were when the history last had its length, and the whole history
+    // undone and redone gives the documents' dumps.
+    void random_editing_of_a_large_board_undoes_each_step_exactly_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 21") << seed_or_environment(21u);
+    }
+
+    void random_editing_of_a_large_board_undoes_each_step_exactly()
+    {
+        QFETCH(quint32, seed);
+        const QString path = QDir(work_directory()).filePath(QStringLiteral("large_board.osp"));
+        if (!QFileInfo::exists(path)) QVERIFY(write_large_project(path));
+        // Update Netlist finds the footprints of parts whose footprint was deleted.
+        pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
+        run_checks checks;
+        checks.each_step = true;
+        checks.start_on_board = true;
+        checks.mix = random_user::MANY_PARTS;
+        checks.dumps_in_list_order = true;
+        const run_result r = run(path, seed, steps_from_environment(large_board_steps), checks);
+        pcb_library_dir.clear();
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
@@ -751,7 +942,7 @@ private slots:
         QStringList failures;
         for (quint32 seed = seed_or_environment(1u); clock.elapsed() < limit; ++seed, ++runs) {
             reset_program_state();
-            const run_result r = run(int(seed % 3), seed, steps);
+            const run_result r = run(fixture_path(int(seed % 3)), seed, steps);
             total += r.steps;
             if (!r.failure.isEmpty()) {
                 failures << r.failure;

@@ -2,9 +2,11 @@
 // a schematic wire with two bends ending on a pin, T junctions where a route starts or
 // ends inside a straight wire, a board track from pad to pad on both copper layers
 // through a via, the live clearance questions answered both ways, and the ways a
-// connection ends (on a node, Finish here, Finish on via, Escape). After each route the
-// document holds, the whole route is one undo step, and redo gives the same document.
+// connection ends (on a node, Finish here, Finish on via, Escape), with what a via at a
+// free point means to Update Netlist later. After each route the document holds, the
+// whole route is one undo step, and redo gives the same document.
 // Also the end of polylines, polygons and ground planes.
+#include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -21,6 +23,7 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/clearance.h"
+#include "model/component.h"
 #include "model/copper_index.h"
 #include "model/scene.h"
 
@@ -515,36 +518,291 @@ private slots:
         QCOMPARE(live_now(), before_all);
     }
 
-    // A route that starts in the middle of a track routes the track's net: the net's
-    // copper is highlighted, and the track is split where the route leaves it.
-    void starting_on_a_track_routes_its_net()
+    // A route that starts or ends in the middle of a track joins it there and routes the
+    // track's net, whatever the track's width and wherever it lies: a track of pen width 0,
+    // or of pen width 1 on the positive side of the axis, has bounds a unit beside its line.
+    // When it starts there, the net's copper is highlighted; either way the track is split
+    // where the route meets it, the route is one net with it and nothing is asked.
+    void joining_a_track_data()
     {
-        test_window w;
-        pcb board(w.window);
-        myGraphicsView* v = board.view;
-        object_data* a = board.pad(0, 0, 1);
-        object_data* b = board.pad(40000, 0, 1);
-        object_data* other = board.pad(0, 40000, 2);
-        document_fixture d(v, v->scene);
-        object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, 1500);
-        track->update_bounds();
-        message_recorder messages;
-        board.route_mode(LAYER_COPPER_TOP);
-        mouse_click(v, 20000, 0);
-        QVERIFY(!anchor_point.node);
-        QCOMPARE(v->routed_net, 1);
-        QCOMPARE(net_highlight, quint8(1));
-        QVERIFY(track->marked && a->marked && b->marked);
-        QVERIFY(!other->marked);
-        const QString before = dump(v);
-        mouse_move(v, pixel_of(v, 20000, 20000));
-        mouse_click(v, 20000, 20000);
-        QCOMPARE(messages.count(), 0);
-        QVERIFY(!v->scene->objects().contains(track));
-        QVERIFY(wire_between(v, QPoint(0, 0), QPoint(20000, 0)));
-        QVERIFY(wire_between(v, QPoint(20000, 0), QPoint(40000, 0)));
-        w->action_connection_exit->trigger();
-        check_route(v, 0, before);
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("line"); // y of a horizontal track, x of a vertical one
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("starts_on_it");
+        for (const bool starts : {true, false})
+            for (const double width : {0.0, 1.0, 1000.0})
+                for (const int line : {-20000, 0, 20000})
+                    QTest::addRow("%s on width %g at y %d", starts ? "starting" : "ending", width, line)
+                        << width << line << false << starts;
+        for (const bool starts : {true, false})
+            for (const double width : {0.0, 1.0})
+                for (const int line : {-20000, 20000})
+                    QTest::addRow("%s on vertical width %g at x %d", starts ? "starting" : "ending", width,
+                                  line)
+                        << width << line << true << starts;
+        QTest::newRow("starting on width 1500 at y 0") << 1500.0 << 0 << false << true;
+    }
+
+    void joining_a_track()
+    {
+        QFETCH(double, width);
+        QFETCH(int, line);
+        QFETCH(bool, vertical);
+        QFETCH(bool, starts_on_it);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            // along: position on the track, off: distance from its line, towards the
+            // middle of the view.
+            const auto at = [&](int along, int off) {
+                return vertical ? QPoint(line + off, along) : QPoint(along, line + off);
+            };
+            const int away = line > 0 ? -10000 : 10000;
+            object_data* a = board.pad(at(0, 0).x(), at(0, 0).y(), 1);
+            object_data* b = board.pad(at(40000, 0).x(), at(40000, 0).y(), 1);
+            object_data* other = board.pad(at(0, 2 * away).x(), at(0, 2 * away).y(), 2);
+            object_data* from =
+                starts_on_it ? nullptr : board.pad(at(20000, away).x(), at(20000, away).y(), 1);
+            document_fixture d(v, v->scene);
+            object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, width);
+            track->update_bounds();
+            message_recorder messages;
+            board.route_mode(LAYER_COPPER_TOP);
+
+            const QPoint meeting = at(20000, 0), off_track = at(20000, away);
+            const QPoint first = starts_on_it ? meeting : off_track;
+            const QPoint second = starts_on_it ? off_track : meeting;
+            mouse_click(v, first.x(), first.y());
+            QCOMPARE(v->routed_net, 1);
+            if (starts_on_it) {
+                QVERIFY(!anchor_point.node);
+                QCOMPARE(net_highlight, quint8(1));
+                QVERIFY(track->marked && a->marked && b->marked);
+                QVERIFY(!other->marked);
+            } else {
+                QCOMPARE(anchor_point.node, from->node1);
+            }
+            const QString before = dump(v);
+            mouse_move(v, pixel_of(v, second.x(), second.y()));
+            mouse_click(v, second.x(), second.y());
+            QCOMPARE(messages.count(), 0);
+            // Ending on the track ends the connection.
+            QCOMPARE(w->operation_in_progress, starts_on_it);
+            if (starts_on_it) w->action_connection_exit->trigger();
+
+            QVERIFY(!v->scene->objects().contains(track));
+            QCOMPARE(count_kind(v, OBJ_WIRE), 3);
+            QVERIFY(wire_between(v, at(0, 0), meeting));
+            QVERIFY(wire_between(v, meeting, at(40000, 0)));
+            QVERIFY(wire_between(v, meeting, off_track));
+            node_data* junction = node_at(v, meeting, LAYER_COPPER_TOP);
+            QVERIFY(junction);
+            QCOMPARE(junction->wires.size(), 3);
+            w->rebuild_board_nets();
+            QCOMPARE(junction->net_id, 1);
+            for (const object_data* o : v->scene->objects())
+                if (o->type == OBJ_WIRE) QCOMPARE(o->net_id, 1);
+            check_route(v, 0, before);
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // "Finish on via" stands the via on the node where the final segment ends: a new one
+    // at a free point, the junction where it splits a track. A pad there keeps its node
+    // to itself, and the via gets a node of its own beside it.
+    void finish_on_via_stands_on_the_end_node_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("at a free point") << "free";
+        QTest::newRow("inside a track") << "track";
+        QTest::newRow("on a pad") << "pad";
+    }
+
+    void finish_on_via_stands_on_the_end_node()
+    {
+        QFETCH(QString, ending);
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb board(w.window);
+            myGraphicsView* v = board.view;
+            board.pad(0, 0, 1);
+            const QPoint end = ending == QLatin1String("pad") ? QPoint(40000, 0) : QPoint(20000, 0);
+            object_data* pad = ending == QLatin1String("pad") ? board.pad(end.x(), end.y(), 1) : nullptr;
+            if (ending == QLatin1String("track")) {
+                document_fixture d(v, v->scene);
+                d.wire(board.pad(20000, -20000, 1)->node1, board.pad(20000, 20000, 1)->node1,
+                       LAYER_COPPER_TOP, 1000)
+                    ->update_bounds();
+            }
+            message_recorder messages;
+            board.route_mode(LAYER_COPPER_TOP);
+            mouse_click(v, 0, 0);
+            const QString before = dump(v);
+            mouse_move(v, pixel_of(v, end.x(), end.y()));
+            QCOMPARE(right_press(v, end.x(), end.y()), w->connection_menu_routing);
+            w->action_finish_on_via->trigger();
+            QCOMPARE(messages.count(), 0);
+            QVERIFY(!w->operation_in_progress);
+
+            object_data* via = nullptr;
+            for (object_data* o : v->scene->objects())
+                if (o->type == OBJ_VIA) via = o;
+            QVERIFY(via);
+            object_data* last = wire_between(v, QPoint(0, 0), end);
+            QVERIFY(last);
+            QCOMPARE(via->node1->point, end);
+            QCOMPARE(via->node1->terminal, via);
+            if (pad) {
+                QCOMPARE(last->node2, pad->node1);
+                QCOMPARE(pad->node1->terminal, pad);
+                QVERIFY(via->node1 != pad->node1);
+                QVERIFY(via->node1->wires.isEmpty());
+            } else {
+                QCOMPARE(via->node1, last->node2);
+                QCOMPARE(via->node1->wires.size(), ending == QLatin1String("track") ? 3 : 1);
+                int nodes_there = 0;
+                for (const node_data* n : v->nodes) nodes_there += n->point == end;
+                QCOMPARE(nodes_there, 1);
+            }
+            check_route(v, 0, before);
+        }
+        QCOMPARE(live_now(), before_all);
+    }
+
+    // A route from R3's pad that ends on a via at a free point, continued from there on
+    // the same layer to D1's pad: the via stands on the end node of the first route, so
+    // the track from R3 is a chain that ends at the via. When R3 goes from the schematic,
+    // Update Netlist deletes only that chain; the via and the track beyond it stay, with
+    // D1's net.
+    void finishing_on_a_via_at_a_free_point_stops_the_chain_there()
+    {
+        const live_counts before_all = live_now();
+        {
+            test_window w;
+            pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
+            {
+                message_recorder opening;
+                QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+                QCOMPARE(opening.count(), 0);
+            }
+            myGraphicsView* v = board_view;
+            QVERIFY(v);
+            const auto make_current = [&](myGraphicsView* view) {
+                for (int i = 0; i < w->document_tabs->count(); ++i)
+                    if (w->document_tabs->widget(i) == view) w->change_document(i);
+                w->document_tabs->setCurrentWidget(view);
+                active_view = view;
+                active_scene = view->scene;
+            };
+            const auto pad_of = [&](const QString& ident, qint32 number) -> object_data* {
+                for (object_data* o : v->scene->objects())
+                    if (o->type == OBJ_PAD && o->owner && o->owner->name == ident && o->number == number)
+                        return o;
+                return nullptr;
+            };
+            make_current(v);
+            object_data* r3 = pad_of(QStringLiteral("R3"), 2);
+            object_data* d1 = pad_of(QStringLiteral("D1"), 1);
+            QVERIFY(r3 && d1);
+            QCOMPARE(int(r3->layerto), int(LAYER_COPPER_TOP));
+            v->resize(800, 600);
+            v->setTransform(QTransform::fromScale(0.01, 0.01));
+            v->centerOn(63000, 18000);
+            // The pads of the example's resistor and diode lie closer together than the
+            // clearance and half a track allow: only net crossings are asked about here.
+            insulation_check = 0;
+            message_recorder messages;
+
+            // Down from R3's pad, and along to a via.
+            v->view_set_mode(TOOL_CONNECTION);
+            v->active_layer = LAYER_COPPER_TOP;
+            const QPoint start = r3->node1->point, target = d1->node1->point;
+            mouse_click(v, start.x(), start.y());
+            QCOMPARE(anchor_point.node, r3->node1);
+            const int steps = v->undo_stack.count();
+            const QString before_first = dump(v);
+            QList<object_data*> vias_before;
+            for (object_data* o : v->scene->objects())
+                if (o->type == OBJ_VIA) vias_before.append(o);
+            mouse_move(v, pixel_of(v, start.x(), 12000));
+            mouse_click(v, start.x(), 12000);
+            const QPoint corner(anchor_point.x, anchor_point.y);
+            QCOMPARE(right_press(v, 63000, corner.y()), w->connection_menu_routing);
+            w->action_finish_on_via->trigger();
+            QCOMPARE(messages.count(), 0);
+            object_data* via = nullptr;
+            for (object_data* o : v->scene->objects())
+                if (o->type == OBJ_VIA && !vias_before.contains(o)) via = o;
+            QVERIFY(via);
+            const QPoint at = via->node1->point;
+            object_data* to_via = wire_between(v, corner, at);
+            QVERIFY(to_via);
+            QCOMPARE(via->node1, to_via->node2);
+            QCOMPARE(via->node1->terminal, via);
+            QCOMPARE(via->node1->wires, QList<object_data*>{to_via});
+            check_route(v, steps, before_first);
+
+            // From the via on the same layer to D1's pad.
+            mouse_click(v, at.x(), at.y());
+            QCOMPARE(anchor_point.node, via->node1);
+            const QString before_second = dump(v);
+            mouse_move(v, pixel_of(v, target.x(), at.y()));
+            mouse_click(v, target.x(), at.y());
+            const QPoint bend(anchor_point.x, anchor_point.y);
+            mouse_move(v, pixel_of(v, target.x(), target.y()));
+            mouse_click(v, target.x(), target.y());
+            QVERIFY(!w->operation_in_progress);
+            QCOMPARE(messages.count(), 0);
+            object_data* from_via = wire_between(v, at, bend);
+            object_data* onto_d1 = wire_between(v, bend, target);
+            QVERIFY(from_via && onto_d1);
+            QCOMPARE(onto_d1->node2, d1->node1);
+            check_route(v, steps + 1, before_second);
+
+            // R3 leaves the schematic, and the board follows.
+            myGraphicsView* sheet = nullptr;
+            myComponent* part = nullptr;
+            for (myGraphicsView* s : schematic_views)
+                for (myComponent* c : s->components)
+                    if (!part && c->name == QStringLiteral("R3")) {
+                        part = c;
+                        sheet = s;
+                    }
+            QVERIFY(part);
+            make_current(sheet);
+            sheet->view_deselect_all();
+            part->set_selected(1);
+            sheet->view_collect_selected_nodes();
+            w->edit_delete();
+            make_current(v);
+            {
+                dialog_answers answers;
+                answers.then_accept(); // the report
+                w->documents_update_netlist();
+                QCOMPARE(answers.titles.size(), 1);
+            }
+            QVERIFY(!pad_of(QStringLiteral("R3"), 2));
+            QVERIFY(!wire_between(v, start, corner));
+            QVERIFY(!v->scene->objects().contains(to_via));
+            for (object_data* o : {via, from_via, onto_d1}) QVERIFY(v->scene->objects().contains(o));
+            QCOMPARE(via->node1->terminal, via);
+            const qint32 net = d1->node1->net_id;
+            QVERIFY(net > 0);
+            for (const object_data* o : {via, from_via, onto_d1}) QCOMPARE(o->net_id, net);
+            CHECK_DOCUMENT(v);
+            CHECK_PROJECT();
+            const QString after_update = dump(v);
+            undo_step(v);
+            CHECK_DOCUMENT(v);
+            QVERIFY(wire_between(v, start, corner) && v->scene->objects().contains(to_via));
+            redo_step(v);
+            CHECK_DOCUMENT(v);
+            COMPARE_DUMPS(after_update, dump(v));
+        }
+        QCOMPARE(live_now(), before_all);
     }
 
     // A pad without a net routes as -1 and has no pads to point the rubber line at.

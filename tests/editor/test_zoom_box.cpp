@@ -10,9 +10,11 @@
 #include "editor/view.h"
 #include "editor/zoom_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <cmath>
 
@@ -274,6 +276,55 @@ private slots:
                  QString::number(board.view->view_scale() * 100 / box.scale_100, 'f', 0) + QLatin1Char('%'));
         emit box.activated(box.findText(QStringLiteral("Board")));
         QVERIFY(near(board.view->view_scale(), std::min(r.width() / 1286217.0, r.height() / 909446.0)));
+    }
+
+    // Whatever fitted the current view last (the opening of a project, a new file, the
+    // switch to another tab, Zoom to All), the box shows that view's own percentage.
+    void the_box_shows_the_current_view_after_a_fit_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("example project opened") << "open example";
+        QTest::newRow("example project, its board") << "open example|tab 1";
+        QTest::newRow("example project, back to the sheet") << "open example|tab 1|tab 0";
+        QTest::newRow("example project, zoom to all") << "open example|zoom all";
+        QTest::newRow("new project") << "new project";
+        QTest::newRow("new project, its board, zoom to all") << "new project|tab 1|zoom all";
+        QTest::newRow("new footprint") << "new footprint";
+        QTest::newRow("new footprint, zoom to all") << "new footprint|zoom all";
+        QTest::newRow("a footprint file opened") << "open Library/PCB/DIP-8.pff";
+        QTest::newRow("a symbol file opened") << "open Library/SDT/Dual_OpAmp.ssf";
+    }
+    void the_box_shows_the_current_view_after_a_fit()
+    {
+        QFETCH(QString, steps);
+        test_window window;
+        window->resize(1100, 760);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.window));
+        Zoom* box = window->zoom_box;
+        for (const QString& step : steps.split(QLatin1Char('|'))) {
+            if (step == QLatin1String("open example"))
+                QVERIFY(window->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+            else if (step.startsWith(QLatin1String("open ")))
+                QVERIFY(window->open_file(source_path(step.mid(5))));
+            else if (step == QLatin1String("new project"))
+                window->file_new_prj();
+            else if (step == QLatin1String("new footprint"))
+                window->file_new_pff();
+            else if (step == QLatin1String("zoom all"))
+                window->action_zoom_all->trigger();
+            else if (step.startsWith(QLatin1String("tab ")))
+                window->document_tabs->setCurrentIndex(step.mid(4).toInt());
+            QApplication::processEvents();
+            QVERIFY(active_view);
+            const QString shown =
+                QString::number(active_view->view_scale() * 100 / box->scale_100, 'f', 0) + QLatin1Char('%');
+            QVERIFY2(box->currentText() == shown,
+                     qPrintable(QStringLiteral("after %1: the box shows %2, the view is at %3")
+                                    .arg(step, box->currentText(), shown)));
+        }
+        if (steps == QLatin1String("open example"))
+            QVERIFY(window->grab().save(artifact_path(QStringLiteral("zoom_box_after_open.png")), "PNG"));
     }
 
     void nothing_active_does_nothing()

@@ -4,6 +4,9 @@
 // outside what their kind allows, and grid steps too fine for the text of a real. Each
 // refused value gives the reader's message and leaves nothing open; an Info document
 // opens without touching any file but its own project.
+#include "support/cpu_clock.h"
+#include "support/deadline.h"
+#include "support/dialog_answers.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -13,11 +16,13 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/container.h"
+#include "files/html_nesting.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/reports.h"
 #include "model/scene.h"
 
 #include <QBuffer>
@@ -25,8 +30,10 @@
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -133,13 +140,22 @@ private:
     int fd_;
 };
 
-// Ends the test process if a load blocks, rather than letting it hang.
-class deadline
+using deadline = test_deadline;
+
+// The XML of the example project, as the reader gets it.
+QByteArray example_xml()
 {
-public:
-    explicit deadline(unsigned seconds) { alarm(seconds); }
-    ~deadline() { alarm(0); }
-};
+    QFile f(source_path(QStringLiteral("Projects/Reference_Indicator.osp")));
+    QByteArray xml;
+    if (f.open(QIODevice::ReadOnly)) container_unpack(f.readAll(), &xml);
+    return xml;
+}
+
+// The line on which the first occurrence of the text stands, from 1.
+int line_of(const QByteArray& xml, const QByteArray& text)
+{
+    return xml.left(xml.indexOf(text)).count('\n') + 1;
+}
 
 } // namespace
 
@@ -231,6 +247,156 @@ private slots:
         QStringList opened = watch.opened();
         opened.removeAll(QStringLiteral("notes.osp"));
         QCOMPARE(opened, QStringList());
+        w->close_all_documents();
+    }
+
+    // Qt's rich-text import takes time exponential in the depth of nested tables and
+    // quadratic in the depth of other elements: an Info document nested too deep is
+    // refused as it is read, and one within the limits opens and lays out at once. The
+    // depths are those Qt's parser builds, whatever the text looks like.
+    void info_documents_nested_too_deep_are_refused_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("refused");
+        const auto nested = [](const char* open, const char* close, int n, const char* inside = "x") {
+            return QString::fromLatin1(open).repeated(n) + QLatin1String(inside) +
+                   QString::fromLatin1(close).repeated(n);
+        };
+        const char* table = "<table><tr><td>";
+        const char* table_end = "</td></tr></table>";
+        QTest::newRow("8 nested tables") << nested(table, table_end, 8) << false;
+        QTest::newRow("9 nested tables") << nested(table, table_end, 9) << true;
+        QTest::newRow("100 nested divs") << nested("<div>", "</div>", 100) << false;
+        QTest::newRow("101 nested divs") << nested("<div>", "</div>", 101) << true;
+        QTest::newRow("100 nested lists") << nested("<ul>", "</ul>", 100) << false;
+        QTest::newRow("101 nested lists") << nested("<ul>", "</ul>", 101) << true;
+        QTest::newRow("3000 nested lists of an item each") << nested("<ul><li>", "</li></ul>", 1500) << true;
+        QTest::newRow("a line break 100 deep") << nested("<div>", "</div>", 99, "<br>") << false;
+        QTest::newRow("a line break 101 deep") << nested("<div>", "</div>", 100, "<br>") << true;
+
+        // The parser's own reading of a tag.
+        QTest::newRow("9 tables in capitals, never closed")
+            << QStringLiteral("<TABLE><TR><TD>").repeated(9) << true;
+        QTest::newRow("9 tables spelled with character references")
+            << nested("<t&#97;ble><tr><td>", "</td></tr></t&#x61;ble>", 9) << true;
+        QTest::newRow("9 tables with quoted names")
+            << nested("<\"table\"><tr><td>", "</td></tr></table>", 9) << true;
+        QTest::newRow("9 tables with blanks before their names") << nested("< table><tr><td>", "", 9) << true;
+        QTest::newRow("101 unknown elements never closed") << QStringLiteral("<x>").repeated(101) << true;
+        QTest::newRow("100 unknown elements never closed") << QStringLiteral("<x>").repeated(100) << false;
+        QTest::newRow("closing tags that name nothing open close nothing")
+            << QStringLiteral("<div></span>").repeated(101) << true;
+
+        // What the parser does not nest.
+        QTest::newRow("8 tables and 9 more in a comment")
+            << nested(table, table_end, 8,
+                      "<!-- <table><table><table><table><table><table><table><table><table> -->")
+            << false;
+        QTest::newRow("20 tables after a comment that never ends")
+            << QStringLiteral("<p>x</p><!-- ") + nested(table, table_end, 20) << false;
+        QTest::newRow("8 tables and 9 more in attribute values")
+            << nested(table, table_end, 8,
+                      "<span title=\"<table><table><table>\" alt='<table><table><table>'>"
+                      "<a name=\"<table><table><table>\">x</a></span>")
+            << false;
+        QTest::newRow("20 tables in an attribute value that never ends")
+            << QStringLiteral("<p title=\"") + nested(table, table_end, 20) << false;
+        QTest::newRow("300 line breaks, images, rules and meta elements")
+            << QStringLiteral("<br><img src=\"x.png\"><hr><meta name=\"a\">").repeated(75) << false;
+        QTest::newRow("300 paragraphs without end tags") << QStringLiteral("<p>x").repeated(300) << false;
+        QTest::newRow("300 list items without end tags")
+            << QStringLiteral("<ul>") + QStringLiteral("<li>x").repeated(300) + QStringLiteral("</ul>")
+            << false;
+        QTest::newRow("300 paragraphs that end the bold text before them")
+            << QStringLiteral("<p><b>x").repeated(300) << false;
+        QTest::newRow("300 cells of one row without end tags")
+            << QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(300) +
+                   QStringLiteral("</table>")
+            << false;
+        QTest::newRow("300 self-closed divs") << QStringLiteral("<div/>").repeated(300) << false;
+
+        // The import nests deeper than the HTML: a cell outside any row gets a table of
+        // its own, and a table left without cells keeps the next one inside the last.
+        QTest::newRow("13 tables that the import nests, 2 in the HTML")
+            << QStringLiteral("<table>") + QStringLiteral("<td></table>").repeated(12) +
+                   QStringLiteral("<td>x")
+            << true;
+        QTest::newRow("8 tables that the import nests, 2 in the HTML")
+            << QStringLiteral("<table>") + QStringLiteral("<td></table>").repeated(7) +
+                   QStringLiteral("<td>x")
+            << false;
+    }
+
+    void info_documents_nested_too_deep_are_refused()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, refused);
+        const QString path = write_packed(dir.filePath(QStringLiteral("nested.osp")), info_document(html));
+        test_window w;
+        w->resize(800, 600);
+        message_recorder messages;
+        const deadline limit(120);
+        const thread_cpu_clock clock;
+        const bool opened = w->open_file(path);
+        if (refused) {
+            QVERIFY(!opened);
+            QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text,
+                     QStringLiteral(
+                         "File %1\nParse error at line 4 in XML data:\nWrong attribute value (html=%2%3).")
+                         .arg(path, html.left(40), QChar(0x2026)));
+            expect_nothing_open(w.window);
+            return;
+        }
+        QVERIFY(opened);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(info_editors.size(), 1);
+        // Laid out in full, as showing and printing it would.
+        QTextEdit* editor = info_editors.first();
+        editor->resize(600, 400);
+        QVERIFY(editor->document()->size().isValid());
+        QVERIFY(!editor->grab().isNull());
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
+        w->close_all_documents();
+    }
+
+    // What the Info editor itself writes always opens: here 8 nested tables, a list of
+    // three levels and formatted text, saved and read back through the real files.
+    void an_info_document_the_program_wrote_opens()
+    {
+        test_window w;
+        file_type = FILE_PROJECT;
+        w->add_document(2, QStringLiteral("Notes"));
+        QTextCursor cursor(active_editor->document());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("Heading"), bold);
+        cursor.insertBlock();
+        for (int level = 1; level <= 3; ++level) {
+            QTextListFormat list;
+            list.setIndent(level);
+            cursor.insertList(list);
+            cursor.insertText(QStringLiteral("item %1").arg(level));
+        }
+        cursor.insertBlock();
+        for (int depth = 0; depth < 8; ++depth) {
+            cursor.insertTable(2, 2);
+            cursor.insertText(QStringLiteral("cell %1").arg(depth));
+        }
+        const QString text = active_editor->toPlainText();
+        const QString path = dir.filePath(QStringLiteral("written.osp"));
+        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+
+        message_recorder messages;
+        const thread_cpu_clock clock;
+        QVERIFY(w->open_file(path));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(info_editors.size(), 1);
+        QCOMPARE(info_editors.first()->toPlainText(), text);
+        QCOMPARE(imported_table_depth(info_editors.first()->toHtml(), 100), 8);
+        QVERIFY(info_editors.first()->document()->size().isValid());
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
         w->close_all_documents();
     }
 
@@ -367,6 +533,69 @@ private slots:
         QCOMPARE(pcb_pad_shape, qint8(2));
         QCOMPARE(pcb_ident_height, 127);
         w->close_all_documents();
+    }
+
+    // A ground plane's grid finer than the object dialog's finest (10 thou) is refused:
+    // the fill's work grows with the square of 1/grid, and Update Netlist on the example
+    // board froze at grid 1. From 1000 up the plane reads and fills at once.
+    void a_plane_grid_below_the_finest_offered_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("grid");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("999") << QByteArray("999") << true;
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("-2500") << QByteArray("-2500") << true;
+        QTest::newRow("missing") << QByteArray() << true;
+        QTest::newRow("1000") << QByteArray("1000") << false;
+        QTest::newRow("1969, as stored") << QByteArray("1969") << false;
+    }
+    void a_plane_grid_below_the_finest_offered_is_refused()
+    {
+        QFETCH(QByteArray, grid);
+        QFETCH(bool, refused);
+        QByteArray xml = example_xml();
+        const QByteArray stored = " grid=\"1969\"";
+        QCOMPARE(xml.count(stored), 1);
+        const int line = line_of(xml, stored);
+        xml.replace(stored, grid.isNull() ? QByteArray() : " grid=\"" + grid + "\"");
+        const QString path = write_packed(dir.filePath(QStringLiteral("plane_grid.osp")), xml);
+
+        test_window w;
+        pcb_library_dir = source_path(QStringLiteral("Library/PCB"));
+        message_recorder messages;
+        const deadline limit(120);
+        const thread_cpu_clock clock;
+        QCOMPARE(w->open_file(path), !refused);
+        if (refused) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text,
+                     QStringLiteral(
+                         "File %1\nParse error at line %2 in XML data:\nWrong attribute value (grid=%3).")
+                         .arg(path, QString::number(line), QString::fromLatin1(grid)));
+            expect_nothing_open(w.window);
+            return;
+        }
+        QCOMPARE(messages.count(), 0);
+        // Update Netlist on the board fills the plane.
+        for (int tab = 0; tab < w->document_tabs->count(); ++tab)
+            if (w->document_tabs->widget(tab) == board_view) w->document_tabs->setCurrentIndex(tab);
+        QCOMPARE(active_view, board_view);
+        object_data* plane = nullptr;
+        for (object_data* o : board_view->scene->objects())
+            if (o->type == OBJ_GROUNDPLANE) plane = o;
+        QVERIFY(plane);
+        QCOMPARE(plane->width, grid.toInt());
+        plane->lines.clear();
+        dialog_answers answers;
+        answers.then([](QDialog& d) {
+            QVERIFY(qobject_cast<win_report*>(&d));
+            d.accept();
+        });
+        w->documents_update_netlist();
+        QCOMPARE(answers.titles.size(), 1);
+        QVERIFY(plane->lines.size() > 100);
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
     }
 
     // A grid step is written so that it reads back as the same number; the usual steps

@@ -1,11 +1,16 @@
+#include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
 #include "files/container.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace ostrel_test;
 
@@ -101,6 +106,40 @@ private slots:
 
         QCOMPARE(ostrel_xml({QStringLiteral("unpack")}).exit_code, 2);
         QCOMPARE(ostrel_xml({QStringLiteral("shrink"), fixture_xml}).exit_code, 2);
+    }
+
+    // Under a file size limit ("prlimit --fsize=4096", the tool started as from a shell)
+    // the write past the limit fails with the message and status 1, instead of SIGXFSZ
+    // ending the tool, and the previous file stays as it was.
+    void pack_under_a_file_size_limit()
+    {
+        const QString xml_path = dir_.filePath(QStringLiteral("large.xml"));
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x a=\"";
+        QRandomGenerator random(46);
+        for (int i = 0; i < 60000; ++i) xml += char('a' + random.bounded(26));
+        xml += "\" />\n";
+        {
+            QFile f(xml_path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(xml) == xml.size());
+        }
+        QTemporaryDir out_dir;
+        const QString packed = out_dir.filePath(QStringLiteral("large.osp"));
+        {
+            QFile f(packed);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+        }
+        const child_outcome r = run_program({QStringLiteral("prlimit"), QStringLiteral("--fsize=4096"),
+                                             QStringLiteral(OSTREL_TOOLS_DIR "/ostrel-xml"),
+                                             QStringLiteral("pack"), xml_path, packed});
+        QVERIFY2(r.exited, qPrintable(r.describe()));
+        QCOMPARE(r.exit_code, 1);
+        QVERIFY2(r.output.contains(QStringLiteral("Cannot write file %1:\n%2.")
+                                       .arg(packed, qt_error_string(EFBIG))
+                                       .toLocal8Bit()),
+                 r.output.constData());
+        QCOMPARE(file_bytes(packed), QByteArray("old"));
+        QCOMPARE(QDir(out_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("large.osp")});
     }
 };
 

@@ -439,12 +439,12 @@ private slots:
         QTest::addColumn<int>("sketch");
         const QByteArray with =
             "    <groundplane layer=\"CopperTop\" points=\"0,0,9,0,9,9\" net=\"A\" spacing=\"1\" "
-            "grid=\"1\" style=\"0\" lines=\"0,0,9,0\" />\n";
+            "grid=\"1000\" style=\"0\" lines=\"0,0,9,0\" />\n";
         const QByteArray empty =
             "    <groundplane layer=\"CopperTop\" points=\"0,0,9,0,9,9\" net=\"A\" spacing=\"1\" "
-            "grid=\"1\" style=\"1\" lines=\"\" />\n";
+            "grid=\"1000\" style=\"1\" lines=\"\" />\n";
         const QByteArray without = "    <groundplane layer=\"CopperTop\" points=\"0,0,9,0,9,9\" net=\"A\" "
-                                   "spacing=\"1\" grid=\"1\" style=\"2\" />\n";
+                                   "spacing=\"1\" grid=\"1000\" style=\"2\" />\n";
         QTest::newRow("hatch") << with << 0;
         QTest::newRow("empty hatch: filled, nothing left") << empty << 0;
         QTest::newRow("no hatch attribute") << without << 1;

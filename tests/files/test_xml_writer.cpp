@@ -112,7 +112,8 @@ class test_xml_writer : public QObject
 private slots:
     void init() { reset_program_state(); }
 
-    void quote_data()
+    void quote_data() { quote_rows(); }
+    static void quote_rows()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("quoted");
@@ -141,6 +142,69 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, quoted);
         QCOMPARE(xml_writer::quote(text), quoted);
+    }
+
+    // Texts of objects and components are written straight into the file's bytes: they
+    // come out as quote gives them, in UTF-8, whatever they hold.
+    void texts_in_elements_are_quoted_like_quote_data() { quote_rows(); }
+    void texts_in_elements_are_quoted_like_quote()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        test_window w;
+        file_type = FILE_PROJECT;
+        w->add_document(0, QStringLiteral("Sheet"));
+        document_fixture d(active_view, active_scene);
+        object_data* t = d.text(0, 0, text, LAYER_NORMAL);
+        t->textposition = POS_LEFT;
+        myComponent* r = d.component(text, QStringLiteral("R1"), text);
+        d.pin(r, d.node(0, 0), 1, text, POS_LEFT);
+        const QString path = dir.filePath(QStringLiteral("texts.osp"));
+        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        const QByteArray xml = unpacked(path);
+        const QByteArray q = quoted.toUtf8();
+        QVERIFY2(xml.contains("<text layer=\"Normal\" point1=\"0,0\" text=" + q +
+                              " height=\"10\" bold=\"N\" italic=\"N\" textposition=\"L\" />\n"),
+                 xml.constData());
+        QVERIFY2(xml.contains(" alias=" + q + " name=\"R1\" value=" + q + " pinnumbervisible="),
+                 xml.constData());
+        QVERIFY2(xml.contains(" number=\"1\" name=" + q + " textposition=\"L\""), xml.constData());
+    }
+
+    // Numbers are written straight into the file's bytes too, as QString::number
+    // writes them, down to the 32-bit extremes.
+    void numbers_in_elements_are_written_as_decimals()
+    {
+        test_window w;
+        file_type = FILE_PROJECT;
+        w->add_document(1, QStringLiteral("Board"));
+        document_fixture d(active_view, active_scene);
+        node_data* far = d.node(INT32_MIN, INT32_MAX);
+        d.via(far, -7, 0);
+        far->net_id = -1;
+        d.wire(far, d.node(0, 0), LAYER_COPPER_TOP, -2.9);
+        object_data* line = add_object(d, OBJ_POLYLINE, LAYER_BOARD);
+        line->points = {{-1, 0}, {10, -100000}, {INT32_MAX, INT32_MIN}};
+        line->penwidth = 1e12;
+        object_data* label = add_object(d, OBJ_TEXT, LAYER_SILK_TOP);
+        label->font_height = -128;
+        label->point1 = QPoint(-2000000, 2000000);
+        const QString path = dir.filePath(QStringLiteral("numbers.osp"));
+        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        const QByteArray xml = unpacked(path);
+        QVERIFY2(xml.contains("    <node index=\"0\" point=\"-2147483648,2147483647\" />\n"),
+                 xml.constData());
+        QVERIFY2(xml.contains("<via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" net=\"-1\" "
+                              "width=\"-7\" drill=\"0\" />\n"),
+                 xml.constData());
+        QVERIFY2(xml.contains("<wire layer=\"CopperTop\" node1=\"0\" node2=\"1\" penwidth=\"-2\" />\n"),
+                 xml.constData());
+        QVERIFY2(xml.contains("<polyline layer=\"Board\" points=\"-1,0,10,-100000,2147483647,-2147483648\" "
+                              "penwidth=\"2147483647\" />\n"),
+                 xml.constData());
+        QVERIFY2(
+            xml.contains("<text layer=\"SilkTop\" point1=\"-2000000,2000000\" text=\"\" height=\"-128\" "),
+            xml.constData());
     }
 
     void lines_are_indented_and_collected_as_utf8()

@@ -15,8 +15,16 @@
 #include "model/clearance.h"
 #include "model/scene.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMap>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
+using ostrel_test::artifact_path;
 using ostrel_test::bound_all;
 using ostrel_test::document_dump;
 using ostrel_test::document_fixture;
@@ -71,6 +79,49 @@ struct cleanup_board
     }
 };
 
+// Answers the real question boxes that open while alive, one scripted action each: a
+// click on the button of that text, "escape" (a real Escape key) or "close" (the
+// window closed). Notes each box's button roles by text. A box that the action leaves
+// open is closed without an answer, and boxes beyond the script are answered with
+// Escape, so that no test waits on one.
+struct real_box_answers
+{
+    QStringList actions;
+    QList<QMap<QString, QMessageBox::ButtonRole>> roles;
+    QList<bool> closed_by_action;
+    QObject timers; // dies with this object: nothing looks for a box after the test
+
+    explicit real_box_answers(QStringList script) : actions(std::move(script))
+    {
+        QTimer* poll = new QTimer(&timers);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, &timers, [this] { look(); });
+        poll->start();
+    }
+
+    void look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        QMap<QString, QMessageBox::ButtonRole> seen;
+        for (QAbstractButton* b : box->buttons()) seen.insert(b->text(), box->buttonRole(b));
+        if (roles.isEmpty()) box->grab().save(artifact_path(QStringLiteral("board_cleanup_question.png")));
+        roles.append(seen);
+        const QString action = actions.value(roles.size() - 1, QStringLiteral("escape"));
+        const QPointer<QMessageBox> still(box);
+        if (action == QLatin1String("escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (action == QLatin1String("close")) {
+            box->close();
+        } else {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == action) QTest::mouseClick(b, Qt::LeftButton);
+        }
+        closed_by_action.append(!still || !still->isVisible());
+        if (still && still->isVisible()) still->done(0);
+    }
+};
+
 } // namespace
 
 class test_board_cleanup : public QObject
@@ -114,6 +165,8 @@ private slots:
             QCOMPARE(q.text, QStringLiteral("Clean Up?"));
             QCOMPARE(q.buttons, QStringList({QStringLiteral("&Delete"), QStringLiteral("&Skip"), QStringLiteral("&Exit")}));
             QCOMPARE(q.escape_button, 2);
+            QCOMPARE(q.roles, (QList<QMessageBox::ButtonRole>{QMessageBox::YesRole, QMessageBox::NoRole,
+                                                              QMessageBox::RejectRole}));
             QCOMPARE(q.icon, QMessageBox::Warning);
             QVERIFY(!q.parent);
             // Each question opens where the one before was left.
@@ -190,6 +243,52 @@ private slots:
         const bool exited = answers.value(questions - 1) != 0;
         object_data* last_asked = questions == 1 ? board.first_track : board.stub;
         if (exited) QCOMPARE(v->selected_objects, QList<object_data*>{last_asked});
+    }
+
+    // The real question box: "&Delete" has the yes role, "&Skip" the no role and "&Exit"
+    // the reject role, so that Escape and closing the box answer "&Exit".
+    void the_real_question_answers_by_role_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("last_asked"); // 0 the first track, 1 the stub
+        QTest::newRow("Escape is Exit") << QStringList{"escape"} << 0 << 0;
+        QTest::newRow("closing the box is Exit") << QStringList{"close"} << 0 << 0;
+        QTest::newRow("Delete, then Escape") << QStringList{"&Delete", "escape"} << 1 << 1;
+        QTest::newRow("Skip, then closing") << QStringList{"&Skip", "close"} << 0 << 1;
+        QTest::newRow("Skip, then Exit clicked") << QStringList{"&Skip", "&Exit"} << 0 << 1;
+    }
+    void the_real_question_answers_by_role()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(int, deleted);
+        QFETCH(int, last_asked);
+        const live_counts before = live_now();
+        {
+            test_window w;
+            ostrel_test::open_project(w.window, {DOCUMENT_BOARD});
+            myGraphicsView* v = tab_view(w.window, 0);
+            document_fixture doc(v, v->scene);
+            cleanup_board board(doc);
+
+            real_box_answers answers(actions);
+            w->documents_clean_up();
+
+            QCOMPARE(answers.roles.size(), actions.size());
+            const QMap<QString, QMessageBox::ButtonRole> roles{
+                {QStringLiteral("&Delete"), QMessageBox::YesRole},
+                {QStringLiteral("&Skip"), QMessageBox::NoRole},
+                {QStringLiteral("&Exit"), QMessageBox::RejectRole}};
+            for (const auto& seen : answers.roles) QCOMPARE(seen, roles);
+            QVERIFY(!answers.closed_by_action.contains(false));
+            QCOMPARE(v->undo_stack.count(), deleted);
+            QCOMPARE(in_scene(v, board.first_track), deleted == 0);
+            QVERIFY(in_scene(v, board.stub) && in_scene(v, board.lone_via));
+            // Ended by Exit: the group asked about last stays selected.
+            QCOMPARE(v->selected_objects, QList<object_data*>{last_asked ? board.stub : board.first_track});
+            CHECK_DOCUMENT(v);
+        }
+        QCOMPARE(live_now(), before);
     }
 
     // Tracks that all join pads, and no free via: nothing to ask.

@@ -1,7 +1,9 @@
 // Board nets and copper islands: pad nets spread through wires and touching copper in
 // list order, depth first; conflicts marked -1 on free copper; board-only footprints
 // carrying the net of what is wired to them; islands numbered by touch alone; the
+// same nets and islands as the plain floods over the whole list on random boards; the
 // clearances put back; chains far deeper than a call stack.
+#include "support/connectivity_reference.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
@@ -16,6 +18,7 @@
 #include "model/scene.h"
 
 #include <functional>
+#include <random>
 
 using namespace ostrel_test;
 
@@ -339,6 +342,63 @@ private slots:
             QCOMPARE(c->island, with_middle ? 1 : -1);
             QCOMPARE(m->island, with_middle ? 1 : -1);
         }
+    }
+
+    void the_same_nets_and_islands_as_the_plain_floods_data()
+    {
+        QTest::addColumn<random_board_shape>("shape");
+        random_board_shape many_nets;
+        many_nets.footprints = 60;
+        many_nets.nets = 25;
+        many_nets.tracks = 80;
+        QTest::newRow("many nets") << many_nets;
+        // Copper crowded on a small board: tracks over pads of other nets, conflicts
+        // spreading through free copper and stopping at footprints.
+        random_board_shape crowded;
+        crowded.grid = 2000;
+        crowded.extent = 14;
+        crowded.nets = 4;
+        crowded.tracks = 60;
+        crowded.shapes = 12;
+        QTest::newRow("crowded copper") << crowded;
+        random_board_shape huge;
+        huge.footprints = 200;
+        huge.nets = 6;
+        huge.huge_net_percent = 70;
+        huge.tracks = 150;
+        huge.vias = 30;
+        huge.extent = 50;
+        QTest::newRow("one huge net") << huge;
+    }
+
+    // The rebuild and the island numbering against the rules worked out plainly (every
+    // flood a recursion over the whole list): every object's net and island and every
+    // node's net agree, from the same stored nets.
+    void the_same_nets_and_islands_as_the_plain_floods()
+    {
+        QFETCH(random_board_shape, shape);
+        int conflicts = 0, nets = 0;
+        for (unsigned seed = 1; seed <= 15; ++seed) {
+            test_window w;
+            board b;
+            std::mt19937 random(seed);
+            fill_random_board(b, shape, random, &b.part);
+            const connectivity_state stored = connectivity_of(b.view);
+            w->rebuild_board_nets();
+            number_copper_islands();
+            const connectivity_state rebuilt = connectivity_of(b.view);
+            restore_connectivity(b.view, stored);
+            reference_board_nets(b.view);
+            reference_copper_islands();
+            QVERIFY2(connectivity_of(b.view) == rebuilt, qPrintable(QStringLiteral("seed %1").arg(seed)));
+            for (qint32 net : rebuilt.object_nets) {
+                conflicts += net < 0;
+                nets += net > 0;
+            }
+        }
+        // Both outcomes occur: the comparison proves something either way.
+        QVERIFY(conflicts > 0);
+        QVERIFY(nets > conflicts);
     }
 
     void clearances_are_put_back()

@@ -379,6 +379,53 @@ private slots:
             QVERIFY2(found, qPrintable(QString::number(w->point1.x())));
         }
     }
+
+    // What stands at a point goes by extent: a track of pen width 0, or of pen width 1 on
+    // the positive side, has bounds a unit beside its own line, yet is found on that line
+    // wherever the cells of the grid fall, while the look-up by bounds keeps the bounds.
+    void thin_tracks_are_found_on_their_own_line_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("from");
+        for (const bool vertical : {false, true})
+            for (const double width : {0.0, 1.0, 2.0})
+                for (const int from : {-3000, 1})
+                    QTest::addRow("%s width %g from %d", vertical ? "vertical" : "horizontal", width, from)
+                        << width << vertical << from;
+    }
+
+    void thin_tracks_are_found_on_their_own_line()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, vertical);
+        QFETCH(int, from);
+        document_fixture board(document_fixture::BOARD);
+        const auto at = [&](int along, int line) {
+            return vertical ? QPoint(line, along) : QPoint(along, line);
+        };
+        QVector<object_data*> tracks;
+        for (int line = from; line < from + 3000; ++line) {
+            const QPoint a = at(0, line), b = at(10, line);
+            object_data* w = board.wire(board.node(a.x(), a.y()), board.node(b.x(), b.y()), 7, width);
+            w->update_bounds();
+            tracks.append(w);
+        }
+        const copper_index index(board.scene);
+        int beside = 0;
+        for (object_data* w : tracks) {
+            const QPoint middle = (w->point1 + w->point2) / 2;
+            bool here = false;
+            index.visit_at(middle, [&](object_data* o, int) { return !(here = o == w); });
+            QVERIFY2(here, qPrintable(QString::number(vertical ? middle.x() : middle.y())));
+            bool by_bounds = false;
+            index.visit_near(QRect(middle, middle), 0,
+                             [&](object_data* o, int) { return !(by_bounds = o == w); });
+            beside += !by_bounds;
+        }
+        // By the bounds alone, width 0 misses every line and width 1 those on the positive side.
+        QCOMPARE(beside, width == 0 ? 3000 : width == 1 && from > 0 ? 3000 : 0);
+    }
 };
 
 OSTREL_TEST_MAIN(test_clearance_index)

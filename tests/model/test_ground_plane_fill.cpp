@@ -1,8 +1,9 @@
 // The ground-plane fill: hatch clipped to the outline, kept apart from other nets,
 // reduced to what reaches the plane's own net. The fill is compared with a plain fill
-// (every probe through the clearance engine's walk of the whole scene, spreading by
-// passes over all pairs of segments) on random boards, and checked on small boards
-// whose answers are worked out by hand.
+// (every position tested against every edge of the outline, every probe through the
+// clearance engine's walk of the whole scene, spreading by passes over all pairs of
+// segments) on random boards and outlines of many points, checked on small boards
+// whose answers are worked out by hand, and timed on a pour of many points.
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_font.h"
@@ -17,6 +18,7 @@
 #include "model/netlist.h"
 #include "model/scene.h"
 
+#include <QElapsedTimer>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -42,14 +44,18 @@ bool odd_even_inside(const QVector<QPoint>& outline, QPoint p)
     return in;
 }
 
-QVector<QPoint> plain_fill(const object_data* plane)
+qint32 plain_hatch_width(const object_data* plane)
 {
-    const qint64 g = plane->width;
-    if (g <= 0) return {};
+    const qint32 hatch_widths[3] = {plane->width, plane->width / 2, plane->width / 4};
+    return plane->shape >= 0 && plane->shape <= 2 ? hatch_widths[plane->shape] : 0;
+}
+
+// The probe set up for the plane, as the fill sets it up.
+object_data* plain_probe(const object_data* plane)
+{
     myGraphicsView* v = active_view;
     object_data* probe = v->probe_wire;
-    const qint32 hatch_widths[3] = {plane->width, plane->width / 2, plane->width / 4};
-    const qint32 hatch = plane->shape >= 0 && plane->shape <= 2 ? hatch_widths[plane->shape] : 0;
+    const qint32 hatch = plain_hatch_width(plane);
     probe->layerfrom = plane->layerfrom;
     probe->layerto = plane->layerto;
     probe->node1 = &v->probe_node1;
@@ -59,51 +65,67 @@ QVector<QPoint> plain_fill(const object_data* plane)
     for (const netlist_entry& e : netlist)
         if (!plane->text.isEmpty() && (e.name == plane->text || e.given_name == plane->text))
             probe->net_id = e.net_id;
-    const auto lay = [&](QPoint a, QPoint b) {
-        v->probe_node1.point = a;
-        v->probe_node2.point = b;
-        probe->update_bounds();
+    return probe;
+}
+
+void lay_probe(QPoint a, QPoint b)
+{
+    active_view->probe_node1.point = a;
+    active_view->probe_node2.point = b;
+    active_view->probe_wire->update_bounds();
+}
+
+// One row (or column) scanned position by position, each tested against every edge of
+// the outline and every object of the scene; the segments are appended to lines.
+void plain_scan(const object_data* plane, bool column, qint64 fixed, qint64 from, qint64 to, qint64 step,
+                QVector<QPoint>& lines)
+{
+    object_data* probe = active_view->probe_wire;
+    const auto at = [&](qint64 p) {
+        return column ? QPoint(int(fixed), int(p)) : QPoint(int(p), int(fixed));
     };
+    int state = 0; // searching, started, running
+    qint64 start = 0, end = 0;
+    for (qint64 p = from; p <= to; p += step) {
+        if (!odd_even_inside(plane->points, at(p))) {
+            if (state == 2) lines << at(start) << at(end);
+            state = 0;
+            continue;
+        }
+        if (state == 0) {
+            lay_probe(at(p), at(p));
+            if (object_apart_from_other_nets(probe)) start = p, state = 1;
+            continue;
+        }
+        lay_probe(at(start), at(p));
+        if (object_apart_from_other_nets(probe)) {
+            end = p, state = 2;
+        } else {
+            if (state == 2) lines << at(start) << at(end);
+            state = 0;
+        }
+    }
+    if (state == 2) lines << at(start) << at(end);
+}
+
+QVector<QPoint> plain_fill(const object_data* plane)
+{
+    const qint64 g = plane->width;
+    if (g <= 0) return {};
+    object_data* probe = plain_probe(plane);
 
     QVector<QPoint> lines;
-    const auto scan = [&](bool column, qint64 fixed, qint64 from, qint64 to) {
-        const auto at = [&](qint64 p) {
-            return column ? QPoint(int(fixed), int(p)) : QPoint(int(p), int(fixed));
-        };
-        int state = 0; // searching, started, running
-        qint64 start = 0, end = 0;
-        for (qint64 p = from; p <= to; p += g) {
-            if (!odd_even_inside(plane->points, at(p))) {
-                if (state == 2) lines << at(start) << at(end);
-                state = 0;
-                continue;
-            }
-            if (state == 0) {
-                lay(at(p), at(p));
-                if (object_apart_from_other_nets(probe)) start = p, state = 1;
-                continue;
-            }
-            lay(at(start), at(p));
-            if (object_apart_from_other_nets(probe)) {
-                end = p, state = 2;
-            } else {
-                if (state == 2) lines << at(start) << at(end);
-                state = 0;
-            }
-        }
-        if (state == 2) lines << at(start) << at(end);
-    };
     const QRect& b = plane->bounds;
     const qint64 gx0 = (b.left() / g) * g, gx1 = (b.right() / g + 1) * g;
     const qint64 gy0 = (b.top() / g - 1) * g, gy1 = (b.bottom() / g) * g;
-    for (qint64 y = gy0; y <= gy1; y += g) scan(false, y, gx0, gx1);
-    for (qint64 x = gx0; x <= gx1; x += g) scan(true, x, gy0, gy1);
+    for (qint64 y = gy0; y <= gy1; y += g) plain_scan(plane, false, y, gx0, gx1, g, lines);
+    for (qint64 x = gx0; x <= gx1; x += g) plain_scan(plane, true, x, gy0, gy1, g, lines);
 
     const int n = lines.size() / 2;
     QVector<char> flag(n, 0);
-    probe->penwidth = hatch;
+    probe->penwidth = plain_hatch_width(plane);
     for (int k = 0; k < n; ++k) {
-        lay(lines[2 * k], lines[2 * k + 1]);
+        lay_probe(lines[2 * k], lines[2 * k + 1]);
         flag[k] = object_touches_same_net(probe);
     }
     for (bool changed = true; changed;) {
@@ -260,6 +282,44 @@ public:
         return points;
     }
 
+    // Outlines of many points on the 500 grid, so that rows and columns run through
+    // vertices and along edges: a round one of short steps, a comb whose teeth every row
+    // near its edge crosses, and a tangle of random points that crosses itself
+    // everywhere.
+    QVector<QPoint> many_point_outline(int kind)
+    {
+        QVector<QPoint> points;
+        switch (kind) {
+        case 0: {
+            const int n = pick(300, 1500), radius = pick(60, 130) * 500;
+            for (int k = 0; k < n; ++k) {
+                const double angle = 2 * M_PI * k / n;
+                const QPoint q(int(std::lround(radius * std::cos(angle) / 500)) * 500,
+                               int(std::lround(radius * std::sin(angle) / 500)) * 500);
+                if (points.isEmpty() || points.last() != q) points.append(q);
+            }
+            break;
+        }
+        case 1: {
+            const int teeth = pick(50, 250), width = pick(1, 5) * 500;
+            const int left = -teeth * width, depth = pick(2, 20) * 500;
+            points = {{left, 60000}, {left, -30000}};
+            for (int t = 0; t < teeth; ++t) {
+                const int x = left + 2 * t * width;
+                points << QPoint(x, -30000 - depth) << QPoint(x + width, -30000 - depth)
+                       << QPoint(x + width, -30000) << QPoint(x + 2 * width, -30000);
+            }
+            points << QPoint(left + 2 * teeth * width, 60000);
+            break;
+        }
+        default:
+            for (int k = pick(50, 400); k > 0; --k)
+                points.append(QPoint(pick(-120, 120) * 500, pick(-120, 120) * 500));
+            break;
+        }
+        return points;
+    }
+
 private:
     document_fixture& d_;
     std::mt19937 rng_;
@@ -312,6 +372,87 @@ private slots:
         // Both outcomes occur: the comparison proves something either way.
         QVERIFY(kept >= 5);
         QVERIFY(empty >= 3);
+    }
+
+    // Outlines of many points, with vertices and edges on the grid lines and outlines
+    // that cross themselves: the fill, and single rows and columns, lay exactly the
+    // segments of the plain fill.
+    void many_point_outlines_give_the_segments_of_the_plain_fill_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("round, short steps") << 0;
+        QTest::newRow("comb") << 1;
+        QTest::newRow("tangle") << 2;
+    }
+
+    void many_point_outlines_give_the_segments_of_the_plain_fill()
+    {
+        QFETCH(int, kind);
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            document_fixture d(document_fixture::BOARD);
+            random_board board(d, seed * 7 + unsigned(kind));
+            board.add_copper(board.pick(10, 40));
+            const qint32 grids[] = {2500, 2500, 5000, 1969};
+            object_data* p =
+                plane(d, board.many_point_outline(kind), QStringLiteral("GND"), grids[board.pick(0, 3)],
+                      500 * board.pick(0, 3), qint8(board.pick(0, 2)), board.layer());
+            const QVector<QPoint> expected = plain_fill(p);
+            p->fill_groundplane();
+            QVERIFY2(p->lines == expected, qPrintable(QStringLiteral("seed %1: %2 points, expected %3")
+                                                          .arg(seed)
+                                                          .arg(p->lines.size())
+                                                          .arg(expected.size())));
+            // Lines of their own, from anywhere along them.
+            for (int k = 0; k < 6; ++k) {
+                const int fixed = board.pick(-50, 50) * 2500, from = board.pick(-60, 0) * 2500;
+                const int to = board.pick(0, 60) * 2500, step = k % 2 ? 2500 : 1000;
+                const bool column = k >= 3;
+                QVector<QPoint> plain;
+                plain_probe(p);
+                plain_scan(p, column, fixed, from, to, step, plain);
+                p->lines.clear();
+                if (column)
+                    groundplane_scan_column(p, fixed, from, to, step);
+                else
+                    groundplane_scan_row(p, fixed, from, to, step);
+                QCOMPARE(p->lines, plain);
+            }
+        }
+    }
+
+    // The cost of a fill grows with the positions of its grid and with the points of
+    // its outline, not with their product: four times the points on the same board take
+    // about as long (each position used to test every edge of the outline).
+    void a_pour_of_many_points_fills_in_time_that_grows_with_its_points()
+    {
+        document_fixture d(document_fixture::BOARD);
+        round_pad(d, 0, 0, 5000, 1);
+        QList<qint64> times;
+        for (const int n : {5000, 20000}) {
+            QVector<QPoint> outline;
+            for (int k = 0; k < n; ++k) {
+                const double angle = 2 * M_PI * k / n;
+                outline.append(QPoint(int(std::lround(250000 * std::cos(angle))),
+                                      int(std::lround(250000 * std::sin(angle)))));
+            }
+            object_data* p = plane(d, outline, QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
+            // The best of three: a busy machine only ever makes a run slower.
+            qint64 best = -1;
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer clock;
+                clock.start();
+                p->fill_groundplane();
+                const qint64 elapsed = clock.elapsed();
+                if (best < 0 || elapsed < best) best = elapsed;
+                QVERIFY(p->lines.size() / 2 > 300);
+            }
+            times << best;
+            d.scene->remove_object(p);
+            delete p;
+        }
+        // Generous: time in proportion to the points would give 4 times.
+        QVERIFY2(times[1] < 2 * times[0] + 100,
+                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
     }
 
     // A U-shaped plane: rows through both arms stop at the notch instead of bridging

@@ -3,6 +3,8 @@
 // deleted symbol's footprint removed, footprint links that name no footprint, a
 // footprint file that holds no footprint, the update undone in one step, placement
 // above the content, and Report NC.
+#include "support/cpu_clock.h"
+#include "support/deadline.h"
 #include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
@@ -207,7 +209,7 @@ private slots:
                      {QStringLiteral("-------------------------"),
                       QStringLiteral("%1 Warning(s), 0 Error(s)").arg(added.size()),
                       QStringLiteral("%1 Pad(s), 0 Via(s), 6 Net(s)").arg(board_pads()),
-                      QStringLiteral("%1 Active Ratsnests(s), 0 Wired Ratsnests(s)").arg(ratsnest.size())}));
+                      QStringLiteral("%1 Active Ratsnest(s), 0 Wired Ratsnest(s)").arg(ratsnest.size())}));
         // Nothing is routed: each net of k pads needs k - 1 lines.
         QCOMPARE(ratsnest.size(), board_pads() - example_nets.size());
 
@@ -232,7 +234,7 @@ private slots:
 
         // A second update finds nothing to do.
         const QString settled = e.settled_dump();
-        QCOMPARE(e.update().mid(0, 3), QStringList({QStringLiteral("Netlist updated succesfully"),
+        QCOMPARE(e.update().mid(0, 3), QStringList({QStringLiteral("Netlist updated successfully"),
                                                     QStringLiteral("-------------------------"),
                                                     QStringLiteral("0 Warning(s), 0 Error(s)")}));
         QCOMPARE(dump_difference(settled, e.settled_dump()), QString());
@@ -257,7 +259,7 @@ private slots:
         const QString old_value = part->value;
         part->value = QStringLiteral("2k2");
         const QStringList report = e.update();
-        QCOMPARE(report.first(), QStringLiteral("Netlist updated succesfully"));
+        QCOMPARE(report.first(), QStringLiteral("Netlist updated successfully"));
         myComponent* footprint = component_named(board_view, QStringLiteral("R3"));
         QCOMPARE(footprint->value, QStringLiteral("2k2"));
         // With that one value put back, the board is what it was.
@@ -479,6 +481,62 @@ private slots:
         e.w->documents_report();
         QCOMPARE(messages.last().text,
                  sheet->name + QStringLiteral("\n\nNot connected pins:\nC1 (2)\nJ1 (1)\n"));
+        CHECK_DOCUMENT(sheet);
+    }
+
+    // Pin numbers read from a file may reach 2^31 - 1: the report walks the pins there
+    // are, and a number near the top of the range answers at once, in ascending order.
+    void report_nc_answers_at_once_for_pin_numbers_near_the_top_data()
+    {
+        QTest::addColumn<int>("open_pin");  // J1's first pin, its wires cut
+        QTest::addColumn<int>("wired_pin"); // J1's second pin
+        QTest::addColumn<QString>("ungated");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("open pin 1, as stored") << 1 << 2 << QString() << "J1 (1)";
+        QTest::newRow("open pin 2147483647") << 2147483647 << 2 << QString() << "J1 (2147483647)";
+        QTest::newRow("open pin 2147483646, wired 2147483647")
+            << 2147483646 << 2147483647 << QString() << "J1 (2147483646)";
+        QTest::newRow("open pin 2147483647, ungated 2147483646 alone on its net")
+            << 2147483647 << 5 << "2147483646;SPARE"
+            << "J1 (2147483646,2147483647)";
+        QTest::newRow("ungated 2147483647 on the ground net, open pin 3") << 3 << 1 << "2147483647;GND"
+                                                                          << "J1 (3)";
+    }
+    void report_nc_answers_at_once_for_pin_numbers_near_the_top()
+    {
+        QFETCH(int, open_pin);
+        QFETCH(int, wired_pin);
+        QFETCH(QString, ungated);
+        QFETCH(QString, line);
+        example e;
+        QVERIFY(e.open());
+        myGraphicsView* sheet = schematic_views.first();
+        e.make_current(sheet);
+        myComponent* j1 = component_named(sheet, QStringLiteral("J1"));
+        QVERIFY(j1);
+        object_data* first = j1->find_pin(1);
+        object_data* second = j1->find_pin(2);
+        QVERIFY(first && second);
+        sheet->view_deselect_all();
+        for (object_data* w : first->node1->wires) w->set_selected(1);
+        sheet->view_collect_selected_nodes();
+        sheet->undo_stack.push(new delete_selection);
+        first->number = open_pin;
+        second->number = wired_pin;
+        j1->ungatedpins = ungated;
+
+        message_recorder messages;
+        const thread_cpu_clock clock;
+        {
+            // A walk over every number up to the highest would take minutes: end the
+            // process instead of waiting on it.
+            const test_deadline limit(60);
+            e.w->documents_report();
+        }
+        QVERIFY2(clock.elapsed_ms() < 1000, qPrintable(QString::number(clock.elapsed_ms())));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().text,
+                 sheet->name + QStringLiteral("\n\nNot connected pins:\n") + line + QLatin1Char('\n'));
         CHECK_DOCUMENT(sheet);
     }
 };

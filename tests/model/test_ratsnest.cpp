@@ -1,8 +1,11 @@
 // The ratsnest: per net a spanning tree over the copper islands, pad to pad, the
 // nearest pair first and the first pair among equals; nets in ascending order whatever
 // their numbers; the same lines as the step-by-step search over every pair on random
-// boards full of ties; the targets of the dynamic ratsnest; nothing left pointing into
-// closed documents.
+// boards full of ties, through the whole rebuild on random boards of many nets, one
+// huge net and pads beyond the scene; a huge net joined in time that grows with its
+// pads; the targets of the dynamic ratsnest; nothing left pointing into closed
+// documents.
+#include "support/connectivity_reference.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
@@ -17,8 +20,11 @@
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <random>
 
 using namespace ostrel_test;
 
@@ -136,6 +142,10 @@ private slots:
         // Pads without a net, or with a conflict, need nothing.
         QTest::newRow("no nets") << 6 << QStringList();
         QTest::newRow("one island") << 7 << QStringList();
+        // Pads beyond the scene, whose squares would overflow 64 bits, are all equally
+        // far: the first remaining pad and the first tree pad win, also where a tree
+        // pad has such a pad nearer to it than the winner.
+        QTest::newRow("beyond the scene, equally far") << 8 << QStringList({"1:1->0", "1:2->0", "1:3->2"});
     }
 
     void spanning_trees()
@@ -175,6 +185,13 @@ private slots:
             add(0, 0, 4), add(10000, 0, 4), add(20000, 0, 4);
             b.join(pads[0], pads[1]);
             b.join(pads[1], pads[2]);
+            break;
+        case 8:
+            add(-2100000000, -2100000000, 1), add(2100000000, -2100000000, 1);
+            add(2100000000, 2100000000, 1), add(900000000, 900000000, 1);
+            // More pads on the first, one island with it, so that the net's grid is
+            // finer than the distances.
+            for (int k = 0; k < 60; ++k) add(-2100000000, -2100000000, 1);
             break;
         }
         b.bound();
@@ -216,6 +233,98 @@ private slots:
             }
             QCOMPARE(joined, used);
         }
+    }
+
+    void the_same_lines_as_the_plain_rebuild_on_random_boards_data()
+    {
+        QTest::addColumn<random_board_shape>("shape");
+        random_board_shape many_nets;
+        many_nets.footprints = 60;
+        many_nets.nets = 25;
+        QTest::newRow("many nets") << many_nets;
+        // Pads a few grid steps apart on a small board: equal distances everywhere.
+        random_board_shape ties;
+        ties.footprints = 60;
+        ties.grid = 5000;
+        ties.extent = 8;
+        ties.nets = 3;
+        QTest::newRow("ties on a coarse grid") << ties;
+        random_board_shape huge;
+        huge.footprints = 250;
+        huge.nets = 8;
+        huge.huge_net_percent = 70;
+        huge.tracks = 120;
+        huge.extent = 60;
+        QTest::newRow("one huge net") << huge;
+        // Distances too large to square in 64 bits all count as one: among them the
+        // first pair in list order wins. No tracks, whose clearance tests would not
+        // survive such coordinates.
+        random_board_shape beyond;
+        beyond.footprints = 40;
+        beyond.nets = 3;
+        beyond.grid = 50000000;
+        beyond.tracks = beyond.vias = beyond.shapes = 0;
+        QTest::newRow("beyond the scene") << beyond;
+    }
+
+    // The whole rebuild, islands numbered from real copper, against the rules worked
+    // out plainly: the same islands and the same lines in the same order.
+    void the_same_lines_as_the_plain_rebuild_on_random_boards()
+    {
+        QFETCH(random_board_shape, shape);
+        int lines = 0;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            test_window w;
+            board b;
+            board_view = b.view;
+            myComponent part;
+            std::mt19937 random(seed);
+            fill_random_board(b, shape, random, &part);
+            w->rebuild_board_nets();
+            w->rebuild_ratsnest();
+            const QVector<ratsnest_line> got = ratsnest;
+            const connectivity_state numbered = connectivity_of(b.view);
+            reference_copper_islands();
+            QCOMPARE(connectivity_of(b.view), numbered);
+            const QString difference = ratsnest_difference(got, reference_ratsnest());
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(difference)));
+            lines += got.size();
+            board_view = nullptr;
+        }
+        QVERIFY(lines > 12);
+    }
+
+    // A net of 40,000 pads took seconds when every step compared every remaining pad
+    // with every tree pad: four times the pads take about four times as long.
+    void a_huge_net_is_joined_in_time_that_grows_with_its_pads()
+    {
+        QList<qint64> times;
+        for (const int side : {50, 100}) {
+            board b;
+            // Pads in pairs joined by a track, one island each, on a square grid.
+            for (int i = 0; i < side * side; ++i) {
+                const int x = (i % side) * 20000, y = (i / side) * 20000;
+                b.join(b.pad_at(x, y, 1), b.pad_at(x, y + 10000, 1));
+            }
+            b.bound();
+            number_copper_islands();
+            // The best of three: a busy machine only ever makes a run slower.
+            qint64 best = -1;
+            for (int run = 0; run < 3; ++run) {
+                ratsnest.clear();
+                QElapsedTimer clock;
+                clock.start();
+                compute_net_ratsnest(1);
+                const qint64 elapsed = clock.elapsed();
+                if (best < 0 || elapsed < best) best = elapsed;
+                QCOMPARE(ratsnest.size(), side * side - 1);
+            }
+            times << best;
+        }
+        // Generous: quadratic growth would give 16 times.
+        QVERIFY2(times[1] < 8 * times[0] + 50,
+                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
     }
 
     void removing_one_net_keeps_the_order()

@@ -16,6 +16,7 @@
 #include "app/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "files/encodings.h"
 #include "model/scene.h"
 #include "outputs/output_options.h"
 #include "outputs/win_gerber.h"
@@ -23,12 +24,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ostrel_test;
@@ -213,36 +217,116 @@ private slots:
         QVERIFY(board.files().isEmpty());
     }
 
-    // A file that can't be written, or whose sizes the format can't hold, is reported
-    // (parent the main window) and the other files are still written; the dialog closes.
+    // A set that can't be made whole changes nothing: a file whose sizes the format
+    // can't hold, or a folder that does not exist, gives one message (parent the main
+    // window), not one per layer, and no file is written; the dialog closes.
     void files_it_cannot_write()
     {
-        gerber_board board({LAYER_SILK_TOP, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM});
+        const QList<int> layers{LAYER_SILK_TOP, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM};
+        {
+            gerber_board board(layers);
+            document_fixture d(board.view, board.view->scene);
+            d.pad(nullptr, d.node(0, 0), 2, 10000000, 6000, 0, 7, 7, PAD_RECTANGLE);
+            d.wire(d.node(0, 0), d.node(50000, 0), LAYER_SILK_TOP, 1000);
+            message_recorder messages;
+            win_gerber dialog(board.window.window, modal_dialog_flags, 0);
+            dialog.accept();
+            QVERIFY(accepted(dialog));
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().parent, board.window.window);
+            QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
+            QVERIFY2(messages.last().text.startsWith(
+                         QStringLiteral("Cannot write file %1:\n").arg(board.path("demo_CopperTop.gbr"))),
+                     qPrintable(messages.last().text));
+            QVERIFY(board.files().isEmpty());
+        }
+        {
+            gerber_board board(layers);
+            message_recorder messages;
+            win_gerber elsewhere(board.window.window, modal_dialog_flags, 0);
+            elsewhere.options->directory_edit->setText(board.path("no such folder"));
+            elsewhere.accept();
+            QVERIFY(accepted(elsewhere));
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().parent, board.window.window);
+            const QString prefix =
+                QStringLiteral("Cannot write file %1:\n").arg(board.path("no such folder/demo_SilkTop.gbr"));
+            QVERIFY2(messages.last().text.startsWith(prefix) && messages.last().text.size() > prefix.size(),
+                     qPrintable(messages.last().text));
+            QVERIFY(board.files().isEmpty());
+            QVERIFY(!QFileInfo::exists(board.path("no such folder")));
+        }
+    }
+
+    // A set whose fourth layer can't be written, on a disk that fills at that layer or
+    // with a folder standing where its file goes: the three layers before it are not
+    // replaced either. Every old file stays byte for byte, nothing is left beside them,
+    // and one message names the layer that failed.
+    void a_set_is_written_whole_or_not_at_all_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("disk full at the fourth layer") << true;
+        QTest::newRow("a folder in the fourth layer's place") << false;
+    }
+    void a_set_is_written_whole_or_not_at_all()
+    {
+        QFETCH(bool, full);
+        const QList<int> layers{LAYER_BOARD, LAYER_SILK_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP,
+                                LAYER_COPPER_BOTTOM};
+        gerber_board board(layers);
         document_fixture d(board.view, board.view->scene);
-        d.pad(nullptr, d.node(0, 0), 2, 10000000, 6000, 0, 7, 7, PAD_RECTANGLE);
+        // The fourth layer's file is many times larger than any other.
+        for (int k = 0; k < 400; ++k)
+            d.wire(d.node(0, 1000 * k), d.node(50000, 1000 * k), LAYER_COPPER_TOP, 1500);
         d.wire(d.node(0, 0), d.node(50000, 0), LAYER_SILK_TOP, 1000);
+
+        QMap<QString, QByteArray> old_files;
+        qint64 largest_other = 0, fourth_size = 0;
+        for (int layer : layers) {
+            const QString name = QStringLiteral("demo_%1.gbr").arg(layer_key_name(layer));
+            gerber_writer writer(active_scene, 0, false);
+            QByteArray text;
+            QVERIFY(writer.write_layer(text, layer));
+            if (layer == LAYER_COPPER_TOP) {
+                fourth_size = text.size();
+                if (!full) {
+                    QVERIFY(QDir().mkdir(board.path(name)));
+                    continue;
+                }
+            } else {
+                largest_other = std::max<qint64>(largest_other, text.size());
+            }
+            const QByteArray old = "old " + name.toLatin1() + "\n";
+            QFile file(board.path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            old_files.insert(name, old);
+        }
+        QVERIFY(fourth_size > 2 * largest_other);
+        const QStringList before =
+            QDir(board.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
         message_recorder messages;
         win_gerber dialog(board.window.window, modal_dialog_flags, 0);
-        dialog.accept();
+        {
+            std::unique_ptr<file_size_limit> limit;
+            if (full) {
+                limit = std::make_unique<file_size_limit>(rlim_t((largest_other + fourth_size) / 2));
+                QVERIFY(limit->active());
+            }
+            dialog.accept();
+        }
         QVERIFY(accepted(dialog));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().parent, board.window.window);
-        QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
-        QVERIFY2(messages.last().text.startsWith(
-                     QStringLiteral("Cannot write file %1:\n").arg(board.path("demo_CopperTop.gbr"))),
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.messages.first().text, QStringLiteral("File already exists. Overwrite?"));
+        const QString prefix =
+            QStringLiteral("Cannot write file %1:\n").arg(board.path("demo_CopperTop.gbr"));
+        QVERIFY2(messages.last().text.startsWith(prefix) && messages.last().text.size() > prefix.size(),
                  qPrintable(messages.last().text));
-        QCOMPARE(board.files(), (QStringList{"demo_CopperBottom.gbr", "demo_SilkTop.gbr"}));
-
-        messages.clear();
-        win_gerber elsewhere(board.window.window, modal_dialog_flags, 0);
-        elsewhere.options->directory_edit->setText(board.path("no such folder"));
-        elsewhere.accept();
-        QVERIFY(accepted(elsewhere));
-        QCOMPARE(messages.count(), 3);
-        for (const message_request& m : messages.messages)
-            QVERIFY2(
-                m.text.startsWith(QStringLiteral("Cannot write file ") + board.path("no such folder/demo_")),
-                qPrintable(m.text));
+        QCOMPARE(messages.last().parent, board.window.window);
+        for (auto at = old_files.constBegin(); at != old_files.constEnd(); ++at)
+            QVERIFY2(file_bytes(board.path(at.key())) == at.value(), qPrintable(at.key()));
+        QCOMPARE(QDir(board.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 before);
     }
 
     // A disk that fails while an existing file is replaced (full, or an I/O error at the

@@ -14,7 +14,9 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/encodings.h"
+#include "model/netlist.h"
 #include "model/scene.h"
+#include "outputs/gerber_writer.h"
 #include "outputs/output_options.h"
 #include "outputs/win_gerber.h"
 
@@ -236,6 +238,12 @@ QString circle(qint64 diameter)
     return QStringLiteral("C,%1").arg(double(std::max<qint64>(1, diameter / 10)) / 10000.0, 0, 'f', 4);
 }
 
+// A hatch stroke's circle: its width rounded up to 1e-4 inch.
+QString hatch_circle(qint64 diameter)
+{
+    return circle(diameter + 9);
+}
+
 // What the file of a copper layer must hold, from the board itself: each flashed pad
 // and via at its node with an aperture of its size, each rounded rectangle as its
 // stroke, each track from node to node with its pen, each hatch segment of a plane.
@@ -264,8 +272,8 @@ QList<QStringList> expected_copper(int layer)
         } else if (o->type == OBJ_GROUNDPLANE && o->layerfrom == layer) {
             const int widths[] = {o->width, o->width / 2, o->width / 4};
             for (int i = 0; i + 1 < o->lines.size(); i += 2)
-                groups.append({op(circle(widths[o->shape]), 2, o->lines[i]),
-                               op(circle(widths[o->shape]), 1, o->lines[i + 1])});
+                groups.append({op(hatch_circle(widths[o->shape]), 2, o->lines[i]),
+                               op(hatch_circle(widths[o->shape]), 1, o->lines[i + 1])});
         }
     }
     return groups;
@@ -319,35 +327,20 @@ void compare_pictures(const QString& path, int layer, const frame& f, const QStr
     theirs.save(artifact_path(name + QStringLiteral("_gerbv.png")));
     ours.save(artifact_path(name + QStringLiteral("_ostrel.png")));
 
-    // Texts are written with a thinner circle (50 units per font unit) than the pen
-    // they are painted with (1.8 font units): there the written copper only has to lie
-    // within the painted one.
-    QVector<QRect> texts;
-    for (const object_data* o : active_scene->objects())
-        if ((o->type == OBJ_TEXT || o->type == OBJ_IDENT) && o->layerfrom == layer)
-            texts.append(f.matrix().mapRect(QRectF(o->bounds)).toAlignedRect().adjusted(-2, -2, 2, 2));
-    auto in_text = [&texts](int x, int y) {
-        for (const QRect& r : texts)
-            if (r.contains(x, y)) return true;
-        return false;
-    };
     // Where they differ, for people to look at: Ostrel's pixels alone red, gerbv's green.
+    // Texts count like all other copper: they are written with the pen they are painted
+    // with.
     QImage difference(ours.size(), QImage::Format_RGB32);
-    qint64 agree = 0, compared = 0, lit_either = 0, text_outside = 0;
+    qint64 agree = 0, compared = 0, lit_either = 0;
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x) {
             const bool a = lit(ours, x, y), b = lit(theirs, x, y);
             lit_either += a || b;
             difference.setPixel(x, y, a == b ? (a ? 0x808080 : 0) : a ? 0xff0000 : 0x00ff00);
-            if (!in_text(x, y)) {
-                agree += a == b;
-                ++compared;
-            } else if (b && !a && lit_in(ours, QRect(x - 1, y - 1, 3, 3)) == 0) {
-                ++text_outside;
-            }
+            agree += a == b;
+            ++compared;
         }
     difference.save(artifact_path(name + QStringLiteral("_difference.png")));
-    QCOMPARE(text_outside, qint64(0));
     const double share = double(agree) / double(compared);
     qInfo("%s: %.4f of %lld pixels agree, %lld lit", qPrintable(name), share, compared, lit_either);
     QVERIFY2(lit_either > 1000, "the layer shows nearly nothing");
@@ -473,6 +466,68 @@ private slots:
                              QStringLiteral("gerber_example_") + layer_key_name(layer));
         }
         vector_font_dir.clear();
+    }
+
+    // A Full plane is solid copper inside, whatever its pitch: gerbv's picture of pieces
+    // of a filled plane at 20000 dpi (a pixel is 1/200 of the 1e-4 inch step of the
+    // format) shows no slit and no pinhole between the strokes, around the origin, where
+    // the written coordinates change their sign, nor away from it.
+    void a_full_plane_is_solid_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::newRow("grid 1969") << 1969;
+        QTest::newRow("grid 1999") << 1999;
+        QTest::newRow("grid 2501") << 2501;
+    }
+    void a_full_plane_is_solid()
+    {
+        QFETCH(int, grid);
+        document_fixture d(document_fixture::BOARD);
+        netlist.clear();
+        // Net 0 all through: the pad in a corner holds the whole hatch, which avoids
+        // nothing.
+        object_data* plane = d.object(OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM);
+        plane->points = {{-60000, -60000}, {60000, -60000}, {60000, 60000}, {-60000, 60000}};
+        plane->width = grid;
+        plane->penwidth = 1000;
+        plane->shape = PLANE_FULL;
+        plane->update_bounds();
+        d.pad(nullptr, d.node(-50000, 50000), 1, 4000, 4000, 0, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM)
+            ->update_bounds();
+        plane->fill_groundplane();
+        QVERIFY(plane->lines.size() > 100);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plane.gbr"));
+        gerber_writer writer(active_scene, 0, false);
+        QByteArray text;
+        QVERIFY(writer.write_layer(text, LAYER_COPPER_BOTTOM));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+
+        // Pieces of a tenth of an inch, in file inches: the origin in the middle, and
+        // one far from both axes.
+        const frame pieces[] = {{-0.05, -0.05, 0.1, 0.1, 20000}, {0.3, -0.45, 0.1, 0.1, 20000}};
+        for (const frame& f : pieces) {
+            gerbv_result result;
+            const QImage picture = gerbv_picture(path, f, &result);
+            QVERIFY2(result.exit_code == 0 && result.errors.isEmpty(), result.errors.constData());
+            QCOMPARE(picture.size(), QSize(f.columns(), f.rows()));
+            QRect holes;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (!lit(picture, x, y)) holes |= QRect(x, y, 1, 1);
+            const QString name =
+                QStringLiteral("gerber_full_plane_%1_at_%2_%3").arg(grid).arg(f.x0).arg(f.y0);
+            picture.save(artifact_path(name + QStringLiteral(".png")));
+            QVERIFY2(holes.isNull(), qPrintable(QStringLiteral("%1: holes within %2x%3 pixels at %4,%5")
+                                                    .arg(name)
+                                                    .arg(holes.width())
+                                                    .arg(holes.height())
+                                                    .arg(holes.x())
+                                                    .arg(holes.y())));
+        }
     }
 
     // A board with every kind of copper, apart from each other: tracks, pads of every

@@ -12,6 +12,9 @@
 #include "model/scene.h"
 #include "outputs/gerber_writer.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -250,8 +253,8 @@ private slots:
         QCOMPARE(body.count("X003000Y-00500D02*\n"), 1 + filled);
     }
 
-    // Texts and idents in the stroke font: the dots flashed, then the strokes, with a
-    // circle of 50 units per font unit; values are never written.
+    // Texts and idents in the stroke font: the dots flashed, then the strokes, with the
+    // circle of the pen they are painted with; values are never written.
     void texts_in_the_stroke_font()
     {
         test_font font;
@@ -267,31 +270,89 @@ private slots:
             label->textposition = POS_RIGHT;
             label->text_origin = QPoint(10000, 20000);
         }
-        QCOMPARE(body_of(LAYER_SILK_TOP), QByteArray("%ADD10C,0.0050*%\n"
+        QCOMPARE(body_of(LAYER_SILK_TOP), QByteArray("%ADD10C,0.0156*%\n"
                                                      "D10*\n"
                                                      "X001120Y-001700D03*\n"
                                                      "X001000Y-002000D02*\n"
                                                      "X001300Y-001400D01*\n"));
     }
 
-    // A ground plane writes the hatch it holds, with the line width of its style; an
-    // unpaired last entry and the outline are not written.
+    // A text's circle is the pen the painter strokes it with: painted at 1e-4 inch per
+    // pixel, the pen is as many pixels wide as the circle has units of 1e-4 inch.
+    void texts_are_written_with_the_painters_pen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("aperture");
+        QTest::newRow("text 8") << int(OBJ_TEXT) << 8 << false << "C,0.0086";
+        QTest::newRow("text 8 bold") << int(OBJ_TEXT) << 8 << true << "C,0.0124";
+        QTest::newRow("text 15") << int(OBJ_TEXT) << 15 << false << "C,0.0162";
+        QTest::newRow("ident 10 bold") << int(OBJ_IDENT) << 10 << true << "C,0.0156";
+        QTest::newRow("ident 127") << int(OBJ_IDENT) << 127 << false << "C,0.1371";
+    }
+    void texts_are_written_with_the_painters_pen()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, height);
+        QFETCH(bool, bold);
+        QFETCH(QString, aperture);
+        test_font font;
+        font.add('H', 10, {{0, 0, 0, -12}, {8, 0, 8, -12}, {0, -6, 8, -6}});
+        document_fixture d(document_fixture::BOARD);
+        myComponent* c = d.component(QStringLiteral("R"), QStringLiteral("H"), QStringLiteral("1k"));
+        object_data* label = d.object(quint8(kind), LAYER_SILK_TOP);
+        if (kind == OBJ_IDENT) c->append_object(label);
+        label->text = QStringLiteral("H");
+        label->font_height = qint8(height);
+        label->bold = bold;
+        label->textposition = POS_RIGHT;
+        label->text_origin = QPoint(10000, 20000);
+
+        gerber_writer writer(active_scene, 0, false);
+        QCOMPARE(writer.aperture_of(label), aperture);
+        QByteArray out;
+        QVERIFY(writer.write_layer(out, LAYER_SILK_TOP));
+        QCOMPARE(writer.aperture_list.texts, QStringList{aperture});
+
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setWorldMatrixEnabled(false);
+        paint_pen.setColor(Qt::white);
+        const QTransform tenth_mil(0.1, 0, 0, 0.1, -800, -1800);
+        label->paint(&painter, &tenth_mil);
+        const int pen = painter.pen().width();
+        painter.end();
+        QVERIFY2(qGray(image.pixel(205, 150)) > 127, "the text was not painted where it was laid out");
+        QCOMPARE(QStringLiteral("C,%1").arg(pen / 10000.0, 0, 'f', 4), aperture);
+    }
+
+    // A ground plane writes the hatch it holds, with the line width of its style rounded
+    // up to 1e-4 inch; an unpaired last entry and the outline are not written.
     void ground_plane_hatch_data()
     {
         QTest::addColumn<int>("style");
+        QTest::addColumn<int>("grid");
         QTest::addColumn<QByteArray>("aperture");
-        QTest::newRow("full") << 0 << QByteArray("C,0.0250");
-        QTest::newRow("medium") << 1 << QByteArray("C,0.0125");
-        QTest::newRow("thin") << 2 << QByteArray("C,0.0062");
+        QTest::newRow("full") << 0 << 2500 << QByteArray("C,0.0250");
+        QTest::newRow("medium") << 1 << 2500 << QByteArray("C,0.0125");
+        QTest::newRow("thin") << 2 << 2500 << QByteArray("C,0.0063");
+        QTest::newRow("full 1969") << 0 << 1969 << QByteArray("C,0.0197");
+        QTest::newRow("medium 1969") << 1 << 1969 << QByteArray("C,0.0099");
+        QTest::newRow("thin 1969") << 2 << 1969 << QByteArray("C,0.0050");
+        QTest::newRow("full 2001") << 0 << 2001 << QByteArray("C,0.0201");
+        QTest::newRow("full 2000") << 0 << 2000 << QByteArray("C,0.0200");
     }
     void ground_plane_hatch()
     {
         QFETCH(int, style);
+        QFETCH(int, grid);
         QFETCH(QByteArray, aperture);
         document_fixture d(document_fixture::BOARD);
         object_data* plane = shape(d, OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM, 1000, 0);
         plane->shape = qint8(style);
-        plane->width = 2500;
+        plane->width = grid;
         plane->points = {{0, 0}, {50000, 0}, {50000, 50000}};
         plane->lines = {{0, 2500}, {40000, 2500}, {2500, 0}, {2500, 30000}, {7000, 7000}};
         QCOMPARE(body_of(LAYER_COPPER_BOTTOM), "%ADD10" + aperture + "*%\nD10*\n" +

@@ -4,6 +4,7 @@
 // chosen; a board lands at its true size, offset and mirrored as asked; paper printing
 // goes through QPrinter's own PDF output when the printer prints to a file; and an
 // export that fails half way leaves every colour and every file as it was.
+#include "support/child_process.h"
 #include "support/dialog_answers.h"
 #include "support/file_dialog_answers.h"
 #include "support/file_size_limit.h"
@@ -11,6 +12,7 @@
 #include "support/message_recorder.h"
 #include "support/pdf_pages.h"
 #include "support/render_compare.h"
+#include "support/system_call_faults.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -38,6 +40,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 
 using namespace ostrel_test;
@@ -644,6 +647,43 @@ private slots:
         QVERIFY(
             missing.boxes.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(nowhere)));
         QCOMPARE(all_colours(), colours);
+    }
+
+    // An export ended by a kill, as the first byte goes into the target's folder or as
+    // what was written there is synced: the older PDF stays byte for byte, and nothing
+    // is left beside it. The export runs in a child process, which the kill ends.
+    void an_interrupted_export_leaves_nothing_behind_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("killed at the first write") << int(KILL_AT_WRITE);
+        QTest::newRow("killed at the sync") << int(KILL_AT_SYNC);
+    }
+    void an_interrupted_export_leaves_nothing_behind()
+    {
+        QFETCH(int, call);
+        const char variable[] = "OSTREL_INTERRUPTED_EXPORT";
+        const QString child_folder = child_value(variable);
+        if (!child_folder.isNull()) {
+            test_window w;
+            open_example(w.window);
+            w->document_tabs->setCurrentIndex(2);
+            const call_interruption interruption(interrupted_call(call), child_folder);
+            export_pdf(w.window, QDir(child_folder).filePath(QStringLiteral("older.pdf")), row_a4,
+                       print_options());
+            QFAIL("the export was not interrupted");
+        }
+        QTemporaryDir parent_folder;
+        const QString older = parent_folder.filePath(QStringLiteral("older.pdf"));
+        const QByteArray older_bytes = "%PDF-1.4 an older export\n%%EOF\n";
+        {
+            QFile file(older);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older_bytes) == older_bytes.size());
+        }
+        const child_outcome child = rerun_in_child(variable, parent_folder.path());
+        QVERIFY2(child.started && !child.exited && child.signal == SIGKILL && !child.timed_out,
+                 qPrintable(child.describe()));
+        QCOMPARE(folder_entries(parent_folder.path()), QStringList{QStringLiteral("older.pdf")});
+        QCOMPARE(file_bytes(older), older_bytes);
     }
 };
 

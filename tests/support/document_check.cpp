@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace ostrel_test {
 
@@ -32,13 +33,6 @@ QString point_text(const QPoint& p)
 QString rect_text(const QRect& r)
 {
     return QStringLiteral("[%1,%2,%3,%4]").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
-}
-
-QString points_text(const QVector<QPoint>& points)
-{
-    QStringList parts;
-    for (const QPoint& p : points) parts << point_text(p);
-    return parts.join(QLatin1Char(' '));
 }
 
 // How a problem names an object: its kind and where it stands in the scene.
@@ -249,6 +243,39 @@ QStringList project_problems()
 
 namespace {
 
+// A dump line built in one buffer, numbers written in place: the long random runs dump
+// every object of a large board several times a step, and a temporary text per field
+// (what arg() makes) costs most of the dump.
+class line_text
+{
+public:
+    explicit line_text(int reserve) { t.reserve(reserve); }
+    line_text& operator<<(const char* s)
+    {
+        t += QLatin1String(s);
+        return *this;
+    }
+    line_text& operator<<(const QString& s)
+    {
+        t += s;
+        return *this;
+    }
+    line_text& operator<<(qint64 v)
+    {
+        char buffer[24];
+        const int n = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v));
+        t += QLatin1String(buffer, n);
+        return *this;
+    }
+    line_text& point(const QPoint& p) { return *this << "(" << qint64(p.x()) << "," << qint64(p.y()) << ")"; }
+    line_text& rect(const QRect& r)
+    {
+        return *this << "[" << qint64(r.left()) << "," << qint64(r.top()) << "," << qint64(r.right()) << ","
+                     << qint64(r.bottom()) << "]";
+    }
+    QString t;
+};
+
 QString object_text(const object_data* o, const dump_options& options)
 {
     const bool selection = options.selection;
@@ -258,37 +285,35 @@ QString object_text(const object_data* o, const dump_options& options)
     const bool placed_by_point = wire || o->type == OBJ_ELLIPSE || o->type == OBJ_RECTANGLE ||
                                  o->type == OBJ_TEXT || o->type == OBJ_IDENT || o->type == OBJ_VALUE ||
                                  o->type == OBJ_PARTPIN;
-    QString t =
-        QStringLiteral("kind=%1 L=%2-%3").arg(int(o->type)).arg(int(o->layerfrom)).arg(int(o->layerto));
-    if (options.unsaved || placed_by_point) t += QStringLiteral(" p1=") + point_text(o->point1);
-    if (options.unsaved || wire) t += QStringLiteral(" p2=") + point_text(o->point2);
-    t += QStringLiteral(" num=%1").arg(o->number);
-    if (options.computed) t += QStringLiteral(" net=%1 island=%2").arg(o->net_id).arg(o->island);
-    if (!o->points.isEmpty()) t += QStringLiteral(" points=") + points_text(o->points);
+    line_text t(320 + o->text.size() + 16 * o->points.size());
+    t << "kind=" << qint64(o->type) << " L=" << qint64(o->layerfrom) << "-" << qint64(o->layerto);
+    if (options.unsaved || placed_by_point) (t << " p1=").point(o->point1);
+    if (options.unsaved || wire) (t << " p2=").point(o->point2);
+    t << " num=" << qint64(o->number);
+    if (options.computed) t << " net=" << qint64(o->net_id) << " island=" << qint64(o->island);
+    if (!o->points.isEmpty()) {
+        t << " points=";
+        for (int i = 0; i < o->points.size(); ++i) {
+            if (i) t << " ";
+            t.point(o->points.at(i));
+        }
+    }
     if (options.computed && !o->lines.isEmpty())
-        t += QStringLiteral(" lines=%1/%2")
-                 .arg(o->lines.size())
-                 .arg(qChecksum(reinterpret_cast<const char*>(o->lines.constData()),
-                                uint(o->lines.size() * sizeof(QPoint))));
-    t += QStringLiteral(" font=%1,%2,%3 pen=%4 shape=%5 size=%6x%7 drill=%8 fill=%9")
-             .arg(int(o->font_height))
-             .arg(int(o->bold))
-             .arg(int(o->italic))
-             .arg(o->penwidth, 0, 'g', 17)
-             .arg(int(o->shape))
-             .arg(o->width)
-             .arg(o->height)
-             .arg(o->drill)
-             .arg(int(o->fillpolygon));
-    t += QStringLiteral(" bounds=%1 text_at=%2 number_at=%3")
-             .arg(rect_text(o->bounds), point_text(o->text_origin), point_text(o->number_origin));
-    // Texts are joined, never put through arg(): a text may hold "%1" itself.
-    t += QStringLiteral(" text=\"") + o->text +
-         QStringLiteral("\" pos=%1 mirror=%2").arg(int(o->textposition)).arg(int(o->textmirror));
-    if (options.computed) t += QStringLiteral(" marked=%1").arg(int(o->marked));
-    t += QStringLiteral(" moving=%1").arg(int(o->moving));
-    if (selection) t += QStringLiteral(" selected=%1").arg(int(o->selected));
-    return t;
+        t << " lines=" << qint64(o->lines.size()) << "/"
+          << qint64(qChecksum(reinterpret_cast<const char*>(o->lines.constData()),
+                              uint(o->lines.size() * sizeof(QPoint))));
+    t << " font=" << qint64(o->font_height) << "," << qint64(o->bold) << "," << qint64(o->italic)
+      << " pen=" << QString::number(o->penwidth, 'g', 17) << " shape=" << qint64(o->shape)
+      << " size=" << qint64(o->width) << "x" << qint64(o->height) << " drill=" << qint64(o->drill)
+      << " fill=" << qint64(o->fillpolygon);
+    (t << " bounds=").rect(o->bounds);
+    (t << " text_at=").point(o->text_origin);
+    (t << " number_at=").point(o->number_origin);
+    t << " text=\"" << o->text << "\" pos=" << qint64(o->textposition) << " mirror=" << qint64(o->textmirror);
+    if (options.computed) t << " marked=" << qint64(o->marked);
+    t << " moving=" << qint64(o->moving);
+    if (selection) t << " selected=" << qint64(o->selected);
+    return t.t;
 }
 
 QString component_key(const myComponent* c, const dump_options& options)
@@ -315,6 +340,22 @@ QHash<const node_data*, int> node_ranks(const myGraphicsView* view, const dump_o
                           : QStringLiteral("none"));
         base.insert(n, b);
     }
+    // What each wire end adds to its node's name but the far node's rank, made once.
+    struct wire_end
+    {
+        QString text;
+        const node_data* far;
+    };
+    QHash<const node_data*, QVector<wire_end>> ends_of;
+    for (const node_data* n : view->nodes) {
+        QVector<wire_end>& ends = ends_of[n];
+        for (const object_data* w : n->wires) {
+            const QString role = QStringLiteral("%1%2").arg(w->node1 == n ? QStringLiteral("1") : QString(),
+                                                            w->node2 == n ? QStringLiteral("2") : QString());
+            ends.append({object_text(w, options) + QStringLiteral(" end=") + role + QStringLiteral(" far="),
+                         w->node1 == n ? w->node2 : w->node1});
+        }
+    }
     QHash<const node_data*, int> rank;
     int classes = 0;
     QHash<const node_data*, QString> label = base;
@@ -329,14 +370,8 @@ QHash<const node_data*, int> node_ranks(const myGraphicsView* view, const dump_o
         classes = distinct.size();
         for (const node_data* n : view->nodes) {
             QStringList ends;
-            for (const object_data* w : n->wires) {
-                const node_data* far = w->node1 == n ? w->node2 : w->node1;
-                const QString role =
-                    QStringLiteral("%1%2").arg(w->node1 == n ? QStringLiteral("1") : QString(),
-                                               w->node2 == n ? QStringLiteral("2") : QString());
-                ends << object_text(w, options) + QStringLiteral(" end=") + role + QStringLiteral(" far=") +
-                            QString::number(rank.value(far, -1));
-            }
+            for (const wire_end& e : ends_of.value(n))
+                ends << e.text + QString::number(rank.value(e.far, -1));
             std::sort(ends.begin(), ends.end());
             label.insert(n, base.value(n) + QStringLiteral(" wires{") + ends.join(QStringLiteral("; ")) +
                                 QLatin1Char('}'));
@@ -361,17 +396,35 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     for (const object_data* t : view->title_texts)
         if (t) out << QStringLiteral("title \"") + t->text + QLatin1Char('"');
 
-    const QHash<const node_data*, int> rank = node_ranks(view, options);
+    QHash<const node_data*, int> rank;
+    if (options.list_order)
+        for (int i = 0; i < view->nodes.size(); ++i) rank.insert(view->nodes.at(i), i);
+    else
+        rank = node_ranks(view, options);
     const auto node_ref = [&rank](const node_data* n) {
         if (!n) return QStringLiteral("none");
         const int r = rank.value(n, -1);
         return r >= 0 ? QStringLiteral("node%1").arg(r)
                       : QStringLiteral("unlisted%1").arg(point_text(n->point));
     };
-    const auto with_refs = [&](const object_data* o) {
-        return object_text(o, options) + QStringLiteral(" n1=") + node_ref(o->node1) +
-               QStringLiteral(" n2=") + node_ref(o->node2) + QStringLiteral(" owner=") +
-               component_key(o->owner, options);
+    // An object's text is the same wherever the dump names it (in the scene, in its
+    // component, in its nodes' lists): made once.
+    QHash<const myComponent*, QString> keys;
+    QHash<const object_data*, QString> texts;
+    const auto with_refs = [&](const object_data* o) -> QString {
+        const auto known = texts.constFind(o);
+        if (known != texts.constEnd()) return known.value();
+        auto key = keys.constFind(o->owner);
+        if (key == keys.constEnd()) key = keys.insert(o->owner, component_key(o->owner, options));
+        QString t = object_text(o, options);
+        t += QLatin1String(" n1=");
+        t += node_ref(o->node1);
+        t += QLatin1String(" n2=");
+        t += node_ref(o->node2);
+        t += QLatin1String(" owner=");
+        t += key.value();
+        texts.insert(o, t);
+        return t;
     };
 
     QStringList nodes;
@@ -388,7 +441,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
                           n->terminal ? with_refs(n->terminal) : QStringLiteral("none"),
                           wires.join(QStringLiteral("; ")));
     }
-    std::sort(nodes.begin(), nodes.end());
+    if (!options.list_order) std::sort(nodes.begin(), nodes.end());
     out << QStringLiteral("nodes %1").arg(nodes.size());
     out += nodes;
 
@@ -420,7 +473,7 @@ QString document_dump(const myGraphicsView* view, const dump_options& options)
     };
     QStringList components;
     for (const myComponent* c : view->components) components << component_text(c);
-    std::sort(components.begin(), components.end());
+    if (!options.list_order) std::sort(components.begin(), components.end());
     out << QStringLiteral("components %1").arg(components.size());
     out += components;
     if (view->library_component)

@@ -56,10 +56,15 @@ struct dump_options
     // node, lines, polygons and ground planes keep a list of points), and the gate
     // number of a part of one gate.
     bool unsaved = true;
+    // Nodes named by their place in the node list, nodes and components in list order:
+    // for a document compared with itself later in its own history, where an undo puts
+    // every record back in its place (and the files keep that order too). Much cheaper
+    // on a large document than the names made from what stands on each node.
+    bool list_order = false;
 };
 // The document as text, the same for two documents that hold the same records linked
-// the same way, whatever the order of the node and component lists (an undo may put a
-// record back elsewhere in them; the files do not care) and whatever the addresses.
+// the same way, whatever the order of the node and component lists (unless list_order
+// asks for it) and whatever the addresses.
 QString document_dump(const myGraphicsView* view, const dump_options& options = dump_options());
 
 // Where two dumps part: the first line that differs, both ways; empty when they agree.

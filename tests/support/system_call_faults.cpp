@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/syscall.h>
@@ -14,7 +15,8 @@
 
 namespace {
 
-std::atomic<int> armed_call{-1}; // a failing_call, or -1 when nothing fails
+std::atomic<int> armed_call{-1};      // a failing_call, or -1 when nothing fails
+std::atomic<int> armed_interrupt{-1}; // an interrupted_call, or -1 when nothing is killed
 std::atomic<int> failure_count{0};
 char folder_prefix[PATH_MAX + 2] = {}; // the canonical folder followed by '/'
 
@@ -38,8 +40,14 @@ bool fails(ostrel_test::failing_call call, int fd)
     return true;
 }
 
+void end_if_interrupted(ostrel_test::interrupted_call call, int fd)
+{
+    if (armed_interrupt.load() == call && in_armed_folder(fd)) kill(getpid(), SIGKILL);
+}
+
 int sync_call(long number, int fd)
 {
+    end_if_interrupted(ostrel_test::KILL_AT_SYNC, fd);
     if (fails(ostrel_test::FAIL_SYNC, fd)) {
         errno = EIO;
         return -1;
@@ -57,6 +65,12 @@ extern "C" int fdatasync(int fd)
 extern "C" int fsync(int fd)
 {
     return sync_call(SYS_fsync, fd);
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    end_if_interrupted(ostrel_test::KILL_AT_WRITE, fd);
+    return ssize_t(syscall(SYS_write, fd, data, size));
 }
 
 extern "C" int close(int fd)
@@ -82,6 +96,18 @@ system_call_fault::system_call_fault(failing_call call, const QString& folder)
 system_call_fault::~system_call_fault()
 {
     armed_call = -1;
+}
+
+call_interruption::call_interruption(interrupted_call call, const QString& folder)
+{
+    const QByteArray canonical = QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
+    std::strncpy(folder_prefix, canonical.constData(), sizeof folder_prefix - 1);
+    armed_interrupt = call;
+}
+
+call_interruption::~call_interruption()
+{
+    armed_interrupt = -1;
 }
 
 int system_call_fault::failures() const

@@ -4,9 +4,10 @@
 //
 // system_call_fault makes fdatasync and fsync, or close, fail with EIO for every
 // descriptor of a file inside one folder (close still releases the descriptor, as
-// Linux does). The functions are defined in this test support library and so replace
-// the C library's for the whole test executable, Qt's own calls included; every other
-// call passes straight on to the system.
+// Linux does); call_interruption ends the process at a write or a sync there. The
+// functions (fdatasync, fsync, close, write) are defined in this test support library
+// and so replace the C library's for the whole test executable, Qt's own calls
+// included; every other call passes straight on to the system.
 #pragma once
 
 #include "support/file_size_limit.h"
@@ -26,6 +27,20 @@ public:
     system_call_fault& operator=(const system_call_fault&) = delete;
     // How many calls have failed so far.
     int failures() const;
+};
+
+// A save interrupted as by a kill or a crash: while alive, the process ends at once by
+// SIGKILL at the first write into, or the first sync of, a file inside the folder. For
+// a child process (support/child_process.h) whose end the test looks at from outside.
+enum interrupted_call { KILL_AT_WRITE, KILL_AT_SYNC };
+
+class call_interruption
+{
+public:
+    call_interruption(interrupted_call call, const QString& folder);
+    ~call_interruption();
+    call_interruption(const call_interruption&) = delete;
+    call_interruption& operator=(const call_interruption&) = delete;
 };
 
 } // namespace ostrel_test

@@ -3,6 +3,7 @@
 //   ostrel-xml unpack FILE     prints the XML of a project, symbol or footprint file
 //   ostrel-xml pack IN OUT     writes the XML text IN as the compressed file OUT
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.
+#include "app/process_start.h"
 #include "files/atomic_save.h"
 #include "files/container.h"
 
@@ -59,6 +60,7 @@ int pack(const QString& in_path, const QString& out_path)
 
 int main(int argc, char** argv)
 {
+    prepare_program_process();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("unpack")) return unpack(args.at(2));

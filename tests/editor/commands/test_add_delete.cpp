@@ -498,6 +498,100 @@ private slots:
         QCOMPARE(live_now(), before);
     }
 
+    // Every gate of a part goes, then its footprint, and they come back in the same
+    // order, the footprint last: it links the last gate of its part in sheet order and,
+    // on a sheet, in list order (not the order the gates were made in), and every gate
+    // links it. A part beside it on the same documents keeps its own links.
+    void a_footprint_back_links_the_last_gate_in_sheet_and_list_order()
+    {
+        const live_counts before = live_now();
+        {
+            document_fixture sheet_a(document_fixture::SHEET);
+            myComponent* first =
+                sheet_a.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+            document_fixture sheet_b(document_fixture::SHEET);
+            myComponent* made_first =
+                sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+            myComponent* other =
+                sheet_b.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            myComponent* made_last =
+                sheet_b.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+            // Listed before the gate made first.
+            sheet_b.view->components.move(sheet_b.view->components.indexOf(made_last), 0);
+            first->idstamp = made_first->idstamp = made_last->idstamp = 6;
+            other->idstamp = 7;
+            document_fixture board(document_fixture::BOARD);
+            myComponent* footprint =
+                board.component(QStringLiteral("U"), QStringLiteral("U1"), QStringLiteral("7400"));
+            myComponent* resistor =
+                board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+            footprint->idstamp = 6;
+            resistor->idstamp = 7;
+            board.pad(footprint, board.node(0, 0), 1, 5000, 5000, 2000);
+            board.pad(resistor, board.node(20000, 0), 1, 5000, 5000, 2000);
+            ostrel_test::registered_documents project({sheet_a.view, sheet_b.view, board.view});
+            for (myComponent* g : {first, made_first, made_last}) g->link = footprint;
+            footprint->link = first;
+            other->link = resistor;
+            resistor->link = other;
+
+            ostrel_test::select_objects(sheet_b.view, {}, {made_first, made_last});
+            push(sheet_b.view, new delete_selection);
+            ostrel_test::select_objects(sheet_a.view, {}, {first});
+            push(sheet_a.view, new delete_selection);
+            QVERIFY(!footprint->link);
+            ostrel_test::select_objects(board.view, {}, {footprint});
+            ostrel_test::collect_selected_nodes(board.view);
+            push(board.view, new delete_selection);
+            ostrel_test::undo_step(sheet_b.view);
+            ostrel_test::undo_step(sheet_a.view);
+            for (myComponent* g : {first, made_first, made_last}) QVERIFY(!g->link);
+            CHECK_PROJECT();
+            ostrel_test::undo_step(board.view);
+            for (myComponent* g : {first, made_first, made_last}) QCOMPARE(g->link, footprint);
+            QCOMPARE(footprint->link, made_first);
+            QCOMPARE(other->link, resistor);
+            QCOMPARE(resistor->link, other);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // Between two steps the documents may change outside the commands (a file read, a
+    // part renumbered by hand): the next step's links are found in the documents as they
+    // are then, not as the steps before saw them.
+    void links_follow_a_part_renumbered_between_two_steps()
+    {
+        const live_counts before = live_now();
+        {
+            linked_resistor fixture(3, 5, 2);
+            auto& [sheet, gate, board, footprint, n1, n2, project] = fixture;
+            myComponent* other =
+                board.component(QStringLiteral("R"), QStringLiteral("R7"), QStringLiteral("1k"));
+            other->idstamp = -7;
+            // The gate goes, then the footprint; the gate comes back without it.
+            ostrel_test::select_objects(sheet.view, {}, {gate});
+            push(sheet.view, new delete_selection);
+            ostrel_test::select_objects(board.view, {}, {footprint});
+            ostrel_test::collect_selected_nodes(board.view);
+            push(board.view, new delete_selection);
+            ostrel_test::undo_step(sheet.view);
+            QVERIFY(!gate->link);
+            // Two steps on the board that look for links, the part renumbered after them.
+            ostrel_test::select_objects(board.view, {}, {other});
+            push(board.view, new delete_selection);
+            ostrel_test::undo_step(board.view);
+            gate->idstamp = footprint->idstamp = 9;
+            ostrel_test::undo_step(board.view);
+            QCOMPARE(gate->link, footprint);
+            QCOMPARE(footprint->link, gate);
+            QCOMPARE(n1->net_id, 3);
+            QCOMPARE(n2->net_id, 5);
+            CHECK_PROJECT();
+        }
+        QCOMPARE(live_now(), before);
+    }
+
     // The board's net rebuild clears the pads of a footprint without a gate; undoing the
     // gate's deletion must find the nets still there to give back.
     void deleting_a_gate_takes_its_footprints_pad_nets_undoably()
