@@ -7,9 +7,11 @@
 // Board, so the board outline lies on top of everything.
 //
 // Speed: a large board holds tens of thousands of records scattered in memory, and a
-// close view shows a few hundred of them. Each pass therefore walks the object list and
-// the node list once, keeping what lies on screen (by layer, the selected objects, the
-// terminals), and every later step of the pass works on those short lists.
+// close view shows a few hundred of them. Each pass therefore first makes the short
+// lists of what lies on screen (by layer, the selected objects, the terminals), and
+// every later step of the pass works on those. A view of a small part of the document
+// takes them from the scene's spatial index without reading the other records; a view
+// of most of it walks the object list and the node list once.
 #include "model/scene.h"
 
 #include "app/globals.h"
