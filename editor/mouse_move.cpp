@@ -228,14 +228,23 @@ void place_ruler_label(myGraphicsView* v, const QPoint& mouse)
 
 void move_selection_drag(myGraphicsView* v)
 {
+    const QPoint from = move_offset;
     move_offset = v->grid_round(cursor_point.x - anchor_point.x, cursor_point.y - anchor_point.y);
     win_main* w = main_window;
+    bool detached = false;
     if (!move_offset.isNull() && !drag_mode && w && !w->move_detached) {
         // Move Mode: the selection is cut loose once, inside the macro that the release
         // closes with the move.
         v->view_detach_for_move();
+        detached = true;
     }
-    repaint(v);
+    // The first step away from the press hides the junction dots of the moving nodes
+    // and a detach takes tracks out: the whole view. Later steps change only where the
+    // moving objects were and are.
+    if (from.isNull() || detached)
+        repaint(v);
+    else
+        v->viewport()->update(v->view_drag_step_region(from));
     v->viewport()->setCursor(Qt::SizeAllCursor);
 }
 

@@ -10,9 +10,12 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/ratsnest.h"
 #include "model/scene.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,7 @@ bool node_goes_along(const node_data* node)
 void myGraphicsView::view_set_moving(char letter)
 {
     for (node_data* n : qAsConst(nodes)) n->moving = 0;
+    moving_objects.clear();
     if (letter == 'R') {
         move_offset = QPoint(0, 0);
         if (scene)
@@ -50,7 +54,10 @@ void myGraphicsView::view_set_moving(char letter)
     }
     if (letter != 'D' && letter != 'M') return;
     if (scene)
-        for (object_data* o : scene->objects()) o->moving = o->selected;
+        for (object_data* o : scene->objects()) {
+            o->moving = o->selected;
+            if (o->moving) moving_objects.append(o);
+        }
     // Move Mode is flagged as Drag Mode is: the drawing shows exactly what the commit
     // will move. What makes a Move differ, the detach, has happened or happens at the
     // first step away from the press, which flags again.
@@ -59,7 +66,75 @@ void myGraphicsView::view_set_moving(char letter)
     // Wires at a moving node are drawn stretched to its moved point.
     for (node_data* n : selected)
         if (n->moving)
-            for (object_data* w : n->wires) w->moving = 1;
+            for (object_data* w : n->wires)
+                if (!w->moving) {
+                    w->moving = 1;
+                    moving_objects.append(w);
+                }
+}
+
+namespace {
+
+// Pixels around what an object draws that its box may leave out: the outline of a box
+// one pixel past its last column, the rounding of the mapping, the diagonal correction.
+constexpr int drag_reach_pixels = 4;
+// More rectangles than this make the region its bounding rectangle: a region of
+// thousands of rectangles costs more to build and to clip by than it saves.
+constexpr int drag_region_rects = 64;
+
+// Where the object draws while dragged by the offset: a wire with one end staying
+// behind stretches between its box and the shifted box.
+QRect drawn_at(const object_data* o, QPoint offset)
+{
+    const QRect& b = o->bounds;
+    if (b.isNull()) return QRect();
+    const QRect shifted = b.translated(offset);
+    const bool stretched =
+        o->type == OBJ_WIRE && !(o->node1 && o->node1->moving && o->node2 && o->node2->moving);
+    return stretched ? b.united(shifted) : shifted;
+}
+
+QPoint dragged_point(const node_data* n, QPoint offset)
+{
+    return n->moving ? n->point + offset : n->point;
+}
+
+} // namespace
+
+QRegion myGraphicsView::view_drag_step_region(QPoint from) const
+{
+    const QTransform to_pixels = viewportTransform();
+    QVector<QRect> rects;
+    auto add = [&](const QRect& scene_rect) {
+        if (scene_rect.isNull()) return;
+        rects.append(
+            to_pixels.mapRect(QRectF(scene_rect))
+                .toAlignedRect()
+                .adjusted(-drag_reach_pixels, -drag_reach_pixels, drag_reach_pixels, drag_reach_pixels));
+    };
+    for (const object_data* o : moving_objects) {
+        add(drawn_at(o, from));
+        add(drawn_at(o, move_offset));
+    }
+    if (!is_schematic && file_type == FILE_PROJECT)
+        for (const ratsnest_line& line : ratsnest) {
+            if (!line.from || !line.to || !(line.from->moving || line.to->moving)) continue;
+            for (QPoint offset : {from, move_offset}) {
+                const QPoint a = dragged_point(line.from, offset), b = dragged_point(line.to, offset);
+                add(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+            }
+        }
+    const QRect all = viewport()->rect();
+    QRegion region;
+    if (rects.size() > drag_region_rects) {
+        QRect box;
+        for (const QRect& r : qAsConst(rects)) box |= r;
+        region = QRegion(box & all);
+    } else {
+        for (const QRect& r : qAsConst(rects)) region += r & all;
+    }
+    return region;
 }
 
 void myGraphicsView::view_commit_move(char letter)

@@ -158,6 +158,7 @@ void myGraphicsView::view_reset_moving_flags()
     if (scene)
         for (object_data* o : scene->objects()) o->moving = 0;
     for (node_data* n : nodes) n->moving = 0;
+    moving_objects.clear();
 }
 
 void myGraphicsView::view_clear_edit_targets()

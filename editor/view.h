@@ -13,8 +13,10 @@
 #include <QGraphicsView>
 #include <QIcon>
 #include <QList>
+#include <QRegion>
 #include <QString>
 #include <QUndoStack>
+#include <QVector>
 
 class QLabel;
 class QMouseEvent;
@@ -156,6 +158,12 @@ public:
     // The moving flags for a drag ('D'), a move ('M'), or all cleared with move_offset
     // ('R', which also closes a Move macro left open).
     void view_set_moving(char letter);
+    // What view_set_moving last flagged, for the repaint of a drag step.
+    QVector<object_data*> moving_objects;
+    // The viewport pixels that a drag step from the offset `from` to move_offset changes:
+    // where the moving objects, and the ratsnest lines that end at moving nodes, were
+    // drawn and are drawn now, a few pixels wider for the rounding of what they draw.
+    QRegion view_drag_step_region(QPoint from) const;
     // Pushes what applies move_offset to the selection: in a "Drag" macro ('D'), or in
     // the "Move" macro of the detach, else one of its own ('M').
     void view_commit_move(char letter);

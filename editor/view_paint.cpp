@@ -32,6 +32,9 @@ constexpr double symbol_grid_step = 10000.0;
 constexpr double min_dot_spacing = 10.0;
 // Wider than this many pixels, an edited wire or edge gets grips at its ends.
 constexpr double grip_pen_limit = 20.0;
+// What an object draws may lie this many pixels beyond its box (a box outline's last
+// column, the rounding of the mapping, a diagonal's correction).
+constexpr int exposed_reach_pixels = 4;
 // No viewport needs more columns or rows of dots than this; a guard against a step that
 // a damaged setting made absurd.
 constexpr int max_dot_lines = 100000;
@@ -222,16 +225,33 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
     }
 }
 
-void myGraphicsView::drawForeground(QPainter* painter, const QRectF&)
+void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rect)
 {
     const QTransform matrix = painter->worldTransform();
+    // A repaint of part of the viewport (a drag step, a rubber band) draws the document
+    // only where it is seen: the exposed pixels and the few around them from which an
+    // object's drawing may reach in.
+    QRect exposed_scene;
+    const QRect* exposed = nullptr;
+    const QRect exposed_pixels = matrix.mapRect(exposed_rect).toAlignedRect();
+    if (!exposed_pixels.contains(painter->viewport())) {
+        bool invertible = false;
+        const QTransform back = matrix.inverted(&invertible);
+        if (invertible) {
+            exposed_scene =
+                back.mapRect(QRectF(exposed_pixels.adjusted(-exposed_reach_pixels, -exposed_reach_pixels,
+                                                            exposed_reach_pixels, exposed_reach_pixels)))
+                    .toAlignedRect();
+            exposed = &exposed_scene;
+        }
+    }
     // The painters read the current document (its layers, tool and nodes): this view's
     // document is the one being painted, whichever is current.
     myGraphicsView* const previous_view = active_view;
     myGraphicsScene* const previous_scene = active_scene;
     active_view = this;
     active_scene = scene;
-    if (scene) scene->draw_document(painter, &matrix);
+    if (scene) scene->draw_document(painter, &matrix, exposed);
     painter->setWorldMatrixEnabled(false);
     if (!is_preview) paint_overlays(painter, &matrix);
     painter->setWorldMatrixEnabled(true);

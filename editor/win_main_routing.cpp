@@ -23,6 +23,7 @@
 #include "model/object_data.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
+#include "model/scene_index.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -98,6 +99,7 @@ bool segment_passes_drc(win_main* window, myGraphicsView* v, object_data* wire)
 {
     if (!realtime_drc) return true;
     wire->bounds = segment_bounds(wire);
+    if (wire->index_link.index) wire->index_link.index->bounds_changed(wire);
     wire->net_id = v->routed_net;
     // Once an error of the connection was accepted, nothing more is asked.
     if (drc_error_accepted) return true;

@@ -15,7 +15,21 @@ class QImage;
 class QPainter;
 class QTransform;
 class myComponent;
+class scene_index;
 struct node_data;
+
+// An object's entry in the spatial index of the scene that lists it (model/scene_index.h).
+// A copy of an object is in no index, and an object destroyed while indexed leaves it.
+struct scene_index_link
+{
+    scene_index* index = nullptr;
+    qint32 slot = -1;
+
+    scene_index_link() = default;
+    scene_index_link(const scene_index_link&) {}
+    scene_index_link& operator=(const scene_index_link&) { return *this; }
+    ~scene_index_link();
+};
 
 // Kinds; the file element of a kind is its name.
 enum object_type : quint8 {
@@ -93,6 +107,7 @@ struct object_data
     quint8 marked = 0;
     quint8 textmirror = 0;
     qint32 selection_slot = -1; // its place in the view's selected_objects (model/selection_list.h)
+    scene_index_link index_link;
 
     OSTREL_COUNT_LIVE(object_data);
 

@@ -13,6 +13,7 @@
 #include "model/component.h"
 #include "model/gates.h"
 #include "model/node_data.h"
+#include "model/scene_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -425,6 +426,7 @@ void object_data::update_bounds()
     default:
         break; // the edge being node-edited and unknown kinds keep their bounds
     }
+    if (index_link.index) index_link.index->bounds_changed(this);
     if (owner) owner->update_bounds();
 }
 

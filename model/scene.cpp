@@ -1,6 +1,9 @@
 #include "model/scene.h"
 
+#include "model/pointer_index.h"
+
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
@@ -30,6 +33,7 @@ const QVector<object_data*>& myGraphicsScene::objects() const
 void myGraphicsScene::insert_object(object_data* object)
 {
     runs_[object->layerfrom].push_back(object);
+    index_.insert(object);
     ++count_;
     flat_valid_ = false;
 }
@@ -48,6 +52,7 @@ int myGraphicsScene::remove_object(object_data* object)
     if (removed == 0)
         for (auto& run : runs_) removed += remove_from(run);
     if (removed) {
+        index_.remove(object, removed);
         count_ -= removed;
         flat_valid_ = false;
     }
@@ -87,6 +92,7 @@ void myGraphicsScene::object_layers_restored(object_data* object, const scene_pl
 void myGraphicsScene::clear_objects()
 {
     // An object inserted twice is deleted once.
+    index_.clear();
     std::vector<object_data*> all;
     all.reserve(size_t(count_));
     for (auto& run : runs_) {
@@ -99,4 +105,30 @@ void myGraphicsScene::clear_objects()
     count_ = 0;
     flat_.clear();
     flat_valid_ = true;
+}
+
+bool myGraphicsScene::objects_meeting(const QRect& r, int limit, QVector<object_data*>& out) const
+{
+    out.clear();
+    static std::vector<object_data*> candidates;
+    candidates.clear();
+    if (!index_.query(r, limit, candidates)) return false;
+    if (candidates.empty()) return true;
+    // The list order from one walk of the pointers of the runs: the records themselves
+    // are read only for the candidates, which the caller tests.
+    // Most records lie outside the span of the candidates' addresses, which two
+    // comparisons tell.
+    const std::less<const object_data*> before;
+    pointer_index<object_data> wanted(int(candidates.size()));
+    const object_data* low = candidates.front();
+    const object_data* high = low;
+    for (object_data* o : candidates) {
+        wanted.insert(o, 1);
+        if (before(o, low)) low = o;
+        if (before(high, o)) high = o;
+    }
+    for (int layer = int(runs_.size()) - 1; layer >= 0; --layer)
+        for (object_data* o : runs_[size_t(layer)])
+            if (!before(o, low) && !before(high, o) && wanted.contains(o)) out.append(o);
+    return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/object_data.h"
+#include "model/scene_index.h"
 
 #include <QGraphicsScene>
 #include <QRect>
@@ -78,6 +79,13 @@ public:
     // was before the change.
     void object_layers_restored(object_data* object, const scene_place& place);
 
+    // The objects whose bounds meet r, in list order (an object listed twice twice),
+    // with those the spatial index offers to every look-up (model/scene_index.h), when
+    // the index holds at most `limit` candidates for r; false otherwise, when walking
+    // the whole list is the cheaper way. Bounds are as the last update_bounds left them.
+    bool objects_meeting(const QRect& r, int limit, QVector<object_data*>& out) const;
+    const scene_index& spatial_index() const { return index_; }
+
     // --- Drawing passes (model/scene_painter.cpp) ---
     // Both passes paint the active view's document with the painter's own world
     // transformation off, every point mapped through the matrix (scene to device pixels).
@@ -85,8 +93,16 @@ public:
     void draw_layer(QPainter* painter, const QTransform* matrix, const QRect& clip, bool skip_selected,
                     quint8 layer);
     // The screen: visible layers, selection and paste buffer; the copper layers
-    // composited when pads are outlines.
-    void draw_document(QPainter* painter, const QTransform* matrix);
+    // composited when pads are outlines. A repaint of part of the view names the scene
+    // area it exposes: what lies wholly farther than a few pixels from it is left out,
+    // for none of its pixels would show.
+    void draw_document(QPainter* painter, const QTransform* matrix, const QRect* exposed = nullptr);
+    // Whether the passes find what they draw through the spatial index; off, they visit
+    // every object, as the reference pictures in the tests are made.
+    static bool painting_uses_index;
+    // Whether an object smaller than a pixel each way is drawn as the one pixel at its
+    // centre on screen; off, it is drawn in full.
+    static bool small_objects_as_dots;
     // A printed page: printable layers in their own colours, solid pads, white holes.
     void draw_print(QPainter* painter, const QTransform* matrix);
 
@@ -95,6 +111,7 @@ private:
     // layer down, so an insertion costs the same wherever it lands.
     std::array<std::vector<object_data*>, 256> runs_;
     int count_ = 0;
+    scene_index index_;
     mutable QVector<object_data*> flat_;
     mutable bool flat_valid_ = true;
 };

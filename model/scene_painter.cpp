@@ -7,9 +7,11 @@
 // Board, so the board outline lies on top of everything.
 //
 // Speed: a large board holds tens of thousands of records scattered in memory, and a
-// close view shows a few hundred of them. Each pass therefore walks the object list and
-// the node list once, keeping what lies on screen (by layer, the selected objects, the
-// terminals), and every later step of the pass works on those short lists.
+// close view shows a few hundred of them. Each pass therefore first makes the short
+// lists of what lies on screen (by layer, the selected objects, the terminals), and
+// every later step of the pass works on those. A view of a small part of the document
+// takes them from the scene's spatial index without reading the other records; a view
+// of most of it walks the object list and the node list once.
 #include "model/scene.h"
 
 #include "app/globals.h"
@@ -23,6 +25,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"
+#include "model/pointer_index.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -168,6 +172,37 @@ bool operation_running()
     return main_window && main_window->operation_in_progress;
 }
 
+// A line or text whose box lies within less than a pixel each way on a screen or image
+// lights a pixel or two,
+// whatever its kind and however many strokes it has: the pixel at its centre shows it as
+// well, at a fraction of the cost. Objects of a pixel or more are drawn as they are.
+bool drawn_as_a_dot(QPainter* painter, const QTransform* matrix, const object_data* o)
+{
+    if (!myGraphicsScene::small_objects_as_dots || o->moving) return false;
+    // Boxes and pads narrower than a pixel are sized to no pixel and draw nothing; a
+    // plane's hatch may reach past its box.
+    switch (o->type) {
+    case OBJ_ELLIPSE:
+    case OBJ_RECTANGLE:
+    case OBJ_PAD:
+    case OBJ_VIA:
+    case OBJ_GROUNDPLANE:
+        return false;
+    default:
+        break;
+    }
+    const QRect& b = o->bounds;
+    if (b.left() > b.right() || b.top() > b.bottom()) return false;
+    if (matrix->type() > QTransform::TxScale || !painter->paintEngine() ||
+        painter->paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    if (double(b.width()) * std::fabs(matrix->m11()) >= 1.0 || double(b.height()) * std::fabs(matrix->m22()) >= 1.0)
+        return false;
+    const QPointF centre = matrix->map(QPointF(QRectF(b).center()));
+    painter->fillRect(QRect(int(std::floor(centre.x())), int(std::floor(centre.y())), 1, 1), paint_pen.color());
+    return true;
+}
+
 // An object of a layer whose colours are set to the layer's: a marked one, while nets
 // are highlighted, is drawn lighter.
 void paint_in_layer_colour(QPainter* painter, const QTransform* matrix, const object_data* o,
@@ -175,11 +210,11 @@ void paint_in_layer_colour(QPainter* painter, const QTransform* matrix, const ob
 {
     if (highlight && o->marked) {
         set_colours(colour.lighter(highlight_factor));
-        o->paint(painter, matrix);
+        if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix);
         set_colours(colour);
-    } else {
-        o->paint(painter, matrix);
+        return;
     }
+    if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix);
 }
 
 struct terminal_at
@@ -260,31 +295,50 @@ const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, cons
     return outside_a_pass;
 }
 
-// Opens the pass: the per-layer index, and the short lists, in one walk of each list.
+// Above this share of the document a look-up in the spatial index costs more than one
+// walk of the whole list.
+constexpr int index_share = 4;
+// A small document goes through the index whatever it shows: the look-up costs nothing
+// there, and the two ways give the same pictures.
+constexpr int small_document = 1024;
+
+// A rectangle and the same one shifted back by the drag offset, as one: what meets it
+// holds every object whose box, or shifted box while it moves, meets the rectangle.
+QRect with_drag_origin(const QRect& r)
+{
+    if (move_offset.isNull() || r.isNull()) return r;
+    auto held = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 2, INT_MAX / 2)); };
+    const qint64 dx = move_offset.x(), dy = move_offset.y();
+    return QRect(QPoint(held(std::min<qint64>(r.left(), r.left() - dx)),
+                        held(std::min<qint64>(r.top(), r.top() - dy))),
+                 QPoint(held(std::max<qint64>(r.right(), r.right() - dx)),
+                        held(std::max<qint64>(r.bottom(), r.bottom() - dy))));
+}
+
+// Opens the pass: the short lists, from the spatial index when the visible part of the
+// document is small, else from one walk of each list. With an exposed area (a repaint of
+// part of the view) an object must also come near it; a ground plane, whose hatch may
+// reach past its box, is kept whenever it is on screen.
 class pass_scope
 {
 public:
     pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip,
-               const QTransform* matrix)
+               const QTransform* matrix, const QRect* exposed = nullptr)
     {
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
         for (auto& list : pass.by_layer) list.clear();
         pass.selected.clear();
-        const QVector<object_data*>& objects = scene->objects();
-        for (int i = 0; i < objects.size(); ++i) {
-            if (i + prefetch_distance < objects.size()) prefetch_box_fields(objects.at(i + prefetch_distance));
-            const object_data* o = objects.at(i);
-            const bool visible = on_screen(o, clip);
-            if (o->selected && visible) pass.selected.append(o);
-            // A layer beyond the table comes only from a damaged record; it has no row.
-            const quint8 layer = o->layerfrom;
-            if (is_terminal_kind(o->type) || layer >= layer_count) continue;
-            if (scene->first_index[layer] < 0) scene->first_index[layer] = i;
-            scene->last_index[layer] = i;
-            if (visible) pass.by_layer[layer].append(o);
+        pass.terminals.clear();
+        clip_ = clip;
+        terminal_clip_ = terminal_clip(clip, matrix);
+        narrow_ = exposed != nullptr;
+        if (narrow_) {
+            near_ = *exposed & clip;
+            terminal_near_ = terminal_clip(near_, matrix);
         }
-        collect_terminals(view, clip, matrix, pass.terminals);
+        if (!(myGraphicsScene::painting_uses_index && view->scene == scene && through_index(scene, view)))
+            walk(scene, view, matrix);
         pass.scene = scene;
         pass.view = view;
         pass.clip = clip;
@@ -298,6 +352,93 @@ public:
     }
     pass_scope(const pass_scope&) = delete;
     pass_scope& operator=(const pass_scope&) = delete;
+
+private:
+    bool shown(const object_data* o) const
+    {
+        if (!on_screen(o, clip_)) return false;
+        return !narrow_ || o->type == OBJ_GROUNDPLANE || on_screen(o, near_);
+    }
+    bool terminal_shown(const object_data* t) const
+    {
+        return terminal_on_screen(t, terminal_clip_) && (!narrow_ || terminal_on_screen(t, terminal_near_));
+    }
+
+    // One object of the list, in list order.
+    void keep(myGraphicsScene* scene, const object_data* o, int i, bool with_index_layers)
+    {
+        const bool visible = shown(o);
+        if (o->selected && visible) pass.selected.append(o);
+        // A layer beyond the table comes only from a damaged record; it has no row.
+        const quint8 layer = o->layerfrom;
+        if (is_terminal_kind(o->type) || layer >= layer_count) return;
+        if (with_index_layers) {
+            if (scene->first_index[layer] < 0) scene->first_index[layer] = i;
+            scene->last_index[layer] = i;
+        }
+        if (visible) pass.by_layer[layer].append(o);
+    }
+
+    void walk(myGraphicsScene* scene, const myGraphicsView* view, const QTransform* matrix)
+    {
+        const QVector<object_data*>& objects = scene->objects();
+        for (int i = 0; i < objects.size(); ++i) {
+            if (i + prefetch_distance < objects.size())
+                prefetch_box_fields(objects.at(i + prefetch_distance));
+            keep(scene, objects.at(i), i, true);
+        }
+        collect_terminals(view, clip_, matrix, pass.terminals);
+        if (narrow_) {
+            int kept = 0;
+            for (const terminal_at& at : pass.terminals)
+                if (terminal_on_screen(at.terminal, terminal_near_)) pass.terminals[kept++] = at;
+            pass.terminals.resize(kept);
+        }
+    }
+
+    // The same lists from the objects the index finds near the visible area: the list
+    // order comes from the scene, the terminals' order from one walk of the node
+    // pointers. The per-layer index is left empty; the layer painters outside a pass
+    // build it themselves.
+    bool through_index(myGraphicsScene* scene, const myGraphicsView* view)
+    {
+        static QVector<object_data*> found;
+        const QRect query = with_drag_origin(narrow_ ? terminal_near_ : terminal_clip_);
+        const int limit = std::max(scene->object_count() / index_share, small_document / index_share);
+        if (!scene->objects_meeting(query, limit, found)) return false;
+        static std::vector<const object_data*> terminals;
+        terminals.clear();
+        for (int i = 0; i < found.size(); ++i) {
+            const object_data* o = found.at(i);
+            keep(scene, o, i, false);
+            if (is_terminal_kind(o->type) && terminal_shown(o)) terminals.push_back(o);
+        }
+        if (terminals.empty()) return true;
+        pointer_index<object_data> shown_terminals(int(terminals.size()));
+        pointer_index<node_data> their_nodes(int(terminals.size()));
+        const std::less<const node_data*> before;
+        const node_data* low = nullptr;
+        const node_data* high = nullptr;
+        for (const object_data* t : terminals) {
+            shown_terminals.insert(t, 1);
+            if (!t->node1) continue;
+            their_nodes.insert(t->node1, 1);
+            if (!low || before(t->node1, low)) low = t->node1;
+            if (!high || before(high, t->node1)) high = t->node1;
+        }
+        if (!low) return true;
+        for (const node_data* n : view->nodes)
+            if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
+                shown_terminals.contains(n->terminal))
+                pass.terminals.append({n, n->terminal});
+        return true;
+    }
+
+    QRect clip_;
+    QRect terminal_clip_;
+    bool narrow_ = false;
+    QRect near_;
+    QRect terminal_near_;
 };
 
 // The pixels of the copper image that an object may draw: its box mapped, grown for
@@ -375,6 +516,7 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         pass_covers(scene, clip) ? &pass.by_layer[layer] : nullptr;
     QVector<const object_data*> walked;
     if (!candidates) {
+        scene->index_layers();
         const QVector<object_data*>& list = scene->objects();
         for (int i = std::max(0, scene->first_index[layer]);
              i <= std::min(int(list.size()) - 1, scene->last_index[layer]); ++i)
@@ -465,6 +607,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
         for (const object_data* o : pass.by_layer[layer]) paint(o);
         return;
     }
+    index_layers();
     const QVector<object_data*>& list = objects();
     const int first = std::max(0, first_index[layer]);
     const int last = std::min(int(list.size()) - 1, last_index[layer]);
@@ -475,12 +618,15 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
     }
 }
 
-void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
+bool myGraphicsScene::painting_uses_index = true;
+bool myGraphicsScene::small_objects_as_dots = true;
+
+void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix, const QRect* exposed)
 {
     myGraphicsView* view = active_view;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, clip, matrix); // also the per-layer index
+    const pass_scope lists(this, view, clip, matrix, exposed);
     aliased(painter);
     if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
     painter->setWorldMatrixEnabled(false);

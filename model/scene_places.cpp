@@ -12,6 +12,7 @@ int myGraphicsScene::take_object(object_data* object)
     for (size_t i = run.size(); i-- > 0;) {
         if (run[i] != object) continue;
         run.erase(run.begin() + std::ptrdiff_t(i));
+        index_.remove(object);
         --count_;
         flat_valid_ = false;
         return int(i);
@@ -29,6 +30,7 @@ void myGraphicsScene::put_object(object_data* object, int place)
         run.push_back(object);
     else
         run.insert(run.begin() + place, object);
+    index_.insert(object);
     ++count_;
     flat_valid_ = false;
 }
@@ -158,6 +160,7 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
             if (!out[j]) run[kept++] = run[j];
         run.resize(kept);
     }
+    for (object_data* o : objects) index_.remove(o);
     count_ -= k;
     flat_valid_ = false;
     return places;
@@ -210,6 +213,7 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
             if (!slot) slot = run[next++];
         run.swap(merged);
     }
+    for (object_data* o : objects) index_.insert(o);
     count_ += k;
     flat_valid_ = false;
 }

@@ -513,3 +513,19 @@ QImage paint_gallery()
     move_offset = move_offset_before;
     return image;
 }
+
+void visit_gallery_documents(
+    const std::function<void(const QString& caption, myGraphicsScene* scene, const QRect& content)>& visit)
+{
+    for (const tile& t : gallery_tiles()) {
+        const quint8 pad_mode_before = pcb_pad_via_filled;
+        if (t.pad_mode >= 0) pcb_pad_via_filled = quint8(t.pad_mode);
+        {
+            gallery_document doc(t.kind);
+            t.build(doc);
+            for (object_data* o : doc.scene->objects()) o->update_bounds();
+            visit(t.caption, doc.scene, content_box(doc));
+        }
+        pcb_pad_via_filled = pad_mode_before;
+    }
+}

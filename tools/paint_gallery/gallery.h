@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
+
 // Tiles in rows of five on a grey ground: the small zoom's panel, the large zoom's
 // panel beside it and the caption below, on the document's background colour.
 namespace gallery_layout {
@@ -24,3 +26,11 @@ constexpr QRect caption(gap, gap + panel_large + gap, tile_width - 2 * gap, capt
 // Builds the documents it needs, paints them and deletes them again; the current
 // document, file type and pad mode are as they were afterwards.
 QImage paint_gallery();
+
+class myGraphicsScene;
+class QString;
+
+// Builds the document of each tile in turn, current and in the tile's pad mode, and
+// hands it with the box of its objects to visit before deleting it again.
+void visit_gallery_documents(
+    const std::function<void(const QString& caption, myGraphicsScene* scene, const QRect& content)>& visit);

@@ -1,0 +1,234 @@
+#include "model/scene_index.h"
+
+#include "model/object_data.h"
+
+#include <algorithm>
+
+namespace {
+
+// A cell is 2^15 units (about a third of an inch) square: a board's footprints touch one
+// or a few, and a close view of a large board a few dozen.
+constexpr int cell_shift = 15;
+// An object across more cells than this in either direction (a board outline, a ground
+// plane, a long line) is kept aside and offered to every query.
+constexpr qint64 wide_span = 8;
+
+inline qint64 cell_of(int v)
+{
+    return qint64(v) >> cell_shift;
+}
+
+inline quint64 cell_key(qint64 cx, qint64 cy)
+{
+    return (quint64(quint32(qint32(cx))) << 32) | quint64(quint32(qint32(cy)));
+}
+
+inline bool meets(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Bounds the grid can file: at least one unit each way, and not too wide.
+bool fits_grid(const QRect& r)
+{
+    if (r.left() > r.right() || r.top() > r.bottom()) return false;
+    return cell_of(r.right()) - cell_of(r.left()) < wide_span &&
+           cell_of(r.bottom()) - cell_of(r.top()) < wide_span;
+}
+
+} // namespace
+
+scene_index_link::~scene_index_link()
+{
+    if (index) index->forget(slot);
+}
+
+scene_index::~scene_index()
+{
+    clear();
+}
+
+scene_index::entry* scene_index::entry_of(const object_data* object)
+{
+    const scene_index_link& link = object->index_link;
+    if (link.index != this || link.slot < 0 || size_t(link.slot) >= entries_.size()) return nullptr;
+    entry& e = entries_[size_t(link.slot)];
+    return e.object == object && e.places > 0 ? &e : nullptr;
+}
+
+void scene_index::insert(object_data* object)
+{
+    if (!object) return;
+    if (entry* e = entry_of(object)) {
+        ++e->places;
+        return;
+    }
+    if (object->index_link.index) {
+        foreign_.push_back(object);
+        return;
+    }
+    int slot;
+    if (!free_slots_.empty()) {
+        slot = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        slot = int(entries_.size());
+        entries_.emplace_back();
+    }
+    entry& e = entries_[size_t(slot)];
+    e.object = object;
+    e.rect = object->bounds;
+    e.places = 1;
+    e.wide_at = -1;
+    object->index_link.index = this;
+    object->index_link.slot = slot;
+    file(slot);
+    ++held_;
+}
+
+void scene_index::remove(object_data* object, int places)
+{
+    if (!object || places <= 0) return;
+    entry* e = entry_of(object);
+    if (!e) {
+        for (int k = 0; k < places; ++k) {
+            const auto at = std::find(foreign_.begin(), foreign_.end(), object);
+            if (at == foreign_.end()) break;
+            foreign_.erase(at);
+        }
+        return;
+    }
+    e->places -= places;
+    if (e->places > 0) return;
+    object->index_link.index = nullptr;
+    object->index_link.slot = -1;
+    forget(int(e - entries_.data()));
+}
+
+void scene_index::forget(int slot)
+{
+    if (slot < 0 || size_t(slot) >= entries_.size() || !entries_[size_t(slot)].object) return;
+    unfile(slot);
+    entry& e = entries_[size_t(slot)];
+    e.object = nullptr;
+    e.places = 0;
+    free_slots_.push_back(slot);
+    --held_;
+}
+
+void scene_index::bounds_changed(object_data* object)
+{
+    entry* e = entry_of(object);
+    if (!e || e->rect == object->bounds) return;
+    const int slot = int(e - entries_.data());
+    unfile(slot);
+    entries_[size_t(slot)].rect = object->bounds;
+    file(slot);
+}
+
+void scene_index::clear()
+{
+    for (entry& e : entries_)
+        if (e.object) {
+            e.object->index_link.index = nullptr;
+            e.object->index_link.slot = -1;
+        }
+    entries_.clear();
+    free_slots_.clear();
+    cells_.clear();
+    wide_.clear();
+    foreign_.clear();
+    held_ = 0;
+}
+
+void scene_index::file(int slot)
+{
+    entry& e = entries_[size_t(slot)];
+    // A ground plane's hatch may reach past its outline by half a hatch pitch: whoever
+    // culls it by a rectangle smaller than the view asks for it always.
+    if (!fits_grid(e.rect) || e.object->type == OBJ_GROUNDPLANE) {
+        e.wide_at = int(wide_.size());
+        wide_.push_back(slot);
+        return;
+    }
+    e.wide_at = -1;
+    for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
+        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy)
+            cells_[cell_key(cx, cy)].push_back({e.rect, slot});
+}
+
+void scene_index::unfile(int slot)
+{
+    entry& e = entries_[size_t(slot)];
+    if (e.wide_at >= 0) {
+        const int moved = wide_.back();
+        wide_[size_t(e.wide_at)] = moved;
+        entries_[size_t(moved)].wide_at = e.wide_at;
+        wide_.pop_back();
+        e.wide_at = -1;
+        return;
+    }
+    for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
+        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy) {
+            const auto found = cells_.find(cell_key(cx, cy));
+            if (found == cells_.end()) continue;
+            std::vector<cell_item>& items = found->second;
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].slot == slot) {
+                    items[i] = items.back();
+                    items.pop_back();
+                    break;
+                }
+            if (items.empty()) cells_.erase(found);
+        }
+}
+
+bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& out) const
+{
+    const size_t start = out.size();
+    if (++query_stamp_ == 0) {
+        for (const entry& e : entries_) e.stamp = 0;
+        query_stamp_ = 1;
+    }
+    const quint32 stamp = query_stamp_;
+    auto take = [&](int slot) {
+        const entry& e = entries_[size_t(slot)];
+        if (e.stamp == stamp) return true;
+        e.stamp = stamp;
+        out.push_back(e.object);
+        return out.size() - start <= size_t(limit);
+    };
+    auto fail = [&] {
+        out.resize(start);
+        return false;
+    };
+    for (int slot : wide_)
+        if (!take(slot)) return fail();
+    for (object_data* o : foreign_) {
+        out.push_back(o);
+        if (out.size() - start > size_t(limit)) return fail();
+    }
+    if (r.left() > r.right() || r.top() > r.bottom()) return true;
+    const qint64 x0 = cell_of(r.left()), x1 = cell_of(r.right());
+    const qint64 y0 = cell_of(r.top()), y1 = cell_of(r.bottom());
+    auto scan = [&](const std::vector<cell_item>& items) {
+        for (const cell_item& item : items)
+            if (meets(item.rect, r) && !take(item.slot)) return false;
+        return true;
+    };
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > qint64(cells_.size())) {
+        // More cells asked for than are filled: walk the filled ones.
+        for (const auto& cell : cells_) {
+            const qint64 cx = qint32(quint32(cell.first >> 32)), cy = qint32(quint32(cell.first));
+            if (cx < x0 || cx > x1 || cy < y0 || cy > y1) continue;
+            if (!scan(cell.second)) return fail();
+        }
+        return true;
+    }
+    for (qint64 cx = x0; cx <= x1; ++cx)
+        for (qint64 cy = y0; cy <= y1; ++cy) {
+            const auto found = cells_.find(cell_key(cx, cy));
+            if (found != cells_.end() && !scan(found->second)) return fail();
+        }
+    return true;
+}

@@ -1,0 +1,72 @@
+// Where a scene's objects lie: a uniform grid over scene units whose cells list the
+// objects whose bounds touch them, so that a view of a small part of a large board finds
+// what it shows without visiting every record. The scene keeps it in step with its list
+// (every insertion and removal) and each object tells it when its bounds change
+// (object_data::update_bounds). The index knows nothing of order or layers: a caller
+// that needs the list order takes the answer through the scene.
+#pragma once
+
+#include <QRect>
+#include <QtGlobal>
+
+#include <unordered_map>
+#include <vector>
+
+struct object_data;
+
+class scene_index
+{
+public:
+    scene_index() = default;
+    ~scene_index();
+    scene_index(const scene_index&) = delete;
+    scene_index& operator=(const scene_index&) = delete;
+
+    // One more place of the object in the scene's list (an object listed twice is
+    // counted twice and leaves the index with its last place).
+    void insert(object_data* object);
+    // That many places fewer; nothing for an object the index does not hold.
+    void remove(object_data* object, int places = 1);
+    // The object's bounds may have changed: it is filed again under them.
+    void bounds_changed(object_data* object);
+    // Everything out, every object unlinked.
+    void clear();
+    // The entry of an object being destroyed while still indexed.
+    void forget(int slot);
+
+    // Appends every held object whose bounds meet r, once each and in no particular
+    // order, together with the objects the grid cannot file (bounds null, inverted or
+    // spanning many cells, objects of another scene's index), which meet every
+    // rectangle. False, with out as it was, when that would be more than `limit`.
+    bool query(const QRect& r, int limit, std::vector<object_data*>& out) const;
+
+    int size() const { return held_; }
+
+private:
+    struct entry
+    {
+        object_data* object = nullptr;
+        QRect rect;       // the bounds it is filed under
+        int places = 0;   // 0: a free slot
+        int wide_at = -1; // its position in wide_, -1 when it is in the grid's cells
+        mutable quint32 stamp = 0;
+    };
+    struct cell_item
+    {
+        QRect rect;
+        int slot;
+    };
+
+    void file(int slot);
+    void unfile(int slot);
+    entry* entry_of(const object_data* object);
+
+    std::vector<entry> entries_;
+    std::vector<int> free_slots_;
+    std::unordered_map<quint64, std::vector<cell_item>> cells_;
+    std::vector<int> wide_; // slots of the objects that meet every query
+    // Objects linked to another index (listed in two scenes): always candidates.
+    std::vector<object_data*> foreign_;
+    mutable quint32 query_stamp_ = 0;
+    int held_ = 0;
+};

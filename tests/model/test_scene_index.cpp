@@ -1,0 +1,513 @@
+// The scene's spatial index and the painting that goes through it: after random moves,
+// turns, deletions, batch takes and puts and their undos the index finds for any
+// rectangle exactly the objects a walk of the list finds, in the list's order; a view
+// painted through the index shows the same pixels as one that visits every object (the
+// example project, a board of 5000 footprints at three zooms); and a drag step repaints
+// only around what moves, leaving the view as a whole repaint leaves it.
+#include "support/document_check.h"
+#include "support/fixtures.h"
+#include "support/mouse_events.h"
+#include "support/random_seed.h"
+#include "support/render_compare.h"
+#include "support/test_main.h"
+
+#include "gallery.h"
+#include "synthetic_board.h"
+
+#include "app/globals.h"
+#include "app/settings_table.h"
+#include "app/tables.h"
+#include "app/win_main.h"
+#include "editor/commands/add_delete.h"
+#include "editor/commands/commands.h"
+#include "editor/commands/move_select.h"
+#include "editor/commands/transform.h"
+#include "editor/editor_state.h"
+#include "editor/selection.h"
+#include "editor/snapping.h"
+#include "editor/view.h"
+#include "files/glyph_files.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/scene.h"
+#include "model/stroke_text.h"
+
+#include <QPaintEvent>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <climits>
+
+using namespace ostrel_test;
+
+namespace {
+
+bool meets(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+bool normal(const QRect& r)
+{
+    return r.left() <= r.right() && r.top() <= r.bottom();
+}
+
+// What a walk of the list finds: the objects whose bounds meet r, in list order.
+QVector<object_data*> scanned(const myGraphicsScene* scene, const QRect& r)
+{
+    QVector<object_data*> found;
+    for (object_data* o : scene->objects())
+        if (normal(o->bounds) && meets(o->bounds, r)) found.append(o);
+    return found;
+}
+
+// The index's answer held to the same rule (it also offers what it cannot file).
+QVector<object_data*> looked_up(const myGraphicsScene* scene, const QRect& r)
+{
+    QVector<object_data*> offered;
+    if (!scene->objects_meeting(r, INT_MAX, offered)) return {};
+    QVector<object_data*> found;
+    for (object_data* o : offered)
+        if (normal(o->bounds) && meets(o->bounds, r)) found.append(o);
+    return found;
+}
+
+// The stroke font of the shipped folder for the test's life.
+struct shipped_font
+{
+    glyph_font font;
+    shipped_font()
+    {
+        load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), font);
+        set_stroke_font(&font);
+    }
+    ~shipped_font()
+    {
+        set_stroke_font(nullptr);
+        qDeleteAll(font);
+    }
+};
+
+// A synthetic board of n footprints in its own scene and view, current while alive.
+struct synthetic
+{
+    myGraphicsScene* scene = nullptr;
+    myGraphicsView* view = nullptr;
+    QRect board;
+    explicit synthetic(int n)
+    {
+        board = open_synthetic_board(n, &scene, &view, nullptr);
+        for (myComponent* c : view->components) c->update_bounds();
+    }
+    ~synthetic()
+    {
+        view->undo_stack.clear();
+        active_view = nullptr;
+        active_scene = nullptr;
+        delete scene;
+        delete view;
+    }
+    // Shown at 800 x 600 pixels with the share of the board's width across the view,
+    // centred on the board.
+    void show_share(double share)
+    {
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        show_view(view);
+        const double s = 800.0 / (share * board.width());
+        view->setTransform(QTransform::fromScale(s, s));
+        view->centerOn(QRectF(board).center());
+    }
+};
+
+// The view as painted through the index or by visiting every object, small objects
+// drawn as dots or in full.
+QImage grabbed(myGraphicsView* view, bool through_index, bool dots = false)
+{
+    myGraphicsScene::painting_uses_index = through_index;
+    myGraphicsScene::small_objects_as_dots = dots;
+    const QImage image = view->viewport()->grab().toImage();
+    myGraphicsScene::painting_uses_index = true;
+    myGraphicsScene::small_objects_as_dots = true;
+    return image;
+}
+
+// Collects the regions of the viewport's paint events.
+struct paint_regions : QObject
+{
+    QVector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) regions.append(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+class test_scene_index : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { reset_program_state(); }
+    void cleanup()
+    {
+        myGraphicsScene::painting_uses_index = true;
+        myGraphicsScene::small_objects_as_dots = true;
+    }
+
+    void the_index_finds_what_a_walk_finds_after_random_edits_and_undos()
+    {
+        const live_counts before = live_now();
+        {
+            test_window w;
+            shipped_font font;
+            synthetic doc(400);
+            const quint32 seed = seed_or_environment(4911);
+            QRandomGenerator random(seed);
+            const QRect& board = doc.board;
+            auto any = [&](int n) { return int(random.bounded(quint32(n))); };
+            auto some_rect = [&] {
+                const int x = board.left() + any(board.width()), y = board.top() + any(board.height());
+                return QRect(x, y, 1 + any(board.width() / 3), 1 + any(board.height() / 3));
+            };
+            QUndoStack& undo = doc.view->undo_stack;
+            for (int step = 0; step < 300; ++step) {
+                QList<myComponent*>& parts = doc.view->components;
+                const int choice = any(9);
+                if (choice == 0 && !parts.isEmpty()) {
+                    undo.push(
+                        new move_comp(any(60001) - 30000, any(60001) - 30000, parts.at(any(parts.size()))));
+                } else if (choice == 1 && !parts.isEmpty()) {
+                    const QPoint c = parts.at(any(parts.size()))->anchorpoint;
+                    undo.push(new rotate_comp(c.x(), c.y(), parts.at(any(parts.size())), quint8(any(2))));
+                } else if (choice == 2 && !doc.view->nodes.isEmpty()) {
+                    undo.push(new connection_move_node(any(20001) - 10000, any(20001) - 10000,
+                                                       doc.view->nodes.at(any(doc.view->nodes.size()))));
+                } else if (choice == 3 && !parts.isEmpty()) {
+                    doc.view->view_deselect_all();
+                    for (int k = 1 + any(12); k > 0; --k) parts.at(any(parts.size()))->set_selected(1);
+                    doc.view->view_collect_selected_nodes();
+                    undo.push(new delete_selection());
+                } else if (choice == 4 && undo.canUndo()) {
+                    for (int k = 1 + any(4); k > 0 && undo.canUndo(); --k) undo.undo();
+                } else if (choice == 5 && undo.canRedo()) {
+                    undo.redo();
+                } else if (choice == 6) {
+                    // Out in one batch and back, as a delete and its undo take them.
+                    QVector<object_data*> batch;
+                    const QVector<object_data*>& all = doc.scene->objects();
+                    for (int k = 9 + any(40); k > 0; --k) {
+                        object_data* o = all.at(any(all.size()));
+                        if (!batch.contains(o)) batch.append(o);
+                    }
+                    const QVector<int> places = doc.scene->take_objects(batch);
+                    QCOMPARE(looked_up(doc.scene, board), scanned(doc.scene, board));
+                    QVector<object_data*> back(batch.rbegin(), batch.rend());
+                    QVector<int> back_places(places.rbegin(), places.rend());
+                    doc.scene->put_objects(back, back_places);
+                } else if (choice == 7) {
+                    // One object changed behind every command's back, then bounded.
+                    const QVector<object_data*>& all = doc.scene->objects();
+                    object_data* o = all.at(any(all.size()));
+                    if (o->type != OBJ_WIRE && o->type != OBJ_PAD && o->type != OBJ_VIA) {
+                        o->move(any(100001) - 50000, any(100001) - 50000);
+                        o->update_bounds();
+                    }
+                } else if (!parts.isEmpty()) {
+                    // One object out and back at its place.
+                    const QVector<object_data*>& all = doc.scene->objects();
+                    object_data* o = all.at(any(all.size()));
+                    const int place = doc.scene->take_object(o);
+                    QVERIFY(!looked_up(doc.scene, board).contains(o));
+                    doc.scene->put_object(o, place);
+                }
+                // Each listed object held once: nothing taken out stays behind.
+                QCOMPARE(doc.scene->spatial_index().size(), doc.scene->object_count());
+                for (int k = 0; k < 4; ++k) {
+                    const QRect r = k == 0 ? board : some_rect();
+                    const QVector<object_data*> expected = scanned(doc.scene, r);
+                    QVERIFY2(looked_up(doc.scene, r) == expected,
+                             qPrintable(QStringLiteral("step %1, %2").arg(step).arg(seed_text(seed))));
+                }
+            }
+            CHECK_DOCUMENT(doc.view);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    void painting_through_the_index_changes_no_pixel_data()
+    {
+        QTest::addColumn<double>("share"); // of the board's width across the view
+        QTest::addColumn<int>("solid");
+        for (int solid : {0, 1}) {
+            const char* mode = solid ? "solid pads" : "outline pads";
+            QTest::addRow("whole board, %s", mode) << 1.05 << solid;
+            QTest::addRow("a third, %s", mode) << 0.33 << solid;
+            QTest::addRow("a tenth, %s", mode) << 0.1 << solid;
+        }
+    }
+    void painting_through_the_index_changes_no_pixel()
+    {
+        QFETCH(double, share);
+        QFETCH(int, solid);
+        shipped_font font;
+        synthetic doc(5000);
+        pcb_pad_via_filled = quint8(solid);
+        // A few selected footprints, drawn in the selection colour over the layers.
+        for (int i = 0; i < doc.view->components.size(); i += 397)
+            doc.view->components.at(i)->set_selected(1);
+        doc.show_share(share);
+        const QImage walked = grabbed(doc.view, false);
+        QVERIFY(lit_pixels(walked) > 1000);
+        OSTREL_COMPARE_IMAGES(grabbed(doc.view, true), walked);
+        // Every object of the board is a pixel or more across in these views: the dots
+        // for smaller ones change nothing.
+        OSTREL_COMPARE_IMAGES(grabbed(doc.view, true, true), walked);
+    }
+
+    void the_example_paints_the_same_through_the_index_data()
+    {
+        QTest::addColumn<int>("solid");
+        QTest::addColumn<double>("zoom"); // of the view after zooming to fit
+        QTest::addRow("outline pads, fitted") << 0 << 1.0;
+        QTest::addRow("solid pads, fitted") << 1 << 1.0;
+        QTest::addRow("outline pads, close") << 0 << 6.0;
+        QTest::addRow("solid pads, close") << 1 << 6.0;
+    }
+    void the_example_paints_the_same_through_the_index()
+    {
+        QFETCH(int, solid);
+        QFETCH(double, zoom);
+        test_window w;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        pcb_pad_via_filled = quint8(solid);
+        int documents = 0;
+        for (myGraphicsView* v : graphic_views) {
+            view_made_active made(v);
+            QRect all;
+            for (const object_data* o : v->scene->objects()) all |= o->bounds;
+            v->view_fit_rect(all.left(), all.top(), all.right(), all.bottom());
+            v->scale(zoom, zoom);
+            const QImage walked = grabbed(v, false);
+            QVERIFY(lit_pixels(walked) > 100);
+            OSTREL_COMPARE_IMAGES(grabbed(v, true), walked);
+            ++documents;
+        }
+        QVERIFY(documents >= 2);
+    }
+
+    void the_gallery_paints_the_same_through_the_index()
+    {
+        shipped_font font;
+        int documents = 0;
+        int lit = 0;
+        visit_gallery_documents([&](const QString& caption, myGraphicsScene* scene, const QRect& content) {
+            ++documents;
+            // The gallery's two zooms, and one that shows a corner of the document.
+            for (double zoom : {0.0025, 0.005, 0.02}) {
+                const QPointF centre = QRectF(content).center();
+                const QTransform m(zoom, 0, 0, zoom, 120 - centre.x() * zoom, 120 - centre.y() * zoom);
+                QImage pictures[2];
+                for (int through_index : {0, 1}) {
+                    myGraphicsScene::painting_uses_index = through_index;
+                    myGraphicsScene::small_objects_as_dots = false;
+                    QImage image(240, 240, QImage::Format_RGB32);
+                    image.fill(QColor(128, 128, 128));
+                    QPainter painter(&image);
+                    scene->draw_document(&painter, &m);
+                    painter.end();
+                    pictures[through_index] = image;
+                }
+                myGraphicsScene::painting_uses_index = true;
+                myGraphicsScene::small_objects_as_dots = true;
+                if (zoom == 0.005) {
+                    int drawn = 0;
+                    for (int y = 0; y < 240; ++y)
+                        for (int x = 0; x < 240; ++x) drawn += pictures[0].pixel(x, y) != qRgb(128, 128, 128);
+                    lit += drawn > 50;
+                }
+                const QString difference = image_difference(pictures[1], pictures[0]);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("%1 at %2: %3").arg(caption).arg(zoom).arg(difference)));
+            }
+        });
+        QVERIFY(documents >= 40);
+        QVERIFY2(lit >= 30, qPrintable(QString::number(lit)));
+    }
+
+    void overlapping_terminals_keep_the_order_of_the_node_list_data()
+    {
+        QTest::addColumn<int>("solid");
+        QTest::addRow("outline pads") << 0;
+        QTest::addRow("solid pads") << 1;
+    }
+    void overlapping_terminals_keep_the_order_of_the_node_list()
+    {
+        QFETCH(int, solid);
+        pcb_pad_via_filled = quint8(solid);
+        document_fixture doc(document_fixture::BOARD);
+        // The pad's node comes first in the node list, the via first in the scene's list:
+        // terminals are drawn in the order of their nodes, so the via covers the pad.
+        node_data* under = doc.node(0, 0);
+        node_data* over = doc.node(3000, 1000);
+        doc.via(over, 8000, 3000);
+        myComponent* part = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
+        doc.pad(part, under, 1, 9000, 7000, 0, LAYER_COPPER_TOP, LAYER_COPPER_TOP, PAD_RECTANGLE);
+        for (object_data* o : doc.scene->objects()) o->update_bounds();
+        show_view(doc.view);
+        doc.view->setTransform(QTransform::fromScale(0.02, 0.02));
+        doc.view->centerOn(1500, 500);
+        const QImage walked = grabbed(doc.view, false);
+        QVERIFY(lit_pixels(walked) > 100);
+        OSTREL_COMPARE_IMAGES(grabbed(doc.view, true), walked);
+    }
+
+    void an_object_smaller_than_a_pixel_is_one_pixel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("pixels"); // that it lights
+        QTest::addRow("text") << int(OBJ_TEXT) << 1;
+        QTest::addRow("track") << int(OBJ_WIRE) << 1;
+        // A box sized to no pixel draws nothing, as in full.
+        QTest::addRow("rectangle") << int(OBJ_RECTANGLE) << 0;
+    }
+    void an_object_smaller_than_a_pixel_is_one_pixel()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, pixels);
+        shipped_font font;
+        document_fixture doc(document_fixture::BOARD);
+        object_data* o = nullptr;
+        if (kind == OBJ_TEXT) {
+            o = doc.text(100000, 50000, QStringLiteral("R17"), LAYER_SILK_TOP, 8);
+        } else if (kind == OBJ_WIRE) {
+            o = doc.wire(doc.node(100000, 50000), doc.node(110000, 52000), LAYER_COPPER_TOP, 1500);
+        } else {
+            o = doc.object(OBJ_RECTANGLE, LAYER_SILK_TOP);
+            o->point1 = QPoint(100000, 50000);
+            o->width = 8000;
+            o->height = 5000;
+            o->penwidth = 500;
+        }
+        o->update_bounds();
+        show_view(doc.view);
+        // The box is 0.9 pixel across its longer side.
+        const double s = 0.9 / std::max(o->bounds.width(), o->bounds.height());
+        doc.view->setTransform(QTransform::fromScale(s, s));
+        doc.view->centerOn(QRectF(o->bounds).center());
+        const QImage dot = grabbed(doc.view, true, true);
+        const QImage full = grabbed(doc.view, true, false);
+        doc.scene->take_object(o);
+        const QImage none = grabbed(doc.view, true, true);
+        doc.scene->insert_object(o);
+
+        int differing = 0;
+        QPoint at;
+        for (int y = 0; y < dot.height(); ++y)
+            for (int x = 0; x < dot.width(); ++x)
+                if (dot.pixel(x, y) != none.pixel(x, y)) {
+                    ++differing;
+                    at = QPoint(x, y);
+                }
+        QCOMPARE(differing, pixels);
+        if (!pixels) {
+            OSTREL_COMPARE_IMAGES(dot, full);
+            return;
+        }
+        const QPointF centre = doc.view->viewportTransform().map(QRectF(o->bounds).center());
+        QVERIFY(std::abs(at.x() - centre.x()) <= 1 && std::abs(at.y() - centre.y()) <= 1);
+        QCOMPARE(QColor(dot.pixel(at)), layer_table[o->layerfrom].colour);
+        // Drawn in full, it lights a pixel or a few.
+        QVERIFY(full != none);
+    }
+
+    void a_drag_step_repaints_only_around_what_moves_data()
+    {
+        QTest::addColumn<int>("mode"); // drag_mode: 1 Drag Mode, 0 Move Mode
+        QTest::addColumn<int>("solid");
+        QTest::addRow("drag mode, outline pads") << 1 << 0;
+        QTest::addRow("drag mode, solid pads") << 1 << 1;
+        QTest::addRow("move mode, outline pads") << 0 << 0;
+    }
+    void a_drag_step_repaints_only_around_what_moves()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, solid);
+        const live_counts before = live_now();
+        {
+            test_window w;
+            shipped_font font;
+            synthetic doc(900);
+            pcb_pad_via_filled = quint8(solid);
+            doc.show_share(0.2);
+            // The three footprints nearest the middle of the view.
+            QList<myComponent*> parts = doc.view->components;
+            const QPoint middle = doc.board.center();
+            std::sort(parts.begin(), parts.end(), [&](const myComponent* a, const myComponent* b) {
+                return (a->anchorpoint - middle).manhattanLength() <
+                       (b->anchorpoint - middle).manhattanLength();
+            });
+            for (int i = 0; i < 3; ++i) parts.at(i)->set_selected(1);
+            // And one beyond the left edge, which the drag brings into sight.
+            const QRectF seen = doc.view->mapToScene(doc.view->viewport()->rect()).boundingRect();
+            for (myComponent* c : parts)
+                if (c->anchorpoint.x() < seen.left() - 12000 && c->anchorpoint.x() > seen.left() - 40000 &&
+                    std::abs(c->anchorpoint.y() - middle.y()) < 20000) {
+                    c->set_selected(1);
+                    break;
+                }
+            doc.view->view_collect_selected_nodes();
+            drag_mode = quint8(mode);
+            doc.view->view_set_mode(TOOL_SELECT);
+
+            const QPoint from = parts.at(0)->anchorpoint + QPoint(-5000, 0); // on its first pad
+            const QPoint press = pixel_of(doc.view, from.x(), from.y());
+            mouse_move(doc.view, press);
+            mouse_press(doc.view, press);
+            QVERIFY(main_window->operation_in_progress);
+            // The first step repaints the whole view; the image is then what is shown.
+            mouse_move(doc.view, press + QPoint(30, 14), Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY(!move_offset.isNull());
+            QImage shown = doc.view->viewport()->grab().toImage();
+
+            paint_regions painted;
+            doc.view->viewport()->installEventFilter(&painted);
+            const QRect all = doc.view->viewport()->rect();
+            for (int step = 2; step <= 12; ++step) {
+                painted.regions.clear();
+                mouse_move(doc.view, press + QPoint(30 * step, 14 * step - (step % 3) * 25), Qt::LeftButton);
+                QApplication::processEvents();
+                QVERIFY2(!painted.regions.isEmpty(), "the step was not painted");
+                for (const QRegion& region : qAsConst(painted.regions)) {
+                    const QRect box = region.boundingRect();
+                    qint64 area = 0;
+                    for (const QRect& r : region) area += qint64(r.width()) * r.height();
+                    QVERIFY2(area * 2 < qint64(all.width()) * all.height(),
+                             qPrintable(QStringLiteral("step %1 repainted %2 pixels").arg(step).arg(area)));
+                    // The region is drawn with its corner at the offset given.
+                    doc.view->viewport()->render(&shown, box.topLeft(), region);
+                }
+                const QImage whole = doc.view->viewport()->grab().toImage();
+                OSTREL_COMPARE_IMAGES(shown, whole);
+                OSTREL_COMPARE_IMAGES(whole, grabbed(doc.view, false));
+            }
+            doc.view->viewport()->removeEventFilter(&painted);
+            const QPoint last = press + QPoint(30 * 12, 14 * 12);
+            mouse_release(doc.view, last);
+            QVERIFY(!main_window->operation_in_progress);
+            CHECK_DOCUMENT(doc.view);
+            doc.view->undo_stack.undo();
+            CHECK_DOCUMENT(doc.view);
+            doc.view->undo_stack.redo();
+            CHECK_DOCUMENT(doc.view);
+        }
+        QCOMPARE(live_now(), before);
+    }
+};
+
+OSTREL_TEST_MAIN(test_scene_index)
+#include "test_scene_index.moc"
