@@ -260,3 +260,17 @@ void flood_copper_island_in(const copper_index& list_index, object_data* start)
     flood_stack stack(list_index);
     flood_island(stack, start);
 }
+
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene)
+{
+    // Only pads of footprints linked to a schematic part keep a net; every other node
+    // takes its net from them again.
+    for (node_data* n : nodes) {
+        const object_data* t = n->terminal;
+        if (!t || t->type == OBJ_VIA || (t->type == OBJ_PAD && (!t->owner || !t->owner->link))) n->net_id = 0;
+    }
+    for (const object_data* o : scene->objects())
+        if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0)
+            propagate_net(o->node1, o->node1->net_id);
+    assign_copper_nets();
+}

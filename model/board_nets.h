@@ -12,15 +12,22 @@
 // their own otherwise; the answers are those of walking the list.
 #pragma once
 
+#include <QList>
 #include <QVector>
 
 class copper_index;
+class myGraphicsScene;
 struct node_data;
 struct object_data;
 
 // The node takes the net, and so does every free node or via node reached from it
 // through wires whose net differs; pad nodes are never entered, they keep their own.
 void propagate_net(node_data* node, qint32 net);
+
+// The board nets again from the pad nets: the nets of free, via and unlinked pad nodes
+// of the board's node list are cleared, the other pads' nets spread through the wires,
+// and the copper objects of the scene take their nets. The scene is the active one.
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene);
 
 // The nets of the active scene's objects: wires, pads and vias from their nodes, then
 // spread through touching copper. Runs with the clearances at 0.

@@ -437,7 +437,7 @@ qint32 groundplane_hatch_width(const object_data* plane)
 
 qint32 groundplane_net(const object_data* plane)
 {
-    return netlist_net_of_name(plane->text);
+    return netlist_net_of_name(netlist, plane->text);
 }
 
 void groundplane_scan_row(object_data* plane, qint32 y, qint32 x_from, qint32 x_to, qint32 step)
@@ -473,4 +473,12 @@ void object_data::fill_groundplane()
     for (qint64 y = gy0, k = 0; y <= gy1; y += g, ++k) fill.scan(ALONG_X, y, gx0, gx1, g, outline, k);
     for (qint64 x = gx0; x <= gx1; x += g) fill.scan(ALONG_Y, x, gy0, gy1, g, outline, 0);
     fill.keep_connected();
+}
+
+void fill_all_ground_planes(myGraphicsScene* scene)
+{
+    // One index of the board's copper for every plane: the fill changes no copper.
+    const copper_index_scope scope(scene);
+    for (object_data* o : scene->objects())
+        if (o->type == OBJ_GROUNDPLANE) o->fill_groundplane();
 }

@@ -9,7 +9,7 @@
 // Hatch of ground planes that come earlier in the scene's list and lie on the same
 // layer counts as copper of their net: a later plane of another net keeps clear of it,
 // one of the same net connects through it. Filling every plane in list order (as
-// win_main::fill_ground_planes does) therefore never lets two planes of different nets
+// fill_all_ground_planes does) therefore never lets two planes of different nets
 // overlap.
 //
 // Everything works on the active view and scene; GUI thread only.
@@ -17,7 +17,13 @@
 
 #include <QtGlobal>
 
+class myGraphicsScene;
 struct object_data;
+
+// Fills every ground plane of the scene, the active one, in list order: each plane
+// keeps clear of, or connects through, the hatch of the planes on its layer filled
+// before it. The board nets and the netlist must be up to date.
+void fill_all_ground_planes(myGraphicsScene* scene);
 
 // The width of the plane's hatch lines: its pitch for Full, half of it for Medium, a
 // quarter for Thin, 0 for any other style (as the painter strokes them).
