@@ -559,7 +559,7 @@ public slots:
     myGraphicsView* find_view_with_ident(const QString& name, bool schematic);
 
     // --- Netlist update (model/netlist_update.cpp) and the unconnected-pin report
-    //     (model/reports.cpp) ---
+    //     (app/win_main_reports.cpp; what it finds in model/reports.cpp) ---
     void documents_update_netlist();
     void documents_report();
 
