@@ -558,12 +558,12 @@ public slots:
     // The first graphic view of the kind holding a component with the ident, or null.
     myGraphicsView* find_view_with_ident(const QString& name, bool schematic);
 
-    // --- Netlist update (model/netlist_update.cpp) and the unconnected-pin report
+    // --- Netlist update (app/win_main_netlist_update.cpp) and the unconnected-pin report
     //     (app/win_main_reports.cpp; what it finds in model/reports.cpp) ---
     void documents_update_netlist();
     void documents_report();
 
-    // --- Board clean-up (model/board_cleanup.cpp) ---
+    // --- Board clean-up (app/win_main_clean_up.cpp; the decisions in model/board_cleanup.h) ---
     void documents_clean_up();
 
     // --- Board nets (app/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
@@ -611,7 +611,7 @@ public:
     //     (editor/title_block.cpp); needs no window, so the painters call it always ---
     static void fill_title_blocks();
 
-    // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
+    // --- Ratsnest of the project's board (app/win_main_ratsnest.cpp; the trees in model/ratsnest.h) ---
     // Numbers the copper islands and refills ratsnest with the lines joining every
     // net's islands, on the current document, which is the board.
     void rebuild_ratsnest();

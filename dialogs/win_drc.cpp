@@ -4,9 +4,9 @@
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/win_main.h"
+#include "editor/board_passes.h"
 #include "editor/view.h"
 #include "model/clearance.h"
-#include "model/insulation_check.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

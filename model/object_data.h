@@ -15,6 +15,7 @@ class QImage;
 class QPainter;
 class QTransform;
 class myComponent;
+struct fill_board;
 struct node_data;
 
 // Kinds; the file element of a kind is its name.
@@ -160,9 +161,9 @@ struct object_data
     void paint(QPainter* painter, const QTransform* matrix) const;
 
     // --- Ground-plane fill (model/ground_plane_fill.cpp) ---
-    // Recomputes a ground plane's lines against the copper of the active scene, in
-    // the active view (its probe wire); nothing for other kinds or without a view.
-    void fill_groundplane();
+    // Recomputes a ground plane's lines against the copper of the board's scene with the
+    // board's probe; nothing for other kinds or without a scene or probe.
+    void fill_groundplane(const fill_board& board);
 
     // --- Pick test (model/pick_test.cpp) ---
     // Whether the object, drawn as the active view shows it, lights a pixel of the 7 x 7
