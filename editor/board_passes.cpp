@@ -90,9 +90,9 @@ void run_insulation_check(qint32 line_line, qint32 line_via, qint32 via_via)
                          line_via, via_via);
 }
 
-fill_board current_fill_board()
+fill_context current_fill_board()
 {
-    fill_board board;
+    fill_context board;
     if (!active_view || !active_scene) return board;
     board.scene = active_scene;
     board.probe = active_view->probe_wire;

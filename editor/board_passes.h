@@ -47,4 +47,4 @@ void run_insulation_check(qint32 line_line, qint32 line_via, qint32 via_via);
 
 // The board a fill works on: the active scene, the active view's probe, the project's
 // netlist; an empty board (nothing filled) without a current document.
-fill_board current_fill_board();
+fill_context current_fill_board();

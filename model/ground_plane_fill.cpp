@@ -133,7 +133,7 @@ struct obstacle
 class plane_fill
 {
 public:
-    plane_fill(const fill_board& board, object_data* plane);
+    plane_fill(const fill_context& board, object_data* plane);
     ~plane_fill();
     plane_fill(const plane_fill&) = delete;
     plane_fill& operator=(const plane_fill&) = delete;
@@ -155,7 +155,7 @@ private:
     bool probe_touches_earlier_hatch();
 
     object_data* plane_;
-    const fill_board& board_;
+    const fill_context& board_;
     object_data* probe_;
     qint32 net_;
     qint32 hatch_;
@@ -176,7 +176,7 @@ private:
     std::vector<hatch_segment> segments_;
 };
 
-plane_fill::plane_fill(const fill_board& board, object_data* plane)
+plane_fill::plane_fill(const fill_context& board, object_data* plane)
     : plane_(plane), board_(board), probe_(board.probe), net_(groundplane_net(*board.netlist, plane)),
       hatch_(groundplane_hatch_width(plane))
 {
@@ -412,7 +412,7 @@ void plane_fill::keep_connected()
     segments_.clear();
 }
 
-bool can_fill(const fill_board& board)
+bool can_fill(const fill_context& board)
 {
     return board.scene && board.probe && board.probe_node1 && board.probe_node2 && board.netlist;
 }
@@ -443,14 +443,14 @@ qint32 groundplane_net(const object_data* plane)
     return groundplane_net(netlist, plane);
 }
 
-void groundplane_scan_row(const fill_board& board, object_data* plane, qint32 y, qint32 x_from, qint32 x_to,
+void groundplane_scan_row(const fill_context& board, object_data* plane, qint32 y, qint32 x_from, qint32 x_to,
                           qint32 step)
 {
     if (!plane || !can_fill(board)) return;
     plane_fill(board, plane).scan(ALONG_X, y, x_from, x_to, step, outline_rows(plane->points, y, 1, 1), 0);
 }
 
-void groundplane_scan_column(const fill_board& board, object_data* plane, qint32 x, qint32 y_from,
+void groundplane_scan_column(const fill_context& board, object_data* plane, qint32 x, qint32 y_from,
                              qint32 y_to, qint32 step)
 {
     if (!plane || !can_fill(board)) return;
@@ -459,7 +459,7 @@ void groundplane_scan_column(const fill_board& board, object_data* plane, qint32
         .scan(ALONG_Y, x, y_from, y_to, step, outline_rows(plane->points, y_from, step, rows), 0);
 }
 
-void object_data::fill_groundplane(const fill_board& board)
+void object_data::fill_groundplane(const fill_context& board)
 {
     if (type != OBJ_GROUNDPLANE || !can_fill(board)) return;
     lines.clear();
@@ -480,7 +480,7 @@ void object_data::fill_groundplane(const fill_board& board)
     fill.keep_connected();
 }
 
-void fill_all_ground_planes(const fill_board& board)
+void fill_all_ground_planes(const fill_context& board)
 {
     if (!board.scene) return;
     // One index of the board's copper for every plane: the fill changes no copper.

@@ -12,7 +12,7 @@
 // fill_all_ground_planes does) therefore never lets two planes of different nets
 // overlap.
 //
-// Everything works on the fill_board it is given; GUI thread only.
+// Everything works on the fill_context it is given; GUI thread only.
 #pragma once
 
 #include "model/netlist.h"
@@ -27,7 +27,7 @@ struct object_data;
 // What a fill works on: the board's scene, the probe wire that the board's view keeps
 // for the fill with its two end nodes, and the netlist whose names give the planes their
 // nets. A fill without a scene or a probe does nothing. None of it is owned.
-struct fill_board
+struct fill_context
 {
     myGraphicsScene* scene = nullptr;
     object_data* probe = nullptr;
@@ -39,7 +39,7 @@ struct fill_board
 // Fills every ground plane of the board in list order: each plane keeps clear of, or
 // connects through, the hatch of the planes on its layer filled before it. The board
 // nets and the netlist must be up to date.
-void fill_all_ground_planes(const fill_board& board);
+void fill_all_ground_planes(const fill_context& board);
 
 // The width of the plane's hatch lines: its pitch for Full, half of it for Medium, a
 // quarter for Thin, 0 for any other style (as the painter strokes them).
@@ -55,7 +55,7 @@ qint32 groundplane_net(const object_data* plane);
 // from, from + step, ... up to to (or of one column at x, with x and y exchanged). They
 // are laid out as the fill lays them out, obstacles and probe included; the plane's
 // lines are not emptied first and no segment is dropped for want of a connection.
-void groundplane_scan_row(const fill_board& board, object_data* plane, qint32 y, qint32 x_from, qint32 x_to,
+void groundplane_scan_row(const fill_context& board, object_data* plane, qint32 y, qint32 x_from, qint32 x_to,
                           qint32 step);
-void groundplane_scan_column(const fill_board& board, object_data* plane, qint32 x, qint32 y_from,
+void groundplane_scan_column(const fill_context& board, object_data* plane, qint32 x, qint32 y_from,
                              qint32 y_to, qint32 step);

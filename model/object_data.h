@@ -15,7 +15,7 @@ class QImage;
 class QPainter;
 class QTransform;
 class myComponent;
-struct fill_board;
+struct fill_context;
 struct node_data;
 
 // Kinds; the file element of a kind is its name.
@@ -163,7 +163,7 @@ struct object_data
     // --- Ground-plane fill (model/ground_plane_fill.cpp) ---
     // Recomputes a ground plane's lines against the copper of the board's scene with the
     // board's probe; nothing for other kinds or without a scene or probe.
-    void fill_groundplane(const fill_board& board);
+    void fill_groundplane(const fill_context& board);
 
     // --- Pick test (model/pick_test.cpp) ---
     // Whether the object, drawn as the active view shows it, lights a pixel of the 7 x 7
