@@ -4,6 +4,8 @@
 // labels of the colour and layer rows change afterwards.
 #pragma once
 
+#include "model/layers.h"
+
 #include <QColor>
 #include <QRegularExpression>
 #include <QString>
@@ -37,22 +39,6 @@ struct layer_entry
     quint8 wiring;
 };
 
-enum layer_index : quint8 {
-    LAYER_NORMAL = 0,
-    LAYER_FRAME = 1,
-    LAYER_WIRE = 2,
-    LAYER_BOARD = 3,
-    LAYER_PASTE_TOP = 4,
-    LAYER_SILK_TOP = 5,
-    LAYER_MASK_TOP = 6,
-    LAYER_COPPER_TOP = 7,
-    LAYER_COPPER_BOTTOM = 8,
-    LAYER_MASK_BOTTOM = 9,
-    LAYER_SILK_BOTTOM = 10,
-    LAYER_PASTE_BOTTOM = 11,
-    LAYER_HELP = 12,
-};
-constexpr int layer_count = 13;
 constexpr int colour_count = 14;
 
 // Rows of colour_table.

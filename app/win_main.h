@@ -3,6 +3,8 @@
 // to: the groups below name the file that holds each.
 #pragma once
 
+#include "model/gates.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -32,14 +34,6 @@ struct hit_candidate_lists
 {
     QList<object_data*> objects;
     QList<myComponent*> components;
-};
-
-// Gates of placed multi-gate parts that are not placed yet: three parallel lists.
-struct unplaced_gate_lists
-{
-    QStringList idents;
-    QList<qint32> idstamps;
-    QList<qint32> gates;
 };
 
 class win_main : public QMainWindow
@@ -428,7 +422,7 @@ public slots:
     void help_email();
     void help_about();
 
-    // --- The board's design-rule dialogs (model/win_main_drc.cpp) ---
+    // --- The board's design-rule dialogs (app/win_main_drc.cpp) ---
     void documents_realtime_drc();
     void documents_insulation_check();
 
@@ -564,15 +558,15 @@ public slots:
     // The first graphic view of the kind holding a component with the ident, or null.
     myGraphicsView* find_view_with_ident(const QString& name, bool schematic);
 
-    // --- Netlist update (model/netlist_update.cpp) and the unconnected-pin report
-    //     (model/reports.cpp) ---
+    // --- Netlist update (app/win_main_netlist_update.cpp) and the unconnected-pin report
+    //     (app/win_main_reports.cpp; what it finds in model/reports.cpp) ---
     void documents_update_netlist();
     void documents_report();
 
-    // --- Board clean-up (model/board_cleanup.cpp) ---
+    // --- Board clean-up (app/win_main_clean_up.cpp; the decisions in model/board_cleanup.h) ---
     void documents_clean_up();
 
-    // --- Board nets (model/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
+    // --- Board nets (app/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
     // Clears the nets of free, via and unlinked pad nodes, spreads the pad nets through
     // the wires and assigns the nets of the copper objects. Works on the board, which it
     // makes the current document for the call.
@@ -581,7 +575,7 @@ public slots:
     // the board, which is the current document; every other node's net is cleared.
     void apply_pad_nets();
 
-    // --- Gates of multi-gate parts (model/win_main_gates.cpp) ---
+    // --- Gates of multi-gate parts (app/win_main_gates.cpp; the decisions in model/gates.h) ---
     // Copies the part-wide properties of the gate to every other gate of its part.
     void part_update_all(myComponent* comp);
     // Fills unplaced_gates with the gates of placed parts that stand on no sheet.
@@ -617,18 +611,18 @@ public:
     //     (editor/title_block.cpp); needs no window, so the painters call it always ---
     static void fill_title_blocks();
 
-    // --- Ratsnest of the project's board (model/ratsnest.cpp) ---
+    // --- Ratsnest of the project's board (app/win_main_ratsnest.cpp; the trees in model/ratsnest.h) ---
     // Numbers the copper islands and refills ratsnest with the lines joining every
     // net's islands, on the current document, which is the board.
     void rebuild_ratsnest();
 
-    // --- Ground planes (model/win_main_ground_planes.cpp; the fill in
+    // --- Ground planes (app/win_main_ground_planes.cpp; the fill in
     //     model/ground_plane_fill.h) ---
     // Fills every ground plane of the current board in list order and shows the fills
     // (sketch mode off). The caller has rebuilt the board nets and the netlist.
     void fill_ground_planes();
 
-    // --- Schematic netlist (model/win_main_netlist.cpp; the entries in model/netlist.h) ---
+    // --- Schematic netlist (app/win_main_netlist.cpp; the numbering in model/netlist.h) ---
     // Relinks the gates, then rebuilds netlist and the net of every schematic node.
     void compute_netlist();
     // Appends the start node and every node joined to it through wires, depth first in

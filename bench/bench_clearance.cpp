@@ -5,6 +5,7 @@
 // its own index. Every copper object gets a net of its own, so that every pair that can
 // touch is tested; then, as on a routed board, one net per footprint.
 // Usage: bench_clearance [footprints=5000] [segments=2000] [runs=5] [font folder]
+#include "editor/board_passes.h"
 #include "synthetic_board.h"
 
 #include "app/globals.h"

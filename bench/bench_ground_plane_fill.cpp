@@ -4,6 +4,7 @@
 // round GND pad in the free lane below it, so that the hatch has copper of its net to
 // reach all over the board. The time includes the copper index the fill builds.
 // Usage: bench_ground_plane_fill [footprints=1000,2000,3000,4000,5000] [runs=5] [font folder]
+#include "editor/board_passes.h"
 #include "synthetic_board.h"
 
 #include "app/globals.h"
@@ -109,7 +110,7 @@ figures time_fill(int n, int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        plane->fill_groundplane();
+        plane->fill_groundplane(current_fill_board());
         samples.push_back(elapsed_ms(timer));
     }
     figures f;

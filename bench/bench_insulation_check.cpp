@@ -5,6 +5,7 @@
 // sheets and each footprint's pads carry a net of their own; the check runs once at the
 // factory distances and once at twice them.
 // Usage: bench_insulation_check [footprints=5000] [runs=11] [font folder]
+#include "editor/board_passes.h"
 #include "synthetic_board.h"
 
 #include "app/globals.h"

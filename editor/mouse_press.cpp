@@ -9,6 +9,7 @@
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "dialogs/win_object_prop.h"
+#include "editor/board_passes.h"
 #include "editor/clipboard.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"

@@ -12,6 +12,7 @@
 #include "app/settings_table.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "editor/board_passes.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"

@@ -1,7 +1,20 @@
 // The board clean-up: free tracks and vias that serve no connection, offered one group of
-// touching pieces at a time for deletion, each deleted group one undo step.
+// touching pieces at a time for deletion (the questions and the deletion are
+// win_main::documents_clean_up's). Island numbers are used as scratch space and left
+// overwritten (they are caches).
 #pragma once
 
-// Works on the current document, the board. Island numbers are used as scratch space
-// and left overwritten (they are caches).
-void board_clean_up();
+#include <QList>
+
+class myGraphicsScene;
+struct object_data;
+
+// The free tracks and vias of the board's scene, in list order, that serve no
+// connection: on no island, on an island of fewer than two pads, or on one whose pads
+// stay joined without them (each weighed against its island without the pieces found
+// before it).
+QList<object_data*> clean_up_candidates(myGraphicsScene* scene);
+
+// The first candidate and every candidate touching it, directly or through others, in
+// the candidates' order.
+QList<object_data*> clean_up_group(const QList<object_data*>& candidates);

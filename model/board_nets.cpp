@@ -6,8 +6,6 @@
 // them; nets and islands are read at the moment each object's turn comes.
 #include "model/board_nets.h"
 
-#include "app/globals.h"
-#include "app/tables.h"
 #include "model/clearance.h"
 #include "model/component.h"
 #include "model/copper_index.h"
@@ -24,16 +22,16 @@ bool touch(const object_data* a, const object_data* b)
     return !objects_keep_clearance(a, b);
 }
 
-// The index the floods of the active scene ask: the scope's, while it knows the list's
-// order (the order decides results), or one of its own.
+// The index the floods of a scene ask: the scope's, while it knows the list's order (the
+// order decides results), or one of its own.
 class scene_copper
 {
 public:
-    scene_copper()
+    explicit scene_copper(const myGraphicsScene* scene)
     {
-        index_ = scoped_copper_index(active_scene);
+        index_ = scoped_copper_index(scene);
         if (!index_ || !index_->ordered()) {
-            own_.build(active_scene);
+            own_.build(scene);
             index_ = &own_;
         }
     }
@@ -185,11 +183,11 @@ void propagate_net(node_data* node, qint32 net)
     }
 }
 
-void assign_copper_nets()
+void assign_copper_nets(myGraphicsScene* scene)
 {
-    if (!active_scene) return;
+    if (!scene) return;
     const touch_clearances zero;
-    const QVector<object_data*>& objects = active_scene->objects();
+    const QVector<object_data*>& objects = scene->objects();
     for (object_data* o : objects) {
         switch (o->type) {
         case OBJ_WIRE:
@@ -204,7 +202,7 @@ void assign_copper_nets()
             break;
         }
     }
-    const scene_copper copper;
+    const scene_copper copper(scene);
     flood_stack stack(copper.index());
     // The index holds the copper in list order.
     copper.index().for_each([&stack](object_data* o, int) {
@@ -212,21 +210,21 @@ void assign_copper_nets()
     });
 }
 
-void flood_copper_net(object_data* start)
+void flood_copper_net(myGraphicsScene* scene, object_data* start)
 {
-    if (!active_scene || !start) return;
-    const scene_copper copper;
+    if (!scene || !start) return;
+    const scene_copper copper(scene);
     flood_stack stack(copper.index());
     flood_net(stack, start);
 }
 
-void number_copper_islands()
+void number_copper_islands(myGraphicsScene* scene)
 {
-    if (!active_scene) return;
+    if (!scene) return;
     const touch_clearances zero;
-    const QVector<object_data*>& objects = active_scene->objects();
+    const QVector<object_data*>& objects = scene->objects();
     for (object_data* o : objects) o->island = -1;
-    const scene_copper copper;
+    const scene_copper copper(scene);
     flood_stack stack(copper.index());
     qint32 counter = 1;
     // The index holds the copper in list order.
@@ -237,10 +235,10 @@ void number_copper_islands()
     });
 }
 
-void flood_copper_island(object_data* start)
+void flood_copper_island(myGraphicsScene* scene, object_data* start)
 {
-    if (!active_scene || !start) return;
-    const scene_copper copper;
+    if (!scene || !start) return;
+    const scene_copper copper(scene);
     flood_stack stack(copper.index());
     flood_island(stack, start);
 }
@@ -259,4 +257,18 @@ void flood_copper_island_in(const copper_index& list_index, object_data* start)
     const touch_clearances zero;
     flood_stack stack(list_index);
     flood_island(stack, start);
+}
+
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene)
+{
+    // Only pads of footprints linked to a schematic part keep a net; every other node
+    // takes its net from them again.
+    for (node_data* n : nodes) {
+        const object_data* t = n->terminal;
+        if (!t || t->type == OBJ_VIA || (t->type == OBJ_PAD && (!t->owner || !t->owner->link))) n->net_id = 0;
+    }
+    for (const object_data* o : scene->objects())
+        if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0)
+            propagate_net(o->node1, o->node1->net_id);
+    assign_copper_nets(scene);
 }

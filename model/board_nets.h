@@ -6,15 +6,17 @@
 //
 // Copper is whatever overlaps layers 7..8; two copper objects touch when the clearance
 // test fails with the three active clearances at 0. The floods work on the active scene
-// and visit its objects in list order, depth first: which free copper keeps which net,
-// and which object is marked -1, depends on that order. They ask the index of a
-// copper_index_scope alive for the scene when it knows the list's order, and build
-// their own otherwise; the answers are those of walking the list.
+// (the scene they are given) and visit its objects in list order, depth first: which free copper keeps which
+// net, and which object is marked -1, depends on that order. They ask the index of a copper_index_scope alive
+// for the scene when it knows the list's order, and build their own otherwise; the answers are those of
+// walking the list.
 #pragma once
 
+#include <QList>
 #include <QVector>
 
 class copper_index;
+class myGraphicsScene;
 struct node_data;
 struct object_data;
 
@@ -22,22 +24,26 @@ struct object_data;
 // through wires whose net differs; pad nodes are never entered, they keep their own.
 void propagate_net(node_data* node, qint32 net);
 
-// The nets of the active scene's objects: wires, pads and vias from their nodes, then
-// spread through touching copper. Runs with the clearances at 0.
-void assign_copper_nets();
+// The board nets again from the pad nets: the nets of free, via and unlinked pad nodes
+// of the board's node list are cleared, the other pads' nets spread through the wires,
+// and the copper objects of the board's scene take their nets.
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene);
 
-// Spreads the object's net through the copper of the active scene that touches it. The
-// caller has set the clearances to 0.
-void flood_copper_net(object_data* start);
+// The nets of the scene's objects: wires, pads and vias from their nodes, then spread
+// through touching copper. Runs with the clearances at 0.
+void assign_copper_nets(myGraphicsScene* scene);
 
-// Numbers the copper islands of the active scene 1, 2, 3, ... in the order they are
-// found; everything else gets -1. Runs with the clearances at 0.
-void number_copper_islands();
+// Spreads the object's net through the copper of the scene that touches it. The caller
+// has set the clearances to 0.
+void flood_copper_net(myGraphicsScene* scene, object_data* start);
 
-// Gives the object's island to every copper object of the active scene that touches it
-// and has no island yet, and on from each of them. The caller has set the clearances
-// to 0.
-void flood_copper_island(object_data* start);
+// Numbers the copper islands of the scene 1, 2, 3, ... in the order they are found;
+// everything else gets -1. Runs with the clearances at 0.
+void number_copper_islands(myGraphicsScene* scene);
+
+// Gives the object's island to every copper object of the scene that touches it and has
+// no island yet, and on from each of them. The caller has set the clearances to 0.
+void flood_copper_island(myGraphicsScene* scene, object_data* start);
 
 // The same through the objects of the list only; sets the clearances to 0 itself. The
 // form with an index (built from the list) serves callers that flood many times over

@@ -4,9 +4,6 @@
 // squares, or of two products of differences, stays below 2^63.
 #include "model/clearance.h"
 
-#include "app/globals.h"
-#include "editor/editor_state.h"
-#include "editor/view.h"
 #include "model/copper_index.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -530,35 +527,33 @@ bool objects_keep_clearance(const object_data* a, const object_data* b)
 
 namespace {
 
-// Calls test(p) for every copper object p of the active scene near enough to the object
-// to fail a test, through the scoped index when there is one; false as soon as test is.
-template <typename Test> bool all_copper_near(const object_data* object, Test&& test)
+// Calls test(p) for every copper object p of the scene near enough to the object to fail
+// a test, through the scoped index when there is one; false as soon as test is.
+template <typename Test>
+bool all_copper_near(const myGraphicsScene* scene, const object_data* object, Test&& test)
 {
-    if (copper_index* index = scoped_copper_index(active_scene))
+    if (copper_index* index = scoped_copper_index(scene))
         return index->visit_near(object->bounds, widest_clearance(),
                                  [&](object_data* p, int) { return test(p); });
-    for (object_data* p : active_scene->objects())
+    for (object_data* p : scene->objects())
         if (is_copper(p) && !test(p)) return false;
     return true;
 }
 
 } // namespace
 
-void drc_mark_violations()
+void mark_clearance_violations(myGraphicsScene* scene, const QList<node_data*>& nodes)
 {
-    if (!active_scene) return;
-    if (active_view) active_view->view_deselect_all();
-    net_highlight = 1;
-    for (object_data* o : active_scene->objects()) o->marked = 0;
-    if (active_view)
-        for (node_data* n : active_view->nodes) n->marked = 0;
+    if (!scene) return;
+    for (object_data* o : scene->objects()) o->marked = 0;
+    for (node_data* n : nodes) n->marked = 0;
 
     // Pairs are tested in list order (the earlier object first), so the index must know
     // that order.
     copper_index own;
-    copper_index* index = scoped_copper_index(active_scene);
+    copper_index* index = scoped_copper_index(scene);
     if (!index || !index->ordered()) {
-        own.build(active_scene);
+        own.build(scene);
         index = &own;
     }
     const qint64 reach = widest_clearance();
@@ -572,25 +567,27 @@ void drc_mark_violations()
     });
 }
 
-bool object_clear_of_other_nets(const object_data* object)
+bool object_clear_of_other_nets(const myGraphicsScene* scene, const object_data* object)
 {
-    if (!active_scene) return true;
+    if (!scene) return true;
     const qint32 net = object->net_id;
-    return all_copper_near(
-        object, [&](const object_data* p) { return p->net_id == net || objects_keep_clearance(object, p); });
+    return all_copper_near(scene, object, [&](const object_data* p) {
+        return p->net_id == net || objects_keep_clearance(object, p);
+    });
 }
 
-bool object_apart_from_other_nets(const object_data* object)
+bool object_apart_from_other_nets(const myGraphicsScene* scene, const object_data* object)
 {
     const touch_clearances touch;
-    return object_clear_of_other_nets(object);
+    return object_clear_of_other_nets(scene, object);
 }
 
-bool object_touches_same_net(const object_data* object)
+bool object_touches_same_net(const myGraphicsScene* scene, const object_data* object)
 {
-    if (!active_scene) return false;
+    if (!scene) return false;
     const touch_clearances touch;
     const qint32 net = object->net_id;
-    return !all_copper_near(
-        object, [&](const object_data* p) { return p->net_id != net || objects_keep_clearance(object, p); });
+    return !all_copper_near(scene, object, [&](const object_data* p) {
+        return p->net_id != net || objects_keep_clearance(object, p);
+    });
 }

@@ -5,15 +5,18 @@
 // to the margin is a violation. With the three active clearances at 0 the same test says
 // whether two objects touch (nets, islands, the fill's probe).
 //
-// The board passes walk the active scene. While a copper_index_scope (model/copper_index.h)
-// is alive for that scene, they ask its index for the objects near the one tested instead
-// of walking the whole list; the answers are the same.
+// The board passes walk the scene they are given. While a copper_index_scope
+// (model/copper_index.h) is alive for that scene, they ask its index for the objects near the one tested
+// instead of walking the whole list; the answers are the same.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QVector>
 #include <QtGlobal>
 
+class myGraphicsScene;
+struct node_data;
 struct object_data;
 
 // --- Settings, program-wide. Every new board view resets them; the DRC dialog sets
@@ -107,15 +110,17 @@ bool segments_cross(QPoint a1, QPoint a2, QPoint b1, QPoint b2);
 // Reads both objects' bounds, which must be up to date.
 bool objects_keep_clearance(const object_data* a, const object_data* b);
 
-// --- Board passes on the active scene ---
-// Deselects everything, switches the highlight on, clears every mark of the active scene
-// and view, and marks both objects of every pair of copper objects of different nets
-// that fails the test.
-void drc_mark_violations();
-// Every copper object of another net keeps clearance from the object (which need not be
-// in the scene: routing passes the segment being drawn, the fill its probe).
-bool object_clear_of_other_nets(const object_data* object);
+// --- Board passes on a board's scene (the forms on the current document, with what
+// they show, are in editor/board_passes.h) ---
+// Clears every mark of the scene's objects and of the nodes, and marks both objects of
+// every pair of copper objects of different nets that fails the test.
+void mark_clearance_violations(myGraphicsScene* scene, const QList<node_data*>& nodes);
+// Every copper object of the scene of another net keeps clearance from the object (which
+// need not be in the scene: routing passes the segment being drawn, the fill its probe).
+// True for a null scene.
+bool object_clear_of_other_nets(const myGraphicsScene* scene, const object_data* object);
 // The same with the clearances at 0: the object touches no copper of another net.
-bool object_apart_from_other_nets(const object_data* object);
-// With the clearances at 0: the object touches copper of its own net.
-bool object_touches_same_net(const object_data* object);
+bool object_apart_from_other_nets(const myGraphicsScene* scene, const object_data* object);
+// With the clearances at 0: the object touches copper of its own net (false for a null
+// scene).
+bool object_touches_same_net(const myGraphicsScene* scene, const object_data* object);

@@ -6,8 +6,6 @@
 // rejection of the pair test, so the answers are the engine's own.
 #include "model/ground_plane_fill.h"
 
-#include "app/globals.h"
-#include "editor/view.h"
 #include "model/clearance.h"
 #include "model/copper_index.h"
 #include "model/netlist.h"
@@ -135,7 +133,7 @@ struct obstacle
 class plane_fill
 {
 public:
-    explicit plane_fill(object_data* plane);
+    plane_fill(const fill_context& board, object_data* plane);
     ~plane_fill();
     plane_fill(const plane_fill&) = delete;
     plane_fill& operator=(const plane_fill&) = delete;
@@ -157,7 +155,7 @@ private:
     bool probe_touches_earlier_hatch();
 
     object_data* plane_;
-    myGraphicsView* view_;
+    const fill_context& board_;
     object_data* probe_;
     qint32 net_;
     qint32 hatch_;
@@ -178,21 +176,21 @@ private:
     std::vector<hatch_segment> segments_;
 };
 
-plane_fill::plane_fill(object_data* plane)
-    : plane_(plane), view_(active_view), probe_(active_view->probe_wire), net_(groundplane_net(plane)),
+plane_fill::plane_fill(const fill_context& board, object_data* plane)
+    : plane_(plane), board_(board), probe_(board.probe), net_(groundplane_net(*board.netlist, plane)),
       hatch_(groundplane_hatch_width(plane))
 {
     probe_->layerfrom = plane->layerfrom;
     probe_->layerto = plane->layerto;
-    probe_->node1 = &view_->probe_node1;
-    probe_->node2 = &view_->probe_node2;
+    probe_->node1 = board.probe_node1;
+    probe_->node2 = board.probe_node2;
     // A probe that touches nothing is a hatch line whose edges keep the spacing.
     probe_->penwidth = double(hatch_) + 2 * plane->penwidth;
     probe_->net_id = net_;
 
-    index_ = scoped_copper_index(active_scene);
+    index_ = scoped_copper_index(board.scene);
     if (!index_) {
-        own_scope_.reset(new copper_index_scope(active_scene));
+        own_scope_.reset(new copper_index_scope(board.scene));
         index_ = &own_scope_->index();
     }
     collect_earlier_hatch();
@@ -206,11 +204,11 @@ plane_fill::~plane_fill()
 void plane_fill::collect_earlier_hatch()
 {
     node_data end1, end2;
-    for (object_data* o : active_scene->objects()) {
+    for (object_data* o : board_.scene->objects()) {
         if (o == plane_) break;
         if (o->type != OBJ_GROUNDPLANE || !probe_->on_layers(qint8(o->layerfrom), qint8(o->layerto)))
             continue;
-        const qint32 net = groundplane_net(o);
+        const qint32 net = groundplane_net(*board_.netlist, o);
         const double width = groundplane_hatch_width(o);
         for (int k = 0; k + 1 < o->lines.size(); k += 2) {
             object_data* w = new object_data(OBJ_WIRE);
@@ -234,8 +232,8 @@ void plane_fill::collect_earlier_hatch()
 
 void plane_fill::lay_probe(hatch_axis axis, qint64 fixed, qint64 a, qint64 b)
 {
-    view_->probe_node1.point = hatch_point(axis, fixed, a);
-    view_->probe_node2.point = hatch_point(axis, fixed, b);
+    board_.probe_node1->point = hatch_point(axis, fixed, a);
+    board_.probe_node2->point = hatch_point(axis, fixed, b);
     probe_->update_bounds();
 }
 
@@ -353,7 +351,7 @@ void plane_fill::keep_connected()
     for (int k = 0; k < n; ++k) {
         const hatch_segment& s = segments_[size_t(k)];
         lay_probe(s.axis, s.fixed, s.from, s.to);
-        seed[size_t(k)] = object_touches_same_net(probe_) || probe_touches_earlier_hatch();
+        seed[size_t(k)] = object_touches_same_net(board_.scene, probe_) || probe_touches_earlier_hatch();
     }
 
     // A row and a column are joined where they cross, ends included; parallel segments
@@ -414,9 +412,9 @@ void plane_fill::keep_connected()
     segments_.clear();
 }
 
-bool can_fill()
+bool can_fill(const fill_context& board)
 {
-    return active_view && active_scene && active_view->probe_wire;
+    return board.scene && board.probe && board.probe_node1 && board.probe_node2 && board.netlist;
 }
 
 } // namespace
@@ -435,34 +433,41 @@ qint32 groundplane_hatch_width(const object_data* plane)
     }
 }
 
+qint32 groundplane_net(const QVector<netlist_entry>& entries, const object_data* plane)
+{
+    return netlist_net_of_name(entries, plane->text);
+}
+
 qint32 groundplane_net(const object_data* plane)
 {
-    return netlist_net_of_name(plane->text);
+    return groundplane_net(netlist, plane);
 }
 
-void groundplane_scan_row(object_data* plane, qint32 y, qint32 x_from, qint32 x_to, qint32 step)
+void groundplane_scan_row(const fill_context& board, object_data* plane, qint32 y, qint32 x_from, qint32 x_to,
+                          qint32 step)
 {
-    if (!plane || !can_fill()) return;
-    plane_fill(plane).scan(ALONG_X, y, x_from, x_to, step, outline_rows(plane->points, y, 1, 1), 0);
+    if (!plane || !can_fill(board)) return;
+    plane_fill(board, plane).scan(ALONG_X, y, x_from, x_to, step, outline_rows(plane->points, y, 1, 1), 0);
 }
 
-void groundplane_scan_column(object_data* plane, qint32 x, qint32 y_from, qint32 y_to, qint32 step)
+void groundplane_scan_column(const fill_context& board, object_data* plane, qint32 x, qint32 y_from,
+                             qint32 y_to, qint32 step)
 {
-    if (!plane || !can_fill()) return;
+    if (!plane || !can_fill(board)) return;
     const qint64 rows = step > 0 && y_from <= y_to ? (qint64(y_to) - y_from) / step + 1 : 0;
-    plane_fill(plane).scan(ALONG_Y, x, y_from, y_to, step, outline_rows(plane->points, y_from, step, rows),
-                           0);
+    plane_fill(board, plane)
+        .scan(ALONG_Y, x, y_from, y_to, step, outline_rows(plane->points, y_from, step, rows), 0);
 }
 
-void object_data::fill_groundplane()
+void object_data::fill_groundplane(const fill_context& board)
 {
-    if (type != OBJ_GROUNDPLANE || !can_fill()) return;
+    if (type != OBJ_GROUNDPLANE || !can_fill(board)) return;
     lines.clear();
     // A pitch of 0 or less has no grid to hatch.
     const qint64 g = width;
     if (g <= 0) return;
 
-    plane_fill fill(this);
+    plane_fill fill(board, this);
     // Every multiple of the pitch inside the bounds, and a spare row or column where the
     // truncating division leaves one.
     const qint64 x1 = bounds.left(), y1 = bounds.top(), x2 = bounds.right(), y2 = bounds.bottom();
@@ -473,4 +478,13 @@ void object_data::fill_groundplane()
     for (qint64 y = gy0, k = 0; y <= gy1; y += g, ++k) fill.scan(ALONG_X, y, gx0, gx1, g, outline, k);
     for (qint64 x = gx0; x <= gx1; x += g) fill.scan(ALONG_Y, x, gy0, gy1, g, outline, 0);
     fill.keep_connected();
+}
+
+void fill_all_ground_planes(const fill_context& board)
+{
+    if (!board.scene) return;
+    // One index of the board's copper for every plane: the fill changes no copper.
+    const copper_index_scope scope(board.scene);
+    for (object_data* o : board.scene->objects())
+        if (o->type == OBJ_GROUNDPLANE) o->fill_groundplane(board);
 }

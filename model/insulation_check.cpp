@@ -1,14 +1,13 @@
 #include "model/insulation_check.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
 #include "model/clearance.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
-void run_insulation_check(qint32 line_line, qint32 line_via, qint32 via_via)
+void run_insulation_check(myGraphicsScene* scene, const QList<node_data*>& nodes, qint32 line_line,
+                          qint32 line_via, qint32 via_via)
 {
-    if (!active_scene) return;
+    if (!scene) return;
     // The check distances hold the routing clearances while the check uses its own.
     check_line_to_line = line_to_line;
     check_line_to_via = line_to_via;
@@ -17,8 +16,7 @@ void run_insulation_check(qint32 line_line, qint32 line_via, qint32 via_via)
     line_to_via = line_via;
     via_to_via = via_via;
 
-    if (main_window) main_window->rebuild_board_nets();
-    drc_mark_violations();
+    mark_clearance_violations(scene, nodes);
 
     line_to_line = check_line_to_line;
     line_to_via = check_line_to_via;
@@ -27,6 +25,6 @@ void run_insulation_check(qint32 line_line, qint32 line_via, qint32 via_via)
     check_line_to_via = line_via;
     check_via_to_via = via_via;
 
-    for (object_data* o : active_scene->objects())
+    for (object_data* o : scene->objects())
         if (o->type == OBJ_GROUNDPLANE && (o->penwidth < line_line || o->penwidth < line_via)) o->marked = 1;
 }

@@ -3,10 +3,12 @@
 // belongs to. Computed on demand by win_main::compute_netlist, never saved.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVector>
 
 class myComponent;
+struct node_data;
 struct object_data;
 
 struct netlist_entry
@@ -21,6 +23,14 @@ struct netlist_entry
     QString given_name;
 };
 
+// One schematic sheet as the connectivity passes read it: the node and component lists
+// its view holds. Neither list is owned.
+struct sheet_lists
+{
+    const QList<node_data*>* nodes = nullptr;
+    const QList<myComponent*>* components = nullptr;
+};
+
 // Cleared and refilled only by win_main::compute_netlist; kept when documents close.
 // The component and pad pointers are valid only until the documents change.
 extern QVector<netlist_entry> netlist;
@@ -32,5 +42,20 @@ extern QVector<netlist_entry> netlist;
 void merge_netlist_names(QVector<netlist_entry>& entries);
 
 // The net of the last entry whose name, before or after the merge, is the given one;
-// 0 when the netlist has no such name, and for the empty name.
-qint32 netlist_net_of_name(const QString& name);
+// 0 when the entries have no such name, and for the empty name.
+qint32 netlist_net_of_name(const QVector<netlist_entry>& entries, const QString& name);
+// The same in the project's netlist.
+inline qint32 netlist_net_of_name(const QString& name)
+{
+    return netlist_net_of_name(netlist, name);
+}
+
+// Appends the start node and every node joined to it through wires, depth first in the
+// order of each node's wires (node1, then node2), skipping nodes already listed.
+void collect_wired_nodes(QList<node_data*>& list, node_data* start);
+
+// Numbers the net of every node of the sheets (each connected set in sheet, node-list
+// order takes the next number from 1) and refills entries with the terminals of each
+// set and the ungated pins of each component, merged by name. The pads of the entries
+// are found through the components' links, which must be current.
+void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netlist_entry>& entries);

@@ -1,6 +1,6 @@
 #include "model/node_data.h"
 
-#include "app/tables.h"
+#include "model/layers.h"
 #include "model/object_data.h"
 
 node_data* node_new()

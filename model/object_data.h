@@ -16,6 +16,7 @@ class QPainter;
 class QTransform;
 class myComponent;
 class scene_index;
+struct fill_context;
 struct node_data;
 
 // An object's entry in the spatial index of the scene that lists it (model/scene_index.h).
@@ -175,9 +176,9 @@ struct object_data
     void paint(QPainter* painter, const QTransform* matrix) const;
 
     // --- Ground-plane fill (model/ground_plane_fill.cpp) ---
-    // Recomputes a ground plane's lines against the copper of the active scene, in
-    // the active view (its probe wire); nothing for other kinds or without a view.
-    void fill_groundplane();
+    // Recomputes a ground plane's lines against the copper of the board's scene with the
+    // board's probe; nothing for other kinds or without a scene or probe.
+    void fill_groundplane(const fill_context& board);
 
     // --- Pick test (model/pick_test.cpp) ---
     // Whether the object, drawn as the active view shows it, lights a pixel of the 7 x 7

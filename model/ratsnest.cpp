@@ -15,10 +15,6 @@
 // again until the tree has nothing nearer to offer.
 #include "model/ratsnest.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
-#include "editor/editor_state.h"
-#include "editor/view.h"
 #include "model/board_nets.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -72,6 +68,8 @@ class net_tree
 public:
     // The pads from first to last, all of one net.
     void build(const net_pad* first, const net_pad* last);
+    // Where build appends the lines; set before it runs.
+    QVector<ratsnest_line>* lines = nullptr;
 
 private:
     // The smallest (distance, remaining pad) found for a tree pad, or a lower bound for
@@ -276,7 +274,7 @@ void net_tree::build_small(const net_pad* first, int n)
                     t_best = t;
                 }
             }
-        ratsnest.append({first->net, first[r_best].node, first[t_best].node});
+        lines->append({first->net, first[r_best].node, first[t_best].node});
         const qint32 island = first[r_best].island;
         size_t kept = 0;
         for (int r : remaining) {
@@ -313,7 +311,7 @@ void net_tree::build(const net_pad* first, const net_pad* last)
             look_up(e.tree, e.reach);
             continue;
         }
-        ratsnest.append({first->net, first[e.pad].node, first[tree_[size_t(e.tree)]].node});
+        lines->append({first->net, first[e.pad].node, first[tree_[size_t(e.tree)]].node});
         // The tree pad's nearest joins the tree: no remaining pad is nearer than it was.
         push({e.distance, -1, e.tree, e.reach});
         join_island(e.pad);
@@ -337,34 +335,36 @@ net_pad pad_of(const object_data* o)
 
 } // namespace
 
-void compute_net_ratsnest(qint32 net)
+void compute_net_ratsnest(const myGraphicsScene* scene, qint32 net, QVector<ratsnest_line>& lines)
 {
-    if (!active_scene) return;
+    if (!scene) return;
     board_pads.clear();
-    for (const object_data* o : active_scene->objects())
+    for (const object_data* o : scene->objects())
         if (is_pad_with_node(o) && o->node1->net_id == net) board_pads.push_back(pad_of(o));
+    tree_builder.lines = &lines;
     tree_builder.build(board_pads.data(), board_pads.data() + board_pads.size());
 }
 
-void remove_net_ratsnest(qint32 net)
+void remove_net_ratsnest(QVector<ratsnest_line>& lines, qint32 net)
 {
-    for (int i = ratsnest.size() - 1; i >= 0; --i)
-        if (ratsnest.at(i).net_id == net) ratsnest.remove(i);
+    for (int i = lines.size() - 1; i >= 0; --i)
+        if (lines.at(i).net_id == net) lines.remove(i);
 }
 
-void win_main::rebuild_ratsnest()
+void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
 {
-    ratsnest.clear();
-    if (!active_scene) return;
-    number_copper_islands();
+    lines.clear();
+    if (!scene) return;
+    number_copper_islands(scene);
     // The nets the pads carry, in ascending order, each with its pads in list order:
     // the same lines as trying every number up to the highest, without a pass over the
     // board for each number (a stored net can be any number).
     board_pads.clear();
-    for (const object_data* o : active_scene->objects())
+    for (const object_data* o : scene->objects())
         if (is_pad_with_node(o) && o->node1->net_id > 0) board_pads.push_back(pad_of(o));
     std::stable_sort(board_pads.begin(), board_pads.end(),
                      [](const net_pad& a, const net_pad& b) { return a.net < b.net; });
+    tree_builder.lines = &lines;
     for (size_t i = 0; i < board_pads.size();) {
         size_t end = i;
         while (end < board_pads.size() && board_pads[end].net == board_pads[i].net) ++end;
@@ -373,38 +373,27 @@ void win_main::rebuild_ratsnest()
     }
 }
 
-void collect_ratsnest_targets(node_data* start)
+QList<node_data*> ratsnest_targets(myGraphicsScene* scene, qint32 net, const object_data* start_pad)
 {
-    const object_data* start_pad = start ? start->terminal : nullptr;
-    if (!start_pad || start_pad->type != OBJ_PAD) {
-        dynamic_ratsnest.on = 0;
-        return;
-    }
-    dynamic_ratsnest_targets.clear();
-    // A pad without a net (routed as -1) or a conflict has no pads to be joined with.
-    if (active_view && active_scene && active_view->routed_net > 0) {
-        number_copper_islands();
-        const qint32 net = active_view->routed_net;
-        for (object_data* o : active_scene->objects())
-            if (is_pad_with_node(o) && o->net_id == net && o->island != start_pad->island)
-                dynamic_ratsnest_targets.append(o->node1);
-    }
-    dynamic_ratsnest.on = dynamic_ratsnest_targets.isEmpty() ? 0 : 1;
+    QList<node_data*> targets;
+    if (!scene) return targets;
+    number_copper_islands(scene);
+    for (object_data* o : scene->objects())
+        if (is_pad_with_node(o) && o->net_id == net && o->island != start_pad->island)
+            targets.append(o->node1);
+    return targets;
 }
 
-void nearest_ratsnest_target(const node_data* node)
+const node_data* nearest_ratsnest_node(const QList<node_data*>& targets, QPoint point)
 {
-    if (!node) return;
     qint64 best = no_distance;
     const node_data* nearest = nullptr;
-    for (const node_data* target : dynamic_ratsnest_targets) {
-        const qint64 d = squared_distance(node->point, target->point);
+    for (const node_data* target : targets) {
+        const qint64 d = squared_distance(point, target->point);
         if (d < best) {
             best = d;
             nearest = target;
         }
     }
-    if (!nearest) return;
-    dynamic_ratsnest.x = nearest->point.x();
-    dynamic_ratsnest.y = nearest->point.y();
+    return nearest;
 }

@@ -7,9 +7,13 @@
 // pad lies nearest to a pad already in it. A net on k islands has k - 1 lines.
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QVector>
 
+class myGraphicsScene;
 struct node_data;
+struct object_data;
 
 struct ratsnest_line
 {
@@ -22,19 +26,20 @@ struct ratsnest_line
 // symbol or footprint file.
 extern QVector<ratsnest_line> ratsnest;
 
-// Appends the lines of one net, from the pads of the active scene whose nodes carry it;
-// the islands must be numbered.
-void compute_net_ratsnest(qint32 net);
+// Appends to lines the lines of one net, from the pads of the scene whose nodes carry
+// it; the islands must be numbered.
+void compute_net_ratsnest(const myGraphicsScene* scene, qint32 net, QVector<ratsnest_line>& lines);
 // Removes the net's lines, keeping the order of the others.
-void remove_net_ratsnest(qint32 net);
+void remove_net_ratsnest(QVector<ratsnest_line>& lines, qint32 net);
+// Numbers the scene's copper islands and refills lines with the lines joining every
+// net's islands, nets in ascending order.
+void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
 
-// --- The dynamic ratsnest of routing: a line from the routing point to the nearest pad
-// of the routed net on another island (the state is in editor/editor_state.h) ---
-// From the start node of a connection on the active view: the pads of the view's
-// routed_net on other islands than the start pad's become the targets, and the line is
-// shown when there are any. A start that is not a pad hides the line and keeps the old
-// targets; a start without a net (routed_net 0 or below) has no targets.
-void collect_ratsnest_targets(node_data* start);
-// The nearest target (the first of equal ones) becomes the line's end point; with no
-// targets the point stays where it was.
-void nearest_ratsnest_target(const node_data* node);
+// --- The targets of the dynamic ratsnest of routing (the routing state that shows it is
+// in editor/editor_state.h, the forms on the current document in editor/board_passes.h) ---
+// Numbers the scene's copper islands and gives the nodes of the pads of the net that lie
+// on another island than the start pad, in list order.
+QList<node_data*> ratsnest_targets(myGraphicsScene* scene, qint32 net, const object_data* start_pad);
+// The nearest of the nodes to the point (the first of equal ones), or null when there
+// are none.
+const node_data* nearest_ratsnest_node(const QList<node_data*>& targets, QPoint point);

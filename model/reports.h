@@ -1,42 +1,32 @@
-// The update report: the dialog in which the netlist update lists what it did and found,
-// one line per finding with an error or warning icon, then the counts of the board's
-// pads, vias, nets and ratsnest lines. (The unconnected-pin report, "Report NC", is
-// win_main::documents_report, in model/reports.cpp.)
+// What the two reports about connections find: the board's counts at the end of the
+// update report, and the pins of a sheet that no wire joins to another component
+// ("Report NC"). Showing them is the caller's job (dialogs/win_report.h and
+// win_main::documents_report).
 #pragma once
 
-#include <QDialog>
-#include <QIcon>
+#include "model/netlist.h"
 
-class QLabel;
-class QLayout;
-class QListWidget;
+#include <QList>
+#include <QStringList>
+#include <QVector>
 
-class win_report : public QDialog
+class myComponent;
+class myGraphicsScene;
+struct node_data;
+
+struct board_report_counts
 {
-    Q_OBJECT
-
-public:
-    win_report(QWidget* parent, Qt::WindowFlags flags);
-
-    // 'E' adds an error, 'W' a warning; any other letter adds nothing.
-    void add_line(const QString& text, char letter);
-    // The summary lines and both labels, from the current document (the board); it also
-    // restores the override cursor that the netlist update set when it started.
-    void write_summary();
-
-    QListWidget* message_list = nullptr;
-    QLabel* totals_label = nullptr;
-    QLabel* ratsnest_label = nullptr;
-    qint32 pad_count = 0;
-    qint32 via_count = 0;
-    qint32 wired_count = 0;  // connections already made by copper
-    qint32 active_count = 0; // ratsnest lines
-    qint32 error_count = 0;
-    qint32 warning_count = 0;
-
-private:
-    QLayout* button_row();
-
-    QIcon error_icon;
-    QIcon warning_icon;
+    qint32 pads = 0;
+    qint32 vias = 0;
+    qint32 nets = 0;        // nets of two pads or more
+    qint32 connections = 0; // pad-to-pad connections those nets need
 };
+
+// The board's pads and vias (from the scene) and its nets and the connections they
+// need (from the pad nodes of the node list); a null scene counts nothing.
+board_report_counts count_board_connections(const myGraphicsScene* scene, const QList<node_data*>& nodes);
+
+// One line "ident (n,m,...)\n" per component of the sheet with a pin that no other
+// component's pin shares a net with, sorted; the netlist must be current.
+QStringList unconnected_pin_lines(const QList<myComponent*>& components,
+                                  const QVector<netlist_entry>& entries);

@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/win_main.h"
+#include "dialogs/win_report.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/html_nesting.h"
@@ -22,7 +23,6 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
-#include "model/reports.h"
 #include "model/scene.h"
 
 #include <QBuffer>

@@ -3,6 +3,7 @@
 // carrying the net of what is wired to them; islands numbered by touch alone; the
 // same nets and islands as the plain floods over the whole list on random boards; the
 // clearances put back; chains far deeper than a call stack.
+#include "editor/board_passes.h"
 #include "support/connectivity_reference.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"

@@ -2,6 +2,7 @@
 // its islands, the ratsnest between the ground pads that only the unfilled plane would
 // join, tracks that route the ground net line by line, a track that shorts two nets, a
 // mounting hole wired to a ground pad, and a picture of the board with its ratsnest.
+#include "editor/board_passes.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"

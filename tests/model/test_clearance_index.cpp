@@ -1,3 +1,4 @@
+#include "editor/board_passes.h"
 #include "support/fixtures.h"
 #include "support/test_font.h"
 #include "support/test_main.h"

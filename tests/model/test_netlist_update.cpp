@@ -13,13 +13,13 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/win_report.h"
 #include "editor/commands/add_delete.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"
 #include "model/netlist.h"
 #include "model/ratsnest.h"
-#include "model/reports.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 // huge net and pads beyond the scene; a huge net joined in time that grows with its
 // pads; the targets of the dynamic ratsnest; nothing left pointing into closed
 // documents.
+#include "editor/board_passes.h"
 #include "support/connectivity_reference.h"
 #include "support/fixtures.h"
 #include "support/test_main.h"

@@ -3,6 +3,7 @@
 // export of what it read holds the apertures and points of the board's pads, tracks and
 // hatch; and gerbv's picture of each copper layer is the picture Ostrel paints of it
 // with solid pads, pad by pad.
+#include "editor/board_passes.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_font.h"
@@ -494,7 +495,7 @@ private slots:
         plane->update_bounds();
         d.pad(nullptr, d.node(-50000, 50000), 1, 4000, 4000, 0, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM)
             ->update_bounds();
-        plane->fill_groundplane();
+        plane->fill_groundplane(current_fill_board());
         QVERIFY(plane->lines.size() > 100);
 
         QTemporaryDir folder;

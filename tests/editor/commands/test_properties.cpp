@@ -3,6 +3,7 @@
 // copper is drawn, picked, checked and written there and its undo gives back the saved
 // file; component properties reach every gate of a part; a page change moves only what
 // the page dialog shows.
+#include "editor/board_passes.h"
 #include "support/command_fixtures.h"
 #include "support/document_check.h"
 #include "support/file_contents.h"

@@ -21,7 +21,7 @@ public:
     win_drc(QWidget* parent, Qt::WindowFlags flags, quint8 mode);
     ~win_drc() override;
 
-    const quint8 check_mode; // 0 settings, 1 check
+    const quint8 check_mode;             // 0 settings, 1 check
     QCheckBox* realtime_box = nullptr;   // settings mode only
     QCheckBox* insulation_box = nullptr; // settings mode only
     layout_length* line_to_line_input = nullptr;

@@ -1,12 +1,12 @@
-#include "model/win_drc.h"
+#include "dialogs/win_drc.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/win_main.h"
+#include "editor/board_passes.h"
 #include "editor/view.h"
 #include "model/clearance.h"
-#include "model/insulation_check.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,7 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-win_drc::win_drc(QWidget* parent, Qt::WindowFlags flags, quint8 mode) : QDialog(parent, flags), check_mode(mode)
+win_drc::win_drc(QWidget* parent, Qt::WindowFlags flags, quint8 mode)
+    : QDialog(parent, flags), check_mode(mode)
 {
     setWindowTitle(check_mode ? tr("Insulation Check") : tr("Realtime DRC"));
     setModal(true);
@@ -60,8 +61,10 @@ QWidget* win_drc::insulation_group()
         layout_length* win_drc::*input;
     };
     const distance_row rows[3] = {
-        {QT_TR_NOOP("Line to Line:"), check_mode ? check_line_to_line : line_to_line, &win_drc::line_to_line_input},
-        {QT_TR_NOOP("Line to Via:"), check_mode ? check_line_to_via : line_to_via, &win_drc::line_to_via_input},
+        {QT_TR_NOOP("Line to Line:"), check_mode ? check_line_to_line : line_to_line,
+         &win_drc::line_to_line_input},
+        {QT_TR_NOOP("Line to Via:"), check_mode ? check_line_to_via : line_to_via,
+         &win_drc::line_to_via_input},
         {QT_TR_NOOP("Via to Via:"), check_mode ? check_via_to_via : via_to_via, &win_drc::via_to_via_input},
     };
     for (int i = 0; i < 3; ++i) {
@@ -103,7 +106,8 @@ void win_drc::enable_disable(int)
     const bool realtime = realtime_box->isChecked();
     insulation_box->setEnabled(realtime);
     const bool rows = realtime && insulation_box->isChecked();
-    for (layout_length* input : {line_to_line_input, line_to_via_input, via_to_via_input}) input->set_enabled(rows);
+    for (layout_length* input : {line_to_line_input, line_to_via_input, via_to_via_input})
+        input->set_enabled(rows);
 }
 
 void win_drc::accept()

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/settings_table.h"
 #include "app/win_main.h"
+#include "dialogs/win_report.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/properties.h"
 #include "editor/view.h"
@@ -15,7 +16,6 @@
 #include "model/component.h"
 #include "model/netlist.h"
 #include "model/object_data.h"
-#include "model/reports.h"
 #include "model/scene.h"
 
 #include <QAction>

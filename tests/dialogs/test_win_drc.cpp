@@ -13,11 +13,11 @@
 #include "app/layout_length.h"
 #include "app/tables.h"
 #include "app/win_main.h"
+#include "dialogs/win_drc.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/scene.h"
-#include "model/win_drc.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,9 +61,11 @@ struct linked_board
     object_data* pad_at(int x, int y, int diameter = 6000)
     {
         const qint32 id = next_part++;
-        myComponent* part = sheet_doc.component(QStringLiteral("R"), QStringLiteral("R%1").arg(id), QString());
+        myComponent* part =
+            sheet_doc.component(QStringLiteral("R"), QStringLiteral("R%1").arg(id), QString());
         part->idstamp = id;
-        myComponent* footprint = board_doc.component(QStringLiteral("R"), QStringLiteral("R%1").arg(id), QString());
+        myComponent* footprint =
+            board_doc.component(QStringLiteral("R"), QStringLiteral("R%1").arg(id), QString());
         footprint->idstamp = id;
         node_data* n = board_doc.node(x, y);
         n->net_id = id;

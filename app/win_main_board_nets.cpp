@@ -1,15 +1,14 @@
 // The board nets of the project: pad nets as the last netlist update left them, spread
-// through the tracks and vias wired to them and through touching copper.
+// through the tracks and vias wired to them and through touching copper (computed in
+// model/board_nets.cpp).
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/commands/properties.h"
 #include "editor/view.h"
 #include "model/board_nets.h"
-#include "model/component.h"
 #include "model/netlist.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
-#include "model/scene.h"
 
 void win_main::rebuild_board_nets()
 {
@@ -21,16 +20,7 @@ void win_main::rebuild_board_nets()
     active_view = board_view;
     active_scene = board_view->scene;
 
-    // Only pads of footprints linked to a schematic part keep a net; every other node
-    // takes its net from them again.
-    for (node_data* n : board_view->nodes) {
-        const object_data* t = n->terminal;
-        if (!t || t->type == OBJ_VIA || (t->type == OBJ_PAD && (!t->owner || !t->owner->link))) n->net_id = 0;
-    }
-    for (const object_data* o : active_scene->objects())
-        if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0)
-            propagate_net(o->node1, o->node1->net_id);
-    assign_copper_nets();
+    compute_board_nets(board_view->nodes, board_view->scene);
 
     active_view = previous_view;
     active_scene = previous_scene;

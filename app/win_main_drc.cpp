@@ -3,8 +3,8 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/win_drc.h"
 #include "editor/view.h"
-#include "model/win_drc.h"
 
 namespace {
 
