@@ -152,9 +152,16 @@ void scene_index::file(int slot)
         return;
     }
     e.wide_at = -1;
+    const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
+    const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
+    e.more_at.assign(size_t(columns * rows - 1), -1);
+    int k = 0;
     for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
-        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy)
-            cells_[cell_key(cx, cy)].push_back({e.rect, slot});
+        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
+            std::vector<cell_item>& items = cells_[cell_key(cx, cy)];
+            position(e, k) = int(items.size());
+            items.push_back({e.rect, slot});
+        }
 }
 
 void scene_index::unfile(int slot)
@@ -168,19 +175,32 @@ void scene_index::unfile(int slot)
         e.wide_at = -1;
         return;
     }
+    int k = 0;
     for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
-        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy) {
+        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
             const auto found = cells_.find(cell_key(cx, cy));
             if (found == cells_.end()) continue;
             std::vector<cell_item>& items = found->second;
-            for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].slot == slot) {
-                    items[i] = items.back();
-                    items.pop_back();
-                    break;
+            const size_t i = size_t(position(e, k));
+            Q_ASSERT(i < items.size() && items[i].slot == slot);
+            if (i < items.size() && items[i].slot == slot) {
+                // The last item of the cell takes its place and learns its new position
+                // there, found from the cell's place among the cells it was filed in.
+                const cell_item last = items.back();
+                items.pop_back();
+                if (i < items.size()) {
+                    items[i] = last;
+                    entry& moved = entries_[size_t(last.slot)];
+                    const qint64 moved_rows = cell_of(moved.rect.bottom()) - cell_of(moved.rect.top()) + 1;
+                    const qint64 moved_k =
+                        (cx - cell_of(moved.rect.left())) * moved_rows + (cy - cell_of(moved.rect.top()));
+                    position(moved, int(moved_k)) = int(i);
                 }
+            }
             if (items.empty()) cells_.erase(found);
         }
+    e.first_at = -1;
+    e.more_at.clear();
 }
 
 bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& out) const

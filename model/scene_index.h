@@ -50,6 +50,12 @@ private:
         int places = 0;   // 0: a free slot
         int wide_at = -1; // its position in wide_, -1 when it is in the grid's cells
         mutable quint32 stamp = 0;
+        // Its position in each cell's list, in the order file() visits the cells: the
+        // first cell's here, the others' in more_at. Taking an object out of a cell is
+        // then constant time however many objects share the cell (a pile of new
+        // footprints at one place).
+        int first_at = -1;
+        std::vector<int> more_at;
     };
     struct cell_item
     {
@@ -59,6 +65,7 @@ private:
 
     void file(int slot);
     void unfile(int slot);
+    static int& position(entry& e, int k) { return k == 0 ? e.first_at : e.more_at[size_t(k - 1)]; }
     entry* entry_of(const object_data* object);
 
     std::vector<entry> entries_;
