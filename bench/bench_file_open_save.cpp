@@ -16,11 +16,11 @@
 //       of other code, for example:
 //           git worktree add --detach ../ostrel-main main
 //           cp bench/bench_file_open_save.cpp ../ostrel-main/bench/
-//           cmake -S ../ostrel-main -B ../ostrel-main/build/bench -DCMAKE_BUILD_TYPE=Release \
-//               -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF
+//           cmake -S ../ostrel-main -B ../ostrel-main/build/bench -DCMAKE_BUILD_TYPE=Release
+//               -DOSTREL_TESTS=OFF -DOSTREL_LIVE_COUNTERS=OFF   (one command)
 //           cmake --build ../ostrel-main/build/bench --target bench_file_open_save
-//           build/bench/bench/bench_file_open_save --against \
-//               ../ostrel-main/build/bench/bench/bench_file_open_save
+//           build/bench/bench/bench_file_open_save --against
+//               ../ostrel-main/build/bench/bench/bench_file_open_save   (one command)
 //   bench_file_open_save --one N [runs=3]
 //       one process as --against starts it: prints "result N save_ms save_cpu_ms
 //       open_ms open_cpu_ms bytes sha1" (medians of runs; the file's size and digest),

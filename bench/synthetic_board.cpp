@@ -364,7 +364,10 @@ void fill_test_point_board(myGraphicsView* view, myGraphicsScene* scene, int res
 
 } // namespace
 
-bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project)
+// The window of a synthetic project, with the stroke font (which every text is laid out
+// with while it exists) read from font_folder; false, with nothing left open, when that
+// folder holds no glyphs.
+static bool open_synthetic_window(const QString& font_folder)
 {
     vector_font_dir = font_folder;
     main_window = new win_main;
@@ -374,6 +377,12 @@ bool build_test_point_project(int resistors, const QString& font_folder, synthet
         return false;
     }
     file_type = FILE_PROJECT;
+    return true;
+}
+
+bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project)
+{
+    if (!open_synthetic_window(font_folder)) return false;
     constexpr int per_sheet = 250;
     for (int first = 0, sheet = 1; first < resistors; first += per_sheet, ++sheet) {
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet));
@@ -422,16 +431,7 @@ QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view
 
 bool build_synthetic_project(int sheets, int footprints, const QString& font_folder, synthetic_project* project)
 {
-    // The window loads its stroke font, which every text is laid out with while it
-    // exists, from this folder when it is made.
-    vector_font_dir = font_folder;
-    main_window = new win_main;
-    if (!font_folder.isEmpty() && main_window->vector_font.isEmpty()) {
-        std::fprintf(stderr, "no glyphs in %s\n", qPrintable(font_folder));
-        close_synthetic_project();
-        return false;
-    }
-    file_type = FILE_PROJECT;
+    if (!open_synthetic_window(font_folder)) return false;
     for (int sheet = 0; sheet < sheets; ++sheet) {
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
         fill_synthetic_sheet(active_view, active_scene, sheet, 500);
