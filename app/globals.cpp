@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "model/settings_table.h"
+
 #include <QSettings>
 
 win_main* main_window = nullptr;
@@ -48,4 +50,14 @@ QSettings& settings_store()
     // Never deleted: it lives for the whole run, like the main window's own pointer.
     if (!settings) settings = new QSettings(QStringLiteral("Varno"), QStringLiteral("Ostrel"));
     return *settings;
+}
+
+void load_settings()
+{
+    load_settings(settings_store());
+}
+
+void save_settings()
+{
+    save_settings(settings_store());
 }

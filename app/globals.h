@@ -78,3 +78,7 @@ extern QImage copper_image;
 
 // The settings store, created on first use for organisation "Varno", application "Ostrel".
 QSettings& settings_store();
+// The document settings' current values from and into the settings store
+// (model/settings_table.h).
+void load_settings();
+void save_settings();

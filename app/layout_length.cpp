@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "files/encodings.h"
 
 #include <QComboBox>

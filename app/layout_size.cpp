@@ -1,7 +1,7 @@
 #include "app/layout_size.h"
 
 #include "app/layout_length.h"
-#include "app/tables.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "app/my_layers.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 

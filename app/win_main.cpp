@@ -2,12 +2,12 @@
 
 #include "app/globals.h"
 #include "app/process_start.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 #include "files/part_loader.h"
 #include "model/scene.h"
 

@@ -6,7 +6,7 @@
 // report lists every finding.
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "dialogs/win_report.h"
 #include "editor/commands/add_delete.h"

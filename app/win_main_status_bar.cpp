@@ -4,8 +4,8 @@
 // the grid and style buttons show the current document's settings in their tool-tips.
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/snapping.h"
 #include "editor/view.h"

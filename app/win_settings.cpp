@@ -7,8 +7,8 @@
 #include "app/layout_length.h"
 #include "app/layout_pad_via.h"
 #include "app/message_box.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/wire_pen_width.h"
 

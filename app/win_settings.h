@@ -11,7 +11,7 @@
 // settings as they were.
 #pragma once
 
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 
 #include <QDialog>
 #include <QVariant>

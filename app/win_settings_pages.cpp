@@ -6,8 +6,8 @@
 #include "app/layout_font.h"
 #include "app/layout_length.h"
 #include "app/layout_pad_via.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -29,7 +29,7 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/xml_writer.h"

@@ -11,7 +11,7 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"

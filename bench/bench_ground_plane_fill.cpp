@@ -8,7 +8,7 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/component.h"

@@ -15,7 +15,7 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/ground_plane_fill.h"

@@ -5,7 +5,7 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/commands/commands.h"
 #include "editor/view.h"
 #include "model/node_data.h"

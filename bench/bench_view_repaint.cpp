@@ -6,7 +6,7 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/object_data.h"

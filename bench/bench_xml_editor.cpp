@@ -8,7 +8,7 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_xml_editor.h"
 #include "files/container.h"

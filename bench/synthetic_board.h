@@ -3,7 +3,7 @@
 // 25,000 tracks, 10,000 vias and 10,000 idents and values.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 #include <QElapsedTimer>
 #include <QRect>

@@ -9,7 +9,7 @@
 // lowest row standing on the baseline, rows 1 to 5 hold descenders.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 #include <QLabel>
 #include <QPoint>

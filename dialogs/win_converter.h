@@ -3,7 +3,7 @@
 // changes nothing and stores nothing.
 #pragma once
 
-#include "app/tables.h"
+#include "model/tables.h"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 // per wire chain, and the components of owned objects), filled by the view's pick and
 // toggled or cycled by the select tool.
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"

@@ -1,4 +1,4 @@
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 
 #include <QPixmap>

@@ -3,8 +3,8 @@
 // component editing find under the cursor. A move changes no document data.
 #include "editor/mouse_input.h"
 
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"

@@ -6,8 +6,8 @@
 
 #include "app/dialog_runner.h"
 #include "app/message_box.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/board_passes.h"
 #include "editor/clipboard.h"

@@ -2,7 +2,7 @@
 // vertex into the outline's edge there), and the node or vertex under the cursor
 // deleted. Each is one undo step titled with its action's text.
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"

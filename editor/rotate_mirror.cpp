@@ -3,7 +3,7 @@
 // commands of editor/commands/transform.h in one macro each, and the centre they turn
 // about.
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/selection.h"

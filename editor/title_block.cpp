@@ -6,8 +6,8 @@
 #include "editor/view.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"

@@ -1,7 +1,7 @@
 #include "editor/view.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/component_index.h"
 #include "editor/editor_state.h"
@@ -21,8 +21,9 @@ constexpr qint32 a4_landscape_height = 826770;  // 210 mm
 }  // namespace
 
 myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool schematic, const QString& name_)
-    : QGraphicsView(scene_, parent), scene(scene_)
+    : QGraphicsView(scene_, parent)
 {
+    scene = scene_;
     // A step of any document's history ends the one the index of listed components
     // was built for.
     QObject::connect(&undo_stack, &QUndoStack::indexChanged, [] { commands::component_index::forget(); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/selection_list.h"
 
@@ -26,14 +27,7 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 
-struct layer_flag_set
-{
-    quint8 visible = 1;    // screen pass
-    quint8 printable = 1;  // print pass
-    quint8 gerber = 0;     // Gerber output
-};
-
-class myGraphicsView : public QGraphicsView
+class myGraphicsView : public QGraphicsView, public document_data
 {
 public:
     myGraphicsView(myGraphicsScene* scene, QWidget* parent, bool is_schematic, const QString& name);
@@ -42,14 +36,9 @@ public:
     myGraphicsView(const myGraphicsView&) = delete;
     myGraphicsView& operator=(const myGraphicsView&) = delete;
 
-    QString name;                 // tab text, the document's name in project files
-    quint8 is_schematic = 0;      // schematic sheet or symbol file
-    quint8 is_preview = 0;        // only part_preview_view
-    qint32 origin[2] = {0, 0};    // document origin; coordinates are shown relative to it
-    qint32 page_width = 0;
-    qint32 page_height = 0;
-    layer_flag_set layer_flags[13];
-    quint8 active_layer = 0;
+    // The document's scene, not the toolkit's scene() of the view.
+    using document_data::scene;
+
     QLabel* ruler_label = nullptr;
     QCursor zoom_cursor;
     quint8 tool_mode = 0;
@@ -65,13 +54,6 @@ public:
     qint32 pan_start[2] = {0, 0};
     qint32 pan_scroll_values[2] = {0, 0};  // vertical, then horizontal
     QUndoStack undo_stack;
-    myComponent* library_component = nullptr;
-    QList<myComponent*> components;
-    QList<node_data*> nodes;
-    selection_list<object_data> selected_objects;
-    selection_list<myComponent> selected_components;
-    QList<node_data*> selected_nodes;
-    myGraphicsScene* scene = nullptr;
     object_data* edit_wire = nullptr;
     node_data* edit_node = nullptr;
     object_data* edit_ident = nullptr;
@@ -92,7 +74,6 @@ public:
     object_data* probe_wire = nullptr;
     node_data probe_node1;
     node_data probe_node2;
-    object_data* title_texts[6] = {};  // organization, title, doc number, revision, date, page
     quint8 adding_part = 0;
     quint8 adding_single_gate = 0;
     qint32 adding_idstamp = 0;

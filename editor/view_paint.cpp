@@ -6,8 +6,8 @@
 #include "editor/view_paint.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"

@@ -9,8 +9,8 @@
 // until an add_object command takes it.
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/board_passes.h"
 #include "editor/commands/commands.h"

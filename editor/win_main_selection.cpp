@@ -2,7 +2,7 @@
 // Select Connected Tracks, Select Net) and the Tab key that steps through the items in
 // sight. Each works on the current graphic document, with its repainting suspended.
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/selection.h"
 #include "editor/view.h"

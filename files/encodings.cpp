@@ -1,6 +1,6 @@
 #include "files/encodings.h"
 
-#include "app/tables.h"
+#include "model/tables.h"
 #include "model/object_data.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // the strokes, every line ended by a line feed.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "files/vocabulary.h"
 
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "files/attribute_reading.h"
 #include "files/encodings.h"
 

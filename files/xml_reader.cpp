@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/attribute_reading.h"

@@ -11,8 +11,8 @@
 #include "files/xml_reader.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/attribute_reading.h"

@@ -1,7 +1,7 @@
 #include "files/xml_writer.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/encodings.h"

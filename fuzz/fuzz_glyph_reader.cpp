@@ -14,7 +14,7 @@
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
 #include "dialogs/win_char_editor.h"

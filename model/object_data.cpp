@@ -1,7 +1,7 @@
 #include "model/object_data.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 

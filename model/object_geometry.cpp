@@ -8,7 +8,7 @@
 #include "model/object_data.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/gates.h"

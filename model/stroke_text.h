@@ -1,7 +1,7 @@
 // Where the text layout finds its glyphs.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 // The font of the text layout: the main window's vector_font while a main window exists,
 // else the font installed below (tools and tests that build no window), else none.

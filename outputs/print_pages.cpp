@@ -1,7 +1,7 @@
 #include "outputs/print_pages.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"
 #include "model/scene.h"

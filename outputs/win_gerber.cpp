@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/my_layers.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"

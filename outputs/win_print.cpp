@@ -6,7 +6,7 @@
 #include "app/layout_size.h"
 #include "app/message_box.h"
 #include "app/my_layers.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"

@@ -1,7 +1,7 @@
 // What the tools that draw text share: their --font option and loading its folder.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 #include <QCommandLineOption>
 #include <QString>

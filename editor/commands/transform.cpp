@@ -1,7 +1,7 @@
 #include "editor/commands/transform.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"

@@ -7,7 +7,7 @@
 
 #include "app/globals.h"
 #include "app/layout_length.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "files/encodings.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/layout_size.h"
-#include "app/tables.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QGridLayout>

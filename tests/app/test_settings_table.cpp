@@ -2,8 +2,8 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QColor>
 #include <QSettings>

@@ -1,7 +1,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/tables.h"
+#include "model/tables.h"
 
 using namespace ostrel_test;
 

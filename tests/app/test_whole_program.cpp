@@ -27,7 +27,7 @@
 
 #include "app/globals.h"
 #include "app/layout_length.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_drc.h"

@@ -11,7 +11,7 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/my_layers.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_edit_layers.h"
 #include "app/win_main.h"
 #include "editor/view.h"

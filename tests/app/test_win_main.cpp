@@ -6,7 +6,7 @@
 #include "support/window_texts.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"

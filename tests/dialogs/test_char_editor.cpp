@@ -12,7 +12,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
 #include "dialogs/win_char_editor.h"

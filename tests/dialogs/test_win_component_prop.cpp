@@ -15,7 +15,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_component_prop.h"

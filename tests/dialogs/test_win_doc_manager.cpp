@@ -12,7 +12,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_document.h"
 #include "dialogs/win_doc_manager.h"

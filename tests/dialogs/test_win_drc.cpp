@@ -11,7 +11,7 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/layout_length.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_drc.h"
 #include "editor/editor_state.h"

@@ -15,7 +15,7 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/layout_length.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_move_to.h"
 #include "editor/editor_state.h"

@@ -18,7 +18,7 @@
 #include "app/layout_font.h"
 #include "app/layout_length.h"
 #include "app/layout_pad_via.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/character_widget.h"
 #include "dialogs/win_object_prop.h"

@@ -13,7 +13,7 @@
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/layout_size.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/character_widget.h"
 #include "dialogs/win_page.h"

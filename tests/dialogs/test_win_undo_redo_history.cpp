@@ -12,7 +12,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "editor/commands/add_delete.h"

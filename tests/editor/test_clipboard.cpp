@@ -13,7 +13,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"

@@ -14,7 +14,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"

@@ -10,8 +10,8 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/editor_state.h"

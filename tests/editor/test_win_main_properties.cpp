@@ -13,7 +13,7 @@
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/layout_pad_via.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"

@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 #include "files/glyph_files.h"
 
 #include <QTemporaryDir>

@@ -12,7 +12,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "app/win_main.h"
 #include "dialogs/win_report.h"
 #include "editor/view.h"

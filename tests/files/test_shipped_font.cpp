@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 #include "model/object_data.h"
 
 #include <QDir>

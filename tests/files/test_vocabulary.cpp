@@ -1,7 +1,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "files/encodings.h"
 #include "files/vocabulary.h"
 

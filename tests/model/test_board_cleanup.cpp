@@ -9,7 +9,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/clearance.h"

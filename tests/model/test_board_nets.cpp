@@ -9,7 +9,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/board_nets.h"

@@ -8,8 +8,8 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/component.h"

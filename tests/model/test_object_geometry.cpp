@@ -3,7 +3,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "editor/view.h"
 #include "model/object_data.h"
 

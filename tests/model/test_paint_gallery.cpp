@@ -7,7 +7,7 @@
 #include "gallery.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 #include "files/glyph_files.h"
 #include "model/stroke_text.h"
 

@@ -5,8 +5,8 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/scene.h"

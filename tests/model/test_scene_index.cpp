@@ -15,8 +15,8 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/commands.h"

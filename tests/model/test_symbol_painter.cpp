@@ -7,7 +7,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"

@@ -11,7 +11,7 @@
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/encodings.h"

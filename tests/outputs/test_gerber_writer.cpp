@@ -6,7 +6,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "files/encodings.h"
 #include "model/scene.h"

@@ -4,7 +4,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/editor_state.h"
 #include "model/object_data.h"
 #include "model/scene.h"

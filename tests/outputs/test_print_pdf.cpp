@@ -21,7 +21,7 @@
 #include "app/layout_length.h"
 #include "app/layout_size.h"
 #include "app/my_layers.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/scene.h"

@@ -4,7 +4,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"

@@ -3,7 +3,7 @@
 #include "support/fixtures.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/component.h"

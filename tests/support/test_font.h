@@ -2,7 +2,7 @@
 // window exists; removed and freed again when it goes.
 #pragma once
 
-#include "files/glyph_data.h"
+#include "model/glyph_data.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // 0.2 inch length; footprints with the manufacturers' package dimensions in millimetres.
 #include "parts.h"
 
-#include "app/tables.h"
+#include "model/tables.h"
 
 namespace {
 

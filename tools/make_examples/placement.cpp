@@ -1,7 +1,7 @@
 #include "placement.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/view.h"
 #include "model/scene.h"
 

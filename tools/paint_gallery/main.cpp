@@ -5,8 +5,8 @@
 #include "gallery.h"
 #include "tool_support.h"
 
-#include "app/settings_table.h"
-#include "app/tables.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 #include "model/stroke_text.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"

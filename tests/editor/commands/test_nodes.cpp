@@ -8,7 +8,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 #include "editor/commands/commands.h"
 #include "editor/selection.h"
 #include "editor/view.h"

@@ -1,7 +1,6 @@
-#include "app/settings_table.h"
+#include "model/settings_table.h"
 
-#include "app/globals.h"
-#include "app/tables.h"
+#include "model/tables.h"
 
 #include <QColor>
 #include <QSettings>
@@ -196,9 +195,8 @@ void reset_settings_to_factory()
     for (settings_entry& row : settings_table) row.current = row.factory;
 }
 
-void load_settings()
+void load_settings(QSettings& store)
 {
-    QSettings& store = settings_store();
     for (settings_entry& row : settings_table) {
         const QVariant stored = store.value(row.key, row.factory);
         switch (row.type) {
@@ -217,9 +215,8 @@ void load_settings()
     }
 }
 
-void save_settings()
+void save_settings(QSettings& store)
 {
-    QSettings& store = settings_store();
     for (const settings_entry& row : settings_table) store.setValue(row.key, row.current);
 }
 

@@ -1,4 +1,4 @@
-#include "app/tables.h"
+#include "model/tables.h"
 
 #include <QCoreApplication>
 #include <QPageSize>

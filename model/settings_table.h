@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QSettings;
+
 struct settings_entry
 {
     QString key;       // settings-store key and project-root attribute name
@@ -64,7 +66,7 @@ extern qint32 pcb_ident_height;
 int settings_row(const QString& key);
 
 void reset_settings_to_factory();  // current := factory
-void load_settings();              // current := settings store (factory when absent)
-void save_settings();              // settings store := current
+void load_settings(QSettings& store);  // current := the store (factory values where absent)
+void save_settings(QSettings& store);  // the store := current
 void settings_to_globals();        // live variables := current
 void globals_to_settings();        // current := live variables
