@@ -11,6 +11,7 @@
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
 #include "files/file_dialogs.h"
@@ -222,7 +223,7 @@ bool win_main::open_file(const QString& path)
     {
         // The window is set up once for the complete file (see building_file).
         const QScopedValueRollback<bool> building(building_file, true);
-        loaded = xml_sax_handler().load(path, false);
+        loaded = xml_sax_handler(window_target()).load(path, false);
     }
     if (!loaded) return false;
 

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -144,7 +145,7 @@ bool import_into_preview(const QString& path)
     active_scene = part_preview_scene;
     part_preview_view->is_schematic = 0;
     file_type = FILE_PROJECT;
-    const bool loaded = xml_sax_handler().load(path, true);
+    const bool loaded = xml_sax_handler(window_target()).load(path, true);
     active_view = view;
     active_scene = scene;
     file_type = type;

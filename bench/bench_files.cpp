@@ -9,6 +9,7 @@
 #include "app/message_box.h"
 #include "model/tables.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const double cpu = thread_cpu_ms();
-        if (!xml_sax_handler().load(path, false)) return 1;
+        if (!xml_sax_handler(window_target()).load(path, false)) return 1;
         load_ms.push_back(elapsed_ms(t));
         load_cpu.push_back(thread_cpu_ms() - cpu);
     }

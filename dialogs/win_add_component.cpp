@@ -2,13 +2,13 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/part_preview.h"
 #include "app/win_main.h"
+#include "dialogs/devices_rows.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
-#include "files/devices_reader.h"
-#include "files/part_loader.h"
 #include "model/component.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/part_preview.h"
 #include "dialogs/win_add_component.h"
 #include "editor/view.h"
-#include "files/part_loader.h"
 #include "model/component.h"
 
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "dialogs/win_find_text.h"
 #include "files/file_dialogs.h"
 #include "files/xml_reader.h"
@@ -310,7 +311,7 @@ void win_xml_editor::open_kind(quint8 kind)
         break;
     }
     if (path.isEmpty()) return;
-    xml_sax_handler reader;
+    xml_sax_handler reader(window_target());
     highlighter->colour_when_shown = true;
     const bool loaded = reader.load_text(path, &text_edit);
     highlighter->colour_when_shown = false;

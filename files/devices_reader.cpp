@@ -1,19 +1,13 @@
 // The second, minimal reader of the design files: the browser's scan of the symbol
-// library runs it on every symbol file, so it shows nothing but a file that does not
-// open and stops quietly on anything it does not understand.
+// library runs it on every symbol file, so it stops quietly on anything it does not
+// understand and leaves saying that a file does not open to its caller.
 #include "files/devices_reader.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
-#include "files/container.h"
 #include "files/encodings.h"
 
-#include <QCoreApplication>
-#include <QStringList>
-#include <QTreeWidgetItem>
-
 #include <cstring>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 QString device_footprint_name(const QString& path)
 {
@@ -21,31 +15,12 @@ QString device_footprint_name(const QString& path)
     return name.size() < 4 ? name : name.left(name.size() - 4);
 }
 
-bool xml_sax_handler_read_devices::read_file()
-{
-    QString error;
-    raw.clear();
-    switch (read_container_file(file, &xml, &error)) {
-    case CONTAINER_READ_OK:
-        return true;
-    case CONTAINER_CANNOT_READ:
-        message_warning(main_window, QStringLiteral("Error"),
-                        QCoreApplication::translate("xml_container", "Cannot read file %1:\n%2.")
-                            .arg(file.fileName(), error));
-        return false;
-    case CONTAINER_NOT_OSTREL:
-        return false;
-    }
-    return false;
-}
-
-bool xml_sax_handler_read_devices::load(const QString& path, QTreeWidgetItem* parent,
-                                        QList<QTreeWidgetItem*>* rows)
+container_read_result symbol_devices_reader::read_devices(const QString& path, QString* read_error)
 {
     file.setFileName(path);
-    if (!read_file()) return false;
-    parent_row = parent;
-    new_rows = rows;
+    raw.clear();
+    const container_read_result read = read_container_file(file, &xml, read_error);
+    if (read != CONTAINER_READ_OK) return read;
     stopped = false;
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
@@ -72,51 +47,34 @@ bool xml_sax_handler_read_devices::load(const QString& path, QTreeWidgetItem* pa
     xml.clear();
     line.clear();
     file.close();
-    parent_row = nullptr;
-    new_rows = nullptr;
-    return error_text.isEmpty();
+    return CONTAINER_READ_OK;
 }
 
-bool xml_sax_handler_read_devices::startElement(const QString&, const QString&, const QString& name,
-                                                const QXmlAttributes& attributes)
+bool symbol_devices_reader::startElement(const QString&, const QString&, const QString& name,
+                                         const QXmlAttributes& attributes)
 {
-    if (name != QLatin1String("symbol") || !parent_row) return true;
+    if (name != QLatin1String("symbol")) return true;
     const QString devices = attributes.value(QStringLiteral("devices"));
-    if (devices.isEmpty()) return true;
-    const QStringList items = devices.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (items.size() > 2) {
-        // Device and footprint in pairs; an unpaired last item names nothing.
-        for (int i = 0; i + 1 < items.size(); i += 2) {
-            QTreeWidgetItem* row = new QTreeWidgetItem(parent_row);
-            row->setText(0, items.at(i));
-            row->setText(1, device_footprint_name(items.at(i + 1)));
-            row->setText(2, parent_row->text(2));
-            row->setText(3, items.at(i + 1));
-            if (new_rows) new_rows->append(row);
-        }
-    } else if (items.size() == 2) {
-        parent_row->setText(1, device_footprint_name(items.at(1)));
-        parent_row->setText(3, items.at(1));
-    }
+    if (!devices.isEmpty()) devices_found(devices);
     return true;
 }
 
-bool xml_sax_handler_read_devices::endElement(const QString&, const QString&, const QString&)
+bool symbol_devices_reader::endElement(const QString&, const QString&, const QString&)
 {
     return true;
 }
 
-bool xml_sax_handler_read_devices::characters(const QString&)
+bool symbol_devices_reader::characters(const QString&)
 {
     return true;
 }
 
-QString xml_sax_handler_read_devices::errorString() const
+QString symbol_devices_reader::errorString() const
 {
     return error_text;
 }
 
-bool xml_sax_handler_read_devices::fatalError(const QXmlParseException&)
+bool symbol_devices_reader::fatalError(const QXmlParseException&)
 {
     stopped = true;
     return false;

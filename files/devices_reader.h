@@ -1,7 +1,6 @@
-// The devices of a symbol file, read quietly for the library browser's tree: nothing
-// but the "devices" attribute of the file's symbol element. A symbol with two devices
-// or more gives one child row per device (name, footprint name, the file's path,
-// footprint path); a symbol with one device shows its footprint on the file's own row.
+// The devices of a symbol file, read quietly for the library browser: nothing but the
+// "devices" attribute of the file's symbol element, handed over as written. The
+// browser makes its tree rows of them (dialogs/devices_rows.h).
 #pragma once
 
 #pragma GCC diagnostic push
@@ -11,13 +10,12 @@
 #include <QXmlSimpleReader>
 #pragma GCC diagnostic pop
 
+#include "files/container.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QList>
 #include <QString>
 #include <QTextStream>
-
-class QTreeWidgetItem;
 
 // The footprint name shown for a footprint path: after the last "/", less the last four
 // characters (the extension); a name shorter than four characters stays whole.
@@ -26,19 +24,19 @@ QString device_footprint_name(const QString& path);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-class xml_sax_handler_read_devices : public QXmlDefaultHandler
+class symbol_devices_reader : public QXmlDefaultHandler
 {
 public:
-    xml_sax_handler_read_devices() = default;
-    xml_sax_handler_read_devices(const xml_sax_handler_read_devices&) = delete;
-    xml_sax_handler_read_devices& operator=(const xml_sax_handler_read_devices&) = delete;
+    symbol_devices_reader() = default;
+    symbol_devices_reader(const symbol_devices_reader&) = delete;
+    symbol_devices_reader& operator=(const symbol_devices_reader&) = delete;
 
-    // False when the file could not be read and unpacked (only a file that does not
-    // open says so, in a message box). The device rows become children of the parent
-    // row and are appended to the list, in the order of the attribute. An XML error ends
-    // the reading silently, keeping the rows made before it.
-    bool load(const QString& path, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* rows);
-    bool read_file();
+    // Reads and unpacks the file, then hands the "devices" value of every symbol element
+    // that has one to devices_found, in file order. An XML error ends the reading
+    // silently, after what was handed over before it. Gives how the container read
+    // went; nothing is parsed unless it went well, and for a file that does not open
+    // the reason is in read_error.
+    container_read_result read_devices(const QString& path, QString* read_error);
 
     bool startElement(const QString& namespace_uri, const QString& local_name, const QString& name,
                       const QXmlAttributes& attributes) override;
@@ -57,9 +55,12 @@ public:
     QByteArray xml;
     QByteArray raw;
 
+protected:
+    // A symbol element's devices value, never empty: device and footprint path in
+    // pairs, separated by ";".
+    virtual void devices_found(const QString& devices) = 0;
+
 private:
-    QTreeWidgetItem* parent_row = nullptr;
-    QList<QTreeWidgetItem*>* new_rows = nullptr;
     bool stopped = false;
 };
 

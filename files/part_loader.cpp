@@ -1,63 +1,13 @@
-// The part loader: the reader in import mode, pointed at the hidden preview for the
-// duration of one load.
+// The part loader: the reader in import mode, with the records of each part file kept
+// for a caller that loads it many times.
 #include "files/part_loader.h"
 
-#include "app/globals.h"
-#include "editor/view.h"
 #include "files/xml_reader.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
-
-#include <QCoreApplication>
-#include <QLabel>
-#include <QPixmap>
-#include <QResizeEvent>
-
-namespace {
-
-// The current-document globals switched to the preview while alive, and given back
-// however the load ends.
-class preview_current
-{
-public:
-    preview_current(quint8 type, bool schematic) : view_(active_view), scene_(active_scene), type_(file_type)
-    {
-        active_view = part_preview_view;
-        active_scene = part_preview_scene;
-        file_type = type;
-        part_preview_view->is_schematic = schematic ? 1 : 0;
-        part_preview_view->setUpdatesEnabled(false);
-        // A view that was never shown has not laid its viewport out yet; the reader fits
-        // the part to the viewport, so it must have its size before the load.
-        if (part_preview_view->testAttribute(Qt::WA_PendingResizeEvent)) {
-            QResizeEvent resized(part_preview_view->size(), QSize());
-            QCoreApplication::sendEvent(part_preview_view, &resized);
-            part_preview_view->setAttribute(Qt::WA_PendingResizeEvent, false);
-        }
-        // Each load starts from an empty preview. Its nodes are the preview's own: what
-        // an add_footprint command took over is no longer in its lists.
-        part_preview_scene->clear_objects();
-        qDeleteAll(part_preview_view->nodes);
-        part_preview_view->view_clear_components();
-    }
-    ~preview_current()
-    {
-        active_view = view_;
-        active_scene = scene_;
-        file_type = type_;
-    }
-    preview_current(const preview_current&) = delete;
-    preview_current& operator=(const preview_current&) = delete;
-
-private:
-    myGraphicsView* view_;
-    myGraphicsScene* scene_;
-    quint8 type_;
-};
-
-} // namespace
 
 QSize part_preview_size()
 {
@@ -151,28 +101,28 @@ part_file_cache::~part_file_cache()
     qDeleteAll(parts);
 }
 
-bool load_part_file(const QString& path, quint8 type, bool schematic, part_file_cache* cache)
+bool read_part_file(const QString& path, read_target& target, part_file_cache* cache)
 {
-    if (!part_preview_view || !part_preview_scene) return false;
-    const preview_current current(type, schematic);
-    if (path.isEmpty()) return false;
-    if (!cache) return xml_sax_handler().load(path, true);
+    document_data* const preview = target.current_document();
+    if (!cache || !preview) return xml_sax_handler(target).load(path, true);
+    const quint8 type = target.file_kind();
+    const bool schematic = preview->is_schematic != 0;
 
     part_file_cache::part* known = cache->parts.value(path);
     if (known && known->has_kept && known->type == type && known->schematic == schematic) {
         part_records copies;
         if (copy_records(known->kept, copies)) {
-            for (myComponent* c : copies.components) part_preview_view->components.append(c);
-            for (node_data* n : copies.nodes) part_preview_view->nodes.append(n);
-            for (object_data* o : copies.objects) part_preview_scene->insert_object(o);
+            for (myComponent* c : copies.components) preview->components.append(c);
+            for (node_data* n : copies.nodes) preview->nodes.append(n);
+            for (object_data* o : copies.objects) preview->scene->insert_object(o);
             return true;
         }
     }
     // A text that fails to parse fails again, with the same message, from the text kept;
     // a file that cannot be read is read again next time and says so again.
-    if (known && !known->text.isEmpty()) return xml_sax_handler().load_xml(path, known->text, true);
+    if (known && !known->text.isEmpty()) return xml_sax_handler(target).load_xml(path, known->text, true);
     QByteArray text;
-    const bool loaded = xml_sax_handler().load(path, true, &text);
+    const bool loaded = xml_sax_handler(target).load(path, true, &text);
     if (text.isEmpty()) return loaded;
     part_file_cache::part* p = known ? known : cache->parts.insert(path, new part_file_cache::part).value();
     p->type = type;
@@ -181,23 +131,11 @@ bool load_part_file(const QString& path, quint8 type, bool schematic, part_file_
     // Kept as loaded, before anyone takes the records over: nothing in the preview but
     // the part, and nothing of it selected.
     part_records loaded_part;
-    loaded_part.components = part_preview_view->components.toVector();
-    loaded_part.nodes = part_preview_view->nodes.toVector();
-    loaded_part.objects = part_preview_scene->objects();
-    if (loaded && part_preview_view->selected_objects.isEmpty() &&
-        part_preview_view->selected_components.isEmpty() && part_preview_view->selected_nodes.isEmpty())
+    loaded_part.components = preview->components.toVector();
+    loaded_part.nodes = preview->nodes.toVector();
+    loaded_part.objects = preview->scene->objects();
+    if (loaded && preview->selected_objects.isEmpty() && preview->selected_components.isEmpty() &&
+        preview->selected_nodes.isEmpty())
         p->has_kept = copy_records(loaded_part, p->kept);
     return loaded;
-}
-
-bool load_part_preview(const QString& path, QLabel* label, quint8 type, bool schematic)
-{
-    if (!part_preview_view || !part_preview_scene) return false;
-    const preview_current current(type, schematic);
-    const bool loaded = !path.isEmpty() && xml_sax_handler().load(path, true);
-    part_preview_view->setUpdatesEnabled(true);
-    // The hidden view renders what it would paint at its size into the picture.
-    const QPixmap picture = loaded ? part_preview_view->viewport()->grab() : QPixmap();
-    if (label) label->setPixmap(picture);
-    return loaded && !picture.isNull();
 }

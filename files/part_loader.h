@@ -1,7 +1,8 @@
-// Library parts loaded as real components, with their objects, nodes and pins, into the
-// hidden part preview (part_preview_view, part_preview_scene), without opening them as
-// documents: for the library browser's picture, the footprint checks of the component
-// dialogs and the footprints that the netlist update adds to the board.
+// Library parts read as real components, with their objects, nodes and pins, into the
+// current document of a read target, without opening them as documents. The program
+// reads them into its hidden part preview (app/part_preview.h): for the library
+// browser's picture, the footprint checks of the component dialogs and the footprints
+// that the netlist update adds to the board.
 //
 // The preview holds the last part loaded until the next load empties it; the records
 // are the preview's, except what an add_footprint command has taken over.
@@ -11,7 +12,7 @@
 #include <QSize>
 #include <QString>
 
-class QLabel;
+class read_target;
 
 // The part files loaded so far, for a caller that loads one file for many parts (the
 // netlist update): each is read and parsed once. The records a file gave are kept, and
@@ -28,7 +29,7 @@ public:
     part_file_cache& operator=(const part_file_cache&) = delete;
 
 private:
-    friend bool load_part_file(const QString& path, quint8 type, bool schematic, part_file_cache* cache);
+    friend bool read_part_file(const QString& path, read_target& target, part_file_cache* cache);
     struct part;
     QHash<QString, part*> parts;
 };
@@ -36,14 +37,9 @@ private:
 // The size of the preview, and of the library browser's pictures of parts.
 QSize part_preview_size();
 
-// Replaces the preview's contents by the part in the file, read in import mode with the
-// file type and the schematic flag given (a symbol needs a schematic preview, a
-// footprint a board one). True when the file was read without error; an empty path
-// only empties the preview. active_view, active_scene and file_type are the preview's
-// for the load and always given back. With a cache, a file loaded before is not read
-// again (see part_file_cache).
-bool load_part_file(const QString& path, quint8 type, bool schematic, part_file_cache* cache = nullptr);
-
-// The same, then the preview's rendering into the label (an empty picture when nothing
-// was read); true when the file was read and the picture taken.
-bool load_part_preview(const QString& path, QLabel* label, quint8 type, bool schematic);
+// Reads the part in the file in import mode into the target's current document, which
+// the caller has emptied and made a schematic for a symbol, a board for a footprint.
+// True when the file was read without error. With a cache, a file loaded before with
+// the same file kind (the target's) and the same kind of document is not read again
+// (see part_file_cache).
+bool read_part_file(const QString& path, read_target& target, part_file_cache* cache = nullptr);

@@ -1,26 +1,21 @@
 #include "files/xml_reader.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "model/settings_table.h"
-#include "app/win_main.h"
-#include "editor/view.h"
 #include "files/attribute_reading.h"
 #include "files/encodings.h"
 #include "files/html_nesting.h"
 #include "files/xml_written_form.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/settings_table.h"
 
 #include <QCoreApplication>
-#include <QTabWidget>
-#include <QTextEdit>
 
 #include <cstring>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-myGraphicsView* reader_view = nullptr;
+document_data* reader_view = nullptr;
 myGraphicsScene* reader_scene = nullptr;
 object_data* reader_object = nullptr;
 myComponent* reader_component = nullptr;
@@ -158,8 +153,9 @@ bool xml_sax_handler::finish(bool parsed)
     places.clear();
     if (parsed) return true;
     // A library part loaded for the preview leaves the open file alone.
-    const bool preview = import_mode || (active_view && active_view->is_preview);
-    if (!preview && main_window) main_window->close_all_documents();
+    const document_data* current = target_.current_document();
+    const bool preview = import_mode || (current && current->is_preview);
+    if (!preview) target_.close_documents();
     return false;
 }
 
@@ -185,7 +181,7 @@ QString xml_sax_handler::errorString() const
 bool xml_sax_handler::fatalError(const QXmlParseException& exception)
 {
     parse_failed = true;
-    message_warning(main_window, QStringLiteral("Error"),
+    target_.warning(QStringLiteral("Error"),
                     tr_reader("File %1\nParse error at line %2 in XML data:\n%3")
                         .arg(file.fileName(), QString::number(line_number), exception.message()));
     return false;
@@ -272,20 +268,14 @@ bool xml_sax_handler::end_element(const QString& name)
     const element_place ended = places.isEmpty() ? PLACE_TOP : places.takeLast();
     switch (element_kind_of(name)) {
     case ELEMENT_DOCUMENT:
-        // The document just read is the current one; an Info document has no view. A
-        // project that the window opens is fitted once it is shown (building_file).
-        if (main_window && main_window->document_tabs && active_view && ended == PLACE_GRAPHIC_DOCUMENT &&
-            !main_window->building_file)
-            active_view->view_zoom_all();
+        // The document just read is the current one; an Info document has no view.
+        if (ended == PLACE_GRAPHIC_DOCUMENT) target_.graphic_document_read();
         return true;
     case ELEMENT_COMPONENT:
         return end_component();
     case ELEMENT_ROOT:
         root_closed = true;
-        if (!import_mode && main_window) {
-            main_window->change_file_type(char(root_type));
-            main_window->change_document(0);
-        }
+        if (!import_mode) target_.file_read(root_type);
         return true;
     default:
         return true;
@@ -300,8 +290,9 @@ bool xml_sax_handler::start_root(const QString& name, const element_attributes& 
     if (import_mode) {
         // A part for the document that asks for it: a symbol for a schematic, a
         // footprint for a board, never a project.
-        const quint8 wanted = active_view && active_view->is_schematic ? FILE_SYMBOL : FILE_FOOTPRINT;
-        if (!active_view || type != wanted) return unexpected_element(name);
+        const document_data* into = target_.current_document();
+        const quint8 wanted = into && into->is_schematic ? FILE_SYMBOL : FILE_FOOTPRINT;
+        if (!into || type != wanted) return unexpected_element(name);
     }
     attribute_text(attributes, "version"); // not used
     root_seen = 1;
@@ -309,10 +300,10 @@ bool xml_sax_handler::start_root(const QString& name, const element_attributes& 
     places.append(type == FILE_PROJECT ? PLACE_PROJECT : PLACE_LIBRARY_FILE);
     if (import_mode) return true;
 
-    file_type = type;
+    target_.set_file_kind(type);
     if (type != FILE_PROJECT) {
         // Symbol and footprint files carry no settings: the user's defaults apply.
-        load_settings();
+        load_settings(target_.user_settings());
         settings_to_globals();
         return true;
     }
@@ -332,25 +323,25 @@ bool xml_sax_handler::start_root(const QString& name, const element_attributes& 
 
 bool xml_sax_handler::start_document(const element_attributes& attributes)
 {
-    if (!main_window) return unexpected_element(QLatin1String(element_document));
+    if (!target_.holds_documents()) return unexpected_element(QLatin1String(element_document));
     const QString type = attribute_text(attributes, "type");
     const int kind = document_type_from_name(type);
     if (kind < 0) return wrong_attribute(QStringLiteral("type=") + type);
     // A project has one board at most: a second would be no tab's board and vanish on
     // the next save.
-    if (kind == 1 && board_view) return unexpected_element(QLatin1String(element_document));
+    if (kind == 1 && target_.has_board()) return unexpected_element(QLatin1String(element_document));
     const QString html = kind == 2 ? attribute_text(attributes, "html") : QString();
     if (kind == 2 && info_html_too_deep(html))
         return wrong_attribute(QStringLiteral("html=") + shown_html(html));
-    main_window->add_document(quint8(kind), attribute_text(attributes, "name"));
     if (kind == 2) {
+        target_.add_info_document(attribute_text(attributes, "name"), html);
         places.append(PLACE_INFO_DOCUMENT);
-        if (active_editor) active_editor->setHtml(html);
         return check_read_error();
     }
+    reader_view = target_.add_document(quint8(kind), attribute_text(attributes, "name"));
+    if (!reader_view) return unexpected_element(QLatin1String(element_document));
     places.append(PLACE_GRAPHIC_DOCUMENT);
-    reader_view = active_view;
-    reader_scene = active_scene;
+    reader_scene = reader_view->scene;
     if (kind == 0) {
         reader_view->page_width = attribute_size(attributes, "pagewidth");
         reader_view->page_height = attribute_size(attributes, "pageheight");

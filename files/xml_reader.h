@@ -2,13 +2,13 @@
 // A handler lives on the caller's stack for one load. It takes the file's elements from
 // the reader of the written form (files/xml_written_form.h), or as the SAX handler of
 // Qt's incremental XML parser where a text leaves that form, and builds the model
-// directly from them: the documents through the main window, nodes, components and
-// objects into the document being read.
+// directly from them: the documents through the program it reads for (read_target),
+// nodes, components and objects into the document being read.
 //
 // Open mode makes the file the open project, symbol or footprint (the caller has
 // closed everything first; a failed load closes everything again). Import mode reads
-// a library part as a new component of the active view, the hidden part preview,
-// leaving the open file, the file type and the settings alone.
+// a library part as a new component of the target's current document (the hidden part
+// preview), leaving the open file, the file type and the settings alone.
 //
 // Every element is checked against where the vocabulary allows it, every node index
 // against the node list and every number against its range, before anything uses it:
@@ -25,6 +25,7 @@
 #pragma GCC diagnostic pop
 
 #include "files/element_attributes.h"
+#include "files/read_target.h"
 #include "files/vocabulary.h"
 #include "files/xml_written_form.h"
 
@@ -36,12 +37,12 @@
 class QTextEdit;
 class myComponent;
 class myGraphicsScene;
-class myGraphicsView;
+struct document_data;
 struct object_data;
 
 // Shared by the element handlers while a file is read; cleared at the root element and
 // again when the load ends, so that none outlives the documents it points into.
-extern myGraphicsView* reader_view;   // the view being filled
+extern document_data* reader_view;    // the document being filled
 extern myGraphicsScene* reader_scene; // its scene
 extern object_data* reader_object;    // the object read last
 extern myComponent* reader_component; // the component whose element is open
@@ -52,14 +53,15 @@ extern myComponent* reader_component; // the component whose element is open
 class xml_sax_handler : public QXmlDefaultHandler, public written_form_handler
 {
 public:
-    xml_sax_handler() = default;
+    // Reads for the target, which outlives the handler.
+    explicit xml_sax_handler(read_target& target) : target_(target) {}
     ~xml_sax_handler() override;
     xml_sax_handler(const xml_sax_handler&) = delete;
     xml_sax_handler& operator=(const xml_sax_handler&) = delete;
 
     // --- Loading (files/xml_reader.cpp) ---
     // True when the file was read without error. Every failure has been reported in a
-    // message box; in open mode everything read so far has been closed again. The
+    // warning of the target; in open mode everything read so far has been closed again. The
     // expanded text, when asked for, is what the container held (empty when it could
     // not be read): a caller that loads one file many times parses it with load_xml.
     bool load(const QString& path, bool import, QByteArray* expanded = nullptr);
@@ -118,6 +120,8 @@ public:
     };
     parser_used parsed_by = PARSED_BY_QT; // how the last text was parsed
 
+    read_target& target() const { return target_; }
+
 private:
     bool parse_lines();
     bool finish(bool parsed);
@@ -136,6 +140,7 @@ private:
     // Hands the objects read into reader_component over to it and bounds it once.
     void complete_component();
 
+    read_target& target_;
     QVector<element_place> places; // where each open element stands, outermost first
     quint8 root_type = 0;          // file type of the root element
     bool parse_failed = false;     // the parser reported an error (shown already)

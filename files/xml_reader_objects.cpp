@@ -10,17 +10,15 @@
 // reads mirrored.
 #include "files/xml_reader.h"
 
-#include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
-#include "app/win_main.h"
-#include "editor/view.h"
 #include "files/attribute_reading.h"
 #include "files/encodings.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QFileInfo>
 
@@ -41,8 +39,8 @@ void fixed_font(object_data* o)
 class object_fields
 {
 public:
-    object_fields(object_data* object, const element_attributes& attributes)
-        : o(object), a(attributes), board(!reader_view->is_schematic), project(file_type == FILE_PROJECT)
+    object_fields(object_data* object, const element_attributes& attributes, quint8 file_kind)
+        : o(object), a(attributes), board(!reader_view->is_schematic), project(file_kind == FILE_PROJECT)
     {
     }
 
@@ -229,7 +227,7 @@ bool xml_sax_handler::start_component(const QString& name, const element_attribu
         if (!reader_view || symbol != bool(reader_view->is_schematic)) return unexpected_element(name);
     } else {
         if (library_component_read || symbol != (root_type == FILE_SYMBOL)) return unexpected_element(name);
-        if (!import_mode && !main_window) return unexpected_element(name);
+        if (!import_mode && !target_.holds_documents()) return unexpected_element(name);
         library_component_read = true;
     }
 
@@ -247,19 +245,19 @@ bool xml_sax_handler::start_component(const QString& name, const element_attribu
     } else if (!import_mode) {
         places.append(PLACE_LIBRARY_COMPONENT);
         // The part's name names the one document of the file.
-        main_window->add_document(file_type == FILE_SYMBOL ? 0 : 1, attribute_text(attributes, "name"));
-        reader_view = active_view;
-        reader_scene = active_scene;
+        reader_view = target_.add_document(target_.file_kind() == FILE_SYMBOL ? 0 : 1,
+                                           attribute_text(attributes, "name"));
+        if (!reader_view) return unexpected_element(name);
+        reader_scene = reader_view->scene;
         c = reader_view->library_component;
         if (!c) return unexpected_element(name);
         c->name = alias + QStringLiteral("***");
         if (reader_view->is_schematic) c->value = QStringLiteral("Value");
-        main_window->part_count = attribute_int_in(attributes, "partcount", 0, file_gate_limit);
-        main_window->menu_part_update();
+        target_.set_part_count(attribute_int_in(attributes, "partcount", 0, file_gate_limit));
     } else {
         places.append(PLACE_LIBRARY_COMPONENT);
-        reader_view = active_view;
-        reader_scene = active_scene;
+        reader_view = target_.current_document();
+        reader_scene = reader_view->scene;
         c = new myComponent;
         c->partcount = attribute_int_in(attributes, "partcount", 0, file_gate_limit);
         c->part = 1;
@@ -274,7 +272,7 @@ bool xml_sax_handler::start_component(const QString& name, const element_attribu
     if (reader_view->is_schematic) {
         c->pinnumbervisible = yn_to_bool(attribute_text(attributes, "pinnumbervisible")) ? 1 : 0;
         c->pinnamevisible = yn_to_bool(attribute_text(attributes, "pinnamevisible")) ? 1 : 0;
-        if (file_type == FILE_PROJECT)
+        if (target_.file_kind() == FILE_PROJECT)
             c->footprintlink = attribute_text(attributes, "footprintlink");
         else
             c->devices = attribute_text(attributes, "devices");
@@ -291,13 +289,14 @@ bool xml_sax_handler::start_object(const QString& name, const element_attributes
     places.append(PLACE_LEAF);
     object_data* o = new object_data(quint8(object_type_of_element(name)));
     reader_object = o;
-    object_fields(o, attributes).read();
+    const quint8 file_kind = target_.file_kind();
+    object_fields(o, attributes, file_kind).read();
     reader_scene->insert_object(o);
     // Objects of a library file stay free objects of its document; those of a part
     // imported while a project is open belong to the imported component. An object
     // needs its owner for its own bounds (a label shows the component's ident), but the
     // owner's list gets it only at the end of the component: see complete_component.
-    if (file_type == FILE_PROJECT && reader_component) {
+    if (file_kind == FILE_PROJECT && reader_component) {
         o->owner = reader_component;
         component_objects.append(o);
     }
@@ -317,15 +316,14 @@ void xml_sax_handler::complete_component()
 bool xml_sax_handler::end_component()
 {
     complete_component();
-    if (file_type == FILE_PROJECT) {
-        if (main_window && main_window->add_component_open && active_view && reader_component)
-            active_view->component_place_gate(reader_component, false);
+    if (target_.file_kind() == FILE_PROJECT) {
+        target_.project_component_read(reader_component);
         if (!import_mode) {
             reader_component = nullptr;
             return true;
         }
     }
-    if (active_view) active_view->view_zoom_all();
+    target_.part_read();
     reader_component = nullptr;
     return true;
 }

@@ -18,9 +18,9 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/devices_rows.h"
 #include "dialogs/win_add_component.h"
 #include "editor/view.h"
-#include "files/devices_reader.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -23,12 +23,12 @@
 #include "app/dialog_runner.h"
 #include "app/document_kind.h"
 #include "app/globals.h"
+#include "app/part_preview.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "files/part_loader.h"
 #include "model/component.h"
 #include "model/scene.h"
 

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
 #include "model/scene.h"
@@ -59,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         part_preview_view->is_schematic = (mode & 4) ? 1 : 0;
         active_view = part_preview_view;
         active_scene = part_preview_scene;
-        xml_sax_handler().load_xml(QStringLiteral("part.ssf"), xml, true);
+        xml_sax_handler(window_target()).load_xml(QStringLiteral("part.ssf"), xml, true);
         empty_the_preview();
         active_view = nullptr;
         active_scene = nullptr;
         file_type = FILE_NONE;
     } else {
-        xml_sax_handler().load_xml(QStringLiteral("fuzz.osp"), xml, false);
+        xml_sax_handler(window_target()).load_xml(QStringLiteral("fuzz.osp"), xml, false);
         window->close_all_documents();
     }
     return 0;

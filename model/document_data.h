@@ -14,6 +14,9 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 
+// What is open: 0 nothing, 1 a project, 2 a schematic symbol file, 3 a footprint file.
+enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+
 struct layer_flag_set
 {
     quint8 visible = 1;    // screen pass
@@ -31,6 +34,9 @@ struct document_data
     qint32 page_height = 0;
     layer_flag_set layer_flags[13];
     quint8 active_layer = 0;
+    // Ground planes shown as their outlines, their fills stale (a plane read without
+    // its hatch, or an edit since the last fill).
+    quint8 ground_plane_sketch_mode = 0;
     // A symbol or footprint file's one component: the part being edited.
     myComponent* library_component = nullptr;
     QList<myComponent*> components;

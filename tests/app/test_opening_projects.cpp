@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -164,7 +165,7 @@ private slots:
             // Read with the window set up for every document as it comes.
             test_window w;
             show_window(w.window);
-            QVERIFY(xml_sax_handler().load(path, false));
+            QVERIFY(xml_sax_handler(window_target()).load(path, false));
             w->document_tabs->setUpdatesEnabled(true);
             per_document = shown_project::of(w.window);
             QApplication::processEvents();

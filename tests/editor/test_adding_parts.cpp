@@ -11,6 +11,7 @@
 
 #include "app/document_kind.h"
 #include "app/globals.h"
+#include "app/part_preview.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
@@ -20,7 +21,6 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "files/container.h"
-#include "files/part_loader.h"
 #include "model/component.h"
 #include "model/scene.h"
 

@@ -3,6 +3,7 @@
 #include "support/system_call_faults.h"
 #include "support/test_main.h"
 
+#include "app/win_main_read_target.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
@@ -232,7 +233,7 @@ private slots:
         const QString p = path(QStringLiteral("refused.osp"));
         QVERIFY(write_bytes(p, bytes));
         message_recorder messages;
-        xml_sax_handler reader;
+        xml_sax_handler reader(window_target());
         reader.file.setFileName(p);
         QVERIFY(!reader.read_file());
         QCOMPARE(messages.count(), 1);
@@ -260,7 +261,7 @@ private slots:
     {
         const QString p = path(QStringLiteral("missing.osp"));
         message_recorder messages;
-        xml_sax_handler reader;
+        xml_sax_handler reader(window_target());
         reader.file.setFileName(p);
         QVERIFY(!reader.read_file());
         QCOMPARE(messages.count(), 1);
@@ -277,7 +278,7 @@ private slots:
         const QString p = path(QStringLiteral("good.osp"));
         QVERIFY(write_bytes(p, container_pack(xml)));
         message_recorder messages;
-        xml_sax_handler reader;
+        xml_sax_handler reader(window_target());
         reader.file.setFileName(p);
         QVERIFY(reader.read_file());
         QCOMPARE(messages.count(), 0);
@@ -304,7 +305,7 @@ private slots:
         QTextEdit target;
         target.setPlainText(QStringLiteral("old"));
         target.document()->setModified(true);
-        xml_sax_handler reader;
+        xml_sax_handler reader(window_target());
         QVERIFY(reader.load_text(p, &target));
         QCOMPARE(target.document()->toRawText().replace(QChar(0x2029), QLatin1Char('\n')), text);
         QVERIFY(!target.document()->isModified());
@@ -318,14 +319,14 @@ private slots:
         const QString p = path(QStringLiteral("zero.osp"));
         QVERIFY(write_bytes(p, container_pack(QByteArray("before\0after", 12))));
         QTextEdit editor;
-        xml_sax_handler reader;
+        xml_sax_handler reader(window_target());
         QVERIFY(reader.load_text(p, &editor));
         QVERIFY(editor.toPlainText().endsWith(QLatin1String("after")));
 
         editor.setPlainText(QStringLiteral("kept"));
         QVERIFY(write_bytes(p, QByteArray("not a container")));
         message_recorder messages;
-        xml_sax_handler second;
+        xml_sax_handler second(window_target());
         QVERIFY(!second.load_text(p, &editor));
         QCOMPARE(editor.toPlainText(), QStringLiteral("kept"));
         QCOMPARE(messages.count(), 1);

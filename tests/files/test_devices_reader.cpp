@@ -4,8 +4,8 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
+#include "dialogs/devices_rows.h"
 #include "files/container.h"
-#include "files/devices_reader.h"
 
 #include <QFile>
 #include <QTreeWidgetItem>

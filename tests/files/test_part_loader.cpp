@@ -7,9 +7,9 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
+#include "app/part_preview.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/part_loader.h"
 #include "model/component.h"
 #include "model/scene.h"
 

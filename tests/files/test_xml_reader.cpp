@@ -10,6 +10,7 @@
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -281,7 +282,7 @@ private slots:
         message_recorder messages;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!xml_sax_handler().load(path, false));
+        QVERIFY(!xml_sax_handler(window_target()).load(path, false));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Error"));
@@ -311,7 +312,7 @@ private slots:
                          project(board_open + document_close,
                                  " PCB_grid_size=\"" + value + "\" SCH_artistic_grid=\"" + value + "\""));
         message_recorder messages;
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(pcb_grid_size, 50.0);
         QCOMPARE(sch_artistic_grid, 2500.0);
@@ -323,7 +324,7 @@ private slots:
         const QString path =
             write_packed(dir, QStringLiteral("empty.osp"), project(QByteArray(), " PCB_via_width=\"7000\""));
         message_recorder messages;
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(file_type, quint8(FILE_PROJECT));
         QCOMPARE(pcb_via_width, 7000);
@@ -338,7 +339,7 @@ private slots:
             on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"one\ntwo\" height=\"8\" bold=\"N\" "
                      "italic=\"N\" textposition=\"R\" />\n    <bad />\n"));
         message_recorder messages;
-        QVERIFY(!xml_sax_handler().load(path, false));
+        QVERIFY(!xml_sax_handler(window_target()).load(path, false));
         // The text's two lines count as two: the bad element stands on line 7.
         QVERIFY(messages.last().text.contains(QStringLiteral("at line 7 ")));
 
@@ -346,7 +347,7 @@ private slots:
             dir, QStringLiteral("lines2.osp"),
             on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"one\ntwo\" height=\"8\" bold=\"N\" "
                      "italic=\"N\" textposition=\"R\" />\n"));
-        QVERIFY(xml_sax_handler().load(good, false));
+        QVERIFY(xml_sax_handler(window_target()).load(good, false));
         QCOMPARE(active_view->scene->objects().first()->text, QStringLiteral("onetwo"));
     }
 
@@ -363,7 +364,7 @@ private slots:
                 "    <partpin layer=\"Wire\" part=\"3\" point1=\"0,0\" number=\"1\" name=\"X\" "
                 "textposition=\"R\" shape=\"N\" />\n"
                 "  </symbol>\n"));
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(file_type, quint8(FILE_SYMBOL));
         QVERIFY(!w->document_tabs);
         QCOMPARE(schematic_views.size(), 1);
@@ -401,7 +402,7 @@ private slots:
                 "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" number=\"1\" "
                 "net=\"7\" shape=\"E\" width=\"5000\" height=\"5000\" drill=\"2000\" />\n"
                 "  </footprint>\n"));
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(file_type, quint8(FILE_FOOTPRINT));
         QCOMPARE(board_view, active_view);
         QCOMPARE(active_view->nodes.size(), 1);
@@ -421,7 +422,7 @@ private slots:
                      "    <port layer=\"Wire\" node1=\"1\" name=\"A\" textposition=\"R\" shape=\"I\" />\n"
                      "    <power layer=\"Wire\" node1=\"1\" name=\"GND\" textposition=\"L\" shape=\"E\" "
                      "showname=\"Y\" />\n"));
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         const QList<node_data*>& nodes = active_view->nodes;
         QCOMPARE(nodes.at(0)->wires.size(), 3); // a wire on one node both ends is listed twice
         QCOMPARE(nodes.at(1)->wires.size(), 1);
@@ -458,7 +459,7 @@ private slots:
         QFETCH(int, sketch);
         test_window w;
         const QString path = write_packed(dir, QStringLiteral("planes.osp"), on_board(planes));
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(int(board_view->ground_plane_sketch_mode), sketch);
     }
 
@@ -481,7 +482,7 @@ private slots:
                 "textposition=\"R\" />\n"
                 "  </footprint>\n"));
         loading_into_part_preview preview;
-        QVERIFY(xml_sax_handler().load(path, true));
+        QVERIFY(xml_sax_handler(window_target()).load(path, true));
         QCOMPARE(part_preview_view->components.size(), 1);
         const myComponent* part = part_preview_view->components.first();
         QCOMPARE(part->part, 1);
@@ -525,7 +526,7 @@ private slots:
         const QString path = write_packed(dir, QStringLiteral("bad.pff"), xml);
         loading_into_part_preview preview;
         message_recorder messages;
-        QVERIFY(!xml_sax_handler().load(path, true));
+        QVERIFY(!xml_sax_handler(window_target()).load(path, true));
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.last().text.endsWith(QStringLiteral("\n") + message));
         QCOMPARE(file_type, quint8(FILE_PROJECT));
@@ -571,7 +572,7 @@ private slots:
                 message_recorder messages;
                 QElapsedTimer clock;
                 clock.start();
-                QVERIFY(xml_sax_handler().load(path, true));
+                QVERIFY(xml_sax_handler(window_target()).load(path, true));
                 const qint64 elapsed = clock.elapsed();
                 if (best < 0 || elapsed < best) best = elapsed;
                 QCOMPARE(messages.count(), 0);
@@ -603,7 +604,7 @@ private slots:
         f.write(project(QByteArray()));
         f.close();
         message_recorder messages;
-        QVERIFY(!xml_sax_handler().load(path, false));
+        QVERIFY(!xml_sax_handler(window_target()).load(path, false));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().text, QStringLiteral("The file %1 is not an Ostrel file.").arg(path));
         QCOMPARE(file_type, quint8(FILE_NONE));

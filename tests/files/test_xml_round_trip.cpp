@@ -11,6 +11,7 @@
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
@@ -284,7 +285,7 @@ class test_xml_round_trip : public QObject
         w->close_all_documents();
         QCOMPARE(file_type, quint8(FILE_NONE));
         message_recorder messages;
-        QVERIFY(xml_sax_handler().load(a, false));
+        QVERIFY(xml_sax_handler(window_target()).load(a, false));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(file_type, type);
         QVERIFY(xml_writer().save_file(b, type, version_string));
@@ -376,7 +377,7 @@ private slots:
         QVERIFY(unpacked(path).contains("text=\"two\nlines\""));
         w->close_all_documents();
         sch_pen_width_wire = 1000; // the file's value must win
-        QVERIFY(xml_sax_handler().load(path, false));
+        QVERIFY(xml_sax_handler(window_target()).load(path, false));
 
         myGraphicsView* sheet = schematic_views.first();
         QList<double> wire_widths, polyline_widths;

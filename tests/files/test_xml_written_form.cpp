@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "model/settings_table.h"
 #include "app/win_main.h"
+#include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -135,7 +136,7 @@ load_result load(const QByteArray& xml, load_mode mode, bool qt_reader_only)
     reset_program_state();
     empty_the_preview();
     message_recorder messages;
-    xml_sax_handler handler;
+    xml_sax_handler handler(window_target());
     handler.qt_reader_only = qt_reader_only;
     bool loaded = false;
     if (mode == OPEN) {

@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
+#include "app/win_main_read_target.h"
 #include "model/tables.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
@@ -72,7 +73,7 @@ bool load_footprint_file(const QString& path)
     active_view = part_preview_view;
     active_scene = part_preview_scene;
     part_preview_view->is_schematic = 0;
-    const bool loaded = xml_sax_handler().load(path, true);
+    const bool loaded = xml_sax_handler(window_target()).load(path, true);
     part_preview_view->is_schematic = 1;
     active_view = view;
     active_scene = scene;
