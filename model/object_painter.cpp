@@ -14,6 +14,7 @@
 #include "editor/view.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
+#include "model/text_cache.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -355,7 +356,7 @@ void paint_context::use_text_pen(const object_data& o) const
 
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
-    o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends);
+    laid_out_text(o, text, origin, text_dots, text_ends);
     const int dot_count = text_dots.size();
     device_points.resize(dot_count);
     for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
