@@ -456,6 +456,47 @@ private slots:
         QVERIFY(full != none);
     }
 
+    void a_repaint_of_part_of_the_view_is_that_part_of_the_whole_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("solid");
+        // Thin pens for labels and tracks across the whole board; wide ones closer in.
+        for (double share : {1.0, 0.5, 0.1})
+            for (int solid : {0, 1})
+                QTest::addRow("%.1f of the board, %s pads", share, solid ? "solid" : "outline")
+                    << share << solid;
+    }
+
+    // Random rectangles and unions of them repainted alone (the painter then clips to
+    // them, and the strokes that cross their edges are cut by Qt's stroker) must give
+    // the pixels the whole repaint gave there.
+    void a_repaint_of_part_of_the_view_is_that_part_of_the_whole()
+    {
+        QFETCH(double, share);
+        QFETCH(int, solid);
+        shipped_font font;
+        synthetic doc(900);
+        pcb_pad_via_filled = quint8(solid);
+        doc.show_share(share);
+        const QImage whole = doc.view->viewport()->grab().toImage();
+        QVERIFY(lit_pixels(whole) > 1000);
+        const quint32 seed = seed_or_environment(4954);
+        QRandomGenerator random(seed);
+        QImage shown = whole;
+        const QRect all = doc.view->viewport()->rect();
+        for (int k = 0; k < 24; ++k) {
+            QRegion region;
+            for (int n = 1 + int(random.bounded(3)); n > 0; --n) {
+                const int w = 1 + int(random.bounded(quint32(all.width() / 2)));
+                const int h = 1 + int(random.bounded(quint32(all.height() / 2)));
+                region += QRect(int(random.bounded(quint32(all.width() - w + 1))),
+                                int(random.bounded(quint32(all.height() - h + 1))), w, h);
+            }
+            doc.view->viewport()->render(&shown, region.boundingRect().topLeft(), region);
+        }
+        OSTREL_COMPARE_IMAGES(shown, whole);
+    }
+
     void a_drag_step_repaints_only_around_what_moves_data()
     {
         QTest::addColumn<int>("mode"); // drag_mode: 1 Drag Mode, 0 Move Mode
