@@ -14,6 +14,7 @@
 #include "editor/view.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
+#include "model/text_cache.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -75,7 +76,9 @@ QPoint diagonal_corrected(QPoint first, QPoint second)
 // runs where they apply, else one call each as before.
 void stroke_lines(const paint_context& c, const QPoint* ends, int count)
 {
-    if (draw_stroke_runs(c.painter, ends, count, nullptr, 0)) return;
+    if (draw_stroke_runs(c.painter, ends, count, nullptr, 0) ||
+        draw_thin_stroke_runs(c.painter, ends, count, nullptr, 0))
+        return;
     for (int i = 0; i < count; ++i) c.painter->drawLine(ends[2 * i], ends[2 * i + 1]);
 }
 
@@ -355,18 +358,23 @@ void paint_context::use_text_pen(const object_data& o) const
 
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
-    o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends);
+    laid_out_text(o, text, origin, text_dots, text_ends);
     const int dot_count = text_dots.size();
     device_points.resize(dot_count);
     for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));
     const int line_count = text_ends.size() / 2;
-    if (stroke_runs_apply(painter)) {
+    const bool wide = stroke_runs_apply(painter);
+    if (wide || thin_stroke_runs_apply(painter)) {
         device_ends.resize(2 * line_count);
         const int kept = kept_text_strokes(*this, [](int k, QPoint a, QPoint b) {
             device_ends[2 * k] = a;
             device_ends[2 * k + 1] = b;
         });
-        draw_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(), dot_count);
+        if (wide)
+            draw_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(), dot_count);
+        else
+            draw_thin_stroke_runs(painter, device_ends.constData(), kept, device_points.constData(),
+                                  dot_count);
         return;
     }
     // One call per text for its dots and one for its strokes: the same pixels as one

@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <utility>
+
+namespace {
+
+// Up to this share of the list, sorting the candidates by their places costs less than
+// a walk of all the runs' pointers.
+constexpr int sort_share = 16;
+
+} // namespace
 
 myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
 {
@@ -35,7 +44,9 @@ void myGraphicsScene::insert_object(object_data* object)
     runs_[object->layerfrom].push_back(object);
     index_.insert(object);
     ++count_;
+    // At the end of its run: no other object's rank changes.
     flat_valid_ = false;
+    if (ranks_valid_) index_.set_place(object, object->layerfrom, int(runs_[object->layerfrom].size()) - 1);
 }
 
 int myGraphicsScene::remove_object(object_data* object)
@@ -54,7 +65,7 @@ int myGraphicsScene::remove_object(object_data* object)
     if (removed) {
         index_.remove(object, removed);
         count_ -= removed;
-        flat_valid_ = false;
+        list_changed();
     }
     return removed;
 }
@@ -71,7 +82,7 @@ scene_place myGraphicsScene::object_layers_changed(object_data* object, quint8 o
     place.rank = int(at - from.begin());
     from.erase(at);
     runs_[object->layerfrom].push_back(object);
-    flat_valid_ = false;
+    list_changed();
     return place;
 }
 
@@ -86,7 +97,7 @@ void myGraphicsScene::object_layers_restored(object_data* object, const scene_pl
     moved.erase(std::next(at).base());
     std::vector<object_data*>& back = runs_[place.layer];
     back.insert(back.begin() + std::min<ptrdiff_t>(place.rank, ptrdiff_t(back.size())), object);
-    flat_valid_ = false;
+    list_changed();
 }
 
 void myGraphicsScene::clear_objects()
@@ -105,6 +116,16 @@ void myGraphicsScene::clear_objects()
     count_ = 0;
     flat_.clear();
     flat_valid_ = true;
+    ranks_valid_ = false;
+}
+
+void myGraphicsScene::rank_objects() const
+{
+    for (size_t layer = 0; layer < runs_.size(); ++layer) {
+        const std::vector<object_data*>& run = runs_[layer];
+        for (size_t i = 0; i < run.size(); ++i) index_.set_place(run[i], quint8(layer), int(i));
+    }
+    ranks_valid_ = true;
 }
 
 bool myGraphicsScene::objects_meeting(const QRect& r, int limit, QVector<object_data*>& out) const
@@ -114,7 +135,27 @@ bool myGraphicsScene::objects_meeting(const QRect& r, int limit, QVector<object_
     candidates.clear();
     if (!index_.query(r, limit, candidates)) return false;
     if (candidates.empty()) return true;
-    // The list order from one walk of the pointers of the runs: the records themselves
+    // A few candidates are put in list order by their places, which the index keeps
+    // (set again for every object after a change of the runs, other than an insertion,
+    // has made them stale).
+    if (candidates.size() <= size_t(count_ / sort_share)) {
+        if (!ranks_valid_) rank_objects();
+        static std::vector<std::pair<quint64, object_data*>> keyed;
+        keyed.clear();
+        for (object_data* o : candidates) {
+            quint64 key = 0;
+            if (!index_.place_key(o, &key)) break;
+            keyed.emplace_back(key, o);
+        }
+        if (keyed.size() == candidates.size()) {
+            std::sort(keyed.begin(), keyed.end());
+            out.reserve(int(keyed.size()));
+            for (const auto& k : keyed) out.append(k.second);
+            return true;
+        }
+    }
+    // Else (many candidates, or one listed twice or held by another scene's index)
+    // the list order from one walk of the pointers of the runs: the records themselves
     // are read only for the candidates, which the caller tests.
     // Most records lie outside the span of the candidates' addresses, which two
     // comparisons tell.

@@ -114,4 +114,14 @@ private:
     scene_index index_;
     mutable QVector<object_data*> flat_;
     mutable bool flat_valid_ = true;
+    // Whether every held object's place in the index is its place in the runs; a change
+    // of the runs other than an insertion at a run's end clears it.
+    mutable bool ranks_valid_ = false;
+    void list_changed()
+    {
+        flat_valid_ = false;
+        ranks_valid_ = false;
+    }
+    // Every object's place into the index.
+    void rank_objects() const;
 };

@@ -56,6 +56,27 @@ scene_index::entry* scene_index::entry_of(const object_data* object)
     return e.object == object && e.places > 0 ? &e : nullptr;
 }
 
+const scene_index::entry* scene_index::entry_of(const object_data* object) const
+{
+    return const_cast<scene_index*>(this)->entry_of(object);
+}
+
+void scene_index::set_place(const object_data* object, quint8 run, int rank) const
+{
+    if (const entry* e = entry_of(object)) {
+        e->run = run;
+        e->rank = rank;
+    }
+}
+
+bool scene_index::place_key(const object_data* object, quint64* key) const
+{
+    const entry* e = entry_of(object);
+    if (!e || e->places != 1 || e->rank < 0) return false;
+    *key = (quint64(255 - e->run) << 32) | quint64(quint32(e->rank));
+    return true;
+}
+
 void scene_index::insert(object_data* object)
 {
     if (!object) return;
@@ -80,6 +101,7 @@ void scene_index::insert(object_data* object)
     e.rect = object->bounds;
     e.places = 1;
     e.wide_at = -1;
+    e.rank = -1;
     object->index_link.index = this;
     object->index_link.slot = slot;
     file(slot);

@@ -42,6 +42,13 @@ public:
 
     int size() const { return held_; }
 
+    // The object's place in its scene's list, which the scene keeps here: the run (its
+    // layer value) and its rank among the run's objects.
+    void set_place(const object_data* object, quint8 run, int rank) const;
+    // That place as one number that sorts as the list does (higher runs first); false
+    // when the object is not held here exactly once or has no place.
+    bool place_key(const object_data* object, quint64* key) const;
+
 private:
     struct entry
     {
@@ -50,6 +57,8 @@ private:
         int places = 0;   // 0: a free slot
         int wide_at = -1; // its position in wide_, -1 when it is in the grid's cells
         mutable quint32 stamp = 0;
+        mutable qint32 rank = -1; // set_place
+        mutable quint8 run = 0;
         // Its position in each cell's list, in the order file() visits the cells: the
         // first cell's here, the others' in more_at. Taking an object out of a cell is
         // then constant time however many objects share the cell (a pile of new
@@ -67,6 +76,7 @@ private:
     void unfile(int slot);
     static int& position(entry& e, int k) { return k == 0 ? e.first_at : e.more_at[size_t(k - 1)]; }
     entry* entry_of(const object_data* object);
+    const entry* entry_of(const object_data* object) const;
 
     std::vector<entry> entries_;
     std::vector<int> free_slots_;

@@ -26,6 +26,7 @@
 #include "model/object_data.h"
 #include "model/paint_context.h"
 #include "model/pointer_index.h"
+#include "model/text_cache.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -627,6 +628,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
     const pass_scope lists(this, view, clip, matrix, exposed);
+    const text_layout_scope layouts;
     aliased(painter);
     if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
     painter->setWorldMatrixEnabled(false);
@@ -668,6 +670,7 @@ void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix)
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
     const pass_scope lists(this, view, clip, matrix);
+    const text_layout_scope layouts;
     const quint8 saved_filled = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
 

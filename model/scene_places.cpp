@@ -14,7 +14,7 @@ int myGraphicsScene::take_object(object_data* object)
         run.erase(run.begin() + std::ptrdiff_t(i));
         index_.remove(object);
         --count_;
-        flat_valid_ = false;
+        list_changed();
         return int(i);
     }
     // Not in the run of its layer: its layer changed since it was inserted, or it is
@@ -32,7 +32,7 @@ void myGraphicsScene::put_object(object_data* object, int place)
         run.insert(run.begin() + place, object);
     index_.insert(object);
     ++count_;
-    flat_valid_ = false;
+    list_changed();
 }
 
 namespace {
@@ -162,7 +162,7 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
     }
     for (object_data* o : objects) index_.remove(o);
     count_ -= k;
-    flat_valid_ = false;
+    list_changed();
     return places;
 }
 
@@ -215,5 +215,5 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
     }
     for (object_data* o : objects) index_.insert(o);
     count_ += k;
-    flat_valid_ = false;
+    list_changed();
 }

@@ -48,6 +48,7 @@ struct shape_entry
     int key_count;
     int first;
     int count; // -1: stroked by Qt
+    QRect reach; // the chain's points relative to its first, grown by the pen and a margin
 };
 
 std::unordered_map<quint64, int> shape_by_hash;
@@ -62,6 +63,11 @@ QVector<QLineF> shape_lines;
 QVector<QRect> device_rects;
 QVector<QPoint> qt_dots;
 QVector<QLineF> qt_lines;
+// Where thin shapes may be laid down as runs (see draw_thin_stroke_runs), and the
+// caller's render hints, which the scratch painter takes on for thin pens.
+QRect thin_safe;
+bool thin_call = false;
+QPainter::RenderHints thin_hints;
 // The pen's colour as a brush; kept so that the colour is set only when it changes.
 QBrush run_brush(Qt::SolidPattern);
 
@@ -69,11 +75,6 @@ bool whole_pixel_shift(const QTransform& t)
 {
     return t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) &&
            t.dy() == std::trunc(t.dy());
-}
-
-bool within_offset(QPoint d)
-{
-    return std::abs(d.x()) <= max_offset && std::abs(d.y()) <= max_offset;
 }
 
 quint64 mixed(quint64 h, quint32 v)
@@ -101,7 +102,7 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
         max_x = std::max(max_x, offsets[i].x());
         max_y = std::max(max_y, offsets[i].y());
     }
-    const int margin = width / 2 + 2;
+    const int margin = width / 2 + 3;
     const int ox = margin - min_x, oy = margin - min_y;
     const int w = max_x - min_x + 2 * margin + 1, h = max_y - min_y + 2 * margin + 1;
     if (shape_image.width() < w || shape_image.height() < h)
@@ -112,6 +113,7 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
         QPainter p(&shape_image);
         p.fillRect(QRect(0, 0, w, h), Qt::black);
         p.setPen(QPen(QBrush(Qt::white), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setRenderHints(thin_hints);
         const QPointF origin(ox, oy);
         if (dot) {
             const QPoint at(ox, oy);
@@ -154,7 +156,13 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
         }
         open_above.swap(open_here);
     }
-    shape_entry entry{width, dot, int(key_points.size()), count, first, int(runs.size()) - first};
+    shape_entry entry{width,
+                      dot,
+                      int(key_points.size()),
+                      count,
+                      first,
+                      int(runs.size()) - first,
+                      QRect(QPoint(min_x - margin, min_y - margin), QPoint(max_x + margin, max_y + margin))};
     if (entry.count > max_rects_per_stroke * std::max(1, count)) {
         runs.resize(size_t(first));
         entry.first = 0;
@@ -186,6 +194,7 @@ void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int co
             index = it->second;
     }
     const shape_entry* e = index >= 0 ? &shapes[size_t(index)] : nullptr;
+    if (e && thin_call && !thin_safe.contains(e->reach.translated(origin))) e = nullptr;
     if (!e || e->count < 0) {
         if (dot) {
             qt_dots.append(origin);
@@ -259,10 +268,11 @@ bool stroke_runs_apply(const QPainter* painter)
     return paints_whole_pixels(painter);
 }
 
-bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
-                      int dot_count)
+namespace {
+
+// Both kinds of pen, once the painter has been found fit.
+void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots, int dot_count)
 {
-    if (!stroke_runs_apply(painter)) return false;
     const QPen pen = painter->pen();
     const int width = pen.width();
     device_rects.clear();
@@ -275,9 +285,11 @@ bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, con
         int n = 0;
         while (i + n < line_count && n < max_chain_strokes &&
                (n == 0 || ends[2 * (i + n)] == ends[2 * (i + n) - 1])) {
-            const QPoint d = ends[2 * (i + n) + 1] - origin;
-            if (!within_offset(d)) break;
-            offsets[n++] = d;
+            // Far-off ends (held near the ends of int) are told without overflow.
+            const qint64 dx = qint64(ends[2 * (i + n) + 1].x()) - origin.x();
+            const qint64 dy = qint64(ends[2 * (i + n) + 1].y()) - origin.y();
+            if (std::llabs(dx) > max_offset || std::llabs(dy) > max_offset) break;
+            offsets[n++] = QPoint(int(dx), int(dy));
         }
         if (n == 0) {
             qt_lines.append(QLineF(QPointF(origin), QPointF(ends[2 * i + 1])));
@@ -300,5 +312,54 @@ bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, con
     // The pen is opaque: what these light twice looks as if lit once.
     if (!qt_dots.isEmpty()) painter->drawPoints(qt_dots.constData(), qt_dots.size());
     if (!qt_lines.isEmpty()) painter->drawLines(qt_lines.constData(), qt_lines.size());
+}
+
+} // namespace
+
+bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
+                      int dot_count)
+{
+    if (!stroke_runs_apply(painter)) return false;
+    thin_call = false;
+    thin_hints = QPainter::RenderHints();
+    replay(painter, ends, line_count, dots, dot_count);
+    return true;
+}
+
+bool thin_stroke_runs_apply(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPen& pen = painter->pen();
+    if (pen.widthF() != pen.width() || (pen.width() == 0) != pen.isCosmetic() || pen.width() > 1)
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin ||
+        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
+        return false;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+        return false;
+    // Qt 4's rounding moves every line by a fraction of a pixel.
+    if (painter->testRenderHint(QPainter::Qt4CompatiblePainting)) return false;
+    return paints_whole_pixels(painter);
+}
+
+bool draw_thin_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
+                           int dot_count)
+{
+    if (!thin_stroke_runs_apply(painter)) return false;
+    // The stroker cuts lines at the device and at the box of the area being painted;
+    // the painter's own clip is held to as well, to be safe.
+    const QPaintDevice* device = painter->device();
+    if (!device) return false;
+    const QTransform& t = painter->deviceTransform();
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    QRect safe = QRect(0, 0, device->width(), device->height()).translated(-shift);
+    const QRegion system_clip = painter->paintEngine()->systemClip();
+    if (!system_clip.isEmpty()) safe &= system_clip.boundingRect().translated(-shift);
+    if (painter->hasClipping()) safe &= painter->clipBoundingRect().toAlignedRect();
+    thin_safe = safe.adjusted(3, 3, -3, -3);
+    thin_call = true;
+    thin_hints = painter->renderHints();
+    replay(painter, ends, line_count, dots, dot_count);
+    thin_call = false;
     return true;
 }

@@ -39,6 +39,17 @@ bool stroke_runs_apply(const QPainter* painter);
 bool draw_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
                       int dot_count);
 
+// The same for the thin pens of a zoomed-out view: a solid, opaque, round-capped and
+// round-joined pen of width 0 or 1, which Qt draws with its cosmetic stroker, one line
+// after the other. Its lines are stepped from their ends' whole pixels the same way
+// wherever they lie, except where the stroker cuts a line at the edge of the device or
+// of the area being painted: a shape that comes within a few pixels of those edges, or
+// of the painter's clip, is handed to Qt in the same call. False, having drawn nothing,
+// for any other pen or painter (as above).
+bool thin_stroke_runs_apply(const QPainter* painter);
+bool draw_thin_stroke_runs(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots,
+                           int dot_count);
+
 // Draws the outline that drawRect(box) draws with the painter's pen, a solid cosmetic
 // one, as four filled strips, and returns true; the cosmetic stroker walks an outline
 // pixel by pixel, some twenty times slower. Returns false, having drawn nothing, where

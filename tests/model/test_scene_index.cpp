@@ -163,7 +163,9 @@ private slots:
         const live_counts before = live_now();
         {
             test_window w;
-            shipped_font font;
+            // The window's own font: with none, the labels lay out no glyph and are
+            // offered to every look-up, and no view would be a small one.
+            load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), w->vector_font);
             synthetic doc(400);
             const quint32 seed = seed_or_environment(4911);
             QRandomGenerator random(seed);
@@ -176,7 +178,7 @@ private slots:
             QUndoStack& undo = doc.view->undo_stack;
             for (int step = 0; step < 300; ++step) {
                 QList<myComponent*>& parts = doc.view->components;
-                const int choice = any(9);
+                const int choice = any(11);
                 if (choice == 0 && !parts.isEmpty()) {
                     undo.push(
                         new move_comp(any(60001) - 30000, any(60001) - 30000, parts.at(any(parts.size()))));
@@ -216,6 +218,30 @@ private slots:
                         o->move(any(100001) - 50000, any(100001) - 50000);
                         o->update_bounds();
                     }
+                } else if (choice == 8) {
+                    // A new line at the end of its layer, as a drawing tool adds one.
+                    object_data* line = new object_data(OBJ_POLYLINE);
+                    line->layerfrom = line->layerto = any(2) ? LAYER_SILK_TOP : LAYER_COPPER_BOTTOM;
+                    line->penwidth = 1000;
+                    const QRect at = some_rect();
+                    line->points = {at.topLeft(), at.topLeft() + QPoint(any(30000), any(30000))};
+                    line->update_bounds();
+                    doc.scene->insert_object(line);
+                } else if (choice == 9) {
+                    // A line moved to another layer, and half the time back.
+                    const QVector<object_data*>& all = doc.scene->objects();
+                    object_data* o = all.at(any(all.size()));
+                    if (o->type == OBJ_WIRE || o->type == OBJ_POLYLINE) {
+                        const quint8 old = o->layerfrom;
+                        o->layerfrom = o->layerto =
+                            old == LAYER_COPPER_TOP ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
+                        const scene_place place = doc.scene->object_layers_changed(o, old);
+                        if (any(2)) {
+                            QCOMPARE(looked_up(doc.scene, o->bounds), scanned(doc.scene, o->bounds));
+                            o->layerfrom = o->layerto = old;
+                            doc.scene->object_layers_restored(o, place);
+                        }
+                    }
                 } else if (!parts.isEmpty()) {
                     // One object out and back at its place.
                     const QVector<object_data*>& all = doc.scene->objects();
@@ -226,8 +252,14 @@ private slots:
                 }
                 // Each listed object held once: nothing taken out stays behind.
                 QCOMPARE(doc.scene->spatial_index().size(), doc.scene->object_count());
-                for (int k = 0; k < 4; ++k) {
-                    const QRect r = k == 0 ? board : some_rect();
+                for (int k = 0; k < 6; ++k) {
+                    // The whole board, large parts and small ones (a close view's few
+                    // candidates are ordered another way than many).
+                    const QRect big = some_rect();
+                    const QRect r =
+                        k == 0  ? board
+                        : k < 4 ? big
+                                : QRect(big.topLeft(), QSize(1 + big.width() / 12, 1 + big.height() / 12));
                     const QVector<object_data*> expected = scanned(doc.scene, r);
                     QVERIFY2(looked_up(doc.scene, r) == expected,
                              qPrintable(QStringLiteral("step %1, %2").arg(step).arg(seed_text(seed))));
@@ -422,6 +454,47 @@ private slots:
         QCOMPARE(QColor(dot.pixel(at)), layer_table[o->layerfrom].colour);
         // Drawn in full, it lights a pixel or a few.
         QVERIFY(full != none);
+    }
+
+    void a_repaint_of_part_of_the_view_is_that_part_of_the_whole_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("solid");
+        // Thin pens for labels and tracks across the whole board; wide ones closer in.
+        for (double share : {1.0, 0.5, 0.1})
+            for (int solid : {0, 1})
+                QTest::addRow("%.1f of the board, %s pads", share, solid ? "solid" : "outline")
+                    << share << solid;
+    }
+
+    // Random rectangles and unions of them repainted alone (the painter then clips to
+    // them, and the strokes that cross their edges are cut by Qt's stroker) must give
+    // the pixels the whole repaint gave there.
+    void a_repaint_of_part_of_the_view_is_that_part_of_the_whole()
+    {
+        QFETCH(double, share);
+        QFETCH(int, solid);
+        shipped_font font;
+        synthetic doc(900);
+        pcb_pad_via_filled = quint8(solid);
+        doc.show_share(share);
+        const QImage whole = doc.view->viewport()->grab().toImage();
+        QVERIFY(lit_pixels(whole) > 1000);
+        const quint32 seed = seed_or_environment(4954);
+        QRandomGenerator random(seed);
+        QImage shown = whole;
+        const QRect all = doc.view->viewport()->rect();
+        for (int k = 0; k < 24; ++k) {
+            QRegion region;
+            for (int n = 1 + int(random.bounded(3)); n > 0; --n) {
+                const int w = 1 + int(random.bounded(quint32(all.width() / 2)));
+                const int h = 1 + int(random.bounded(quint32(all.height() / 2)));
+                region += QRect(int(random.bounded(quint32(all.width() - w + 1))),
+                                int(random.bounded(quint32(all.height() - h + 1))), w, h);
+            }
+            doc.view->viewport()->render(&shown, region.boundingRect().topLeft(), region);
+        }
+        OSTREL_COMPARE_IMAGES(shown, whole);
     }
 
     void a_drag_step_repaints_only_around_what_moves_data()

@@ -7,6 +7,7 @@
 #include "model/stroke_runs.h"
 
 #include <QPicture>
+#include <QRandomGenerator>
 
 using namespace ostrel_test;
 
@@ -118,6 +119,65 @@ private slots:
                                                p.setPen(round_pen(width));
                                                draw_by_qt(p, first);
                                                draw_by_qt(p, second);
+                                           },
+                                           side, side));
+    }
+
+    void thin_runs_light_the_pixels_of_qt_lines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<quint32>("seed");
+        for (int width : {0, 1})
+            for (bool clipped : {false, true})
+                for (quint32 seed : {1u, 2u, 3u})
+                    QTest::addRow("width %d, %s, seed %u", width, clipped ? "clipped" : "whole image", seed)
+                        << width << clipped << seed;
+    }
+
+    // Random glyph-like chains, short and long lines and dots anywhere on the image, some
+    // across its edges and the clip's, drawn twice (the second time mostly from the
+    // cache, at other places) over what Qt draws for the same calls.
+    void thin_runs_light_the_pixels_of_qt_lines()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, clipped);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        auto any = [&](int low, int high) { return low + int(random.bounded(quint32(high - low + 1))); };
+        QVector<stroke_set> sets, second;
+        for (int k = 0; k < 60; ++k) {
+            stroke_set set;
+            QPoint at(any(-20, side + 20), any(-20, side + 20));
+            const int reach = k % 10 == 0 ? 300 : 6;
+            for (int n = any(1, 12); n > 0; --n) {
+                const QPoint next = at + QPoint(any(-reach, reach), any(-reach, reach));
+                // Mostly chains, as glyphs are; now and then a fresh start.
+                const QPoint from = any(0, 3) == 0 ? at + QPoint(any(-3, 3), any(-3, 3)) : at;
+                set.ends << from << next;
+                at = next;
+            }
+            for (int n = any(0, 2); n > 0; --n) set.dots << QPoint(any(-5, side + 5), any(-5, side + 5));
+            sets << set;
+            second << shifted(set, QPoint(any(-40, 40), any(-40, 40)));
+        }
+        const QRect clip(37, 51, 250, 201);
+        QImage by_runs = black_image(side, side);
+        {
+            QPainter p(&by_runs);
+            if (clipped) p.setClipRect(clip);
+            p.setPen(round_pen(width));
+            for (const QVector<stroke_set>* pass : {&sets, &second})
+                for (const stroke_set& s : *pass)
+                    QVERIFY(draw_thin_stroke_runs(&p, s.ends.constData(), s.ends.size() / 2,
+                                                  s.dots.constData(), s.dots.size()));
+        }
+        OSTREL_COMPARE_IMAGES(by_runs, reference(
+                                           [&](QPainter& p) {
+                                               if (clipped) p.setClipRect(clip);
+                                               p.setPen(round_pen(width));
+                                               for (const stroke_set& set : sets) draw_by_qt(p, set);
+                                               for (const stroke_set& set : second) draw_by_qt(p, set);
                                            },
                                            side, side));
     }

@@ -1,0 +1,159 @@
+#include "model/text_cache.h"
+
+#include "app/globals.h"
+#include "editor/view.h"
+#include "model/object_data.h"
+#include "model/stroke_text.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
+
+bool text_layouts_cached = true;
+
+namespace {
+
+// The layout of a character starts from a clamped origin once that origin comes near
+// the ends of the coordinate range; a text whose place and extent stay well inside this
+// is laid out by a plain shift of its layout at (0, 0).
+constexpr qint64 shift_limit = 900000000;
+// One glyph's points reach at most 128 glyph units of 127 x 60 units (and a quarter
+// more for the italic shear) from its character's origin.
+constexpr qint64 glyph_reach = 2000000;
+// Past this many layouts (a long session of editing texts) the cache starts over.
+constexpr int max_layouts = 1 << 17;
+
+struct layout_key
+{
+    QString text;
+    qint8 font_height;
+    quint8 italic;
+    char textposition;
+    quint8 textmirror;
+    bool schematic;
+
+    bool operator==(const layout_key& k) const
+    {
+        return font_height == k.font_height && italic == k.italic && textposition == k.textposition &&
+               textmirror == k.textmirror && schematic == k.schematic && text == k.text;
+    }
+};
+
+uint qHash(const layout_key& k, uint seed = 0)
+{
+    const uint shape = uint(quint8(k.font_height)) | uint(k.italic != 0) << 8 |
+                       uint(quint8(k.textposition)) << 9 | uint(k.textmirror != 0) << 17 |
+                       uint(k.schematic) << 18;
+    return ::qHash(k.text, seed) ^ (shape * 0x9e3779b1u);
+}
+
+struct layout
+{
+    QVector<QPoint> dots;
+    QVector<QPoint> ends;
+    qint64 reach = 0; // the largest coordinate magnitude of its points, plus glyph_reach
+};
+
+QHash<layout_key, layout> layouts;
+int open_scopes = 0;
+// The font the layouts were made with, and the digest of its glyphs then.
+const glyph_font* layouts_font = nullptr;
+quint64 layouts_digest = 0;
+
+quint64 mixed(quint64 h, quint64 v)
+{
+    h ^= v;
+    h *= 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+// Every glyph's code, advance, strokes and dots, summed so that the table's own order
+// does not count.
+quint64 font_digest(const glyph_font& font)
+{
+    quint64 sum = quint64(font.size());
+    for (auto it = font.constBegin(); it != font.constEnd(); ++it) {
+        quint64 h = mixed(0xcbf29ce484222325ull, quint64(quint32(it.key())));
+        if (const glyph_data* g = it.value()) {
+            h = mixed(h, quint64(quint32(g->code)) << 8 | quint8(g->advance));
+            h = mixed(h, quint64(g->strokes.size()) << 32 | quint64(g->dots.size()));
+            for (const glyph_stroke& s : g->strokes)
+                h = mixed(h, quint64(quint8(s.x1)) | quint64(quint8(s.y1)) << 8 |
+                                 quint64(quint8(s.x2)) << 16 | quint64(quint8(s.y2)) << 24);
+            for (const glyph_dot& d : g->dots) h = mixed(h, quint64(quint8(d.x)) | quint64(quint8(d.y)) << 8);
+        } else {
+            h = mixed(h, 1);
+        }
+        sum += h;
+    }
+    return sum;
+}
+
+qint64 reach_of(const QVector<QPoint>& points)
+{
+    qint64 reach = 0;
+    for (const QPoint& p : points)
+        reach = std::max({reach, std::llabs(qint64(p.x())), std::llabs(qint64(p.y()))});
+    return reach;
+}
+
+void shifted(const QVector<QPoint>& from, QPoint by, QVector<QPoint>& to)
+{
+    const int n = from.size();
+    to.resize(n);
+    const QPoint* in = from.constData();
+    QPoint* out = to.data();
+    for (int i = 0; i < n; ++i) out[i] = in[i] + by;
+}
+
+} // namespace
+
+text_layout_scope::text_layout_scope()
+{
+    if (open_scopes++ > 0) return;
+    const glyph_font* font = stroke_font();
+    const quint64 digest = font ? font_digest(*font) : 0;
+    if (font != layouts_font || digest != layouts_digest) {
+        layouts.clear();
+        layouts_font = font;
+        layouts_digest = digest;
+    }
+}
+
+text_layout_scope::~text_layout_scope()
+{
+    --open_scopes;
+}
+
+int cached_text_layouts()
+{
+    return layouts.size();
+}
+
+void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVector<QPoint>& dots,
+                   QVector<QPoint>& stroke_ends)
+{
+    const qint64 far = std::max(std::llabs(qint64(origin.x())), std::llabs(qint64(origin.y())));
+    if (!text_layouts_cached || open_scopes == 0 || text.isEmpty() || far >= shift_limit ||
+        stroke_font() != layouts_font) {
+        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends);
+        return;
+    }
+    const layout_key key{text,           o.font_height, o.italic,
+                         o.textposition, o.textmirror,  active_view && active_view->is_schematic};
+    auto it = layouts.find(key);
+    if (it == layouts.end()) {
+        if (layouts.size() >= max_layouts) layouts.clear();
+        layout made;
+        o.text_to_strokes(text, 0, 0, made.dots, made.ends);
+        made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
+        it = layouts.insert(key, made);
+    }
+    if (far + it->reach >= shift_limit) {
+        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends);
+        return;
+    }
+    shifted(it->dots, origin, dots);
+    shifted(it->ends, origin, stroke_ends);
+}
