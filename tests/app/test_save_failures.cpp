@@ -26,9 +26,9 @@
 #include "files/xml_writer.h"
 #include "model/scene.h"
 #include "outputs/output_options.h"
-#include "outputs/win_drill.h"
-#include "outputs/win_gerber.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_drill.h"
+#include "dialogs/win_gerber.h"
+#include "dialogs/win_print.h"
 
 #include <QDir>
 #include <QFileInfo>

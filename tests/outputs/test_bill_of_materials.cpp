@@ -18,7 +18,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "outputs/bill_of_materials.h"
-#include "outputs/win_bill_of_materials.h"
+#include "dialogs/win_bill_of_materials.h"
 
 #include <QAction>
 #include <QCheckBox>

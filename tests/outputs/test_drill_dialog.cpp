@@ -18,7 +18,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "outputs/output_options.h"
-#include "outputs/win_drill.h"
+#include "dialogs/win_drill.h"
 
 #include <QAction>
 #include <QCheckBox>

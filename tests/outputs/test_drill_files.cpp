@@ -11,7 +11,7 @@
 #include "editor/view.h"
 #include "model/scene.h"
 #include "outputs/output_options.h"
-#include "outputs/win_drill.h"
+#include "dialogs/win_drill.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -19,7 +19,7 @@
 #include "files/encodings.h"
 #include "model/scene.h"
 #include "outputs/output_options.h"
-#include "outputs/win_gerber.h"
+#include "dialogs/win_gerber.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "model/scene.h"
 #include "outputs/gerber_writer.h"
 #include "outputs/output_options.h"
-#include "outputs/win_gerber.h"
+#include "dialogs/win_gerber.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,7 +26,7 @@
 #include "editor/view.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "outputs/win_bill_of_materials.h"
+#include "dialogs/win_bill_of_materials.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"

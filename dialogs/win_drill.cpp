@@ -1,4 +1,4 @@
-#include "outputs/win_drill.h"
+#include "dialogs/win_drill.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"

@@ -1,4 +1,4 @@
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"

@@ -1,4 +1,4 @@
-#include "outputs/win_gerber.h"
+#include "dialogs/win_gerber.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
