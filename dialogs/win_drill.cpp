@@ -4,10 +4,10 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
-#include "outputs/output_options.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

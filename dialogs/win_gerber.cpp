@@ -4,13 +4,13 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/my_layers.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -110,7 +110,7 @@ void win_gerber::accept()
     // files would make a board that was never drawn. Every file is built first, and the
     // set replaces the old files only when all of it was written; a failure anywhere
     // gives one message and leaves every old file as it was.
-    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked());
+    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked(), version_string);
     QList<QByteArray> texts;
     for (int i = 0; i < targets.size(); ++i) {
         texts.append(QByteArray());

@@ -25,7 +25,7 @@
 #include "model/glyph_data.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
+#include "dialogs/output_options.h"
 #include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"
 #include "dialogs/win_print.h"

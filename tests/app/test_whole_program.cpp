@@ -42,7 +42,7 @@
 #include "model/netlist.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
+#include "dialogs/output_options.h"
 #include "dialogs/win_bill_of_materials.h"
 #include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"
