@@ -584,15 +584,14 @@ public slots:
     // without a board.
     void link_components();
 
-    // --- Manufacturing outputs (dialogs/win_bill_of_materials.cpp, dialogs/win_drill.cpp,
-    //     dialogs/win_gerber.cpp) ---
+    // --- Manufacturing outputs (app/win_main_outputs.cpp; the dialogs in dialogs/) ---
     void output_bom();
     void output_gerber();
     void output_drill();
     void output_board_and_drills();
 
     // --- Commands that open the dialogs of the tools (each beside its dialog in
-    //     dialogs/, app/ and outputs/) ---
+    //     dialogs/ and app/) ---
     void edit_undo_redo_history();
     void edit_find();
     void edit_position();

@@ -1,6 +1,5 @@
 #include "dialogs/win_bill_of_materials.h"
 
-#include "app/dialog_runner.h"
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -164,11 +163,4 @@ void win_bill_of_materials::save_as_csv()
     if (path.isEmpty()) return;
     make_bom_text(this);
     save_file_atomically(path, bom_text.toUtf8(), WRITE_MESSAGE_NO_PERIOD);
-}
-
-void win_main::output_bom()
-{
-    end_running_operation();
-    win_bill_of_materials dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

@@ -1,11 +1,8 @@
 #include "dialogs/win_drill.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/win_main.h"
 #include "dialogs/output_options.h"
-#include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
 
@@ -84,13 +81,4 @@ void win_drill::accept()
     }
     span_list.clear();
     QDialog::accept();
-}
-
-void win_main::output_drill()
-{
-    if (!current_graphic_view()) return;
-    end_running_operation();
-    win_drill dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
-    if (active_view) active_view->setFocus();
 }
