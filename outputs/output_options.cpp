@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString default_output_name(const QString& current_path, const QString& current_file_name)
+QString default_output_name(const QString& file_path, const QString& proposed_name)
 {
-    return QFileInfo(current_path.isEmpty() ? current_file_name : current_path).completeBaseName();
+    return QFileInfo(file_path.isEmpty() ? proposed_name : file_path).completeBaseName();
 }
 
-QString default_output_directory(const QString& current_path, const QString& project_dir)
+QString default_output_directory(const QString& file_path, const QString& project_folder)
 {
-    if (current_path.isEmpty()) return project_dir;
-    return QFileInfo(current_path).path();
+    if (file_path.isEmpty()) return project_folder;
+    return QFileInfo(file_path).path();
 }
 
 QString output_target_path(const QString& directory, const QString& file_name)

@@ -7,11 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// The defaults of the entries: the name of the open file without its extension, and
-// its folder; for a file that has no path yet (current_path empty) its proposed name
-// and the project folder.
-QString default_output_name(const QString& current_path, const QString& current_file_name);
-QString default_output_directory(const QString& current_path, const QString& project_dir);
+// The defaults of the entries, from the open file's path and its proposed name: the
+// name of the file without its extension, and its folder; for a file that has no path
+// yet (an empty path) its proposed name and the project folder.
+QString default_output_name(const QString& file_path, const QString& proposed_name);
+QString default_output_directory(const QString& file_path, const QString& project_folder);
 
 // The path of a file of that name in the folder.
 QString output_target_path(const QString& directory, const QString& file_name);
