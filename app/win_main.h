@@ -412,7 +412,7 @@ public slots:
     void mainwindow_zoom_in();
     void mainwindow_zoom_out();
 
-    // --- Printing and PDF export (app/win_main_print.cpp; graphic documents: outputs/win_print.cpp) ---
+    // --- Printing and PDF export (app/win_main_print.cpp; graphic documents: dialogs/win_print.cpp) ---
     void file_print();
     void file_print_to_pdf();
 
@@ -584,15 +584,14 @@ public slots:
     // without a board.
     void link_components();
 
-    // --- Manufacturing outputs (outputs/win_bill_of_materials.cpp, outputs/win_drill.cpp,
-    //     outputs/win_gerber.cpp) ---
+    // --- Manufacturing outputs (app/win_main_outputs.cpp; the dialogs in dialogs/) ---
     void output_bom();
     void output_gerber();
     void output_drill();
     void output_board_and_drills();
 
     // --- Commands that open the dialogs of the tools (each beside its dialog in
-    //     dialogs/, app/ and outputs/) ---
+    //     dialogs/ and app/) ---
     void edit_undo_redo_history();
     void edit_find();
     void edit_position();

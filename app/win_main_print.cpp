@@ -1,6 +1,6 @@
 // Printing and PDF export of the current document. An Info document is printed by the
 // window itself; schematics, boards, symbols and footprints go through the print dialog
-// of the outputs (outputs/win_print.h).
+// (dialogs/win_print.h).
 #include "app/dialog_runner.h"
 #include "app/document_kind.h"
 #include "app/globals.h"
@@ -8,7 +8,7 @@
 #include "app/win_main.h"
 #include "files/atomic_save.h"
 #include "files/file_dialogs.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         for (bool save : {false, true}) {
             QElapsedTimer timer;
             timer.start();
-            gerber_writer writer(scene, 0, false);
+            gerber_writer writer(scene, 0, false, version_string);
             bytes = 0;
             for (int layer : layers) {
                 QByteArray text;

@@ -11,7 +11,7 @@
 #include "files/file_dialogs.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include <QApplication>
 #include <QFile>

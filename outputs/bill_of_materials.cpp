@@ -1,33 +1,23 @@
 #include "outputs/bill_of_materials.h"
 
-#include "app/document_kind.h"
-#include "app/globals.h"
-#include "app/win_main.h"
-#include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
 
 #include <QHash>
-#include <QTabWidget>
 
-QList<bom_part> bom_parts()
+QList<bom_part> bom_parts(const QList<const document_data*>& sheets)
 {
     QList<bom_part> parts;
-    if (file_type != FILE_PROJECT || !main_window || !main_window->document_tabs) return parts;
-
     QHash<qint32, int> part_of_idstamp; // idstamp to index in parts
-    QTabWidget* tabs = main_window->document_tabs;
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        QWidget* widget = tabs->widget(tab);
-        if (main_window->document_kind_of(widget) != DOCUMENT_SCHEMATIC) continue;
-        const auto* sheet = static_cast<const myGraphicsView*>(widget);
+    for (const document_data* sheet : sheets) {
         const QString sheet_name = bom_cell_text(sheet->name);
         for (const myComponent* c : sheet->components) {
             // Further gates of a part already listed add only their sheet.
             if (c->idstamp != 0) {
                 const auto known = part_of_idstamp.constFind(c->idstamp);
                 if (known != part_of_idstamp.constEnd()) {
-                    QStringList& sheets = parts[known.value()].sheets;
-                    if (!sheets.contains(sheet_name)) sheets.append(sheet_name);
+                    QStringList& part_sheets = parts[known.value()].sheets;
+                    if (!part_sheets.contains(sheet_name)) part_sheets.append(sheet_name);
                     continue;
                 }
                 part_of_idstamp.insert(c->idstamp, parts.size());

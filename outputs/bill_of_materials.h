@@ -1,4 +1,4 @@
-// The bill of materials of the open project: the parts of its schematic sheets, and the
+// The bill of materials of a project: the parts of its schematic sheets, and the
 // tab-separated text (one line per row, cells joined by TAB, each line ended by LF, no
 // header, no quoting) that goes to a file or to the clipboard.
 //
@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+struct document_data;
+
 struct bom_part
 {
     QString ident;
@@ -17,11 +19,11 @@ struct bom_part
     QStringList sheets; // the sheets on which its gates stand, each once, in tab order
 };
 
-// The parts of every schematic sheet of the open project, in tab order and, within a
-// sheet, in the order of its component list; a part is listed where its first gate is
-// met. Components without an idstamp count one by one. Empty outside projects. The
-// texts are cells already: a TAB, CR or LF inside them is a blank.
-QList<bom_part> bom_parts();
+// The parts of the schematic sheets, in the order given (a project's sheets in tab order)
+// and, within a sheet, in the order of its component list; a part is listed where its
+// first gate is met. Components without an idstamp count one by one. The texts are
+// cells already: a TAB, CR or LF inside them is a blank.
+QList<bom_part> bom_parts(const QList<const document_data*>& sheets);
 
 // A text made fit for one cell of the tab-separated text: TAB, CR and LF become blanks,
 // so that a value can neither add a field nor break a line.

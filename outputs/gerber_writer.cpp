@@ -1,6 +1,5 @@
 #include "outputs/gerber_writer.h"
 
-#include "app/globals.h"
 #include "model/tables.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -68,8 +67,9 @@ uint qHash(const gerber_writer::aperture_key& key, uint seed)
     return qHash(qint64(key.letter) ^ (key.a * 1000003) ^ (key.b * 998244353) ^ qint64(key.fits), seed);
 }
 
-gerber_writer::gerber_writer(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected)
-    : scene_(scene), mode_(gerber_mode), only_selected_(only_selected)
+gerber_writer::gerber_writer(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected,
+                             const QString& program_version)
+    : scene_(scene), mode_(gerber_mode), only_selected_(only_selected), program_version_(program_version)
 {
 }
 
@@ -230,7 +230,7 @@ bool gerber_writer::write_layer(QByteArray& out, int layer)
     index_of_text_.clear();
 
     line(QStringLiteral("*G04 Gerber R-274X file produced by Ostrel %1*")
-             .arg(version_string)
+             .arg(program_version_)
              .toUtf8()
              .constData());
     line("%FSLAX24Y24*%");

@@ -45,8 +45,10 @@ class gerber_writer
 public:
     // Mode 0 writes one board layer per file; mode 1 (Board and Drills) writes the Board
     // layer with the drilled pads and vias. With only_selected, objects whose selected
-    // flag is clear are left out.
-    gerber_writer(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected);
+    // flag is clear are left out. program_version ("1.4.6") is named in each file's
+    // first comment.
+    gerber_writer(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected,
+                  const QString& program_version);
 
     gerber_aperture_list aperture_list; // of the file last written
 
@@ -108,6 +110,7 @@ private:
     const myGraphicsScene* scene_;
     quint8 mode_;
     bool only_selected_;
+    QString program_version_;
     QByteArray* out_ = nullptr;
     bool fits_ = true;
     QHash<aperture_key, int> index_of_key_;

@@ -1,55 +1,20 @@
-// What the Gerber and drill dialogs share: the "Options" group (a file name, the folder
-// that receives the files with its folder button, "Only selected?"), the Ok / Cancel
-// row, the check of the entries and the question before files are replaced.
+// What the Gerber and drill outputs take from their options: the proposed file name and
+// folder, the path of a file in the chosen folder, and how many of the files to be
+// written are there already. The entries themselves are the dialogs' own
+// (dialogs/output_options.h).
 #pragma once
 
-#include <QGroupBox>
 #include <QString>
 #include <QStringList>
 
-class QBoxLayout;
-class QCheckBox;
-class QDialog;
-class QGridLayout;
-class QLineEdit;
-class QToolButton;
+// The defaults of the entries, from the open file's path and its proposed name: the
+// name of the file without its extension, and its folder; for a file that has no path
+// yet (an empty path) its proposed name and the project folder.
+QString default_output_name(const QString& file_path, const QString& proposed_name);
+QString default_output_directory(const QString& file_path, const QString& project_folder);
 
-class output_options : public QGroupBox
-{
-    Q_OBJECT
-
-public:
-    // name_label is the label above the file-name edit ("Enter Root Filename:" ...).
-    output_options(QWidget* parent, const QString& name_label);
-
-    QLineEdit* name_edit = nullptr;
-    QLineEdit* directory_edit = nullptr;
-    QToolButton* folder_button = nullptr;
-    QCheckBox* only_selected = nullptr;
-
-    // The folder chooser, started at the typed folder; a chosen folder replaces the
-    // text, a cancelled chooser leaves it.
-    void choose_directory(QWidget* dialog);
-
-    // Both texts filled in; otherwise says which one is missing (a warning with the
-    // dialog as parent) and gives false. An empty folder would put the files into the
-    // root of the file system, an empty name would leave only the suffix.
-    bool entries_complete(QWidget* dialog) const;
-    // The path of a file of that name in the typed folder.
-    QString target_path(const QString& file_name) const;
-};
-
-// The defaults of the entries: the name of the open file without its extension, and
-// its folder; for a file that has no path yet its proposed name and the project folder.
-QString default_output_name();
-QString default_output_directory();
-
-// The button row under the options: an expanding space, "Ok" (the default button,
-// wired to accept) and "Cancel" (wired to reject).
-QBoxLayout* output_button_row(QDialog* dialog);
+// The path of a file of that name in the folder.
+QString output_target_path(const QString& directory, const QString& file_name);
 
 // How many of the paths name existing files.
 int existing_file_count(const QStringList& paths);
-// Asks the question before existing files are replaced: title "Ostrel", "&Yes" (the
-// default) and "&No", no Escape button. True for "&Yes".
-bool confirm_replacing(QWidget* dialog, const QString& question);

@@ -1,6 +1,5 @@
 #include "outputs/print_pages.h"
 
-#include "app/globals.h"
 #include "model/tables.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"
@@ -249,9 +248,9 @@ print_colours::~print_colours()
     for (int i = 0; i < colour_count; ++i) colour_table[i].colour = saved_workspace_colours[i];
 }
 
-print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster)
+print_result print_page(QPrinter* printer, myGraphicsScene* scene, const QTransform& matrix, char colour_mode,
+                        bool raster)
 {
-    myGraphicsScene* scene = active_scene;
     printer_file file(printer);
     QString reason;
     if (file.to_file() && !file.redirect(&reason)) return not_written(file.target(), reason);

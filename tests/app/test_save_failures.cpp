@@ -25,10 +25,10 @@
 #include "model/glyph_data.h"
 #include "files/xml_writer.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
-#include "outputs/win_drill.h"
-#include "outputs/win_gerber.h"
-#include "outputs/win_print.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_drill.h"
+#include "dialogs/win_gerber.h"
+#include "dialogs/win_print.h"
 
 #include <QDir>
 #include <QFileInfo>

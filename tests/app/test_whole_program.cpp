@@ -42,11 +42,11 @@
 #include "model/netlist.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
-#include "outputs/win_bill_of_materials.h"
-#include "outputs/win_drill.h"
-#include "outputs/win_gerber.h"
-#include "outputs/win_print.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_bill_of_materials.h"
+#include "dialogs/win_drill.h"
+#include "dialogs/win_gerber.h"
+#include "dialogs/win_print.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,9 +16,10 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/win_bill_of_materials.h"
 #include "editor/view.h"
+#include "model/document_data.h"
 #include "outputs/bill_of_materials.h"
-#include "outputs/win_bill_of_materials.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -146,6 +147,41 @@ private slots:
                                                               "X1\tTL074\tSchematic 1\n"
                                                               "U2\tTL074\tSchematic 2\n"
                                                               "U1\tTL074\tSchematic 1, Schematic 2\n"));
+    }
+
+    // The list is made from the sheets it is handed, in their order, with no window and
+    // no view around them: a part whose gates stand on two sheets names both, in the
+    // order the sheets come.
+    void parts_of_the_sheets_handed_in()
+    {
+        document_data power, logic;
+        power.name = QStringLiteral("Power");
+        logic.name = QStringLiteral("Logic");
+        const auto add = [](document_data& sheet, const char* ident, const char* value, qint32 idstamp) {
+            auto* c = new myComponent;
+            c->name = QString::fromLatin1(ident);
+            c->value = QString::fromLatin1(value);
+            c->idstamp = idstamp;
+            sheet.components.append(c);
+        };
+        add(power, "U1", "LM358", 7);
+        add(power, "R1", "10k", 0);
+        add(logic, "U2", "74HC00", 8);
+        add(logic, "U1", "LM358", 7);
+        add(logic, "R2", "10k", 0);
+
+        const auto rows = [](const QList<bom_part>& parts) {
+            QStringList texts;
+            for (const bom_part& p : parts) texts.append(bom_line({p.ident, p.value, p.sheets.join(',')}));
+            return texts;
+        };
+        QCOMPARE(rows(bom_parts({&logic, &power})),
+                 (QStringList{"U2\t74HC00\tLogic\n", "U1\tLM358\tLogic,Power\n", "R2\t10k\tLogic\n",
+                              "R1\t10k\tPower\n"}));
+        QCOMPARE(rows(bom_parts({&power})), (QStringList{"U1\tLM358\tPower\n", "R1\t10k\tPower\n"}));
+        QVERIFY(bom_parts({}).isEmpty());
+        qDeleteAll(power.components);
+        qDeleteAll(logic.components);
     }
 
     // A TAB or line end inside a text would add a field or break a line: each becomes

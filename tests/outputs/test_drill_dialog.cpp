@@ -16,9 +16,9 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_drill.h"
 #include "editor/view.h"
-#include "outputs/output_options.h"
-#include "outputs/win_drill.h"
 
 #include <QAction>
 #include <QCheckBox>

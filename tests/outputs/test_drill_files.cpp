@@ -8,10 +8,10 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_drill.h"
 #include "editor/view.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
-#include "outputs/win_drill.h"
 
 #include <QDir>
 #include <QLineEdit>

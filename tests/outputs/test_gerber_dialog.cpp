@@ -13,13 +13,13 @@
 #include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/my_layers.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_gerber.h"
 #include "editor/view.h"
 #include "files/encodings.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
-#include "outputs/win_gerber.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -284,7 +284,7 @@ private slots:
         qint64 largest_other = 0, fourth_size = 0;
         for (int layer : layers) {
             const QString name = QStringLiteral("demo_%1.gbr").arg(layer_key_name(layer));
-            gerber_writer writer(active_scene, 0, false);
+            gerber_writer writer(active_scene, 0, false, version_string);
             QByteArray text;
             QVERIFY(writer.write_layer(text, layer));
             if (layer == LAYER_COPPER_TOP) {

@@ -11,15 +11,15 @@
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/output_options.h"
+#include "dialogs/win_gerber.h"
 #include "editor/view.h"
 #include "files/encodings.h"
 #include "model/netlist.h"
 #include "model/scene.h"
+#include "model/tables.h"
 #include "outputs/gerber_writer.h"
-#include "outputs/output_options.h"
-#include "outputs/win_gerber.h"
 
 #include <QDir>
 #include <QFile>
@@ -500,7 +500,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("plane.gbr"));
-        gerber_writer writer(active_scene, 0, false);
+        gerber_writer writer(active_scene, 0, false, version_string);
         QByteArray text;
         QVERIFY(writer.write_layer(text, LAYER_COPPER_BOTTOM));
         QFile file(path);

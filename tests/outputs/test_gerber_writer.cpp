@@ -31,7 +31,7 @@ const QByteArray minimal = header + "%ADD10C,0.0550*%M02*\n";
 
 QByteArray file_of(int layer, quint8 mode = 0, bool only_selected = false)
 {
-    gerber_writer writer(active_scene, mode, only_selected);
+    gerber_writer writer(active_scene, mode, only_selected, version_string);
     QByteArray out;
     if (!writer.write_layer(out, layer)) return "refused";
     return out;
@@ -309,7 +309,7 @@ private slots:
         label->textposition = POS_RIGHT;
         label->text_origin = QPoint(10000, 20000);
 
-        gerber_writer writer(active_scene, 0, false);
+        gerber_writer writer(active_scene, 0, false, version_string);
         QCOMPARE(writer.aperture_of(label), aperture);
         QByteArray out;
         QVERIFY(writer.write_layer(out, LAYER_SILK_TOP));
@@ -430,7 +430,7 @@ private slots:
         d.wire(d.node(0, 0), d.node(1000, 0), LAYER_COPPER_TOP, 1500);
         d.wire(d.node(0, 0), d.node(1000, 0), LAYER_COPPER_TOP, 2000);
         d.wire(d.node(0, 0), d.node(1000, 0), LAYER_COPPER_TOP, 1509.7);
-        gerber_writer writer(active_scene, 0, false);
+        gerber_writer writer(active_scene, 0, false, version_string);
         QByteArray out;
         QVERIFY(writer.write_layer(out, LAYER_COPPER_TOP));
         QCOMPARE(writer.aperture_list.codes, (QStringList{"D10", "D11"}));
@@ -511,7 +511,7 @@ private slots:
         QFETCH(bool, fits);
         document_fixture d(document_fixture::BOARD);
         build(d);
-        gerber_writer writer(active_scene, 0, false);
+        gerber_writer writer(active_scene, 0, false, version_string);
         QByteArray out = "before";
         QCOMPARE(writer.write_layer(out, LAYER_COPPER_TOP), fits);
         QCOMPARE(out == "before", !fits);

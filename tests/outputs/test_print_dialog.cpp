@@ -20,7 +20,7 @@
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -26,7 +26,7 @@
 #include "editor/view.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -488,6 +488,45 @@ private slots:
                                 .arg(ink.right())
                                 .arg(ink.top())
                                 .arg(ink.bottom())));
+    }
+
+    // A board prints with no window around it: the page of the scene handed in, its
+    // drawing centred; no scene gives an empty page.
+    void a_board_printed_without_a_window()
+    {
+        document_fixture board(document_fixture::BOARD);
+        board.pad(nullptr, board.node(0, 0), 1, 60000, 30000, 0, 7, 7); // 60 x 30 px at 100 dpi
+        QVERIFY(!main_window);
+
+        const auto print = [&](myGraphicsScene* scene, const QString& name) {
+            const QString path = folder.filePath(name);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setFullPage(true);
+            printer.setResolution(pdf_dpi);
+            printer.setOutputFileName(path);
+            const QTransform m = page_transform(page_placement(), printer.logicalDpiX(), printer.logicalDpiY(),
+                                                printer_paper_pixels(&printer),
+                                                rect_centre(drawing_extent(board.scene)));
+            const print_result result = print_page(&printer, scene, m, 'B', false);
+            return result.outcome == PRINTED ? pdf_page_image(path, 100) : QImage();
+        };
+        const QImage page = print(board.scene, QStringLiteral("board.pdf"));
+        QVERIFY(!page.isNull());
+        const QRect ink = ink_box(page);
+        QVERIFY2(qAbs(ink.width() - 60) <= 2 && qAbs(ink.height() - 30) <= 2 &&
+                     qAbs(ink.center().x() - page.width() / 2) <= 2 &&
+                     qAbs(ink.center().y() - page.height() / 2) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6")
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(ink.center().x())
+                                .arg(ink.center().y())
+                                .arg(page.width())
+                                .arg(page.height())));
+        const QImage empty = print(nullptr, QStringLiteral("nothing.pdf"));
+        QCOMPARE(empty.size(), page.size());
+        QVERIFY(ink_box(empty).isNull());
     }
 
     // A symbol file prints portrait whatever its page, a footprint file as asked; both

@@ -1,16 +1,14 @@
-#include "outputs/win_gerber.h"
+#include "dialogs/win_gerber.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/my_layers.h"
-#include "model/tables.h"
-#include "app/win_main.h"
+#include "dialogs/output_options.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
 #include "model/scene.h"
-#include "outputs/output_options.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,16 +22,6 @@ bool scene_has_ground_plane(const myGraphicsScene* scene)
     for (const object_data* o : scene->objects())
         if (o->type == OBJ_GROUNDPLANE) return true;
     return false;
-}
-
-void open_gerber_dialog(win_main* window, quint8 mode)
-{
-    if (!window->current_graphic_view()) return;
-    window->end_running_operation();
-    if (!win_gerber::confirm_sketched_planes()) return;
-    win_gerber dialog(window, modal_dialog_flags, mode);
-    run_dialog(dialog);
-    if (active_view) active_view->setFocus();
 }
 
 } // namespace
@@ -110,7 +98,7 @@ void win_gerber::accept()
     // files would make a board that was never drawn. Every file is built first, and the
     // set replaces the old files only when all of it was written; a failure anywhere
     // gives one message and leaves every old file as it was.
-    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked());
+    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked(), version_string);
     QList<QByteArray> texts;
     for (int i = 0; i < targets.size(); ++i) {
         texts.append(QByteArray());
@@ -129,14 +117,4 @@ void win_gerber::accept()
     if (!write_files_atomically(paths, texts, &failed, &reason))
         report_cannot_write(failed, reason, WRITE_MESSAGE_NO_PERIOD);
     QDialog::accept();
-}
-
-void win_main::output_gerber()
-{
-    open_gerber_dialog(this, 0);
-}
-
-void win_main::output_board_and_drills()
-{
-    open_gerber_dialog(this, 1);
 }

@@ -1,13 +1,10 @@
-#include "outputs/win_drill.h"
+#include "dialogs/win_drill.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/win_main.h"
-#include "editor/view.h"
+#include "dialogs/output_options.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
-#include "outputs/output_options.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,13 +81,4 @@ void win_drill::accept()
     }
     span_list.clear();
     QDialog::accept();
-}
-
-void win_main::output_drill()
-{
-    if (!current_graphic_view()) return;
-    end_running_operation();
-    win_drill dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
-    if (active_view) active_view->setFocus();
 }

@@ -1,4 +1,4 @@
-#include "outputs/win_print.h"
+#include "dialogs/win_print.h"
 
 #include "app/dialog_runner.h"
 #include "app/globals.h"
@@ -363,7 +363,7 @@ void win_print::accept()
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     printer->setColorMode(colour_mode == 'C' ? QPrinter::Color : QPrinter::GrayScale);
 
-    const print_result result = print_page(printer, page_matrix, colour_mode, !to_pdf);
+    const print_result result = print_page(printer, active_scene, page_matrix, colour_mode, !to_pdf);
     switch (result.outcome) {
     case PRINTED:
         QDialog::accept();

@@ -1,8 +1,9 @@
-#include "outputs/win_bill_of_materials.h"
+#include "dialogs/win_bill_of_materials.h"
 
-#include "app/dialog_runner.h"
+#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/file_dialogs.h"
 #include "outputs/bill_of_materials.h"
@@ -17,8 +18,23 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 namespace {
+
+// The schematic sheets of the open project in tab order; none outside projects.
+QList<const document_data*> project_sheets()
+{
+    QList<const document_data*> sheets;
+    if (file_type != FILE_PROJECT || !main_window || !main_window->document_tabs) return sheets;
+    QTabWidget* tabs = main_window->document_tabs;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        QWidget* widget = tabs->widget(tab);
+        if (main_window->document_kind_of(widget) != DOCUMENT_SCHEMATIC) continue;
+        sheets.append(static_cast<const myGraphicsView*>(widget));
+    }
+    return sheets;
+}
 
 void insert_top_row(QTableWidget& table, const QString& c0, const QString& c1, const QString& c2)
 {
@@ -108,7 +124,7 @@ void win_bill_of_materials::load_bom()
     header->setStretchLastSection(true);
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-    for (const bom_part& part : bom_parts()) {
+    for (const bom_part& part : bom_parts(project_sheets())) {
         if (!grouped) {
             insert_top_row(table, part.ident, part.value, part.sheets.join(QStringLiteral(", ")));
             continue;
@@ -147,11 +163,4 @@ void win_bill_of_materials::save_as_csv()
     if (path.isEmpty()) return;
     make_bom_text(this);
     save_file_atomically(path, bom_text.toUtf8(), WRITE_MESSAGE_NO_PERIOD);
-}
-
-void win_main::output_bom()
-{
-    end_running_operation();
-    win_bill_of_materials dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }
