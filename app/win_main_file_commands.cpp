@@ -13,7 +13,7 @@
 #include "app/win_main.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "files/paths.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"

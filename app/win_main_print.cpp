@@ -7,7 +7,7 @@
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "outputs/win_print.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
 #include "outputs/win_print.h"

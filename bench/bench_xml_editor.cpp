@@ -12,7 +12,7 @@
 #include "app/win_main.h"
 #include "dialogs/win_xml_editor.h"
 #include "files/container.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "files/xml_writer.h"
 #include "model/object_data.h"
 #include "model/scene.h"

@@ -6,7 +6,7 @@
 #include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "dialogs/win_find_text.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
 

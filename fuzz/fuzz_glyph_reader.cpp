@@ -19,7 +19,7 @@
 #include "dialogs/char_editor_canvas.h"
 #include "dialogs/win_char_editor.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "files/glyph_files.h"
 #include "model/object_data.h"
 

@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "outputs/bill_of_materials.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
 
