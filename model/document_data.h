@@ -14,6 +14,9 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 
+// The kinds of file: 0 nothing open, 1 project, 2 schematic symbol file, 3 footprint file.
+enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+
 struct layer_flag_set
 {
     quint8 visible = 1;    // screen pass
@@ -40,4 +43,5 @@ struct document_data
     QList<node_data*> selected_nodes;
     myGraphicsScene* scene = nullptr;
     object_data* title_texts[6] = {};  // organization, title, doc number, revision, date, page
+    quint8 ground_plane_sketch_mode = 0; // ground planes only sketched: not filled, no hatch stored
 };

@@ -1,8 +1,8 @@
 #include "outputs/output_options.h"
 
+#include "app/file_dialogs.h"
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "app/file_dialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>

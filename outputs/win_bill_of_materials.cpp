@@ -1,10 +1,10 @@
 #include "outputs/win_bill_of_materials.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_dialogs.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/win_main.h"
-#include "files/atomic_save.h"
-#include "app/file_dialogs.h"
 #include "outputs/bill_of_materials.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "outputs/win_drill.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/atomic_save.h"
 #include "files/encodings.h"
 #include "outputs/output_options.h"
 

@@ -3,6 +3,7 @@
 #include "support/system_call_faults.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
@@ -295,8 +296,7 @@ private slots:
         source.setPlainText(text);
         const QString p = path(QStringLiteral("text.osp"));
         message_recorder messages;
-        xml_writer writer;
-        QVERIFY(writer.save_text(p, &source));
+        QVERIFY(save_xml_text(p, &source));
         QByteArray stored;
         QVERIFY(container_unpack(file_bytes(p), &stored));
         QCOMPARE(stored, text.toUtf8());
@@ -378,8 +378,7 @@ private slots:
                 limit.reset(new file_size_limit(64 * 1024));
                 QVERIFY(limit->active());
             }
-            xml_writer writer;
-            saved = writer.save_text(target, &editor);
+            saved = save_xml_text(target, &editor);
         }
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -405,8 +404,7 @@ private slots:
         QVERIFY(write_bytes(target, container_pack("<old />\n")));
         QTextEdit editor;
         editor.setPlainText(QStringLiteral("<new />"));
-        xml_writer writer;
-        QVERIFY(writer.save_text(target, &editor));
+        QVERIFY(save_xml_text(target, &editor));
         QByteArray xml;
         QVERIFY(container_unpack(file_bytes(target), &xml));
         QCOMPARE(xml, QByteArray("<new />"));
@@ -417,8 +415,13 @@ private slots:
         message_recorder messages;
         xml_writer writer;
         writer.xml = "<x />\n";
-        QVERIFY(!writer.write_container());
+        QString message;
+        const bool written = writer.write_container(&message);
+        // The window shows what the writer gives back.
+        if (!written) show_write_failure(message);
+        QVERIFY(!written);
         QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().text.startsWith(QLatin1String("Cannot write file ")), qPrintable(message));
     }
 };
 
