@@ -256,7 +256,7 @@ public:
     void add_recent_file(const QString& path);
     void update_recent_file_actions();
 
-    // --- Glyph files of the stroke font (files/win_main_glyphs.cpp) ---
+    // --- Glyph files of the stroke font (app/win_main_glyphs.cpp) ---
     bool read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors);
     void load_vector_font();
     bool write_glyph_file(const QString& path, const glyph_data& glyph);

@@ -6,6 +6,8 @@
 // dropping the user's work.
 #include "app/dialog_runner.h"
 #include "app/document_kind.h"
+#include "app/file_dialogs.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "model/settings_table.h"
@@ -14,10 +16,8 @@
 #include "app/win_main_read_target.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
 #include "files/paths.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -149,7 +149,7 @@ void win_main::file_save_as()
 bool win_main::save_file(const QString& path)
 {
     const QList<taken_orphan_nodes> orphans = remove_orphan_nodes();
-    if (!xml_writer().save_file(path, file_type, version_string)) {
+    if (!save_design_file(path, file_type, version_string)) {
         // Nothing was written: the documents stay exactly as they were, histories
         // included, and the histories may still point at those nodes.
         restore_orphan_nodes(orphans);

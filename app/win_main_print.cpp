@@ -3,11 +3,11 @@
 // (dialogs/win_print.h).
 #include "app/dialog_runner.h"
 #include "app/document_kind.h"
+#include "app/file_dialogs.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
 #include "dialogs/win_print.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // Saving and opening big projects: the project of bench_files (four sheets of 500
 // symbols and the synthetic board of n footprints under a hatched ground plane), with
 // the shipped font, for n = 1,000, 2,000, 5,000, 10,000 and 20,000. A save is
-// xml_writer::save_file as File > Save calls it; an open is win_main::open_file (File >
+// save_design_file as File > Save calls it; an open is win_main::open_file (File >
 // Open) with the window shown, after the documents of the run before were closed.
 //
 // Usage:
@@ -27,12 +27,12 @@
 //       so that the table also shows whether both builds write the same bytes
 #include "synthetic_board.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -111,7 +111,7 @@ bool measure(int n, int runs, figures* f)
         QElapsedTimer t;
         t.start();
         const double cpu = thread_cpu_ms();
-        if (!xml_writer().save_file(path, FILE_PROJECT, version_string)) return false;
+        if (!save_design_file(path, FILE_PROJECT, version_string)) return false;
         save_ms.push_back(elapsed_ms(t));
         save_cpu.push_back(thread_cpu_ms() - cpu);
     }

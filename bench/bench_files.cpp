@@ -5,6 +5,7 @@
 // Usage: bench_files [footprints=5000] [runs=5]
 #include "synthetic_board.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "model/tables.h"
@@ -13,7 +14,6 @@
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const double cpu = thread_cpu_ms();
-        if (!xml_writer().save_file(path, FILE_PROJECT, version_string)) return 1;
+        if (!save_design_file(path, FILE_PROJECT, version_string)) return 1;
         save_ms.push_back(elapsed_ms(t));
         save_cpu.push_back(thread_cpu_ms() - cpu);
     }

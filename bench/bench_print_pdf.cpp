@@ -6,9 +6,9 @@
 #include "synthetic_board.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_dialogs.h"
 #include "app/globals.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
 #include "dialogs/win_print.h"

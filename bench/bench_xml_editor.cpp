@@ -6,14 +6,14 @@
 // Usage: bench_xml_editor [footprints=5000] [runs=5]
 #include "synthetic_board.h"
 
+#include "app/file_dialogs.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_xml_editor.h"
 #include "files/container.h"
-#include "files/file_dialogs.h"
-#include "files/xml_writer.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     build_synthetic_project(0, footprints, QString(), &project);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("board.osp"));
-    if (!xml_writer().save_file(path, FILE_PROJECT, version_string)) return 1;
+    if (!save_design_file(path, FILE_PROJECT, version_string)) return 1;
     main_window->close_all_documents();
     QFile written(path);
     written.open(QIODevice::ReadOnly);

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/message_box.h"
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,11 +1,13 @@
 #include "dialogs/win_bill_of_materials.h"
 
+#include "app/dialog_runner.h"
 #include "app/document_kind.h"
+#include "app/file_dialogs.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
 #include "outputs/bill_of_materials.h"
 
 #include <QApplication>

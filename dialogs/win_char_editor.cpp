@@ -1,12 +1,12 @@
 #include "dialogs/win_char_editor.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_dialogs.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
 #include "editor/view.h"
-#include "files/file_dialogs.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -1,8 +1,12 @@
 #include "dialogs/win_drill.h"
 
+#include "app/dialog_runner.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/win_main.h"
 #include "dialogs/output_options.h"
+#include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
 

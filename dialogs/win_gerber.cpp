@@ -1,11 +1,12 @@
 #include "dialogs/win_gerber.h"
 
+#include "app/dialog_runner.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/my_layers.h"
 #include "dialogs/output_options.h"
 #include "editor/view.h"
-#include "files/atomic_save.h"
 #include "files/encodings.h"
 #include "model/scene.h"
 #include "model/tables.h"

@@ -1,6 +1,7 @@
 #include "dialogs/win_print.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_dialogs.h"
 #include "app/globals.h"
 #include "app/layout_length.h"
 #include "app/layout_size.h"
@@ -10,7 +11,6 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
-#include "files/file_dialogs.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
 

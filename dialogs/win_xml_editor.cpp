@@ -1,14 +1,14 @@
 #include "dialogs/win_xml_editor.h"
 
 #include "app/dialog_runner.h"
+#include "app/file_dialogs.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
 #include "dialogs/win_find_text.h"
-#include "files/file_dialogs.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -283,8 +283,7 @@ bool win_xml_editor::maybe_save()
                                         {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2, QMessageBox::Warning);
     switch (answer) {
     case 0: {
-        xml_writer writer;
-        if (!writer.save_text(file_name, &text_edit)) return false;
+        if (!save_xml_text(file_name, &text_edit)) return false;
         mark_saved();
         return true;
     }
@@ -340,8 +339,7 @@ void win_xml_editor::file_open_pff()
 void win_xml_editor::file_save()
 {
     if (file_name.isEmpty()) return;
-    xml_writer writer;
-    if (writer.save_text(file_name, &text_edit)) mark_saved();
+    if (save_xml_text(file_name, &text_edit)) mark_saved();
 }
 
 void win_xml_editor::file_save_as()
@@ -361,8 +359,7 @@ void win_xml_editor::file_save_as()
         return;
     }
     if (path.isEmpty()) return;
-    xml_writer writer;
-    if (!writer.save_text(path, &text_edit)) return;
+    if (!save_xml_text(path, &text_edit)) return;
     file_name = path;
     set_file_title();
     mark_saved();

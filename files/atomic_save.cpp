@@ -1,9 +1,5 @@
 #include "files/atomic_save.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -101,11 +97,6 @@ QString cannot_write_text(const QString& path, const QString& reason, write_mess
     return QCoreApplication::translate("atomic_save", text).arg(path, reason);
 }
 
-void report_cannot_write(const QString& path, const QString& reason, write_message_form form)
-{
-    message_warning(main_window, QStringLiteral("Ostrel"), cannot_write_text(path, reason, form));
-}
-
 bool open_save_file(QSaveFile& file, const QString& path, QString* error_text)
 {
     file.setFileName(path);
@@ -179,12 +170,4 @@ bool write_files_atomically(const QStringList& paths, const QList<QByteArray>& c
         sync_folder(path);
     }
     return true;
-}
-
-bool save_file_atomically(const QString& path, const QByteArray& content, write_message_form form)
-{
-    QString reason;
-    if (write_file_atomically(path, content, &reason)) return true;
-    report_cannot_write(path, reason, form);
-    return false;
 }

@@ -5,10 +5,11 @@
 // size limit, an I/O error at the sync or at the close: each is a failure, the previous
 // file stays byte for byte as it was and no temporary file is left behind.
 //
-// Writers build their whole content in memory and call save_file_atomically, which
-// also shows the message. The lower functions serve callers that word the message
-// themselves, or that open the target before building the content so that a target
-// that cannot be written fails before any work is done.
+// Writers build their whole content in memory and call write_file_atomically, which
+// gives the system's reason of a failure; the window shows the message (app/file_saving.h,
+// save_file_atomically). The lower functions serve callers that open the target before
+// building the content, so that a target that cannot be written fails before any work
+// is done.
 #pragma once
 
 #include <QByteArray>
@@ -25,14 +26,8 @@ enum write_message_form : quint8 {
     WRITE_MESSAGE_NO_PERIOD, // "Cannot write file %1:\n%2"
 };
 
-// Writes the content as the file at path. On any failure shows a warning box (title
-// "Ostrel", parent the main window, one Ok button) saying "Cannot write file %1:\n%2"
-// in the form given, %1 the path as given and %2 the system's reason, and returns
-// false; the target is then exactly as it was.
-bool save_file_atomically(const QString& path, const QByteArray& content,
-                          write_message_form form = WRITE_MESSAGE_PERIOD);
-
-// The same without a message: false with the system's reason in error_text.
+// Writes the content as the file at path. On any failure false with the system's reason
+// in error_text; the target is then exactly as it was.
 bool write_file_atomically(const QString& path, const QByteArray& content, QString* error_text);
 
 // Files that are used together, such as the layers of one Gerber output, written whole
@@ -46,9 +41,9 @@ bool write_file_atomically(const QString& path, const QByteArray& content, QStri
 bool write_files_atomically(const QStringList& paths, const QList<QByteArray>& contents, QString* failed_path,
                             QString* error_text);
 
-// The message of a failed write, and the box that shows it.
+// The message of a failed write: "Cannot write file %1:\n%2" in the form given, %1 the
+// path as given and %2 the system's reason.
 QString cannot_write_text(const QString& path, const QString& reason, write_message_form form);
-void report_cannot_write(const QString& path, const QString& reason, write_message_form form);
 
 // The two steps of write_file_atomically. open_save_file creates the temporary file
 // beside the target (the target itself is not touched); false with the reason.

@@ -1,17 +1,12 @@
 #include "files/container.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
 #include "files/atomic_save.h"
-#include "files/xml_reader.h"
 #include "files/xml_writer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextStream>
 
 #include <zlib.h>
@@ -182,21 +177,11 @@ QByteArray read_capped(QFile& file, bool* too_big)
     return bytes;
 }
 
-QWidget* message_parent()
-{
-    return main_window;
-}
-
-QString tr_container(const char* text)
-{
-    return QCoreApplication::translate("xml_container", text);
-}
-
 // The editor's plain text with paragraph breaks as line feeds; unlike toPlainText it
 // keeps non-breaking spaces, so that the XML editor stores exactly what it shows.
-QString editor_text(const QTextEdit* editor)
+QString editor_text(const QTextDocument& document)
 {
-    QString text = editor->document()->toRawText();
+    QString text = document.toRawText();
     for (QChar& c : text) {
         switch (c.unicode()) {
         case 0x2029: // paragraph separator
@@ -279,17 +264,31 @@ container_read_result read_container_file(QFile& file, QByteArray* xml, QString*
     return CONTAINER_READ_OK;
 }
 
+QString container_read_failure_text(container_read_result result, const QString& file_name,
+                                    const QString& error_text)
+{
+    switch (result) {
+    case CONTAINER_CANNOT_READ:
+        return QCoreApplication::translate("xml_container", "Cannot read file %1:\n%2.").arg(file_name, error_text);
+    case CONTAINER_NOT_OSTREL:
+        return QCoreApplication::translate("xml_container", "The file %1 is not an Ostrel file.").arg(file_name);
+    case CONTAINER_READ_OK:
+        break;
+    }
+    return QString();
+}
+
 // --- The writer's container step ---
 
-bool xml_writer::open(const QString& path)
+bool xml_writer::open(const QString& path, QString* message)
 {
     QString error;
     if (open_save_file(file, path, &error)) return true;
-    report_cannot_write(path, error, WRITE_MESSAGE_PERIOD);
+    if (message) *message = cannot_write_text(path, error, WRITE_MESSAGE_PERIOD);
     return false;
 }
 
-bool xml_writer::write_container()
+bool xml_writer::write_container(QString* message)
 {
     compressed = qCompress(xml, -1);
     xml.clear();
@@ -297,45 +296,13 @@ bool xml_writer::write_container()
     compressed.clear();
     QString error;
     if (commit_save_file(file, file_bytes, &error)) return true;
-    report_cannot_write(file.fileName(), error, WRITE_MESSAGE_PERIOD);
+    if (message) *message = cannot_write_text(file.fileName(), error, WRITE_MESSAGE_PERIOD);
     return false;
 }
 
-bool xml_writer::save_text(const QString& path, const QTextEdit* editor)
+bool xml_writer::save_text(const QString& path, const QTextDocument& text, QString* message)
 {
-    if (!open(path)) return false;
-    xml = editor_text(editor).toUtf8();
-    return write_container();
-}
-
-// --- The reader's container step ---
-
-bool xml_sax_handler::read_file()
-{
-    QString error;
-    switch (read_container_file(file, &xml, &error)) {
-    case CONTAINER_READ_OK:
-        return true;
-    case CONTAINER_CANNOT_READ:
-        message_warning(message_parent(), QStringLiteral("Error"),
-                        tr_container("Cannot read file %1:\n%2.").arg(file.fileName(), error));
-        return false;
-    case CONTAINER_NOT_OSTREL:
-        message_warning(message_parent(), QStringLiteral("Error"),
-                        tr_container("The file %1 is not an Ostrel file.").arg(file.fileName()));
-        return false;
-    }
-    return false;
-}
-
-bool xml_sax_handler::load_text(const QString& path, QTextEdit* editor)
-{
-    file.setFileName(path);
-    if (!read_file()) return false;
-    editor->clear();
-    // Every expanded byte, also past a zero byte.
-    editor->setPlainText(QString::fromUtf8(xml.constData(), xml.size()));
-    xml.clear();
-    file.close();
-    return true;
+    if (!open(path, message)) return false;
+    xml = editor_text(text).toUtf8();
+    return write_container(message);
 }

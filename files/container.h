@@ -43,3 +43,8 @@ enum container_read_result : quint8 {
 // stays open when the result is CONTAINER_READ_OK, so that the caller closes it after
 // parsing; otherwise it is closed.
 container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text);
+// The message of a read that failed: "Cannot read file %1:\n%2." or "The file %1 is not
+// an Ostrel file.", %1 the file's name and %2 the error text; empty for a read that
+// succeeded.
+QString container_read_failure_text(container_read_result result, const QString& file_name,
+                                    const QString& error_text);

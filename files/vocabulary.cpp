@@ -272,10 +272,10 @@ int document_type_from_name(const QString& name)
     return -1;
 }
 
-const char* root_name(quint8 file_type)
+const char* root_name(quint8 file_kind)
 {
-    if (file_type < 1 || file_type > 3) return nullptr;
-    return root_elements[file_type - 1].name;
+    if (file_kind < 1 || file_kind > 3) return nullptr;
+    return root_elements[file_kind - 1].name;
 }
 
 quint8 root_file_type(const QString& name)
@@ -334,9 +334,9 @@ bool attribute_applies(const attribute_entry& attribute, const attribute_context
     return false;
 }
 
-const element_entry& root_element(quint8 file_type)
+const element_entry& root_element(quint8 file_kind)
 {
-    return root_elements[file_type >= 1 && file_type <= 3 ? file_type - 1 : 0];
+    return root_elements[file_kind >= 1 && file_kind <= 3 ? file_kind - 1 : 0];
 }
 
 const element_entry& document_element()

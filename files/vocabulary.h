@@ -31,7 +31,7 @@ int document_type_from_name(const QString& name); // -1 when unknown
 
 // The root element of file type 1 (project), 2 (symbol file) or 3 (footprint file),
 // or null; and the file type of a root name, or 0.
-const char* root_name(quint8 file_type);
+const char* root_name(quint8 file_kind);
 quint8 root_file_type(const QString& name);
 
 // --- Attributes ---
@@ -152,14 +152,14 @@ struct element_entry
 struct attribute_context
 {
     bool board = false;       // board document or footprint file
-    bool project = false;     // file_type 1
+    bool project = false;     // a project file (kind 1)
     bool sketch_mode = false; // the document's ground planes are only sketched
     int document_type = -1;   // of a document element: 0 "sch", 1 "pcb", 2 "txt"
 };
 bool attribute_applies(const attribute_entry& attribute, const attribute_context& context);
 
 // The root of each file: version only (the project root then carries the settings).
-const element_entry& root_element(quint8 file_type);
+const element_entry& root_element(quint8 file_kind);
 const element_entry& document_element();
 const element_entry& node_element();
 // "symbol" (schematic) or "footprint" (board); project and library form by condition.

@@ -96,8 +96,11 @@ public:
     // not an Ostrel file." (both titled "Error"), and false. On success the file stays
     // open for the caller, who closes it after parsing.
     bool read_file();
-    // The XML editor's load: the whole expanded XML, decoded as UTF-8, replaces the
-    // editor's text (no undo history, not modified). The editor is untouched on failure.
+    // The whole expanded XML of the file, decoded as UTF-8 (every byte, also past a zero
+    // byte); false, with the message of read_file, when it cannot be read.
+    bool read_text(const QString& path, QString& text);
+    // The XML editor's load: that text replaces the editor's text (no undo history, not
+    // modified). The editor is untouched on failure. Window code: dialogs/xml_text_load.cpp.
     bool load_text(const QString& path, QTextEdit* editor);
 
     quint8 import_mode = 0; // 0 open, 1 import into the part preview

@@ -1,27 +1,21 @@
 #include "files/xml_writer.h"
 
-#include "app/globals.h"
-#include "model/settings_table.h"
-#include "app/win_main.h"
-#include "editor/view.h"
 #include "files/encodings.h"
 #include "files/vocabulary.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QDate>
 #include <QLocale>
-#include <QTabWidget>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-myGraphicsView* writer_view = nullptr;
-myGraphicsScene* writer_scene = nullptr;
 
 namespace {
 
@@ -112,12 +106,12 @@ QString shape_text(value_kind kind, qint8 shape)
     }
 }
 
-attribute_context context_of(const myGraphicsView* view)
+attribute_context context_of(const document_data* document, quint8 file_kind)
 {
     attribute_context c;
-    c.board = !view->is_schematic;
-    c.project = file_type == FILE_PROJECT;
-    c.sketch_mode = view->ground_plane_sketch_mode != 0;
+    c.board = !document->is_schematic;
+    c.project = file_kind == FILE_PROJECT;
+    c.sketch_mode = document->ground_plane_sketch_mode != 0;
     return c;
 }
 
@@ -186,13 +180,16 @@ QString xml_writer::quote_int(qint32 value)
 
 // --- Saving ---
 
-bool xml_writer::save_file(const QString& path, quint8 type, const QString& version_text)
+bool xml_writer::save_file(const QString& path, const written_file& file_contents, const QString& version_text,
+                           QString* message)
 {
-    if (!open(path)) return false;
+    date_refreshes.clear();
+    if (!open(path, message)) return false;
+    const quint8 type = file_contents.kind;
+    contents = &file_contents;
     version = version_text;
     depth = 0;
     xml.clear();
-    date_refreshes.clear();
     line = QLatin1String(xml_declaration);
     write_line();
     if (type >= FILE_PROJECT && type <= FILE_FOOTPRINT) {
@@ -205,27 +202,12 @@ bool xml_writer::save_file(const QString& path, quint8 type, const QString& vers
         else
             write_footprint_file();
     }
-    if (!write_container()) return false;
-    apply_date_refreshes();
-    return true;
-}
-
-void xml_writer::apply_date_refreshes()
-{
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    for (const date_refresh& r : date_refreshes) {
-        object_data* date = r.view->title_texts[4];
-        if (!date) continue;
-        date->text = r.date;
-        // A text's bounds depend on the kind of the active document.
-        active_view = r.view;
-        active_scene = r.view->scene;
-        date->update_bounds();
+    contents = nullptr;
+    if (!write_container(message)) {
+        date_refreshes.clear();
+        return false;
     }
-    active_view = previous_view;
-    active_scene = previous_scene;
-    date_refreshes.clear();
+    return true;
 }
 
 void xml_writer::write_project()
@@ -242,8 +224,7 @@ void xml_writer::write_project()
     }
     write_line();
     ++depth;
-    const int tabs = main_window && main_window->document_tabs ? main_window->document_tabs->count() : 0;
-    for (int i = 0; i < tabs; ++i) write_document(i);
+    for (int i = 0; i < contents->documents.size(); ++i) write_document(i);
     --depth;
     line = QStringLiteral("/") + QLatin1String(root_project);
     write_line();
@@ -251,12 +232,12 @@ void xml_writer::write_project()
 
 void xml_writer::write_library_file(quint8 type)
 {
-    writer_view = active_view;
-    writer_scene = active_scene;
+    document = contents->library_document;
+    scene = document ? document->scene : nullptr;
     line = QLatin1String(root_name(type)) + QStringLiteral(" version=") + quote(version);
     write_line();
     ++depth;
-    if (writer_view && writer_view->library_component) write_component(writer_view->library_component);
+    if (document && document->library_component) write_component(document->library_component);
     --depth;
     line = QStringLiteral("/") + QLatin1String(root_name(type));
     write_line();
@@ -272,22 +253,22 @@ void xml_writer::write_footprint_file()
     write_library_file(FILE_FOOTPRINT);
 }
 
-void xml_writer::write_document(int tab_index)
+void xml_writer::write_document(int index)
 {
-    QWidget* widget = main_window->document_tabs->widget(tab_index);
-    const int kind = main_window->document_kind_of(widget);
-    if (kind < 0) return; // a tab of no known document holds nothing to write
+    const written_document& written = contents->documents.at(index);
+    const int kind = written.kind;
+    if (kind < 0 || kind > 2) return; // a tab of no known document holds nothing to write
     if (kind == 0 || kind == 1) {
-        writer_view = static_cast<myGraphicsView*>(widget);
-        writer_scene = writer_view->scene;
-        attribute_context context = context_of(writer_view);
+        document = written.data;
+        scene = document->scene;
+        attribute_context context = context_of(document, contents->kind);
         context.document_type = kind;
         QString date;
-        if (kind == 0 && writer_view->title_texts[4]) {
-            date = writer_view->title_texts[4]->text;
-            if (file_type == FILE_PROJECT && writer_view->undo_stack.canUndo()) {
+        if (kind == 0 && document->title_texts[4]) {
+            date = document->title_texts[4]->text;
+            if (contents->kind == FILE_PROJECT && written.can_undo) {
                 date = date_of_today();
-                date_refreshes.append({writer_view, date});
+                date_refreshes.append({index, date});
             }
         }
         line = QLatin1String(element_document);
@@ -298,22 +279,22 @@ void xml_writer::write_document(int tab_index)
             QString value;
             switch (a.field) {
             case FIELD_DOCUMENT_NAME:
-                value = writer_view->name;
+                value = document->name;
                 break;
             case FIELD_DOCUMENT_TYPE:
                 value = QLatin1String(document_type_names[kind]);
                 break;
             case FIELD_PAGE_WIDTH:
-                value = QString::number(writer_view->page_width);
+                value = QString::number(document->page_width);
                 break;
             case FIELD_PAGE_HEIGHT:
-                value = QString::number(writer_view->page_height);
+                value = QString::number(document->page_height);
                 break;
             case FIELD_TITLE_ORGANIZATION:
             case FIELD_TITLE_TITLE:
             case FIELD_TITLE_DOCNUM:
             case FIELD_TITLE_REV: {
-                const object_data* t = writer_view->title_texts[a.field - FIELD_TITLE_ORGANIZATION];
+                const object_data* t = document->title_texts[a.field - FIELD_TITLE_ORGANIZATION];
                 value = t ? t->text : QString();
                 break;
             }
@@ -321,7 +302,7 @@ void xml_writer::write_document(int tab_index)
                 value = date;
                 break;
             case FIELD_ORIGIN:
-                value = point_to_text(QPoint(writer_view->origin[0], writer_view->origin[1]));
+                value = point_to_text(QPoint(document->origin[0], document->origin[1]));
                 break;
             default:
                 break;
@@ -332,16 +313,15 @@ void xml_writer::write_document(int tab_index)
         ++depth;
         index_nodes();
         write_nodes();
-        for (const object_data* o : writer_scene->objects())
+        for (const object_data* o : scene->objects())
             if (!o->owner) write_object(o);
-        for (const myComponent* c : writer_view->components) write_component(c);
+        for (const myComponent* c : document->components) write_component(c);
         --depth;
     } else if (kind == 2) {
-        const QTextEdit* editor = static_cast<const QTextEdit*>(widget);
         line = QLatin1String(element_document);
-        append_attribute(line, "name", editor->objectName());
+        append_attribute(line, "name", written.info_name);
         append_attribute(line, "type", QLatin1String(document_type_names[2]));
-        append_attribute(line, "html", editor->toHtml());
+        append_attribute(line, "html", written.info_html);
         write_line();
     }
     line = QStringLiteral("/") + QLatin1String(element_document);
@@ -362,7 +342,7 @@ void xml_writer::index_nodes()
 {
     node_indexes.clear();
     node_points.clear();
-    const QList<node_data*>& nodes = writer_view->nodes;
+    const QList<node_data*>& nodes = document->nodes;
     node_indexes.reserve(nodes.size());
     node_points.reserve(nodes.size());
     for (const node_data* n : nodes) note_node(n, nullptr, QPoint());
@@ -375,12 +355,12 @@ void xml_writer::index_nodes()
             if (a.field == FIELD_NODE2) note_node(o->node2, &o->node2, o->point2);
         }
     };
-    const QVector<object_data*>& objects = writer_scene->objects();
-    const bool library = file_type != FILE_PROJECT;
+    const QVector<object_data*>& objects = scene->objects();
+    const bool library = contents->kind != FILE_PROJECT;
     for (const object_data* o : objects)
         if (library || !o->owner) note_object(o);
     if (!library)
-        for (const myComponent* c : writer_view->components)
+        for (const myComponent* c : document->components)
             for (const object_data* o : c->objects) note_object(o);
 }
 
@@ -406,8 +386,8 @@ void xml_writer::write_nodes()
 
 void xml_writer::write_component(const myComponent* component)
 {
-    const bool schematic = writer_view->is_schematic;
-    const attribute_context context = context_of(writer_view);
+    const bool schematic = document->is_schematic;
+    const attribute_context context = context_of(document, contents->kind);
     const char* name = schematic ? element_symbol : element_footprint;
     begin_element_line(name);
     // The element name is followed by two blanks: its own and the first attribute's.
@@ -439,7 +419,7 @@ void xml_writer::write_component(const myComponent* component)
     } else {
         index_nodes();
         write_nodes();
-        for (const object_data* o : writer_scene->objects()) write_object(o);
+        for (const object_data* o : scene->objects()) write_object(o);
     }
     --depth;
     line = QStringLiteral("/") + QLatin1String(name);
@@ -450,8 +430,8 @@ void xml_writer::write_object(const object_data* o)
 {
     const element_entry* element = object_element(o->type);
     if (!element) return;
-    const attribute_context context = context_of(writer_view);
-    const bool schematic = writer_view->is_schematic;
+    const attribute_context context = context_of(document, contents->kind);
+    const bool schematic = document->is_schematic;
     begin_element_line(element->name);
     for (const attribute_entry& a : *element) {
         if (!attribute_applies(a, context)) continue;

@@ -2,6 +2,8 @@
 // stored in the compressed container. A writer lives on the caller's stack for one
 // save. The whole XML text is built in memory, line by line; nothing reaches the
 // target until the complete container has been written beside it and renamed over it.
+// The writer shows nothing: a failed write gives the message text, which the caller
+// shows.
 #pragma once
 
 #include <QByteArray>
@@ -12,17 +14,33 @@
 #include <QString>
 #include <QVector>
 
-class QTextEdit;
+class QTextDocument;
 class myComponent;
 class myGraphicsScene;
-class myGraphicsView;
+struct document_data;
 struct node_data;
 struct object_data;
 
-// The document being written; they keep naming the last one after a save, and nothing
-// reads them outside a save.
-extern myGraphicsView* writer_view;
-extern myGraphicsScene* writer_scene;
+// One document of a project as it is written, in the order of the project's tabs.
+struct written_document
+{
+    // 0 a schematic sheet, 1 the board, 2 an Info document; any other writes nothing.
+    int kind = -1;
+    const document_data* data = nullptr; // a sheet's or the board's design data
+    // A sheet whose history can undo: its title-block date becomes today's.
+    bool can_undo = false;
+    QString info_name; // an Info document's name
+    QString info_html; // an Info document's rich text
+};
+
+// What a save writes: the kind of the file (1 project, 2 symbol file, 3 footprint file;
+// any other kind gives the declaration alone) and its documents.
+struct written_file
+{
+    quint8 kind = 0;
+    QList<written_document> documents;        // a project's
+    const document_data* library_document = nullptr; // a symbol or footprint file's one document
+};
 
 class xml_writer
 {
@@ -32,22 +50,31 @@ public:
     xml_writer& operator=(const xml_writer&) = delete;
 
     // --- Saving (files/xml_writer.cpp) ---
-    // Writes the open file of the type (1 project, 2 symbol file, 3 footprint file; any
-    // other type gives the declaration alone). False, after "Cannot write file", when
-    // the target could not be written; it is then exactly as it was. Only a save that
-    // succeeded puts today's date into the title blocks of sheets that can undo.
-    bool save_file(const QString& path, quint8 type, const QString& version_text);
+    // Writes the file. False, with the text of "Cannot write file" in message, when the
+    // target could not be written; it is then exactly as it was. A save that succeeded
+    // lists in date_refreshes the sheets of a project that can undo, with today's date
+    // for their title blocks, which the caller puts in.
+    bool save_file(const QString& path, const written_file& contents, const QString& version_text,
+                   QString* message);
+
+    // A sheet's new title-block date: documents[document] of the file written.
+    struct date_refresh
+    {
+        int document;
+        QString date;
+    };
+    QList<date_refresh> date_refreshes;
 
     // --- Container (files/container.cpp) ---
-    // Opens the save file beside the target; on failure shows "Cannot write file" and
-    // gives false, the target untouched.
-    bool open(const QString& path);
+    // Opens the save file beside the target; on failure gives false with the text of
+    // "Cannot write file" in message, the target untouched.
+    bool open(const QString& path, QString* message);
     // Compresses the collected XML text, writes the container and replaces the target
-    // with it; on any failure shows "Cannot write file", leaves the target as it was
-    // and gives false. Empties xml and compressed.
-    bool write_container();
-    // The XML editor's save: the editor's plain text, unchanged, as the XML text.
-    bool save_text(const QString& path, const QTextEdit* editor);
+    // with it; on any failure leaves the target as it was and gives false with the text
+    // of "Cannot write file" in message. Empties xml and compressed.
+    bool write_container(QString* message);
+    // The XML editor's save: the document's plain text, unchanged, as the XML text.
+    bool save_text(const QString& path, const QTextDocument& text, QString* message);
 
     // --- Lines and quoting (files/xml_writer.cpp) ---
     // Emits line as one line of the XML text: 2 x depth blanks, "<", the content, ">"
@@ -63,7 +90,7 @@ public:
     void write_project();
     void write_symbol_file();
     void write_footprint_file();
-    void write_document(int tab_index);
+    void write_document(int index);
     void write_nodes();
     void write_component(const myComponent* component);
     void write_object(const object_data* object);
@@ -76,10 +103,15 @@ public:
     QByteArray compressed;
 
 private:
-    // The root of a symbol (2) or footprint (3) file, holding the active document.
+    // The root of a symbol (2) or footprint (3) file, holding its one document.
     void write_library_file(quint8 type);
 
-    // Node indexes of writer_view's document: each node of its list by position, then
+    // The file being saved, and the document being written with its scene.
+    const written_file* contents = nullptr;
+    const document_data* document = nullptr;
+    const myGraphicsScene* scene = nullptr;
+
+    // Node indexes of the document being written: each node of its list by position, then
     // every node that an object written in the document points at without it being in
     // the list, so that no object is written with an index the reader would refuse.
     // An object missing a node gets a node of its own at its point; such a slot is
@@ -109,13 +141,4 @@ private:
     // The most bytes of a 32-bit decimal: a sign and ten digits.
     static constexpr int decimal_room = 11;
     static char* put_decimal(char* out, qint32 value);
-
-    // Sheets whose title-block date this save refreshes, applied after the commit.
-    struct date_refresh
-    {
-        myGraphicsView* view;
-        QString date;
-    };
-    QList<date_refresh> date_refreshes;
-    void apply_date_refreshes();
 };

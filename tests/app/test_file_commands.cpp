@@ -12,12 +12,12 @@
 #include "support/window_texts.h"
 
 #include "app/document_kind.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QAbstractButton>
@@ -503,7 +503,7 @@ private slots:
             add_component(tab_view(w.window, 1), OBJ_RECTANGLE, LAYER_NORMAL)->idstamp = 17;
             add_component(board_view, OBJ_RECTANGLE, LAYER_SILK_TOP)->idstamp = -40;
             add_node(tab_view(w.window, 1), 5000, 5000); // an orphan
-            QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+            QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         }
         {
             test_window w;
@@ -577,7 +577,7 @@ private slots:
             test_window w;
             open_project(w.window, {DOCUMENT_SCHEMATIC});
             for (const QString& name : names)
-                QVERIFY(xml_writer().save_file(dir.filePath(name), FILE_PROJECT, version_string));
+                QVERIFY(save_design_file(dir.filePath(name), FILE_PROJECT, version_string));
         }
         QFile::remove(dir.filePath(QStringLiteral("link.osp")));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.osp")), dir.filePath(QStringLiteral("link.osp"))));
@@ -617,7 +617,7 @@ private slots:
         {
             test_window w;
             open_project(w.window, {DOCUMENT_INFO, DOCUMENT_INFO});
-            QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+            QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         }
         test_window w;
         file_dialog_answers files;

@@ -17,13 +17,13 @@
 #include "support/window_texts.h"
 
 #include "app/document_kind.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/process_start.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/glyph_data.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_drill.h"
@@ -186,7 +186,7 @@ class test_save_failures : public QObject
             case GLYPH:
                 return w->write_glyph_file(target, glyph);
             case XML_EDITOR_TEXT:
-                return xml_writer().save_text(target, &editor);
+                return save_xml_text(target, &editor);
             case INFO_PDF: {
                 // The command says nothing when it succeeds.
                 const int before = messages.count();
@@ -386,7 +386,7 @@ private slots:
         const QString target = work.target;
         work.target = scratch_dir.filePath(name);
         if (writer <= FOOTPRINT) {
-            QVERIFY(xml_writer().save_file(work.target, file_type, version_string));
+            QVERIFY(save_design_file(work.target, file_type, version_string));
         } else {
             QVERIFY(work.write());
         }

@@ -14,6 +14,7 @@
 #include "support/window_documents.h"
 
 #include "app/document_kind.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/tables.h"
 #include "app/win_main.h"
@@ -22,7 +23,6 @@
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ void write_footprint(const QString& path, const QList<int>& numbers)
             x += 10000;
         }
         bound_all(active_view);
-        QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
+        QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
     }
     reset_program_state();
 }

@@ -9,6 +9,7 @@
 #include "support/system_call_faults.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "files/atomic_save.h"
 

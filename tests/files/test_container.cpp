@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include "app/win_main_read_target.h"
+#include "app/file_saving.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
@@ -296,8 +297,7 @@ private slots:
         source.setPlainText(text);
         const QString p = path(QStringLiteral("text.osp"));
         message_recorder messages;
-        xml_writer writer;
-        QVERIFY(writer.save_text(p, &source));
+        QVERIFY(save_xml_text(p, &source));
         QByteArray stored;
         QVERIFY(container_unpack(file_bytes(p), &stored));
         QCOMPARE(stored, text.toUtf8());
@@ -379,8 +379,7 @@ private slots:
                 limit.reset(new file_size_limit(64 * 1024));
                 QVERIFY(limit->active());
             }
-            xml_writer writer;
-            saved = writer.save_text(target, &editor);
+            saved = save_xml_text(target, &editor);
         }
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -406,8 +405,7 @@ private slots:
         QVERIFY(write_bytes(target, container_pack("<old />\n")));
         QTextEdit editor;
         editor.setPlainText(QStringLiteral("<new />"));
-        xml_writer writer;
-        QVERIFY(writer.save_text(target, &editor));
+        QVERIFY(save_xml_text(target, &editor));
         QByteArray xml;
         QVERIFY(container_unpack(file_bytes(target), &xml));
         QCOMPARE(xml, QByteArray("<new />"));
@@ -418,8 +416,13 @@ private slots:
         message_recorder messages;
         xml_writer writer;
         writer.xml = "<x />\n";
-        QVERIFY(!writer.write_container());
+        QString message;
+        const bool written = writer.write_container(&message);
+        // The window shows what the writer gives back.
+        if (!written) show_write_failure(message);
+        QVERIFY(!written);
         QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().text.startsWith(QLatin1String("Cannot write file ")), qPrintable(message));
     }
 };
 

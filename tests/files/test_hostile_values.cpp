@@ -11,6 +11,7 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/settings_table.h"
 #include "app/win_main.h"
@@ -19,7 +20,6 @@
 #include "files/container.h"
 #include "files/html_nesting.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -386,7 +386,7 @@ private slots:
         }
         const QString text = active_editor->toPlainText();
         const QString path = dir.filePath(QStringLiteral("written.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
 
         message_recorder messages;
         const thread_cpu_clock clock;
@@ -624,7 +624,7 @@ private slots:
         pcb_grid_size = step;
         sch_artistic_grid = step;
         message_recorder messages;
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         QByteArray xml;
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

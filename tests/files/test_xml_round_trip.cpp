@@ -7,6 +7,7 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
@@ -14,7 +15,6 @@
 #include "app/win_main_read_target.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QTabWidget>
@@ -281,14 +281,14 @@ class test_xml_round_trip : public QObject
     {
         const QString a = dir.filePath(name + QStringLiteral(".a"));
         const QString b = dir.filePath(name + QStringLiteral(".b"));
-        QVERIFY(xml_writer().save_file(a, type, version_string));
+        QVERIFY(save_design_file(a, type, version_string));
         w->close_all_documents();
         QCOMPARE(file_type, quint8(FILE_NONE));
         message_recorder messages;
         QVERIFY(xml_sax_handler(window_target()).load(a, false));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(file_type, type);
-        QVERIFY(xml_writer().save_file(b, type, version_string));
+        QVERIFY(save_design_file(b, type, version_string));
         *first = unpacked(a);
         *second = unpacked(b);
         QVERIFY(!first->isEmpty());
@@ -373,7 +373,7 @@ private slots:
             fill_board(b);
         }
         const QString path = dir.filePath(QStringLiteral("lossy.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         QVERIFY(unpacked(path).contains("text=\"two\nlines\""));
         w->close_all_documents();
         sch_pen_width_wire = 1000; // the file's value must win

@@ -6,6 +6,7 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QUndoCommand>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace ostrel_test;
 
@@ -101,6 +105,24 @@ void build_small_project(win_main* w)
     active_editor->setPlainText(QStringLiteral("Notes"));
 }
 
+// What the writer reads of a document, into a plain record that no view holds. The
+// record points at the document's components, nodes, scene and texts; it owns none.
+void design_data_of(const document_data& from, document_data* to)
+{
+    to->name = from.name;
+    to->is_schematic = from.is_schematic;
+    to->origin[0] = from.origin[0];
+    to->origin[1] = from.origin[1];
+    to->page_width = from.page_width;
+    to->page_height = from.page_height;
+    to->library_component = from.library_component;
+    to->components = from.components;
+    to->nodes = from.nodes;
+    to->scene = from.scene;
+    std::copy(std::begin(from.title_texts), std::end(from.title_texts), std::begin(to->title_texts));
+    to->ground_plane_sketch_mode = from.ground_plane_sketch_mode;
+}
+
 } // namespace
 
 class test_xml_writer : public QObject
@@ -160,7 +182,7 @@ private slots:
         myComponent* r = d.component(text, QStringLiteral("R1"), text);
         d.pin(r, d.node(0, 0), 1, text, POS_LEFT);
         const QString path = dir.filePath(QStringLiteral("texts.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QByteArray xml = unpacked(path);
         const QByteArray q = quoted.toUtf8();
         QVERIFY2(xml.contains("<text layer=\"Normal\" point1=\"0,0\" text=" + q +
@@ -190,7 +212,7 @@ private slots:
         label->font_height = -128;
         label->point1 = QPoint(-2000000, 2000000);
         const QString path = dir.filePath(QStringLiteral("numbers.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QByteArray xml = unpacked(path);
         QVERIFY2(xml.contains("    <node index=\"0\" point=\"-2147483648,2147483647\" />\n"),
                  xml.constData());
@@ -232,7 +254,7 @@ private slots:
         test_window w;
         build_small_project(w.window);
         const QString path = dir.filePath(QStringLiteral("small.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QByteArray expected =
             file_bytes(source_path(QStringLiteral("tests/files/fixtures/small_project.xml")));
         QVERIFY(!expected.isEmpty());
@@ -244,12 +266,70 @@ private slots:
         QCOMPARE(written, expected);
     }
 
+    // The writer takes the documents it is handed, as plain design data in the order
+    // given, and touches no window: the same small project, handed over as copies of
+    // its documents' data with the Info document's name and text, gives the same bytes.
+    void design_data_handed_to_the_writer_is_written_exactly()
+    {
+        test_window w;
+        build_small_project(w.window);
+        QCOMPARE(w->document_tabs->count(), 3);
+        document_data sheet;
+        document_data board;
+        design_data_of(*schematic_views.at(0), &sheet);
+        design_data_of(*board_view, &board);
+        written_file contents;
+        contents.kind = FILE_PROJECT;
+        written_document d;
+        d.kind = 0;
+        d.data = &sheet;
+        contents.documents.append(d);
+        d.kind = 1;
+        d.data = &board;
+        contents.documents.append(d);
+        written_document info;
+        info.kind = 2;
+        info.info_name = info_editors.at(0)->objectName();
+        info.info_html = info_editors.at(0)->toHtml();
+        contents.documents.append(info);
+        // A tab of no known document writes nothing.
+        contents.documents.append(written_document());
+
+        const QString path = dir.filePath(QStringLiteral("handed.osp"));
+        message_recorder messages;
+        xml_writer writer;
+        QString message;
+        QVERIFY(writer.save_file(path, contents, version_string, &message));
+        QVERIFY(message.isEmpty());
+        QVERIFY(writer.date_refreshes.isEmpty());
+        QCOMPARE(unpacked(path), file_bytes(source_path(QStringLiteral("tests/files/fixtures/small_project.xml"))));
+
+        // A sheet that can undo gets today's date in the file, and the refresh names it;
+        // the writer leaves the document itself as it was.
+        contents.documents[0].can_undo = true;
+        QVERIFY(writer.save_file(path, contents, version_string, &message));
+        const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+        QCOMPARE(writer.date_refreshes.size(), 1);
+        QCOMPARE(writer.date_refreshes.at(0).document, 0);
+        QCOMPARE(writer.date_refreshes.at(0).date, today);
+        QVERIFY(unpacked(path).contains(("date=" + xml_writer::quote(today)).toUtf8()));
+        QCOMPARE(sheet.title_texts[4]->text, QStringLiteral("5 March 2024"));
+
+        // A failed write gives the message and shows nothing.
+        const QString blocked = dir.filePath(QStringLiteral("no/such/folder/x.osp"));
+        QVERIFY(!writer.save_file(blocked, contents, version_string, &message));
+        QVERIFY(message.startsWith(QStringLiteral("Cannot write file %1:\n").arg(blocked)));
+        QVERIFY(message.endsWith(QLatin1Char('.')));
+        QVERIFY(writer.date_refreshes.isEmpty());
+        QCOMPARE(messages.count(), 0);
+    }
+
     void a_project_without_documents_holds_its_settings_only()
     {
         test_window w;
         file_type = FILE_PROJECT;
         const QString path = dir.filePath(QStringLiteral("empty.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QList<QByteArray> lines = unpacked(path).split('\n');
         QCOMPARE(lines.size(), 5); // four lines and the text after the last line feed
         QCOMPARE(lines.at(1), QByteArray("<!DOCTYPE ostrelproject>"));
@@ -263,7 +343,7 @@ private slots:
     void another_file_type_writes_the_declaration_alone()
     {
         const QString path = dir.filePath(QStringLiteral("none.osp"));
-        QVERIFY(xml_writer().save_file(path, 7, version_string));
+        QVERIFY(save_design_file(path, 7, version_string));
         QCOMPARE(unpacked(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
     }
 
@@ -284,7 +364,7 @@ private slots:
         via->point1 = QPoint(-3000, 4000);
         via->width = via->height = 5511;
         const QString path = dir.filePath(QStringLiteral("stray.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QByteArray xml = unpacked(path);
         QVERIFY(xml.contains("    <node index=\"0\" point=\"1000,2000\" />\n"
                              "    <node index=\"1\" point=\"7000,8000\" />\n"
@@ -315,13 +395,13 @@ private slots:
         // A folder in place of the temporary file's folder: the write cannot succeed.
         const QString blocked = dir.filePath(QStringLiteral("no/such/folder/x.osp"));
         message_recorder messages;
-        QVERIFY(!xml_writer().save_file(blocked, FILE_PROJECT, version_string));
+        QVERIFY(!save_design_file(blocked, FILE_PROJECT, version_string));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
         QVERIFY(messages.last().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(blocked)));
         QCOMPARE(sheet->title_texts[4]->text, QStringLiteral("1 April 2001"));
 
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
         QCOMPARE(sheet->title_texts[4]->text, today);
         QVERIFY(unpacked(path).contains(("date=" + xml_writer::quote(today)).toUtf8()));
@@ -334,7 +414,7 @@ private slots:
         w->add_document(0, QStringLiteral("Sheet"));
         active_view->title_texts[4]->text = QStringLiteral("1 April 2001");
         const QString path = dir.filePath(QStringLiteral("same.osp"));
-        QVERIFY(xml_writer().save_file(path, FILE_PROJECT, version_string));
+        QVERIFY(save_design_file(path, FILE_PROJECT, version_string));
         QVERIFY(unpacked(path).contains("date=\"1 April 2001\""));
         QCOMPARE(active_view->title_texts[4]->text, QStringLiteral("1 April 2001"));
     }
@@ -356,7 +436,7 @@ private slots:
         plane->lines = {QPoint(1, 1), QPoint(2, 2)};
         d.view->ground_plane_sketch_mode = 1;
         const QString path = dir.filePath(QStringLiteral("SOT23.pff"));
-        QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
+        QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         QCOMPARE(unpacked(path),
                  QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<!DOCTYPE ostrelpcbsymbol>\n"

@@ -2,12 +2,12 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QImage>
@@ -302,7 +302,7 @@ private slots:
             d.wire(d.node(-20000, -10000), d.node(20000, -10000), LAYER_COPPER_TOP, 1000);
         for (object_data* o : active_scene->objects()) o->update_bounds();
         const QString path = dir.filePath(QStringLiteral("pads.pff"));
-        QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
+        QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         const QByteArray before = unpacked(path);
 
         // What the property command does: the fields swapped, then the scene told.
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(!moved->hit_test(-8000, 0));
         d.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 1;
         // Written: a bottom pad, among the bottom layer's objects.
-        QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
+        QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         const QByteArray after = unpacked(path);
         const int bottom_pad = after.indexOf(
             "<pad layerfrom=\"CopperBottom\" layerto=\"CopperBottom\" node1=\"3\" number=\"1\"");
@@ -346,7 +346,7 @@ private slots:
         moved->layerfrom = moved->layerto = old_from;
         active_scene->object_layers_restored(moved, place);
         moved->update_bounds();
-        QVERIFY(xml_writer().save_file(path, FILE_FOOTPRINT, version_string));
+        QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         QCOMPARE(unpacked(path), before);
     }
 };

@@ -3,12 +3,12 @@
 #include "support/file_contents.h"
 #include "support/test_main.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/win_main_read_target.h"
 #include "model/tables.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QDir>
@@ -124,7 +124,7 @@ QByteArray project_bytes(const QString& file_name)
     for (myGraphicsView* v : schematic_views)
         if (v->title_texts[4]) dates.append({v, v->title_texts[4]->text});
     const QString path = QDir(work_directory()).filePath(file_name);
-    if (!xml_writer().save_file(path, file_type, version_string)) return QByteArray();
+    if (!save_design_file(path, file_type, version_string)) return QByteArray();
     myGraphicsView* const view = active_view;
     myGraphicsScene* const scene = active_scene;
     for (const date_text& d : dates) {

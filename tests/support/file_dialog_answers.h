@@ -2,7 +2,7 @@
 // each dialog asked for.
 #pragma once
 
-#include "files/file_dialogs.h"
+#include "app/file_dialogs.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,11 +2,11 @@
 
 #include "support/fixtures.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QVector>
@@ -221,7 +221,7 @@ bool write_large_project(const QString& path, const large_project_size& size)
 
     for (myGraphicsView* v : graphic_views) bound(v);
     w->change_document(w->document_tabs->indexOf(board_document));
-    const bool saved = xml_writer().save_file(path, FILE_PROJECT, version_string);
+    const bool saved = save_design_file(path, FILE_PROJECT, version_string);
     w->close_all_documents();
     return saved;
 }

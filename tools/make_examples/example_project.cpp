@@ -7,11 +7,11 @@
 #include "parts.h"
 
 #include "app/document_kind.h"
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 #include "model/scene.h"
 
 #include <QTextEdit>
@@ -337,7 +337,7 @@ bool write_example_project(win_main* window, const QString& path)
     bound_everything();
     window->add_document(DOCUMENT_INFO, QStringLiteral("Notes"));
     active_editor->setHtml(QLatin1String(notes_html));
-    const bool written = xml_writer().save_file(path, FILE_PROJECT, version_string);
+    const bool written = save_design_file(path, FILE_PROJECT, version_string);
     window->close_all_documents();
     return written;
 }

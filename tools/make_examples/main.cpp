@@ -9,10 +9,10 @@
 #include "example_project.h"
 #include "parts.h"
 
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "files/xml_writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +40,7 @@ bool write_symbol(win_main& window, const symbol_kind& kind, const QString& path
     placement p{active_view, active_scene, nullptr, QPoint(0, 0), false, 0};
     draw_symbol(kind, p);
     bound_everything();
-    const bool written = xml_writer().save_file(path, FILE_SYMBOL, version_string);
+    const bool written = save_design_file(path, FILE_SYMBOL, version_string);
     window.close_all_documents();
     return written;
 }
@@ -53,7 +53,7 @@ bool write_footprint(win_main& window, const footprint_kind& kind, const QString
     placement p{active_view, active_scene, nullptr, QPoint(0, 0), false, 0};
     draw_footprint(kind, p);
     bound_everything();
-    const bool written = xml_writer().save_file(path, FILE_FOOTPRINT, version_string);
+    const bool written = save_design_file(path, FILE_FOOTPRINT, version_string);
     window.close_all_documents();
     return written;
 }

@@ -1,8 +1,8 @@
 #include "support/file_contents.h"
 #include "support/test_main.h"
 
+#include "app/file_dialogs.h"
 #include "app/globals.h"
-#include "files/file_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/file_dialog_answers.h"
 #include "support/message_recorder.h"

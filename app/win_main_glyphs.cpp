@@ -1,9 +1,9 @@
 // The main window's glyph-file operations: the start-up load of the font folder and the
 // single-file read and write of the character editor, with their messages.
+#include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/win_main.h"
-#include "files/atomic_save.h"
 #include "files/glyph_files.h"
 
 bool win_main::read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors)

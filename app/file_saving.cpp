@@ -1,0 +1,102 @@
+#include "app/file_saving.h"
+
+#include "app/document_kind.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+#include "editor/view.h"
+#include "files/xml_writer.h"
+#include "model/object_data.h"
+
+#include <QTabWidget>
+#include <QTextEdit>
+
+void show_write_failure(const QString& message)
+{
+    message_warning(main_window, QStringLiteral("Ostrel"), message);
+}
+
+void report_cannot_write(const QString& path, const QString& reason, write_message_form form)
+{
+    show_write_failure(cannot_write_text(path, reason, form));
+}
+
+bool save_file_atomically(const QString& path, const QByteArray& content, write_message_form form)
+{
+    QString reason;
+    if (write_file_atomically(path, content, &reason)) return true;
+    report_cannot_write(path, reason, form);
+    return false;
+}
+
+namespace {
+
+// The open file as the writer takes it, as a file of the kind given: a project's
+// documents in the order of the window's tabs (a sheet can undo when its history can),
+// a symbol or footprint file's the current document. views gets the view of each
+// document of the list, null for an Info document or a tab of no known document.
+written_file open_file_contents(quint8 type, QList<myGraphicsView*>* views)
+{
+    written_file contents;
+    contents.kind = type;
+    if (type == FILE_PROJECT) {
+        const int tabs = main_window && main_window->document_tabs ? main_window->document_tabs->count() : 0;
+        for (int i = 0; i < tabs; ++i) {
+            QWidget* widget = main_window->document_tabs->widget(i);
+            written_document document;
+            document.kind = main_window->document_kind_of(widget);
+            myGraphicsView* view = nullptr;
+            if (document.kind == DOCUMENT_SCHEMATIC || document.kind == DOCUMENT_BOARD) {
+                view = static_cast<myGraphicsView*>(widget);
+                document.data = view;
+                document.can_undo = view->undo_stack.canUndo();
+            } else if (document.kind == DOCUMENT_INFO) {
+                const QTextEdit* editor = static_cast<const QTextEdit*>(widget);
+                document.info_name = editor->objectName();
+                document.info_html = editor->toHtml();
+            }
+            contents.documents.append(document);
+            views->append(view);
+        }
+    } else {
+        contents.library_document = active_view;
+    }
+    return contents;
+}
+
+} // namespace
+
+bool save_design_file(const QString& path, quint8 type, const QString& version_text)
+{
+    QList<myGraphicsView*> views;
+    const written_file contents = open_file_contents(type, &views);
+    xml_writer writer;
+    QString message;
+    if (!writer.save_file(path, contents, version_text, &message)) {
+        show_write_failure(message);
+        return false;
+    }
+    myGraphicsView* const previous_view = active_view;
+    myGraphicsScene* const previous_scene = active_scene;
+    for (const xml_writer::date_refresh& r : writer.date_refreshes) {
+        myGraphicsView* view = views.value(r.document);
+        object_data* date = view ? view->title_texts[4] : nullptr;
+        if (!date) continue;
+        date->text = r.date;
+        // A text's bounds depend on the kind of the active document.
+        active_view = view;
+        active_scene = view->scene;
+        date->update_bounds();
+    }
+    active_view = previous_view;
+    active_scene = previous_scene;
+    return true;
+}
+
+bool save_xml_text(const QString& path, const QTextEdit* editor)
+{
+    QString message;
+    if (xml_writer().save_text(path, *editor->document(), &message)) return true;
+    show_write_failure(message);
+    return false;
+}
