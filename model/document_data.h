@@ -46,5 +46,4 @@ struct document_data
     QList<node_data*> selected_nodes;
     myGraphicsScene* scene = nullptr;
     object_data* title_texts[6] = {};  // organization, title, doc number, revision, date, page
-    quint8 ground_plane_sketch_mode = 0; // ground planes only sketched: not filled, no hatch stored
 };
