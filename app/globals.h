@@ -3,6 +3,8 @@
 // shared pen, brush and scratch image.
 #pragma once
 
+#include "model/document_data.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QList>
@@ -26,8 +28,7 @@ extern win_main* main_window;
 extern myGraphicsView* active_view;
 extern myGraphicsScene* active_scene;
 
-// 0 nothing open, 1 project, 2 schematic symbol file, 3 footprint file.
-enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+// What is open: a file_type_code (model/document_data.h).
 extern quint8 file_type;
 
 // Documents by kind, in creation order. A symbol file's view counts as a schematic,

@@ -358,7 +358,7 @@ bool xml_sax_handler::start_document(const element_attributes& attributes)
             object_data* t = reader_view->title_texts[i];
             if (!t) continue;
             t->text = attribute_text(attributes, title_attributes[i]);
-            t->update_bounds();
+            t->update_bounds(active_view, file_type);
         }
     } else {
         const QPoint origin = attribute_point(attributes, "origin");

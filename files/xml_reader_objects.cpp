@@ -301,7 +301,7 @@ bool xml_sax_handler::start_object(const QString& name, const element_attributes
         o->owner = reader_component;
         component_objects.append(o);
     }
-    o->update_bounds();
+    o->update_bounds(active_view, file_type);
     return check_read_error();
 }
 

@@ -221,7 +221,7 @@ void xml_writer::apply_date_refreshes()
         // A text's bounds depend on the kind of the active document.
         active_view = r.view;
         active_scene = r.view->scene;
-        date->update_bounds();
+        date->update_bounds(active_view, file_type);
     }
     active_view = previous_view;
     active_scene = previous_scene;

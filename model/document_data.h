@@ -14,6 +14,9 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 
+// What is open: 0 nothing, 1 a project, 2 a schematic symbol file, 3 a footprint file.
+enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+
 struct layer_flag_set
 {
     quint8 visible = 1;    // screen pass
@@ -40,4 +43,6 @@ struct document_data
     QList<node_data*> selected_nodes;
     myGraphicsScene* scene = nullptr;
     object_data* title_texts[6] = {};  // organization, title, doc number, revision, date, page
+    // Set by every change of a selection flag: the box around the selection is stale.
+    quint8 selection_rect_dirty = 0;
 };

@@ -6,9 +6,8 @@
 #include <functional>
 #include <iterator>
 
-myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
+myGraphicsScene::myGraphicsScene()
 {
-    setItemIndexMethod(QGraphicsScene::NoIndex);
     std::fill(std::begin(first_index), std::end(first_index), -1);
     std::fill(std::begin(last_index), std::end(last_index), -2);
 }

@@ -1,6 +1,7 @@
 #include "outputs/print_pages.h"
 
 #include "app/globals.h"
+#include "editor/editor_state.h"
 #include "model/tables.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"
@@ -163,7 +164,7 @@ QRect drawing_extent(const myGraphicsScene* scene)
 {
     QRect extent;
     if (!scene) return extent;
-    for (const object_data* o : scene->objects()) extent |= o->display_rect();
+    for (const object_data* o : scene->objects()) extent |= o->display_rect(move_offset);
     return extent;
 }
 
