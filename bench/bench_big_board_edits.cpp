@@ -109,7 +109,8 @@ bool delete_round(myGraphicsView* view, figures& f)
 bool paste_round(myGraphicsView* view, figures& f)
 {
     view->view_deselect_all();
-    for (int i = 0; i < pasted && i < view->components.size(); ++i) view->components.at(i)->set_selected(1, active_view);
+    for (int i = 0; i < pasted && i < view->components.size(); ++i)
+        view->components.at(i)->set_selected(1, active_view);
     const int before = view->components.size();
     main_window->edit_copy();
     main_window->edit_paste();

@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         }
     };
     lay_out_all();                                        // warm-up: the point lists grow to the longest text
-    for (const auto& o : idents) o->text_bounds(o->text, schematic_layout); // and so do the scratch lists of the box
+    for (const auto& o : idents)
+        o->text_bounds(o->text, schematic_layout); // and so do the scratch lists of the box
 
     std::vector<double> layout_ms, bounds_ms;
     long layout_allocations = 0, bounds_allocations = 0;

@@ -98,12 +98,15 @@ void myGraphicsView::view_rubber_band_toggle(QRect band)
     // Toggling changes no object's place in the scene, so the list can be walked as it is.
     for (object_data* o : scene->objects()) {
         if (o->owner) continue;
-        const bool eligible = o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible(active_view) != 0;
-        if (eligible && band.contains(o->display_rect(move_offset))) o->set_selected(o->selected ? 0 : 1, active_view);
+        const bool eligible =
+            o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible(active_view) != 0;
+        if (eligible && band.contains(o->display_rect(move_offset)))
+            o->set_selected(o->selected ? 0 : 1, active_view);
     }
     const QList<myComponent*> parts = components;
     for (myComponent* c : parts)
-        if (c->is_visible(active_view) && band.contains(c->bounds)) c->set_selected(c->selected ? 0 : 1, active_view);
+        if (c->is_visible(active_view) && band.contains(c->bounds))
+            c->set_selected(c->selected ? 0 : 1, active_view);
 }
 
 // --- Selection rectangle and selected nodes ---

@@ -153,10 +153,10 @@ struct object_data
     QRect text_margin_rect(qint32 x1, qint32 y1, qint32 x2, qint32 y2) const;
 
     // --- Stroke-font text layout and port outline (model/stroke_text.cpp) ---
-    // Lays the text out from (x, y) with this object's font height, italic, position
-    // letter and mirror flag, in scene units, as a schematic or a board document lays
-    // texts out (the letters mean other directions there): one point per glyph dot into dots, two
-    // consecutive points per glyph stroke into stroke_ends. Both are emptied first and
+    // Lays the text out from (x, y) with this object's font height, italic, position letter
+    // and mirror flag, in scene units, as a schematic or a board lays texts out (the letters
+    // mean other directions there): one point per glyph dot into dots, two consecutive
+    // points per glyph stroke into stroke_ends. Both are emptied first and
     // keep their capacity, so a caller that reuses them lays out without allocating.
     void text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
                          QVector<QPoint>& stroke_ends, bool schematic) const;

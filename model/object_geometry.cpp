@@ -46,9 +46,9 @@ QRect corners(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 // What the bounds of texts and pins read from the document the object stands in.
 struct document_layout
 {
-    bool schematic = false;                   // texts laid out as on a sheet
-    quint8 file_kind = FILE_NONE;             // a file_type_code
-    const myComponent* library = nullptr;     // the part of a symbol or footprint file
+    bool schematic = false;               // texts laid out as on a sheet
+    quint8 file_kind = FILE_NONE;         // a file_type_code
+    const myComponent* library = nullptr; // the part of a symbol or footprint file
 
     document_layout(const document_data* document, quint8 kind)
         : schematic(document && document->is_schematic), file_kind(kind),

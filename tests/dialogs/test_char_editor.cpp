@@ -64,7 +64,8 @@ void write_file(const QString& path, const QByteArray& content)
 int strokes_drawn(const object_data* o)
 {
     QVector<QPoint> dots, ends;
-    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends, active_view && active_view->is_schematic);
+    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends,
+                       active_view && active_view->is_schematic);
     return ends.size() / 2;
 }
 

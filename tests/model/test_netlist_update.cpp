@@ -413,7 +413,8 @@ private slots:
         QVERIFY(e.open());
         e.update();
         QRect content;
-        for (const object_data* o : board_view->scene->objects()) content = content.united(o->display_rect(move_offset));
+        for (const object_data* o : board_view->scene->objects())
+            content = content.united(o->display_rect(move_offset));
         myComponent* part = part_named(QStringLiteral("C1"));
         QVERIFY(part);
         part->footprintlink = QStringLiteral("HDR-1x2.pff");

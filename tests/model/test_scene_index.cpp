@@ -188,7 +188,8 @@ private slots:
                                                        doc.view->nodes.at(any(doc.view->nodes.size()))));
                 } else if (choice == 3 && !parts.isEmpty()) {
                     doc.view->view_deselect_all();
-                    for (int k = 1 + any(12); k > 0; --k) parts.at(any(parts.size()))->set_selected(1, active_view);
+                    for (int k = 1 + any(12); k > 0; --k)
+                        parts.at(any(parts.size()))->set_selected(1, active_view);
                     doc.view->view_collect_selected_nodes();
                     undo.push(new delete_selection());
                 } else if (choice == 4 && undo.canUndo()) {

@@ -278,7 +278,8 @@ private slots:
         // The via's outline reaches one row past its box: the top row of the view.
         QCOMPARE(image.pixelColor(200, 0), via_colour);
         // Far off screen a terminal is still left out of the pass.
-        doc.pad(nullptr, doc.node(-40000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE)->update_bounds(active_view, file_type);
+        doc.pad(nullptr, doc.node(-40000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE)
+            ->update_bounds(active_view, file_type);
         QImage again(400, 300, QImage::Format_ARGB32_Premultiplied);
         again.fill(background);
         {

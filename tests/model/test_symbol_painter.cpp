@@ -152,7 +152,8 @@ private slots:
         pin->update_bounds(active_view, file_type);
         QVector<QPoint> dots, ends;
         const auto text_at = [&](QPainter& p, const QString& s, QPoint origin) {
-            pin->text_to_strokes(s, origin.x(), origin.y(), dots, ends, active_view && active_view->is_schematic);
+            pin->text_to_strokes(s, origin.x(), origin.y(), dots, ends,
+                                 active_view && active_view->is_schematic);
             for (int i = 0; i < ends.size(); i += 2)
                 p.drawLine(QLineF(matrix.map(ends[i]), matrix.map(ends[i + 1])));
         };
@@ -258,7 +259,8 @@ private slots:
         power->fillpolygon = 1;
         power->update_bounds(active_view, file_type);
         QVector<QPoint> dots, ends;
-        power->text_to_strokes(power->text, power->text_origin.x(), power->text_origin.y(), dots, ends, active_view && active_view->is_schematic);
+        power->text_to_strokes(power->text, power->text_origin.x(), power->text_origin.y(), dots, ends,
+                               active_view && active_view->is_schematic);
         QVERIFY(!ends.isEmpty());
         OSTREL_COMPARE_IMAGES(painted(*power, matrix), reference([&](QPainter& p) {
                                   p.setPen(white_pen(10));
