@@ -76,20 +76,14 @@ bool save_design_file(const QString& path, quint8 type, const QString& version_t
         show_write_failure(message);
         return false;
     }
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
     for (const xml_writer::date_refresh& r : writer.date_refreshes) {
         myGraphicsView* view = views.value(r.document);
         object_data* date = view ? view->title_texts[4] : nullptr;
         if (!date) continue;
         date->text = r.date;
-        // A text's bounds depend on the kind of the active document.
-        active_view = view;
-        active_scene = view->scene;
-        date->update_bounds();
+        // A text's bounds depend on the kind of its document.
+        date->update_bounds(view, file_type);
     }
-    active_view = previous_view;
-    active_scene = previous_scene;
     return true;
 }
 

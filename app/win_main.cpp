@@ -10,6 +10,7 @@
 #include "model/glyph_data.h"
 #include "files/part_loader.h"
 #include "model/scene.h"
+#include "model/stroke_text.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
 {
     prepare_program_process();
     vector_font.clear();
+    // The text layout draws with this window's font for as long as the window exists.
+    set_program_stroke_font(&vector_font);
     hit_candidates = hit_candidate_lists();
     unplaced_gates = unplaced_gate_lists();
     hide();
@@ -117,6 +120,7 @@ win_main::~win_main()
     part_preview_view = nullptr;
     delete part_preview_scene;
     part_preview_scene = nullptr;
+    if (stroke_font() == &vector_font) set_program_stroke_font(nullptr);
     qDeleteAll(vector_font);
     vector_font.clear();
     stop_help_viewer();

@@ -16,7 +16,7 @@ namespace {
 // Selects the first candidate and every candidate touching it, directly or through others.
 void select_group(const QList<object_data*>& candidates)
 {
-    for (object_data* c : clean_up_group(candidates)) c->set_selected(1);
+    for (object_data* c : clean_up_group(candidates)) c->set_selected(1, active_view);
 }
 
 void drop_selected(QList<object_data*>& candidates)

@@ -72,7 +72,7 @@ void add_part_label(quint8 kind, const QPoint& at, quint8 layer)
     o->bold = 0;
     o->italic = 0;
     o->textposition = POS_RIGHT;
-    o->update_bounds();
+    o->update_bounds(active_view, file_type);
     active_scene->insert_object(o);
 }
 
@@ -361,7 +361,7 @@ bool win_main::check_anchor_point()
 {
     if (!active_scene) return true;
     QRect around;
-    for (const object_data* o : active_scene->objects()) around |= o->display_rect();
+    for (const object_data* o : active_scene->objects()) around |= o->display_rect(move_offset);
     // Inclusive of the border: a part whose edge runs through the origin is fine.
     if (around.isNull() || around.contains(QPoint(0, 0), false)) return true;
     const int answer = message_question(

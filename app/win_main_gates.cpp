@@ -26,7 +26,7 @@ void win_main::part_update_all(myComponent* gate)
             copy_part_properties(*c, *gate);
             active_view = view;
             active_scene = view->scene;
-            for (object_data* o : c->objects) o->update_bounds();
+            for (object_data* o : c->objects) o->update_bounds(active_view, file_type);
             c->update_bounds();
         }
     }

@@ -60,7 +60,7 @@ void move_footprint(myComponent* footprint, qint32 dx, qint32 dy)
         move_node(o->node1);
         move_node(o->node2);
     }
-    for (object_data* o : footprint->objects) o->update_bounds();
+    for (object_data* o : footprint->objects) o->update_bounds(active_view, file_type);
     footprint->update_bounds();
 }
 
@@ -123,11 +123,11 @@ void win_main::documents_update_netlist()
     for (myComponent* c : footprints) {
         if (c->idstamp <= 0) continue;
         if (!c->link) {
-            c->set_selected(1);
+            c->set_selected(1, active_view);
         } else if (c->link->footprintlink != c->footprintlink) {
             // The part gets a new footprint below: its gates lose their link to this one
             // when the deletion takes it out, undoably.
-            c->set_selected(1);
+            c->set_selected(1, active_view);
         }
     }
     if (!view->selected_components.isEmpty()) {
@@ -147,7 +147,7 @@ void win_main::documents_update_netlist()
 
     // New footprints go above the top-left corner of what the board holds.
     QRect content;
-    for (const object_data* o : scene->objects()) content = content.united(o->display_rect());
+    for (const object_data* o : scene->objects()) content = content.united(o->display_rect(move_offset));
     const bool has_content = !content.isNull();
     const QPoint base =
         has_content ? view->grid_nearest(content.left(), content.top()) : view->grid_nearest(0, 0);
@@ -202,9 +202,9 @@ void win_main::documents_update_netlist()
     for (object_data* o : scene->objects()) {
         if (o->net_id >= 0) continue;
         if (!o->owner)
-            o->set_selected(1);
+            o->set_selected(1, active_view);
         else
-            o->owner->set_selected(1);
+            o->owner->set_selected(1, active_view);
     }
     if (!view->selected_objects.isEmpty())
         report.add_line(tr("DRC error. Removed %1 object(s).").arg(view->selected_objects.size()), 'W');
@@ -212,7 +212,7 @@ void win_main::documents_update_netlist()
         const QList<myComponent*> colliding = view->selected_components;
         for (const myComponent* c : colliding)
             report.add_line(tr("DRC error. %1 collision.").arg(c->name), 'W');
-        for (myComponent* c : colliding) c->set_selected(0);
+        for (myComponent* c : colliding) c->set_selected(0, active_view);
     }
     view->view_collect_selected_nodes();
     delete_attached_tracks();

@@ -63,7 +63,7 @@ void win_main::documents_workspace()
     active_scene = board_view->scene;
     for (myComponent* component : board_view->components) {
         for (object_data* o : component->objects)
-            if (o->type == OBJ_IDENT) o->update_bounds();
+            if (o->type == OBJ_IDENT) o->update_bounds(active_view, file_type);
         component->update_bounds();
     }
     active_view = previous_view;

@@ -16,7 +16,7 @@ void apply_wire_pen_width()
         for (object_data* o : view->scene->objects()) {
             if (o->type != OBJ_WIRE || o->penwidth == double(sch_pen_width_wire)) continue;
             o->penwidth = sch_pen_width_wire;
-            o->update_bounds();
+            o->update_bounds(active_view, file_type);
             view_changed = true;
         }
         if (view_changed) {

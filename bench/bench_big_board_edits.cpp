@@ -109,7 +109,8 @@ bool delete_round(myGraphicsView* view, figures& f)
 bool paste_round(myGraphicsView* view, figures& f)
 {
     view->view_deselect_all();
-    for (int i = 0; i < pasted && i < view->components.size(); ++i) view->components.at(i)->set_selected(1);
+    for (int i = 0; i < pasted && i < view->components.size(); ++i)
+        view->components.at(i)->set_selected(1, active_view);
     const int before = view->components.size();
     main_window->edit_copy();
     main_window->edit_paste();
@@ -133,7 +134,7 @@ bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all
     if (all)
         main_window->edit_select_all();
     else
-        for (myComponent* c : parts) c->set_selected(1);
+        for (myComponent* c : parts) c->set_selected(1, active_view);
     view->view_selection_rect(true);
     drag_mode = 1;
     view->view_set_mode(TOOL_SELECT);
@@ -176,7 +177,7 @@ void add_footprints_only(synthetic_project& project, int footprints)
         else
             active_scene->insert_object(o);
     for (object_data* o : active_scene->objects()) {
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         project.bounds |= o->bounds;
     }
 }

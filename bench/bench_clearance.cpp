@@ -52,7 +52,7 @@ double time_segments(object_data* wire, node_data* from, node_data* to, const QR
         from->point = QPoint(x(rng), y(rng));
         to->point = from->point + (k % 2 ? QPoint(step(rng), 0) : QPoint(step(rng), step(rng)));
         wire->layerfrom = wire->layerto = k % 3 ? 7 : 8;
-        wire->update_bounds();
+        wire->update_bounds(active_view, file_type);
         QElapsedTimer timer;
         timer.start();
         check_segment(wire, answers);

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         return squared_distance(a->anchorpoint, centre) < squared_distance(b->anchorpoint, centre);
     });
     parts = parts.mid(0, std::min(chosen, int(parts.size())));
-    for (myComponent* c : parts) c->set_selected(1);
+    for (myComponent* c : parts) c->set_selected(1, active_view);
     view->view_collect_selected_nodes();
     std::printf(
         "drag selection: %d footprints (%d objects), %d selected, %d x %d view of 1 %% of the board\n", n,

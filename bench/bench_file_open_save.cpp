@@ -83,7 +83,7 @@ void add_filled_plane(myGraphicsScene* scene, int footprints)
             plane->lines.append(QPoint(left + pitch - 14000, y));
         }
     scene->insert_object(plane);
-    plane->update_bounds();
+    plane->update_bounds(active_view, file_type);
 }
 
 struct figures

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     const synthetic_board_counts& counts = project.counts;
     project.board->ground_plane_sketch_mode = 0;
     object_data* plane = fill_plane(active_scene, footprints);
-    plane->update_bounds();
+    plane->update_bounds(active_view, file_type);
     const int hatch_segments = plane->lines.size() / 2;
 
     QTemporaryDir dir;

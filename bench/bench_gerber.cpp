@@ -83,7 +83,7 @@ object_data* add_plane(myGraphicsScene* scene, const QRect& area)
     for (int x = area.left(); x <= area.right(); x += plane->width)
         hatch_line(obstacles, false, x, area.top(), area.bottom(), plane->width, reach, plane->lines);
     scene->insert_object(plane);
-    plane->update_bounds();
+    plane->update_bounds(active_view, file_type);
     return plane;
 }
 
@@ -96,7 +96,7 @@ void add_outline(myGraphicsScene* scene, const QRect& area)
     outline->height = area.height();
     outline->penwidth = 1000;
     scene->insert_object(outline);
-    outline->update_bounds();
+    outline->update_bounds(active_view, file_type);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ void add_gnd_pads(myGraphicsView* view, myGraphicsScene* scene)
         n->terminal = pad;
         n->net_id = gnd_net;
         scene->insert_object(pad);
-        pad->update_bounds();
+        pad->update_bounds(active_view, file_type);
     }
 }
 
@@ -104,7 +104,7 @@ figures time_fill(int n, int runs)
     plane->penwidth = 1000;
     plane->shape = PLANE_FULL;
     scene->insert_object(plane);
-    plane->update_bounds();
+    plane->update_bounds(active_view, file_type);
 
     std::vector<double> samples;
     for (int run = 0; run < runs; ++run) {

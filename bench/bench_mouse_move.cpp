@@ -56,7 +56,7 @@ int main(int argc, char** argv)
                 int(view->nodes.size()));
 
     view->view_set_mode(TOOL_SELECT);
-    if (!view->components.isEmpty()) view->components.first()->set_selected(1);
+    if (!view->components.isEmpty()) view->components.first()->set_selected(1, active_view);
     std::printf("select tool: median %.4f ms per move over %d moves (limit 1 ms)\n",
                 median_ms(time_moves(view, moves)), moves);
 

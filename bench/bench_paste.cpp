@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     std::vector<double> copy_ms, paste_ms, drop_ms, total_ms, undo_ms;
     for (int round = 0; round < rounds; ++round) {
         view->view_deselect_all();
-        for (int i = 0; i < copied; ++i) view->components.at(i)->set_selected(1);
+        for (int i = 0; i < copied; ++i) view->components.at(i)->set_selected(1, active_view);
         QElapsedTimer t;
         t.start();
         main_window->edit_copy();

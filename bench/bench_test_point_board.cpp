@@ -125,7 +125,7 @@ object_data* add_gnd_plane(myGraphicsScene* scene, const QVector<QPoint>& outlin
     plane->penwidth = 1000;
     plane->shape = PLANE_FULL;
     scene->insert_object(plane);
-    plane->update_bounds();
+    plane->update_bounds(active_view, file_type);
     return plane;
 }
 

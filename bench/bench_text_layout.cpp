@@ -77,7 +77,9 @@ int main(int argc, char** argv)
     glyph_font font;
     if (!load_bench_font(argc, argv, 3, &font)) return 1;
 
-    // Ident labels as a board holds them: height 8, four characters each.
+    // Ident labels as a board holds them: height 8, four characters each, laid out as
+    // board texts.
+    const bool schematic_layout = false;
     std::vector<std::unique_ptr<object_data>> idents;
     idents.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -94,12 +96,13 @@ int main(int argc, char** argv)
     const auto lay_out_all = [&] {
         points = 0;
         for (const auto& o : idents) {
-            o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends);
+            o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends, schematic_layout);
             points += dots.size() + ends.size();
         }
     };
     lay_out_all();                                        // warm-up: the point lists grow to the longest text
-    for (const auto& o : idents) o->text_bounds(o->text); // and so do the scratch lists of the box
+    for (const auto& o : idents)
+        o->text_bounds(o->text, schematic_layout); // and so do the scratch lists of the box
 
     std::vector<double> layout_ms, bounds_ms;
     long layout_allocations = 0, bounds_allocations = 0;
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
         start_counting();
         timer.start();
         for (const auto& o : idents) {
-            const QRect box = o->text_bounds(o->text);
+            const QRect box = o->text_bounds(o->text, schematic_layout);
             checksum += box.width() + o->text_width(o->text);
         }
         const double bounds_time = elapsed_ms(timer);
@@ -132,13 +135,13 @@ int main(int argc, char** argv)
     const QString four = QStringLiteral("R123");
     const auto per_character_ns = [&](const QString& s) {
         const int repeats = 200000;
-        long_text.text_to_strokes(s, 0, 0, dots, ends);
+        long_text.text_to_strokes(s, 0, 0, dots, ends, schematic_layout);
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < repeats; ++i) long_text.text_to_strokes(s, i, 0, dots, ends);
+        for (int i = 0; i < repeats; ++i) long_text.text_to_strokes(s, i, 0, dots, ends, schematic_layout);
         return double(timer.nsecsElapsed()) / repeats / s.size();
     };
-    long_text.text_to_strokes(twenty, 0, 0, dots, ends); // warm-up for the longer text
+    long_text.text_to_strokes(twenty, 0, 0, dots, ends, schematic_layout); // warm-up for the longer text
     start_counting();
     const double ns4 = per_character_ns(four);
     const double ns20 = per_character_ns(twenty);

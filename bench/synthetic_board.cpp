@@ -388,7 +388,7 @@ bool build_test_point_project(int resistors, const QString& font_folder, synthet
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet));
         fill_test_point_sheet(active_view, active_scene, resistors, first,
                               std::min(per_sheet, resistors - first));
-        for (object_data* o : active_scene->objects()) o->update_bounds();
+        for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
     }
     main_window->add_document(1, QStringLiteral("Board"));
     main_window->change_file_type(FILE_PROJECT);
@@ -397,7 +397,7 @@ bool build_test_point_project(int resistors, const QString& font_folder, synthet
     project->board = active_view;
     fill_test_point_board(active_view, active_scene, resistors, &project->counts);
     for (object_data* o : active_scene->objects()) {
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         project->bounds |= o->bounds;
     }
     // The pad nets an update gives (win_main::apply_pad_nets without its undo steps:
@@ -423,7 +423,7 @@ QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view
     build_synthetic_board(*view, *scene, n, true, counts);
     QRect board;
     for (object_data* o : (*scene)->objects()) {
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         board |= o->bounds;
     }
     return board;
@@ -435,7 +435,7 @@ bool build_synthetic_project(int sheets, int footprints, const QString& font_fol
     for (int sheet = 0; sheet < sheets; ++sheet) {
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet + 1));
         fill_synthetic_sheet(active_view, active_scene, sheet, 500);
-        for (object_data* o : active_scene->objects()) o->update_bounds();
+        for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
     }
     main_window->add_document(1, QStringLiteral("Board"));
     main_window->change_file_type(FILE_PROJECT);
@@ -444,7 +444,7 @@ bool build_synthetic_project(int sheets, int footprints, const QString& font_fol
     project->board = active_view;
     if (footprints > 0) build_synthetic_board(active_view, active_scene, footprints, true, &project->counts);
     for (object_data* o : active_scene->objects()) {
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         project->bounds |= o->bounds;
     }
     main_window->link_components();

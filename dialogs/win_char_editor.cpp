@@ -68,9 +68,9 @@ void refresh_text_layouts()
         active_view = view;
         active_scene = view->scene;
         for (object_data* o : view->scene->objects())
-            if (o && laid_out_with_glyphs(o->type)) o->update_bounds();
+            if (o && laid_out_with_glyphs(o->type)) o->update_bounds(active_view, file_type);
         for (object_data* t : view->title_texts)
-            if (t) t->update_bounds();
+            if (t) t->update_bounds(active_view, file_type);
         view->viewport()->update();
     }
     active_view = previous_view;

@@ -359,7 +359,7 @@ void win_print::accept()
 
     const QRect paper = printer_paper_pixels(printer);
     page_matrix = page_transform(place, printer->logicalDpiX(), printer->logicalDpiY(), paper,
-                                 rect_centre(drawing_extent(active_scene)));
+                                 rect_centre(drawing_extent(active_scene, move_offset)));
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     printer->setColorMode(colour_mode == 'C' ? QPrinter::Color : QPrinter::GrayScale);
 

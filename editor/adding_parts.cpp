@@ -74,7 +74,7 @@ bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
     if (found) {
         const view_made_active other(found_view);
         found_view->view_deselect_all();
-        found->set_selected(1);
+        found->set_selected(1, active_view);
         found_view->view_collect_selected_nodes();
         found_view->view_copy_selection();
         found_view->view_deselect_all();
@@ -209,7 +209,7 @@ void myGraphicsView::component_place_gate(myComponent* comp, bool in_paste_buffe
         n->terminal = pin;
         pin->node1 = n;
         comp->append_object(pin);
-        pin->update_bounds();
+        pin->update_bounds(active_view, file_type);
         if (in_paste_buffer) {
             paste_buffer.nodes.append(n);
         } else {

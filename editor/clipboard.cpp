@@ -68,7 +68,7 @@ object_data* object_clone(object_data* obj, myComponent* owner)
     } else if (commands::is_terminal_kind(c->type) && c->node1) {
         c->node1->terminal = c;
     }
-    c->update_bounds();
+    c->update_bounds(active_view, file_type);
     return c;
 }
 

@@ -16,12 +16,12 @@ namespace {
 
 void toggle(object_data* o)
 {
-    o->set_selected(o->selected ? 0 : 1);
+    o->set_selected(o->selected ? 0 : 1, active_view);
 }
 
 void toggle(myComponent* c)
 {
-    c->set_selected(c->selected ? 0 : 1);
+    c->set_selected(c->selected ? 0 : 1, active_view);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ void myGraphicsView::view_pick(int x, int y)
         } else if (o->layerfrom >= layer_count || !layer_flags[o->layerfrom].visible) {
             continue;
         }
-        const QRect r = o->display_rect();
+        const QRect r = o->display_rect(move_offset);
         if (x < r.left() - tolerance || x > r.right() + tolerance || y < r.top() - tolerance ||
             y > r.bottom() + tolerance)
             continue;

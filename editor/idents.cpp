@@ -219,7 +219,7 @@ void paste_renumber()
             next_of_alias[size_t(a)] = n + 1;
             // The ident label shows the new text, which may be longer or shorter.
             for (object_data* o : qAsConst(c->objects))
-                if (o->type == OBJ_IDENT) o->update_bounds();
+                if (o->type == OBJ_IDENT) o->update_bounds(active_view, file_type);
             c->update_bounds();
         }
         return;

@@ -35,7 +35,7 @@ bool near_box(const QRect& box, qint32 x, qint32 y, double reach)
 
 bool picked(object_data* o, qint32 x, qint32 y, double reach)
 {
-    return near_box(o->display_rect(), x, y, reach) && o->hit_test(x, y);
+    return near_box(o->display_rect(move_offset), x, y, reach) && o->hit_test(x, y);
 }
 
 qint64 truncated_distance(const QPoint& a, qint32 x, qint32 y)
@@ -125,7 +125,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
 bool scan_wire(myGraphicsView* v, object_data* wire, const hover_box& h)
 {
     const qint32 cx = cursor_point.x, cy = cursor_point.y;
-    if (!wire->display_rect().intersects(h.box)) return false;
+    if (!wire->display_rect(move_offset).intersects(h.box)) return false;
     v->edit_wire = wire;
     if (wire->node1 && truncated_distance(wire->node1->point, cx, cy) <= h.distance)
         v->edit_node = wire->node1;
@@ -139,7 +139,7 @@ bool scan_wire(myGraphicsView* v, object_data* wire, const hover_box& h)
 bool scan_outline(myGraphicsView* v, object_data* o, const hover_box& h)
 {
     const qint32 cx = cursor_point.x, cy = cursor_point.y;
-    if (!o->display_rect().intersects(h.box)) return false;
+    if (!o->display_rect(move_offset).intersects(h.box)) return false;
     const int n = o->points.size();
     for (int i = 0; i < n; ++i) {
         if (truncated_distance(o->points.at(i), cx, cy) < h.distance) {
@@ -170,7 +170,7 @@ void hover_node_edit(myGraphicsView* v)
     const qint8 layer = qint8(v->active_layer);
     for (object_data* o : v->scene->objects()) {
         if (o->owner || (o->type != OBJ_WIRE && !is_outline(o->type))) continue;
-        if (!o->is_visible()) continue;
+        if (!o->is_visible(active_view)) continue;
         if (one_layer && !o->on_layers(layer, layer)) continue;
         if (o->type == OBJ_WIRE ? scan_wire(v, o, h) : scan_outline(v, o, h)) break;
     }

@@ -287,7 +287,7 @@ void press_outline(myGraphicsView* v)
     // whether or not a paint has run since the last move.
     v->view_update_pending(cursor_point);
     pending->points.append(QPoint(cursor_point.x, cursor_point.y));
-    pending->update_bounds();
+    pending->update_bounds(active_view, file_type);
     anchor_point = cursor_point;
     v->selection_rect_dirty = 1;
     repaint(v);

@@ -102,7 +102,7 @@ void release_shape(myGraphicsView* v)
         v->undo_stack.beginMacro(shape_action_text(v->tool_mode));
         v->undo_stack.push(new add_object(shape));
         v->undo_stack.endMacro();
-        shape->update_bounds();
+        shape->update_bounds(active_view, file_type);
         v->view_cancel();
         v->selection_rect_dirty = 1;
         v->setUpdatesEnabled(true);

@@ -200,7 +200,7 @@ void myGraphicsView::view_zoom_all()
 {
     QRect all;
     if (active_scene)
-        for (const object_data* o : active_scene->objects()) all |= o->display_rect();
+        for (const object_data* o : active_scene->objects()) all |= o->display_rect(move_offset);
     if (all.isNull()) {
         view_zoom_default();
         return;
@@ -213,7 +213,7 @@ void myGraphicsView::view_zoom_selection()
     // Measured now rather than taken from the rectangle cached at the last repaint,
     // which may belong to an earlier selection.
     QRect selection;
-    for (const object_data* o : selected_objects) selection |= o->display_rect();
+    for (const object_data* o : selected_objects) selection |= o->display_rect(move_offset);
     for (const myComponent* c : selected_components) selection |= c->bounds;
     if (selection.isNull()) {
         view_zoom_all();

@@ -53,7 +53,7 @@ object_data* merged_wire(const object_data* first, node_data* a, node_data* b)
     w->node2 = b;
     w->point1 = a->point;
     w->point2 = b->point;
-    w->update_bounds();
+    w->update_bounds(active_view, file_type);
     return w;
 }
 
@@ -113,7 +113,7 @@ void win_main::edit_node_delete()
             }
         }
         const QList<object_data*> wires = node->wires;
-        for (object_data* w : wires) w->set_selected(1);
+        for (object_data* w : wires) w->set_selected(1, active_view);
         view->view_collect_selected_nodes();
         // The node goes with its wires when nothing else stands on it; far ends left
         // with no wire go too.

@@ -15,7 +15,7 @@
 QPoint paste_center()
 {
     QRect united;
-    for (const object_data* o : qAsConst(paste_buffer.objects)) united |= o->display_rect();
+    for (const object_data* o : qAsConst(paste_buffer.objects)) united |= o->display_rect(move_offset);
     for (const myComponent* c : qAsConst(paste_buffer.components)) united |= c->bounds;
     const qint64 x = (qint64(united.left()) + united.right()) / 2;
     const qint64 y = (qint64(united.top()) + united.bottom()) / 2;
@@ -33,11 +33,11 @@ void paste_move_to(int x, int y, bool reset)
     for (node_data* n : qAsConst(paste_buffer.nodes)) n->point += QPoint(dx, dy);
     for (object_data* o : qAsConst(paste_buffer.objects)) {
         o->move(dx, dy);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
     }
     for (myComponent* c : qAsConst(paste_buffer.components)) {
         c->move(dx, dy);
-        for (object_data* o : qAsConst(c->objects)) o->update_bounds();
+        for (object_data* o : qAsConst(c->objects)) o->update_bounds(active_view, file_type);
         c->update_bounds();
     }
 }
@@ -59,7 +59,7 @@ void myGraphicsView::view_commit_paste()
     for (object_data* o : dropped.objects) {
         // A pin or pad of a symbol or footprint shows its number.
         if (library_file && (o->type == OBJ_PIN || o->type == OBJ_PAD)) o->text = QString::number(o->number);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         undo_stack.push(new add_object(o));
     }
     for (myComponent* c : dropped.components) {
@@ -75,7 +75,7 @@ void myGraphicsView::view_commit_paste()
     }
 
     view_deselect_all();
-    for (object_data* o : dropped.objects) o->set_selected(1);
-    for (myComponent* c : dropped.components) c->set_selected(1);
+    for (object_data* o : dropped.objects) o->set_selected(1, active_view);
+    for (myComponent* c : dropped.components) c->set_selected(1, active_view);
     view_collect_selected_nodes();
 }

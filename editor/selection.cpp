@@ -69,8 +69,8 @@ void myGraphicsView::view_deselect_all()
     // out of the lists: the cost stays that of the selection, not its square.
     selected_objects.clear();
     selected_components.clear();
-    for (object_data* o : objects) o->set_selected(0);
-    for (myComponent* c : parts) c->set_selected(0);
+    for (object_data* o : objects) o->set_selected(0, active_view);
+    for (myComponent* c : parts) c->set_selected(0, active_view);
     selected_objects.clear();
     selected_components.clear();
     selected_nodes.clear();
@@ -81,9 +81,9 @@ void myGraphicsView::view_select_all()
 {
     const view_made_active made(this);
     for (object_data* o : scene->objects())
-        if (!o->owner) o->set_selected(1);
+        if (!o->owner) o->set_selected(1, active_view);
     const QList<myComponent*> parts = components;
-    for (myComponent* c : parts) c->set_selected(1);
+    for (myComponent* c : parts) c->set_selected(1, active_view);
     selected_nodes = nodes;
     selection_rect_dirty = 1;
 }
@@ -98,12 +98,15 @@ void myGraphicsView::view_rubber_band_toggle(QRect band)
     // Toggling changes no object's place in the scene, so the list can be walked as it is.
     for (object_data* o : scene->objects()) {
         if (o->owner) continue;
-        const bool eligible = o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible() != 0;
-        if (eligible && band.contains(o->display_rect())) o->set_selected(o->selected ? 0 : 1);
+        const bool eligible =
+            o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible(active_view) != 0;
+        if (eligible && band.contains(o->display_rect(move_offset)))
+            o->set_selected(o->selected ? 0 : 1, active_view);
     }
     const QList<myComponent*> parts = components;
     for (myComponent* c : parts)
-        if (c->is_visible() && band.contains(c->bounds)) c->set_selected(c->selected ? 0 : 1);
+        if (c->is_visible(active_view) && band.contains(c->bounds))
+            c->set_selected(c->selected ? 0 : 1, active_view);
 }
 
 // --- Selection rectangle and selected nodes ---
@@ -114,7 +117,7 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
     // last paint, or since the last look from another document.
     if (!recompute && !selection_rect_dirty) return selection_rect_cache;
     QRect united;
-    for (const object_data* o : selected_objects) united |= o->display_rect();
+    for (const object_data* o : selected_objects) united |= o->display_rect(move_offset);
     for (const myComponent* c : selected_components) united |= c->bounds;
     selection_rect_cache = united;
     view_collect_selected_nodes();
@@ -183,7 +186,7 @@ void select_wire_chain(object_data* wire, bool pass_junctions)
         return pass_junctions || n->wires.size() < 3;
     };
     QVector<frame> stack;
-    wire->set_selected(1);
+    wire->set_selected(1, active_view);
     stack.append({wire, 0, 0});
     while (!stack.isEmpty()) {
         frame& f = stack.last();
@@ -199,7 +202,7 @@ void select_wire_chain(object_data* wire, bool pass_junctions)
         }
         object_data* next = n->wires.at(f.index++);
         if (next->selected) continue;
-        next->set_selected(1);
+        next->set_selected(1, active_view);
         stack.append({next, 0, 0}); // f may move with the vector: not used after this
     }
 }

@@ -30,7 +30,7 @@ constexpr qint64 frame_inset = 39370; // 1 cm
 qint64 text_box_width(const object_data* t)
 {
     if (!t || t->text.isEmpty()) return 0;
-    const QRect b = t->text_bounds(t->text);
+    const QRect b = t->text_bounds(t->text, active_view && active_view->is_schematic);
     const qint64 margin = qint64(double(t->font_height) * 60 * (t->bold ? 1.3 : 0.9));
     return qint64(b.right()) - b.left() + 2 * margin + 1;
 }
@@ -52,11 +52,11 @@ void win_main::fill_title_blocks()
         active_scene = view->scene;
         if (date && date->text.isEmpty()) {
             date->text = QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
-            date->update_bounds();
+            date->update_bounds(active_view, file_type);
         }
         if (page) {
             page->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(sheets);
-            page->update_bounds();
+            page->update_bounds(active_view, file_type);
         }
         active_view = previous_view;
         active_scene = previous_scene;

@@ -12,6 +12,7 @@
 #include "model/scene.h"
 
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QLabel>
 
 namespace {
@@ -21,8 +22,16 @@ constexpr qint32 a4_landscape_height = 826770;  // 210 mm
 }  // namespace
 
 myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool schematic, const QString& name_)
-    : QGraphicsView(scene_, parent)
+    : QGraphicsView(parent)
 {
+    // The toolkit's scene of the view holds no items: it is what makes the view paint its
+    // background and foreground (editor/view_paint.cpp). The document's objects are in
+    // scene, the document's own.
+    if (scene_) {
+        auto* canvas = new QGraphicsScene(this);
+        canvas->setItemIndexMethod(QGraphicsScene::NoIndex);
+        setScene(canvas);
+    }
     scene = scene_;
     // A step of any document's history ends the one the index of listed components
     // was built for.

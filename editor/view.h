@@ -44,7 +44,6 @@ public:
     quint8 tool_mode = 0;
     quint8 mouse_moved = 0;
     quint8 ratsnest_dirty = 0;
-    quint8 selection_rect_dirty = 0;
     quint8 selected_nodes_dirty = 0;
     quint8 modifier_shift = 0;
     quint8 modifier_ctrl = 0;

@@ -183,7 +183,7 @@ bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
     wire->node2 = end;
 
     wire->marked = 1;
-    wire->update_bounds();
+    wire->update_bounds(active_view, file_type);
     v->undo_stack.push(new add_object(wire));
     route_index_inserted(wire);
 
@@ -351,7 +351,7 @@ void win_main::line_exit()
         return;
     }
     outline->points.removeLast();
-    outline->update_bounds();
+    outline->update_bounds(active_view, file_type);
     const QString title = tool == TOOL_POLYLINE ? action_title(action_polyline, "Insert Polyline")
                                                 : action_title(action_polygon, "Insert Polygon");
     v->setUpdatesEnabled(false);

@@ -76,7 +76,7 @@ void win_main::edit_select_n()
     const qint32 net = first->net_id;
     view->setUpdatesEnabled(false);
     for (object_data* o : view->scene->objects())
-        if (o->type == OBJ_WIRE && o->net_id == net) o->set_selected(1);
+        if (o->type == OBJ_WIRE && o->net_id == net) o->set_selected(1, active_view);
     view->selection_rect_dirty = 1;
     view->setUpdatesEnabled(true);
 }
@@ -113,7 +113,7 @@ void win_main::mainwindow_select_tab()
         if (o->owner) continue;
         const bool shown = o->layerfrom < layer_count && view->layer_flags[o->layerfrom].visible;
         if (o == current_object) current = items.size();
-        items.append({nullptr, o, shown && o->display_rect().intersects(visible_area)});
+        items.append({nullptr, o, shown && o->display_rect(move_offset).intersects(visible_area)});
     }
 
     // The first eligible item after the current one; from the start when there is none.
@@ -127,9 +127,9 @@ void win_main::mainwindow_select_tab()
         // set_selected keeps the lists of the active view, which is this one.
         const tab_item& item = items.at(chosen);
         if (item.component)
-            item.component->set_selected(1);
+            item.component->set_selected(1, active_view);
         else
-            item.object->set_selected(1);
+            item.object->set_selected(1, active_view);
         view->selection_rect_dirty = 1;
     }
     view->setUpdatesEnabled(true);

@@ -349,7 +349,7 @@ bool xml_sax_handler::start_document(const element_attributes& attributes)
             object_data* t = reader_view->title_texts[i];
             if (!t) continue;
             t->text = attribute_text(attributes, title_attributes[i]);
-            t->update_bounds();
+            t->update_bounds(target_.current_document(), target_.file_kind());
         }
     } else {
         const QPoint origin = attribute_point(attributes, "origin");

@@ -300,7 +300,7 @@ bool xml_sax_handler::start_object(const QString& name, const element_attributes
         o->owner = reader_component;
         component_objects.append(o);
     }
-    o->update_bounds();
+    o->update_bounds(target_.current_document(), target_.file_kind());
     return check_read_error();
 }
 

@@ -118,7 +118,7 @@ void lay_out(myGraphicsView* view, myGraphicsScene* scene)
                     o.bold = (round >> 1) & 1;
                     o.textmirror = (round >> 2) & 1;
                     // An empty layout has the box (10000, 0, 0, 0): bounds may be inside out.
-                    o.update_bounds();
+                    o.update_bounds(active_view, file_type);
                     const double extent = std::max(
                         {std::abs(double(o.bounds.width())), std::abs(double(o.bounds.height())), 1.0});
                     const double scale = (round & 8) ? 0.5 : 90.0 / extent;

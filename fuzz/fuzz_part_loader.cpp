@@ -216,7 +216,7 @@ void update_netlist(win_main* window)
     const int start = view->undo_stack.index();
     view->view_deselect_all();
     const QList<myComponent*> footprints = view->components;
-    for (myComponent* c : footprints) c->set_selected(1);
+    for (myComponent* c : footprints) c->set_selected(1, active_view);
     window->edit_delete();
     fuzz::check_all_documents("footprints deleted");
     if (!view->components.isEmpty()) fuzz::fail(QStringLiteral("the board kept footprints"));

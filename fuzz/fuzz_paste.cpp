@@ -91,7 +91,7 @@ void select_whole(win_main* window, myGraphicsView* view)
     if (file_type != FILE_PROJECT) {
         // A library file's ident and value labels are the part's own; Copy refuses them.
         for (object_data* o : view->scene->objects())
-            if (!o->owner && (o->type == OBJ_IDENT || o->type == OBJ_VALUE)) o->set_selected(0);
+            if (!o->owner && (o->type == OBJ_IDENT || o->type == OBJ_VALUE)) o->set_selected(0, active_view);
     }
 }
 

@@ -437,7 +437,8 @@ char load_shape(clearance_slot& s, const object_data* o)
         break;
     case OBJ_TEXT:
         s.shape = SHAPE_TEXT;
-        o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), s.dots, s.stroke_ends);
+        // Copper texts are board texts.
+        o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), s.dots, s.stroke_ends, false);
         grow_margin(double(o->font_height) * 60 * (o->bold ? 0.9 : 0.7));
         break;
     case OBJ_PAD:

@@ -1,7 +1,6 @@
 #include "model/component.h"
 
-#include "app/globals.h"
-#include "editor/view.h"
+#include "model/document_data.h"
 #include "model/object_data.h"
 
 #include <algorithm>
@@ -21,30 +20,30 @@ void myComponent::update_bounds()
     bounds = united;
 }
 
-quint8 myComponent::is_visible() const
+quint8 myComponent::is_visible(const document_data* document) const
 {
     for (const object_data* o : objects)
-        if (const quint8 v = o->is_visible()) return v;
+        if (const quint8 v = o->is_visible(document)) return v;
     return 0;
 }
 
-void myComponent::set_selected(quint8 flag)
+void myComponent::set_selected(quint8 flag, document_data* document)
 {
     if (selected == flag) return;
     // The part of a symbol or footprint file is the file itself, not a piece of it: never
     // selected, so that no delete, copy or drag can take it.
-    if (flag && active_view && active_view->library_component == this) return;
+    if (flag && document && document->library_component == this) return;
     selected = flag;
-    if (active_view) {
-        active_view->selection_rect_dirty = 1;
+    if (document) {
+        document->selection_rect_dirty = 1;
         // As for objects: the list holds exactly the components whose flag is set.
-        selection_list<myComponent>& list = active_view->selected_components;
+        selection_list<myComponent>& list = document->selected_components;
         if (flag)
             list.append(this);
         else
             list.removeAll(this);
     }
-    for (object_data* o : objects) o->set_selected(flag);
+    for (object_data* o : objects) o->set_selected(flag, document);
 }
 
 QList<int> myComponent::ungated_pin_numbers() const

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+struct document_data;
 struct object_data;
 
 class myComponent
@@ -48,9 +49,12 @@ public:
     QRect bounding_rect() const { return bounds; }
     void update_bounds();
     void move(qint32 dx, qint32 dy);           // with the object geometry
-    quint8 is_visible() const;
+    // As object_data's: the first nonzero visible flag of its objects in the document.
+    quint8 is_visible(const document_data* document) const;
     bool hit_test(qint32 x, qint32 y) const;   // with the pick test
-    void set_selected(quint8 flag);
+    // The component and its objects, in the document's selection lists; never the
+    // document's own library component.
+    void set_selected(quint8 flag, document_data* document);
 
     int pin_count() const;
     int max_pin_number() const;

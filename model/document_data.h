@@ -46,4 +46,6 @@ struct document_data
     QList<node_data*> selected_nodes;
     myGraphicsScene* scene = nullptr;
     object_data* title_texts[6] = {};  // organization, title, doc number, revision, date, page
+    // Set by every change of a selection flag: the box around the selection is stale.
+    quint8 selection_rect_dirty = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "model/clearance.h"
 #include "model/copper_index.h"
+#include "model/document_data.h"
 #include "model/netlist.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -222,7 +223,7 @@ void plane_fill::collect_earlier_hatch()
             end2.point = o->lines.at(k + 1);
             w->node1 = &end1;
             w->node2 = &end2;
-            w->update_bounds();
+            w->update_bounds(nullptr, FILE_NONE);
             w->node1 = w->node2 = nullptr;
             earlier_hatch_.push_back(w);
         }
@@ -234,7 +235,7 @@ void plane_fill::lay_probe(hatch_axis axis, qint64 fixed, qint64 a, qint64 b)
 {
     board_.probe_node1->point = hatch_point(axis, fixed, a);
     board_.probe_node2->point = hatch_point(axis, fixed, b);
-    probe_->update_bounds();
+    probe_->update_bounds(nullptr, FILE_NONE);
 }
 
 void plane_fill::gather_obstacles(hatch_axis axis, qint64 fixed, qint64 from, qint64 to)

@@ -1,13 +1,11 @@
 #include "model/object_data.h"
 
-#include "app/globals.h"
+#include "model/document_data.h"
 #include "model/tables.h"
-#include "editor/editor_state.h"
-#include "editor/view.h"
 
 object_data::object_data(quint8 kind) : type(kind) {}
 
-QRect object_data::display_rect() const
+QRect object_data::display_rect(const QPoint& move_offset) const
 {
     if (!moving) return bounds;
     return bounds.translated(move_offset);
@@ -28,22 +26,22 @@ bool object_data::on_layers(qint8 a, qint8 b) const
     return ranges_overlap(static_cast<qint8>(layerfrom), static_cast<qint8>(layerto), a, b);
 }
 
-quint8 object_data::is_visible() const
+quint8 object_data::is_visible(const document_data* document) const
 {
-    if (!active_view) return 0;
+    if (!document) return 0;
     for (int layer = layerfrom; layer <= layerto && layer < layer_count; ++layer)
-        if (active_view->layer_flags[layer].visible) return active_view->layer_flags[layer].visible;
+        if (document->layer_flags[layer].visible) return document->layer_flags[layer].visible;
     return 0;
 }
 
-void object_data::set_selected(quint8 flag)
+void object_data::set_selected(quint8 flag, document_data* document)
 {
     if (selected == flag) return;
     selected = flag;
-    if (active_view) active_view->selection_rect_dirty = 1;
+    if (document) document->selection_rect_dirty = 1;
     // Objects of a component are selected with it as a whole.
-    if (owner || !active_view) return;
-    selection_list<object_data>& list = active_view->selected_objects;
+    if (owner || !document) return;
+    selection_list<object_data>& list = document->selected_objects;
     // The list holds exactly the free objects whose flag is set, so an object whose
     // flag was clear is not in it: no search, which would make selecting many objects
     // cost the square of their number; and it takes one out without a search either.

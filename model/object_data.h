@@ -16,6 +16,7 @@ class QPainter;
 class QTransform;
 class myComponent;
 class scene_index;
+struct document_data;
 struct fill_context;
 struct node_data;
 
@@ -112,19 +113,24 @@ struct object_data
 
     OSTREL_COUNT_LIVE(object_data);
 
-    // Bounds while dragged follow the move offset.
-    QRect display_rect() const;
+    // Bounds while dragged follow the move offset (the drag's shift in scene units).
+    QRect display_rect(const QPoint& move_offset) const;
     // Whether the layer range overlaps a..b; always true for a pin.
     bool on_layers(qint8 a, qint8 b) const;
-    // The visible flag of the first visible layer of the object in the active view, or 0.
-    quint8 is_visible() const;
-    // Keeps selected and the active view's selection list in step.
-    void set_selected(quint8 flag);
+    // The visible flag of the first visible layer of the object in the document, or 0;
+    // 0 without a document.
+    quint8 is_visible(const document_data* document) const;
+    // Keeps selected and the document's selection list in step; marks the document's
+    // selection box stale. Without a document only the flag changes.
+    void set_selected(quint8 flag, document_data* document);
 
     // --- Geometry and bounds (model/object_geometry.cpp) ---
     // Recomputes bounds, and with them text_origin, number_origin, a wire's cached ends
-    // and an ident's or value's text; then the owner's bounds. Reads the active view.
-    void update_bounds();
+    // and an ident's or value's text; then the owner's bounds. Texts are laid out as in
+    // the document (schematic or board); pins and partpins follow the file kind (a
+    // file_type_code), and in a symbol file the document's library_component. A null
+    // document counts as a board document with no library component.
+    void update_bounds(const document_data* document, quint8 file_kind);
     // The area the object lies on, for look-ups of what stands at a place: its bounds,
     // and for a wire the rectangle of its line too. A wire's bounds are cut toward zero
     // from its half pen width, so those of a horizontal or vertical wire of pen width
@@ -135,10 +141,11 @@ struct object_data
     // ground plane's hatch stays where it was until the next fill.
     void move(qint32 dx, qint32 dy);
     // A quarter turn about (cx, cy), clockwise as seen on screen when the flag is set.
-    void rotate(qint32 cx, qint32 cy, bool clockwise);
+    // Texts turn and mirror as the document lays them out (a null one counts as a board).
+    void rotate(qint32 cx, qint32 cy, bool clockwise, const document_data* document);
     // About the vertical line x = cx when horizontal is set (left and right swap), else
     // about the horizontal line y = cy.
-    void mirror(qint32 cx, qint32 cy, bool horizontal);
+    void mirror(qint32 cx, qint32 cy, bool horizontal, const document_data* document);
     // The outline of this ellipse, round pad or via, replacing the polygon's points.
     void ellipse_points(QVector<QPoint>& polygon) const;
     // The rectangle grown on every side by the text margin: half the width of the pen
@@ -146,15 +153,16 @@ struct object_data
     QRect text_margin_rect(qint32 x1, qint32 y1, qint32 x2, qint32 y2) const;
 
     // --- Stroke-font text layout and port outline (model/stroke_text.cpp) ---
-    // Lays the text out from (x, y) with this object's font height, italic, position
-    // letter and mirror flag, in scene units: one point per glyph dot into dots, two
-    // consecutive points per glyph stroke into stroke_ends. Both are emptied first and
+    // Lays the text out from (x, y) with this object's font height, italic, position letter
+    // and mirror flag, in scene units, as a schematic or a board lays texts out (the letters
+    // mean other directions there): one point per glyph dot into dots, two consecutive
+    // points per glyph stroke into stroke_ends. Both are emptied first and
     // keep their capacity, so a caller that reuses them lays out without allocating.
     void text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
-                         QVector<QPoint>& stroke_ends) const;
+                         QVector<QPoint>& stroke_ends, bool schematic) const;
     // The box (min x, min y, max x, max y) of the text laid out at (0, 0). The minimum x
     // starts at 10000 and the other three at 0, so an empty text gives (10000, 0, 0, 0).
-    QRect text_bounds(const QString& s) const;
+    QRect text_bounds(const QString& s, bool schematic) const;
     // The advance of the whole text in length units.
     qint32 text_width(const QString& s) const;
     // The width of the round pen that strokes this object's text, in length units: 1.8

@@ -7,10 +7,9 @@
 // inverted corners, so a zero-width rectangle still widens a union along its other side.
 #include "model/object_data.h"
 
-#include "app/globals.h"
-#include "model/settings_table.h"
-#include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
+#include "model/settings_table.h"
 #include "model/gates.h"
 #include "model/node_data.h"
 #include "model/scene_index.h"
@@ -44,14 +43,23 @@ QRect corners(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
                  QPoint(clamp_coordinate(x2), clamp_coordinate(y2)));
 }
 
-bool schematic_view()
+// What the bounds of texts and pins read from the document the object stands in.
+struct document_layout
 {
-    return active_view && active_view->is_schematic;
-}
+    bool schematic = false;               // texts laid out as on a sheet
+    quint8 file_kind = FILE_NONE;         // a file_type_code
+    const myComponent* library = nullptr; // the part of a symbol or footprint file
 
-myComponent* library_component()
+    document_layout(const document_data* document, quint8 kind)
+        : schematic(document && document->is_schematic), file_kind(kind),
+          library(document ? document->library_component : nullptr)
+    {
+    }
+};
+
+bool schematic_document(const document_data* document)
 {
-    return active_view ? active_view->library_component : nullptr;
+    return document && document->is_schematic;
 }
 
 // Position of a letter in a four-letter column order, -1 for any other letter.
@@ -235,16 +243,16 @@ QRect text_box_at(const object_data& o, const QRect& layout_box, QPoint origin)
                               clamp_coordinate(qint64(origin.y()) + layout_box.bottom()));
 }
 
-QRect text_box_at(const object_data& o, const QString& s, QPoint origin)
+QRect text_box_at(const object_data& o, const QString& s, QPoint origin, bool schematic)
 {
-    return text_box_at(o, o.text_bounds(s), origin);
+    return text_box_at(o, o.text_bounds(s, schematic), origin);
 }
 
 // Texts, idents and values: an ident or value takes its text (and on boards an ident its
 // size) first; an empty text has null bounds and keeps its origin.
-void update_text_bounds(object_data& o)
+void update_text_bounds(object_data& o, const document_layout& doc)
 {
-    const bool schematic = schematic_view();
+    const bool schematic = doc.schematic;
     if (o.type == OBJ_IDENT) {
         // pcb_ident_height is a 32-bit setting; a font height outside 1..127 would turn
         // the text over or wrap it.
@@ -255,18 +263,18 @@ void update_text_bounds(object_data& o)
         } else {
             // Only symbol and footprint files have a library component; an ownerless
             // ident elsewhere has no text.
-            const myComponent* library = library_component();
+            const myComponent* library = doc.library;
             o.text = library ? library->name : QString();
         }
     } else if (o.type == OBJ_VALUE) {
-        const myComponent* source = o.owner ? o.owner : library_component();
+        const myComponent* source = o.owner ? o.owner : doc.library;
         o.text = source ? source->value : QString();
     }
     if (o.text.isEmpty()) {
         o.bounds = null_rect();
         return;
     }
-    const QRect box = o.text_bounds(o.text);
+    const QRect box = o.text_bounds(o.text, schematic);
     o.text_origin = o.point1;
     if (schematic) {
         // 'B' puts the text below its anchor and 'L' to its left.
@@ -280,9 +288,9 @@ void update_text_bounds(object_data& o)
 
 // Pins, and the partpins of the symbol being edited: the mark, the line, and the number
 // and name when the component shows them.
-void update_pin_bounds(object_data& o)
+void update_pin_bounds(object_data& o, const document_layout& doc)
 {
-    if (o.type == OBJ_PARTPIN && file_type != FILE_SYMBOL) {
+    if (o.type == OBJ_PARTPIN && doc.file_kind != FILE_SYMBOL) {
         o.bounds = null_rect();
         return;
     }
@@ -299,17 +307,17 @@ void update_pin_bounds(object_data& o)
     // A pin without a component to say what is shown shows neither number nor name.
     // A text not shown has no origin: the bounds and origins follow from the fields
     // alone, so that hiding a number again (an undo) gives back the record it was.
-    const myComponent* flags = file_type == FILE_SYMBOL ? library_component() : o.owner;
+    const myComponent* flags = doc.file_kind == FILE_SYMBOL ? doc.library : o.owner;
     o.number_origin = QPoint();
     o.text_origin = QPoint();
     if (flags && flags->pinnumbervisible) {
         const QString number = QString::number(o.number);
         o.number_origin = anchored(pin_number_anchors, column, at, o.text_width(number), 0);
-        box |= text_box_at(o, number, o.number_origin);
+        box |= text_box_at(o, number, o.number_origin, doc.schematic);
     }
     if (flags && flags->pinnamevisible && !o.text.isEmpty()) {
         o.text_origin = anchored(pin_name_anchors, column, at, o.text_width(o.text), 0);
-        box |= text_box_at(o, o.text, o.text_origin);
+        box |= text_box_at(o, o.text, o.text_origin, doc.schematic);
     }
     o.bounds = box;
 }
@@ -323,7 +331,7 @@ void update_port_bounds(object_data& o)
         anchored(port_name_anchors, letter_column(o.textposition, pin_letters), at, o.text_width(o.text), 0);
 }
 
-void update_power_bounds(object_data& o)
+void update_power_bounds(object_data& o, const document_layout& doc)
 {
     const QPoint at = o.node1->point;
     QRect box = node_mark(at);
@@ -333,7 +341,7 @@ void update_power_bounds(object_data& o)
     if (o.fillpolygon) {      // the name is shown
         const qint64 half_width = o.text_width(o.text) / 2;
         o.text_origin = anchored(power_name_anchors, column, at, half_width, qint64(o.font_height) * 720);
-        box |= text_box_at(o, o.text, o.text_origin);
+        box |= text_box_at(o, o.text, o.text_origin, doc.schematic);
     }
     o.bounds = box;
 }
@@ -348,8 +356,9 @@ QRect object_data::extent() const
     return QRect(QPoint(x_lo, y_lo), QPoint(x_hi, y_hi));
 }
 
-void object_data::update_bounds()
+void object_data::update_bounds(const document_data* document, quint8 file_kind)
 {
+    const document_layout doc(document, file_kind);
     const double pw = penwidth;
     switch (type) {
     case OBJ_WIRE: {
@@ -390,11 +399,11 @@ void object_data::update_bounds()
     case OBJ_TEXT:
     case OBJ_IDENT:
     case OBJ_VALUE:
-        update_text_bounds(*this);
+        update_text_bounds(*this, doc);
         break;
     case OBJ_PIN:
     case OBJ_PARTPIN:
-        update_pin_bounds(*this);
+        update_pin_bounds(*this, doc);
         break;
     case OBJ_PAD:
     case OBJ_VIA: {
@@ -419,7 +428,7 @@ void object_data::update_bounds()
         break;
     case OBJ_POWER:
         if (node1)
-            update_power_bounds(*this);
+            update_power_bounds(*this, doc);
         else
             bounds = null_rect();
         break;
@@ -438,7 +447,7 @@ void object_data::move(qint32 dx, qint32 dy)
     for (QPoint& p : points) p += d;
 }
 
-void object_data::rotate(qint32 cx, qint32 cy, bool clockwise)
+void object_data::rotate(qint32 cx, qint32 cy, bool clockwise, const document_data* document)
 {
     const auto r = [&](QPoint p) { return rotate_point_90(p.x(), p.y(), cx, cy, clockwise); };
     switch (type) {
@@ -479,7 +488,7 @@ void object_data::rotate(qint32 cx, qint32 cy, bool clockwise)
         textposition = turned(before, clockwise);
         // Schematic text only lies horizontal or vertical reading upwards; the shift
         // keeps the turned text where the turned box of the old one was.
-        if (schematic_view()) {
+        if (schematic_document(document)) {
             const qint32 shift = font_height * 720;
             if (clockwise && horizontal_letter(before)) point1.rx() += shift;
             if (!clockwise && vertical_letter(before)) point1.ry() += shift;
@@ -491,7 +500,7 @@ void object_data::rotate(qint32 cx, qint32 cy, bool clockwise)
     }
 }
 
-void object_data::mirror(qint32 cx, qint32 cy, bool horizontal)
+void object_data::mirror(qint32 cx, qint32 cy, bool horizontal, const document_data* document)
 {
     const auto m = [&](QPoint p) { return mirror_point(p.x(), p.y(), cx, cy, horizontal); };
     switch (type) {
@@ -526,7 +535,7 @@ void object_data::mirror(qint32 cx, qint32 cy, bool horizontal)
     case OBJ_IDENT:
     case OBJ_VALUE:
         point1 = m(point1);
-        if (!schematic_view()) {
+        if (!schematic_document(document)) {
             textmirror ^= 1;
         } else {
             const qint32 shift = font_height * 720;

@@ -125,7 +125,7 @@ void object_data::paint_segment(QPainter* painter, const QTransform* matrix)
 
 bool myComponent::hit_test(qint32 x, qint32 y) const
 {
-    if (!is_visible()) return false;
+    if (!is_visible(active_view)) return false;
     for (object_data* o : objects)
         if (o->hit_test(x, y)) return true;
     return false;

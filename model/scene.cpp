@@ -15,9 +15,8 @@ constexpr int sort_share = 16;
 
 } // namespace
 
-myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
+myGraphicsScene::myGraphicsScene()
 {
-    setItemIndexMethod(QGraphicsScene::NoIndex);
     std::fill(std::begin(first_index), std::end(first_index), -1);
     std::fill(std::begin(last_index), std::end(last_index), -2);
 }

@@ -1,13 +1,11 @@
 // The objects of one graphic document, owned, in descending order of layerfrom
 // (Help first, Normal last), objects of one layer in the order they came to it (by
-// insertion, or by a change of their layers). A Qt graphics scene only so that it can
-// be the scene of the document's view; it holds no items.
+// insertion, or by a change of their layers).
 #pragma once
 
 #include "model/object_data.h"
 #include "model/scene_index.h"
 
-#include <QGraphicsScene>
 #include <QRect>
 #include <QVector>
 
@@ -26,11 +24,11 @@ struct scene_place
     int rank = -1;       // -1: the change did not move it
 };
 
-class myGraphicsScene : public QGraphicsScene
+class myGraphicsScene
 {
 public:
     myGraphicsScene();
-    ~myGraphicsScene() override;
+    ~myGraphicsScene();
 
     myGraphicsScene(const myGraphicsScene&) = delete;
     myGraphicsScene& operator=(const myGraphicsScene&) = delete;

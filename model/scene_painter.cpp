@@ -89,7 +89,7 @@ void set_colours(const QColor& colour)
 QRect drawn_rect(const object_data* o)
 {
     if (!o->moving) return o->bounds;
-    return o->bounds.united(o->display_rect());
+    return o->bounds.united(o->display_rect(move_offset));
 }
 
 // QRect::intersects, written out for the common case of two rectangles at least one

@@ -6,10 +6,6 @@
 #include "model/stroke_text.h"
 #include "model/object_data.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
-#include "editor/view.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -18,6 +14,7 @@ QPoint port_outline_points[6];
 namespace {
 
 const glyph_font* installed_font = nullptr;
+const glyph_font* program_font = nullptr;
 
 // The scratch of text_bounds.
 QVector<QPoint> bounds_dots;
@@ -53,9 +50,8 @@ constexpr layout_frame layout_frames[] = {
 // Any other letter puts every point and every character on the origin.
 constexpr layout_frame collapsed_frame = {0, view_any, 0, 0, 0, 0};
 
-const layout_frame& frame_for(char letter)
+const layout_frame& frame_for(char letter, bool schematic)
 {
-    const bool schematic = active_view && active_view->is_schematic;
     for (const layout_frame& f : layout_frames)
         if (f.letter == letter && (f.views == view_any || (f.views == view_schematic) == schematic)) return f;
     return collapsed_frame;
@@ -88,7 +84,7 @@ constexpr qint64 fast_origin_limit = coordinate_limit - 4000000;
 
 const glyph_font* stroke_font()
 {
-    if (main_window) return &main_window->vector_font;
+    if (program_font) return program_font;
     return installed_font;
 }
 
@@ -97,8 +93,13 @@ void set_stroke_font(const glyph_font* font)
     installed_font = font;
 }
 
+void set_program_stroke_font(const glyph_font* font)
+{
+    program_font = font;
+}
+
 void object_data::text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
-                                  QVector<QPoint>& stroke_ends) const
+                                  QVector<QPoint>& stroke_ends, bool schematic) const
 {
     const glyph_font* font = stroke_font();
     if (!font || s.isEmpty()) {
@@ -123,7 +124,7 @@ void object_data::text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<
     // One glyph unit is font_height x 60 length units: an integer, so the products below
     // are the exact values of the truncated real products.
     const qint64 unit = qint64(font_height) * 60;
-    const layout_frame& frame = frame_for(textposition);
+    const layout_frame& frame = frame_for(textposition, schematic);
     const qint64 mirror = textmirror ? -1 : 1;
     const qint64 ax = frame.ax * mirror, ay = frame.ay * mirror, bx = frame.bx, by = frame.by;
     const bool slanted = italic != 0;
@@ -155,9 +156,9 @@ void object_data::text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<
     }
 }
 
-QRect object_data::text_bounds(const QString& s) const
+QRect object_data::text_bounds(const QString& s, bool schematic) const
 {
-    text_to_strokes(s, 0, 0, bounds_dots, bounds_ends);
+    text_to_strokes(s, 0, 0, bounds_dots, bounds_ends, schematic);
     qint32 min_x = 10000, min_y = 0, max_x = 0, max_y = 0;
     const auto take = [&](const QVector<QPoint>& points) {
         for (const QPoint& p : points) {

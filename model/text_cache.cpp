@@ -1,7 +1,5 @@
 #include "model/text_cache.h"
 
-#include "app/globals.h"
-#include "editor/view.h"
 #include "model/object_data.h"
 #include "model/stroke_text.h"
 
@@ -132,26 +130,26 @@ int cached_text_layouts()
 }
 
 void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVector<QPoint>& dots,
-                   QVector<QPoint>& stroke_ends)
+                   QVector<QPoint>& stroke_ends, bool schematic)
 {
     const qint64 far = std::max(std::llabs(qint64(origin.x())), std::llabs(qint64(origin.y())));
     if (!text_layouts_cached || open_scopes == 0 || text.isEmpty() || far >= shift_limit ||
         stroke_font() != layouts_font) {
-        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends);
+        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends, schematic);
         return;
     }
     const layout_key key{text,           o.font_height, o.italic,
-                         o.textposition, o.textmirror,  active_view && active_view->is_schematic};
+                         o.textposition, o.textmirror,  schematic};
     auto it = layouts.find(key);
     if (it == layouts.end()) {
         if (layouts.size() >= max_layouts) layouts.clear();
         layout made;
-        o.text_to_strokes(text, 0, 0, made.dots, made.ends);
+        o.text_to_strokes(text, 0, 0, made.dots, made.ends, schematic);
         made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
         it = layouts.insert(key, made);
     }
     if (far + it->reach >= shift_limit) {
-        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends);
+        o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends, schematic);
         return;
     }
     shifted(it->dots, origin, dots);

@@ -31,7 +31,7 @@ public:
 // gives: inside a scope from the cache where a shift gives the same points (origins
 // far from the ends of the coordinate range), else laid out.
 void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVector<QPoint>& dots,
-                   QVector<QPoint>& stroke_ends);
+                   QVector<QPoint>& stroke_ends, bool schematic);
 
 // Whether the cache is switched on (tests compare with it off); on by default.
 extern bool text_layouts_cached;

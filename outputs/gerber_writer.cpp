@@ -365,7 +365,8 @@ void gerber_writer::region(const QVector<QPoint>& outline)
 
 void gerber_writer::strokes(const object_data* o)
 {
-    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots_, stroke_ends_);
+    // Gerber files are made from the board only: its texts are laid out as board texts.
+    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots_, stroke_ends_, false);
     for (const QPoint& dot : qAsConst(dots_)) flash(dot);
     for (int i = 0; i + 1 < stroke_ends_.size(); i += 2) {
         move(stroke_ends_.at(i));

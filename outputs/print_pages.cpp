@@ -158,11 +158,11 @@ print_result not_opened()
 
 } // namespace
 
-QRect drawing_extent(const myGraphicsScene* scene)
+QRect drawing_extent(const myGraphicsScene* scene, QPoint drag_offset)
 {
     QRect extent;
     if (!scene) return extent;
-    for (const object_data* o : scene->objects()) extent |= o->display_rect();
+    for (const object_data* o : scene->objects()) extent |= o->display_rect(drag_offset);
     return extent;
 }
 

@@ -38,9 +38,9 @@ struct page_placement
     bool mirror_x = false; // boards: mirrored about the paper's vertical centre line
 };
 
-// The union of the display rectangles of every object of the scene; null when it has
-// none.
-QRect drawing_extent(const myGraphicsScene* scene);
+// The union of the display rectangles of every object of the scene, a dragged one
+// shifted by the drag offset; null when it has none.
+QRect drawing_extent(const myGraphicsScene* scene, QPoint drag_offset = QPoint());
 // The integer half, toward zero, of first plus last covered coordinate on each axis;
 // (0, 0) for a null rectangle.
 QPoint rect_centre(const QRect& rect);

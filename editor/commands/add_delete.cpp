@@ -50,8 +50,8 @@ void add_object::redo()
     // Whoever placed the object may have stood it on its node already; either way the
     // node's terminal is the command's to give back.
     replaced_terminal = stand_up(object);
-    object->set_selected(1);
-    object->update_bounds();
+    object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     active_scene->insert_object(object);
     done = true;
     raise_view_flags(FLAGS_OBJECTS);
@@ -94,7 +94,7 @@ void add_component::redo()
 void add_component::undo()
 {
     revert_links(redo_links);
-    component->set_selected(0);
+    component->set_selected(0, active_view);
     const QList<object_data*> parts = component->objects;
     for (int i = parts.size(); i-- > 0;) {
         if (i < replaced_terminals.size()) stand_down(parts.at(i), replaced_terminals.at(i));
@@ -165,7 +165,7 @@ void add_footprint::undo()
 {
     if (!footprint) return;
     revert_links(redo_links);
-    footprint->set_selected(0);
+    footprint->set_selected(0, active_view);
     unlist_nodes(QSet<node_data*>(nodes.begin(), nodes.end()));
     const QList<object_data*> parts = footprint->objects;
     for (int i = parts.size(); i-- > 0;) {
@@ -210,7 +210,7 @@ void delete_selection::redo()
         part_objects.append(t.record->objects);
     }
     taken_part_objects = take_out_all(part_objects);
-    for (myComponent* c : gone) c->set_selected(0);
+    for (myComponent* c : gone) c->set_selected(0, active_view);
     unlink_partners(gone, redo_links);
 
     rebuild_node_links(nodes);
@@ -230,7 +230,7 @@ void delete_selection::undo()
     put_back_all(taken_part_objects, false);
     QList<myComponent*> back;
     for (const taken<myComponent>& t : taken_parts) {
-        t.record->set_selected(1);
+        t.record->set_selected(1, active_view);
         back.append(t.record);
     }
     check_links(back, undo_links);

@@ -82,7 +82,7 @@ template <typename T> void remove_from_set(QList<T*>& list, const QSet<T*>& whic
 
 bool take_out(object_data* object, int* place)
 {
-    object->set_selected(0);
+    object->set_selected(0, active_view);
     // Nor does it stay moving: the end of a drag resets the flags of the scene only,
     // and an undo would bring the object back as part of a move long over.
     object->moving = 0;
@@ -94,7 +94,7 @@ bool take_out(object_data* object, int* place)
 void put_back(object_data* object, int place, bool select)
 {
     active_scene->put_object(object, place);
-    if (select) object->set_selected(1);
+    if (select) object->set_selected(1, active_view);
 }
 
 taken_objects take_out_all(const QList<object_data*>& objects)
@@ -102,7 +102,7 @@ taken_objects take_out_all(const QList<object_data*>& objects)
     QVector<object_data*> out;
     out.reserve(objects.size());
     for (object_data* o : objects) {
-        o->set_selected(0);
+        o->set_selected(0, active_view);
         o->moving = 0;
         out.append(o);
     }
@@ -125,7 +125,7 @@ void put_back_all(const taken_objects& objects, bool select)
     }
     active_scene->put_objects(back, places);
     if (select)
-        for (object_data* o : back) o->set_selected(1);
+        for (object_data* o : back) o->set_selected(1, active_view);
 }
 
 void list_node(node_data* node)

@@ -19,8 +19,8 @@ move_obj::move_obj(qint32 dx_, qint32 dy_, object_data* object_) : object(object
 void move_obj::shift(qint32 x, qint32 y)
 {
     object->move(x, y);
-    object->set_selected(1);
-    object->update_bounds();
+    object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     // A dragged label leaves its component selected as a whole, as the drag found it.
     myComponent* owner = object->owner;
     if (owner && active_view && !active_view->selected_components.contains(owner)) {
@@ -53,10 +53,10 @@ void move_comp::shift(qint32 x, qint32 y)
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
         o->move(x, y);
-        o->set_selected(1);
-        o->update_bounds();
+        o->set_selected(1, active_view);
+        o->update_bounds(active_view, file_type);
     }
-    component->set_selected(1);
+    component->set_selected(1, active_view);
     raise_view_flags(FLAGS_MOVED);
 }
 
@@ -80,9 +80,9 @@ connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data* no
 void connection_move_node::shift(qint32 x, qint32 y)
 {
     node->point += QPoint(x, y);
-    if (node->terminal) node->terminal->update_bounds();
+    if (node->terminal) node->terminal->update_bounds(active_view, file_type);
     const QList<object_data*> wires = node->wires;
-    for (object_data* w : wires) w->update_bounds();
+    for (object_data* w : wires) w->update_bounds(active_view, file_type);
     raise_view_flags(FLAGS_MOVED);
 }
 
@@ -106,7 +106,7 @@ pol_move_node::pol_move_node(qint32 dx_, qint32 dy_, object_data* object_, int i
 void pol_move_node::shift(qint32 x, qint32 y)
 {
     if (index >= 0 && index < object->points.size()) object->points[index] += QPoint(x, y);
-    object->update_bounds();
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAG_SKETCH_MODE);
 }
 
@@ -126,6 +126,6 @@ select_obj::select_obj(object_data* object_) : object(object_) {}
 
 void select_obj::redo()
 {
-    object->set_selected(1);
+    object->set_selected(1, active_view);
     raise_view_flags(FLAG_SELECTED_NODES);
 }

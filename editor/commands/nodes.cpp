@@ -59,10 +59,10 @@ connection_insert_node::connection_insert_node(object_data* wire_, node_data* no
     // new, listed by the add_node pushed just before, so nothing else walks it yet.
     first = new_part(wire, wire->node1, node);
     insert_wire(node, first, -1);
-    first->update_bounds();
+    first->update_bounds(active_view, file_type);
     second = new_part(wire, node, wire->node2);
     insert_wire(node, second, -1);
-    second->update_bounds();
+    second->update_bounds(active_view, file_type);
 }
 
 connection_insert_node::~connection_insert_node()
@@ -78,9 +78,9 @@ connection_insert_node::~connection_insert_node()
 void connection_insert_node::redo()
 {
     active_scene->insert_object(first);
-    first->set_selected(0);
+    first->set_selected(0, active_view);
     active_scene->insert_object(second);
-    second->set_selected(0);
+    second->set_selected(0, active_view);
     take_out(wire, &wire_place);
 
     node_data* const a = wire->node1;
@@ -166,7 +166,7 @@ void join_node::redo()
         const bool appended = !kept->wires.contains(w);
         if (appended) kept->wires.append(w);
         moved.append({w, ends, appended});
-        w->update_bounds();
+        w->update_bounds(active_view, file_type);
     }
     merged_index = unlist_node(merged);
     done = true;
@@ -184,13 +184,13 @@ void join_node::undo()
             if (at >= 0) kept->wires.removeAt(at);
         }
         restore_ends(m.wire, m.ends, merged);
-        m.wire->update_bounds();
+        m.wire->update_bounds(active_view, file_type);
     }
     if (joining) {
         put_back(joining, joining_place, false);
         insert_wire(kept, joining, joining_kept_index);
         insert_wire(merged, joining, joining_merged_index);
-        joining->update_bounds();
+        joining->update_bounds(active_view, file_type);
     }
     done = false;
     raise_view_flags(node_flags);
@@ -314,14 +314,14 @@ void pol_insert_node::redo()
 {
     inserted_at = std::clamp(index, 0, int(object->points.size()));
     object->points.insert(inserted_at, QPoint(x, y));
-    object->update_bounds();
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAG_SKETCH_MODE);
 }
 
 void pol_insert_node::undo()
 {
     if (inserted_at >= 0 && inserted_at < object->points.size()) object->points.remove(inserted_at);
-    object->update_bounds();
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAG_SKETCH_MODE);
 }
 
@@ -336,13 +336,13 @@ pol_del_node::pol_del_node(object_data* object_, int index_) : object(object_), 
 void pol_del_node::redo()
 {
     if (valid && index < object->points.size()) object->points.remove(index);
-    object->update_bounds();
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAG_SKETCH_MODE);
 }
 
 void pol_del_node::undo()
 {
     if (valid && index <= object->points.size()) object->points.insert(index, removed);
-    object->update_bounds();
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAG_SKETCH_MODE);
 }

@@ -160,8 +160,8 @@ void change_obj_prop::swap_values()
 
 void change_obj_prop::finish()
 {
-    if (!object->owner) object->set_selected(1);
-    object->update_bounds();
+    if (!object->owner) object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -189,8 +189,8 @@ change_wire_width::change_wire_width(object_data* object_, double width_) : obje
 void change_wire_width::swap_width()
 {
     std::swap(object->penwidth, width);
-    object->set_selected(1);
-    object->update_bounds();
+    object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -239,7 +239,7 @@ void change_component_ident_and_value::swap_values()
     component->value.swap(value);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects)
-        if (o->type == OBJ_IDENT || o->type == OBJ_VALUE) o->update_bounds();
+        if (o->type == OBJ_IDENT || o->type == OBJ_VALUE) o->update_bounds(active_view, file_type);
 }
 
 void change_component_ident_and_value::redo()
@@ -274,13 +274,13 @@ void change_component_prop::swap_values()
     std::swap(c->pinnamevisible, values.pinnamevisible);
     // In a symbol or footprint file every object shows the part's flags and names.
     const QVector<object_data*> objects = library_file ? active_scene->objects() : c->objects.toVector();
-    for (object_data* o : objects) o->update_bounds();
+    for (object_data* o : objects) o->update_bounds(active_view, file_type);
     c->ungatedpins.swap(values.ungatedpins);
     c->devices.swap(values.devices);
     c->footprintlink.swap(values.footprintlink);
     if (c->partcount > 1 && main_window) main_window->part_update_all(c);
     // The library part is never selected (set_selected refuses it).
-    c->set_selected(1);
+    c->set_selected(1, active_view);
     c->update_bounds();
     raise_view_flags(FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
 }
@@ -316,7 +316,7 @@ void change_page_and_labelling::swap_values()
         object_data* t = view->title_texts[i];
         if (!t) continue;
         t->text.swap(page_text(values, i));
-        t->update_bounds();
+        t->update_bounds(active_view, file_type);
     }
 }
 

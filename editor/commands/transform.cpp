@@ -1,6 +1,7 @@
 #include "editor/commands/transform.h"
 
 #include "app/globals.h"
+#include "editor/view.h"
 #include "model/tables.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -28,8 +29,8 @@ constexpr layer_pair facing_layers[] = {
 void bound_node_links(node_data* node)
 {
     const QList<object_data*> wires = node->wires;
-    for (object_data* w : wires) w->update_bounds();
-    if (node->terminal) node->terminal->update_bounds();
+    for (object_data* w : wires) w->update_bounds(active_view, file_type);
+    if (node->terminal) node->terminal->update_bounds(active_view, file_type);
 }
 
 } // namespace
@@ -75,9 +76,9 @@ rotate_obj::rotate_obj(qint32 cx_, qint32 cy_, object_data* object_, quint8 dire
 
 void rotate_obj::turn(bool clockwise)
 {
-    object->rotate(cx, cy, clockwise);
-    object->set_selected(1);
-    object->update_bounds();
+    object->rotate(cx, cy, clockwise, active_view);
+    object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -104,11 +105,11 @@ void rotate_comp::turn(bool clockwise)
     component->anchorpoint = rotate_point_90(a.x(), a.y(), cx, cy, clockwise);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
-        o->rotate(cx, cy, clockwise);
-        o->set_selected(1);
-        o->update_bounds();
+        o->rotate(cx, cy, clockwise, active_view);
+        o->set_selected(1, active_view);
+        o->update_bounds(active_view, file_type);
     }
-    component->set_selected(1);
+    component->set_selected(1, active_view);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -142,9 +143,9 @@ mirror_obj::mirror_obj(qint32 cx_, qint32 cy_, object_data* object_, quint8 axis
 
 void mirror_obj::redo()
 {
-    object->mirror(cx, cy, axis);
-    object->set_selected(1);
-    object->update_bounds();
+    object->mirror(cx, cy, axis, active_view);
+    object->set_selected(1, active_view);
+    object->update_bounds(active_view, file_type);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -159,11 +160,11 @@ void mirror_comp::redo()
     component->anchorpoint = mirror_point(a.x(), a.y(), cx, cy, axis);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
-        o->mirror(cx, cy, axis);
-        o->set_selected(1);
-        o->update_bounds();
+        o->mirror(cx, cy, axis, active_view);
+        o->set_selected(1, active_view);
+        o->update_bounds(active_view, file_type);
     }
-    component->set_selected(1);
+    component->set_selected(1, active_view);
     raise_view_flags(FLAGS_OBJECTS);
 }
 
@@ -185,7 +186,7 @@ void change_footprint_side::flip()
             o->layerfrom = layer_flip(o->layerfrom);
             o->layerto = layer_flip(o->layerto);
         }
-        o->mirror(cx, cy, true);
+        o->mirror(cx, cy, true, active_view);
         for (node_data* n : {o->node1, o->node2}) {
             if (!n || mirrored.contains(n)) continue;
             mirrored.insert(n);
@@ -193,7 +194,7 @@ void change_footprint_side::flip()
         }
     }
     for (node_data* n : mirrored) bound_node_links(n);
-    for (object_data* o : objects) o->update_bounds();
+    for (object_data* o : objects) o->update_bounds(active_view, file_type);
     component->update_bounds();
 }
 

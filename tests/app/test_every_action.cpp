@@ -732,7 +732,7 @@ class test_every_action : public QObject
             w()->action_edit_component->trigger();
             for (object_data* o : view->scene->objects()) {
                 if (o->type != kind || !o->owner) continue;
-                at = o->display_rect().center();
+                at = o->display_rect(move_offset).center();
                 mouse_move(view, pixel_of(view, at.x(), at.y()));
                 if (view->edit_ident == o || view->edit_pad == o) break;
             }

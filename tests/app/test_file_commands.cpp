@@ -60,7 +60,7 @@ void move_everything_right()
 {
     for (object_data* o : active_scene->objects()) {
         o->point1 += QPoint(50000, 0);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
     }
 }
 
@@ -216,7 +216,7 @@ private slots:
             add_object(active_view, OBJ_RECTANGLE, LAYER_SILK_TOP)->width = 2000;
         }
         QCOMPARE(file_type, quint8(kind));
-        for (object_data* o : active_scene->objects()) o->update_bounds();
+        for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
         edit(active_view);
 
         files.answer(base);
@@ -278,7 +278,7 @@ private slots:
         object_data* outline = add_object(active_view, OBJ_RECTANGLE, LAYER_SILK_TOP);
         outline->point1 = QPoint(-1000, -1000);
         outline->width = outline->height = 2000;
-        outline->update_bounds();
+        outline->update_bounds(active_view, file_type);
         const QString path = native(dir.filePath(QStringLiteral("anchor.pff")));
         files.answer(path);
         w->file_save_as();

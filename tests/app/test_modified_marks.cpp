@@ -214,7 +214,7 @@ private slots:
         a->penwidth = b->penwidth = 1000;
         track->penwidth = 777;
         sch_pen_width_wire = 2200;
-        a->update_bounds();
+        a->update_bounds(active_view, file_type);
         const QRect narrow = a->bounds;
 
         apply_wire_pen_width();

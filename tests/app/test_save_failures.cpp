@@ -113,7 +113,7 @@ void fill_with_copper(int count, quint32 seed)
     for (int i = 0; i < count; ++i) {
         const int x = random.bounded(-50000, 50000), y = random.bounded(-50000, 50000);
         d.wire(d.node(x, y), d.node(x + random.bounded(1000, 20000), y), LAYER_COPPER_TOP, 1500);
-        d.via(d.node(x, y), 5511, 2000 + random.bounded(0, 8) * 200)->update_bounds();
+        d.via(d.node(x, y), 5511, 2000 + random.bounded(0, 8) * 200)->update_bounds(active_view, file_type);
     }
 }
 

@@ -62,7 +62,8 @@ struct shown_board
         open_project(window.window, {DOCUMENT_BOARD});
         view = active_view;
         document_fixture d(view, view->scene);
-        d.wire(d.node(-50000, 0), d.node(50000, 0), LAYER_SILK_TOP, 20000)->update_bounds();
+        d.wire(d.node(-50000, 0), d.node(50000, 0), LAYER_SILK_TOP, 20000)
+            ->update_bounds(active_view, file_type);
         window->resize(900, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.window)) qWarning("window not exposed");

@@ -43,7 +43,7 @@ private:
             view->selected_objects.size() + view->selected_components.size() + view->selected_nodes.size();
         seen->operation = main_window->operation_in_progress;
         seen->active = active_view == view;
-        object->set_selected(1);
+        object->set_selected(1, active_view);
     }
     myGraphicsView* view;
     object_data* object;
@@ -76,8 +76,8 @@ private slots:
         step_seen seen;
         v->undo_stack.push(new probe(v, target, &seen));
         if (!undo) v->undo_stack.undo();
-        target->set_selected(0);
-        other->set_selected(1);
+        target->set_selected(0, active_view);
+        other->set_selected(1, active_view);
         v->selected_nodes.append(ostrel_test::add_node(v, 0, 0));
         w->operation_in_progress = true;
 

@@ -664,7 +664,7 @@ private slots:
         myComponent* part = add_component(board_view, OBJ_PAD, LAYER_COPPER_TOP);
         object_data* ident = add_object(board_view, OBJ_IDENT, LAYER_SILK_TOP);
         part->append_object(ident);
-        ident->update_bounds();
+        ident->update_bounds(active_view, file_type);
         QCOMPARE(ident->font_height, qint8(8));
         dialogs.then([](QDialog& d) {
             win_settings& dialog = as_settings(d);

@@ -64,7 +64,8 @@ void write_file(const QString& path, const QByteArray& content)
 int strokes_drawn(const object_data* o)
 {
     QVector<QPoint> dots, ends;
-    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends);
+    o->text_to_strokes(o->text, o->text_origin.x(), o->text_origin.y(), dots, ends,
+                       active_view && active_view->is_schematic);
     return ends.size() / 2;
 }
 
@@ -201,7 +202,7 @@ private slots:
         object_data* baa = doc.text(0, 50000, QStringLiteral("BAA"), LAYER_NORMAL);
         object_data* left = doc.text(0, 100000, QStringLiteral("A"), LAYER_NORMAL);
         left->textposition = POS_LEFT;
-        for (object_data* o : {a, baa, left}) o->update_bounds();
+        for (object_data* o : {a, baa, left}) o->update_bounds(active_view, file_type);
         QCOMPARE(strokes_drawn(a), 3);
         QCOMPARE(strokes_drawn(baa), 18 + 2 * 3);
         const QRect a_bounds = a->bounds;

@@ -353,7 +353,7 @@ private slots:
         open_document(w.window, c.doc);
         myGraphicsView* view = active_view;
         object_data* o = c.make(view);
-        for (object_data* each : view->scene->objects()) each->update_bounds();
+        for (object_data* each : view->scene->objects()) each->update_bounds(active_view, file_type);
         select(view, o);
         CHECK_DOCUMENT(view);
         const QString before = document_dump(view, without_selection());
@@ -642,7 +642,7 @@ private slots:
         myGraphicsView* view = active_view;
         object_data* text = make_text(view);
         text->text = QStringLiteral("10k");
-        text->update_bounds();
+        text->update_bounds(active_view, file_type);
         select(view, text);
         dialog_answers answers;
         answers.then([&](QDialog& d) {

@@ -103,8 +103,8 @@ void select_stale(win_main* w, myGraphicsView* v, const QList<object_data*>& obj
     active_view = v;
     active_scene = v->scene;
     v->view_deselect_all();
-    for (object_data* o : objects) o->set_selected(1);
-    for (myComponent* c : components) c->set_selected(1);
+    for (object_data* o : objects) o->set_selected(1, active_view);
+    for (myComponent* c : components) c->set_selected(1, active_view);
     w->change_selection();
 }
 
@@ -172,7 +172,7 @@ private slots:
             QVERIFY(lists_record(clipboard, copied_wire->node1) && lists_record(clipboard, copied_wire->node2));
             for (const node_data* n : qAsConst(sheet1->nodes)) QVERIFY(!n->clone);
 
-            QRect source_rect = s.wire->display_rect() | s.r1->bounds | s.r2->bounds;
+            QRect source_rect = s.wire->display_rect(move_offset) | s.r1->bounds | s.r2->bounds;
             const QPoint source_centre((source_rect.left() + source_rect.right()) / 2,
                                        (source_rect.top() + source_rect.bottom()) / 2);
 

@@ -183,7 +183,7 @@ private slots:
         label->font_height = 10;
         label->textposition = POS_RIGHT;
         copy->append_object(label);
-        label->update_bounds();
+        label->update_bounds(active_view, file_type);
         copy->update_bounds();
         const int narrow = label->bounds.width();
         QVERIFY(narrow > 0);

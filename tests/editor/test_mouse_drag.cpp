@@ -231,7 +231,7 @@ private slots:
             bound_all(v);
             if (handle == QLatin1String("ident")) {
                 // A point of the label that its pick test hits.
-                const QRect r = moved->display_rect();
+                const QRect r = moved->display_rect(move_offset);
                 for (int y = r.top(); y <= r.bottom() && from.isNull(); y += 100)
                     for (int x = r.left(); x <= r.right() && from.isNull(); x += 100)
                         if (moved->hit_test(x, y)) from = QPoint(x, y);

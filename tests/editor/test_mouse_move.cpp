@@ -195,7 +195,7 @@ private slots:
         v->view_set_mode(TOOL_EDIT_COMPONENT);
         // A point of the label that its pick test hits.
         QPoint on;
-        const QRect r = ident->display_rect();
+        const QRect r = ident->display_rect(move_offset);
         for (int y = r.top(); y <= r.bottom() && on.isNull(); y += 100)
             for (int x = r.left(); x <= r.right() && on.isNull(); x += 100)
                 if (ident->hit_test(x, y)) on = QPoint(x, y);

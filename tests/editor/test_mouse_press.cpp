@@ -119,7 +119,7 @@ private slots:
                 existing = doc.node(at.x(), at.y());
                 doc.wire(existing, doc.node(50000, 10000), LAYER_WIRE, 1000);
                 if (setup == TERMINAL_NODE) doc.terminal(OBJ_PORT, existing, QStringLiteral("IN"));
-                for (object_data* o : doc.scene->objects()) o->update_bounds();
+                for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
             }
             v->view_set_mode(quint8(tool));
             if (!v->is_schematic) v->active_layer = quint8(layer);

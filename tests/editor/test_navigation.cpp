@@ -308,14 +308,14 @@ private slots:
         QVERIFY(std::fabs(centre.x()) * v->view_scale() <= 1.5);
         QVERIFY(std::fabs(centre.y() - 25000) * v->view_scale() <= 1.5);
 
-        a->set_selected(1);
+        a->set_selected(1, active_view);
         v->view_zoom_selection();
         QVERIFY(std::fabs(v->view_scale() / fit_scale(v, 220000, 110000) - 1) < 1e-6);
         const QPointF selected = v->mapToScene(v->viewport()->rect().center());
         QVERIFY(std::fabs(selected.x() - 200000) * v->view_scale() <= 1.5);
 
         // Nothing selected: all objects.
-        a->set_selected(0);
+        a->set_selected(0, active_view);
         v->view_zoom_selection();
         QVERIFY(std::fabs(v->view_scale() / fit_scale(v, 660000, 165000) - 1) < 1e-6);
     }

@@ -271,7 +271,7 @@ private slots:
             o->point1 = object_rect.topLeft();
             o->width = object_rect.width();
             o->height = object_rect.height();
-            o->update_bounds();
+            o->update_bounds(active_view, file_type);
             QCOMPARE(o->bounds, object_rect);
             ostrel_test::select_objects(v, {o});
         }

@@ -117,7 +117,7 @@ struct pcb
         n->net_id = net;
         object_data* p = d.pad(footprint, n, 1, size, size, 3000);
         footprint->objects = {p};
-        p->update_bounds();
+        p->update_bounds(active_view, file_type);
         footprint->update_bounds();
         return p;
     }
@@ -567,7 +567,7 @@ private slots:
                 starts_on_it ? nullptr : board.pad(at(20000, away).x(), at(20000, away).y(), 1);
             document_fixture d(v, v->scene);
             object_data* track = d.wire(a->node1, b->node1, LAYER_COPPER_TOP, width);
-            track->update_bounds();
+            track->update_bounds(active_view, file_type);
             message_recorder messages;
             board.route_mode(LAYER_COPPER_TOP);
 
@@ -635,7 +635,7 @@ private slots:
                 document_fixture d(v, v->scene);
                 d.wire(board.pad(20000, -20000, 1)->node1, board.pad(20000, 20000, 1)->node1,
                        LAYER_COPPER_TOP, 1000)
-                    ->update_bounds();
+                    ->update_bounds(active_view, file_type);
             }
             message_recorder messages;
             board.route_mode(LAYER_COPPER_TOP);
@@ -774,7 +774,7 @@ private slots:
             QVERIFY(part);
             make_current(sheet);
             sheet->view_deselect_all();
-            part->set_selected(1);
+            part->set_selected(1, active_view);
             sheet->view_collect_selected_nodes();
             w->edit_delete();
             make_current(v);

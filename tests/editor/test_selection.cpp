@@ -440,7 +440,7 @@ private slots:
         // the first sheet's rectangle and centre follow its own selection.
         w->change_document(0);
         v1->view_selection_rect(true);
-        b->set_selected(0);
+        b->set_selected(0, active_view);
         QCOMPARE(v1->view_selection_rect(false), a->bounds);
         QCOMPARE(v1->view_rotation_center(), v1->grid_nearest(104999, 104999));
         QCOMPARE(v2->view_selection_rect(false), c->bounds);

@@ -56,8 +56,8 @@ qint64 bounds_width(const object_data* t)
     copy.bold = t->bold;
     copy.italic = t->italic;
     copy.textposition = t->textposition;
-    copy.update_bounds();
-    return copy.display_rect().width();
+    copy.update_bounds(active_view, file_type);
+    return copy.display_rect(move_offset).width();
 }
 
 bool frame_pixel_in_row(const QImage& image, int y, int from_x, int to_x)

@@ -155,10 +155,10 @@ private slots:
         v->view_set_mode(quint8(from));
         object_data* track = board.wire(board.node(0, 0), board.node(10000, 0), LAYER_COPPER_TOP, 1000);
         object_data* other = board.object(OBJ_POLYLINE, LAYER_SILK_TOP);
-        other->set_selected(1);
+        other->set_selected(1, active_view);
         myComponent* c = board.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         object_data* pad = board.pad(c, board.node(50000, 0), 1, 6000, 4000, 3000);
-        c->set_selected(1);
+        c->set_selected(1, active_view);
         if (target == QLatin1String("wire")) v->edit_wire = track;
         if (target == QLatin1String("poly")) v->edit_poly = other;
         if (target == QLatin1String("pad")) v->edit_pad = pad;

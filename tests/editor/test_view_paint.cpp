@@ -142,10 +142,10 @@ void resistor(document_fixture& doc, const QString& ident, const QString& value,
 void bound_all(document_fixture& doc)
 {
     doc.make_active();
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : doc.view->components) c->update_bounds();
     for (object_data* t : doc.view->title_texts)
-        if (t) t->update_bounds();
+        if (t) t->update_bounds(active_view, file_type);
 }
 
 void build_sheet(document_fixture& doc)
@@ -349,7 +349,7 @@ private slots:
         node_data* b = doc.node(10000, -5000);
         for (node_data* n : {a, b}) {
             n->net_id = 1;
-            doc.pad(nullptr, n, 1, 2000, 2000, 0)->update_bounds();
+            doc.pad(nullptr, n, 1, 2000, 2000, 0)->update_bounds(active_view, file_type);
         }
         ratsnest.append({1, a, b});
         dynamic_ratsnest.on = 1;

@@ -115,7 +115,7 @@ private slots:
             board.pad(c, a, 1, 6000, 4000, 3000);
             board.pad(c, b, 2, 6000, 4000, 3000);
             board.wire(a, b, 7, 1500);
-            c->set_selected(1);
+            c->set_selected(1, active_view);
             // Deleting the view alone keeps the scene's objects alive.
             myGraphicsView* view = board.view;
             board.view = new myGraphicsView(board.scene, nullptr, false, QString());

@@ -68,7 +68,7 @@ private slots:
         for (double width : {1000.0, 1200.0, 1400.0}) {
             object_data* wire = add_wire(view, LAYER_COPPER_TOP);
             wire->penwidth = width;
-            wire->update_bounds();
+            wire->update_bounds(active_view, file_type);
             wires << wire;
         }
         message_recorder messages;
@@ -148,7 +148,7 @@ private slots:
         pad->drill = 3000;
         pad->layerfrom = LAYER_COPPER_TOP;
         pad->layerto = LAYER_COPPER_BOTTOM;
-        pad->update_bounds();
+        pad->update_bounds(active_view, file_type);
         message_recorder messages;
         dialog_answers answers;
         w->edit_component_pad();
@@ -183,7 +183,7 @@ private slots:
         myGraphicsView* view = active_view;
         object_data* wire = add_wire(view, LAYER_COPPER_TOP);
         wire->penwidth = 1000;
-        wire->update_bounds();
+        wire->update_bounds(active_view, file_type);
         select(view, wire);
         dialog_answers answers;
         answers.then([](QDialog& d) {

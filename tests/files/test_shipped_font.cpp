@@ -118,7 +118,7 @@ private slots:
         int advances = 0;
         for (const QChar c : sample) advances += window->vector_font.value(c.unicode())->advance;
         QCOMPARE(text.text_width(sample), 600 * advances);
-        const QRect box = text.text_bounds(sample);
+        const QRect box = text.text_bounds(sample, false);
         QCOMPARE(box.top(), -7200);
     }
 };

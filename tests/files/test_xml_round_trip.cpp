@@ -87,7 +87,7 @@ struct builder
     // Bounds as the editor keeps them, with the document active.
     void bound_everything()
     {
-        for (object_data* o : d.scene->objects()) o->update_bounds();
+        for (object_data* o : d.scene->objects()) o->update_bounds(active_view, file_type);
     }
 };
 
@@ -359,7 +359,7 @@ private slots:
             fill_first_sheet(b, dual);
             object_data* lines =
                 b.text(LAYER_NORMAL, 0, -200000, QStringLiteral("two\nlines"), 8, false, false, POS_RIGHT);
-            lines->update_bounds();
+            lines->update_bounds(active_view, file_type);
             // Not stored: schematic labels and pins read back in font 8.
             for (object_data* o : b.d.scene->objects())
                 if (o->type == OBJ_IDENT || o->type == OBJ_PIN) {

@@ -72,7 +72,7 @@ struct board : document_fixture
     }
     void bound()
     {
-        for (object_data* o : scene->objects()) o->update_bounds();
+        for (object_data* o : scene->objects()) o->update_bounds(active_view, file_type);
     }
 };
 

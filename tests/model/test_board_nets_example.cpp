@@ -135,7 +135,7 @@ struct example
     {
         board_current();
         object_data* t = document_fixture(board_view, board_view->scene).wire(a, b, layer, mm(0.3));
-        t->update_bounds();
+        t->update_bounds(active_view, file_type);
         return t;
     }
     void board_current()
@@ -323,7 +323,7 @@ private slots:
         hole->idstamp = 0; // exists only on the board
         node_data* at = board.node(mm(-22), mm(12));
         object_data* pad = board.pad(hole, at, 1, mm(3), mm(3), mm(2.5), 7, 8, PAD_ROUND);
-        pad->update_bounds();
+        pad->update_bounds(active_view, file_type);
         object_data* ground = pad_named("J1.2");
         object_data* t = e.track(ground->node1, at, LAYER_COPPER_TOP);
 

@@ -47,7 +47,7 @@ QPoint at(QPoint e, int side, int dx, int dy)
 object_data* track(document_fixture& d, QPoint a, QPoint b, double pw, quint8 layer = 7)
 {
     object_data* w = d.wire(d.node(a.x(), a.y()), d.node(b.x(), b.y()), layer, pw);
-    w->update_bounds();
+    w->update_bounds(active_view, file_type);
     return w;
 }
 
@@ -57,7 +57,7 @@ object_data* poly(document_fixture& d, quint8 kind, const QVector<QPoint>& point
     o->points = points;
     o->penwidth = pw;
     o->fillpolygon = filled;
-    o->update_bounds();
+    o->update_bounds(active_view, file_type);
     return o;
 }
 
@@ -70,14 +70,14 @@ object_data* box_shape(document_fixture& d, quint8 kind, QPoint corner, int w, i
     o->height = h;
     o->penwidth = pw;
     o->fillpolygon = filled;
-    o->update_bounds();
+    o->update_bounds(active_view, file_type);
     return o;
 }
 
 object_data* pad_at(document_fixture& d, QPoint centre, int w, int h, qint8 shape)
 {
     object_data* p = d.pad(nullptr, d.node(centre.x(), centre.y()), 1, w, h, 0, 7, 8, shape);
-    p->update_bounds();
+    p->update_bounds(active_view, file_type);
     return p;
 }
 
@@ -134,7 +134,7 @@ const QVector<copper_kind>& copper_kinds()
              // 'X' is one stroke (0, 0)-(10, 10) and a dot at (0, 10): 6000 long at height 10.
              const QPoint origin = s > 0 ? e - QPoint(6000, 6000) : e;
              object_data* t = d.text(origin.x(), origin.y(), QStringLiteral("X"), 7, 10);
-             t->update_bounds();
+             t->update_bounds(active_view, file_type);
              return placed{t, e, 10 * 60 * 0.7};
          }},
         {"round pad",
@@ -153,8 +153,8 @@ const QVector<copper_kind>& copper_kinds()
         {"rotated rectangle pad",
          [](document_fixture& d, QPoint e, int s) {
              object_data* p = pad_at(d, at(e, s, -2000, -3000), 6000, 4000, PAD_RECTANGLE);
-             p->rotate(0, 0, true); // now 4000 wide, 6000 high
-             p->update_bounds();
+             p->rotate(0, 0, true, active_view); // now 4000 wide, 6000 high
+             p->update_bounds(active_view, file_type);
              return placed{p, e, 0};
          }},
         {"stadium pad",
@@ -168,7 +168,7 @@ const QVector<copper_kind>& copper_kinds()
         {"via",
          [](document_fixture& d, QPoint e, int) {
              object_data* v = d.via(d.node(e.x(), e.y()), 5000, 3000);
-             v->update_bounds();
+             v->update_bounds(active_view, file_type);
              return placed{v, e, 2500};
          }},
     };
@@ -211,7 +211,7 @@ struct decisive_case
 object_data* via_at(document_fixture& d, QPoint p, int diameter)
 {
     object_data* v = d.via(d.node(p.x(), p.y()), diameter, diameter / 2);
-    v->update_bounds();
+    v->update_bounds(active_view, file_type);
     return v;
 }
 
@@ -257,7 +257,7 @@ pair_builder pad_over_bottom_track(quint8 from, quint8 to)
 {
     return [from, to](document_fixture& d) {
         object_data* p = d.pad(nullptr, d.node(0, 0), 1, 6000, 6000, 3000, from, to, PAD_RECTANGLE);
-        p->update_bounds();
+        p->update_bounds(active_view, file_type);
         return qMakePair(p, track(d, {-10000, 0}, {10000, 0}, 1000, 8));
     };
 }
@@ -288,7 +288,7 @@ QPair<object_data*, object_data*> scene_long_parallel_tracks(document_fixture& d
 QPair<object_data*, object_data*> track_between_letters(document_fixture& d)
 {
     object_data* t = d.text(0, 0, QStringLiteral("II"), 7, 10);
-    t->update_bounds();
+    t->update_bounds(active_view, file_type);
     return qMakePair(t, track(d, {3000, -10000}, {3000, 10000}, 0));
 }
 
@@ -296,7 +296,7 @@ QPair<object_data*, object_data*> track_between_letters(document_fixture& d)
 QPair<object_data*, object_data*> via_by_dot(document_fixture& d)
 {
     object_data* t = d.text(0, 0, QStringLiteral("I"), 7, 10);
-    t->update_bounds();
+    t->update_bounds(active_view, file_type);
     return qMakePair(t, via_at(d, {3000, 4000}, 2000));
 }
 
@@ -436,7 +436,7 @@ private slots:
                 for (node_data* n : {b.object->node1, b.object->node2})
                     if (n) n->point += shift;
                 if (!b.object->node1) b.object->move(shift.x(), shift.y());
-                b.object->update_bounds();
+                b.object->update_bounds(active_view, file_type);
                 b.contact = b.outline ? outline_contact(b.object, -1) : b.contact + shift;
             }
             QCOMPARE(b.contact, target);
@@ -497,7 +497,7 @@ private slots:
         document_fixture board(document_fixture::BOARD);
         object_data* w = track(board, {0, 0}, {1000, 0}, 1501);
         object_data* t = board.text(0, 0, QStringLiteral("X"), 7, 3);
-        t->update_bounds();
+        t->update_bounds(active_view, file_type);
         clearance_margin = 10;
         QCOMPARE(load_clearance_shape_a(w), SHAPE_SEGMENT);
         QCOMPARE(clearance_margin, qint64(760)); // trunc(10 + 750.5)
@@ -523,14 +523,14 @@ private slots:
         object_data* far = track(board, {0, 200000}, {20000, 200000}, 1000);
         object_data* silk = board.object(OBJ_POLYLINE, 5);
         silk->points = {{0, 0}, {20000, 2000}};
-        silk->update_bounds();
+        silk->update_bounds(active_view, file_type);
         a->net_id = b->net_id = 1;
         conflict->net_id = -1;
         unnetted->net_id = 0;
         far->net_id = 2;
         far->marked = silk->marked = 1;
         board.view->nodes.first()->marked = 1;
-        far->set_selected(1);
+        far->set_selected(1, active_view);
 
         drc_mark_violations();
         QCOMPARE(int(net_highlight), 1);
@@ -561,7 +561,7 @@ private slots:
         probe.node2 = &to;
         probe.penwidth = 0;
         probe.net_id = 1;
-        probe.update_bounds();
+        probe.update_bounds(active_view, file_type);
 
         QVERIFY(object_apart_from_other_nets(&probe)); // 1500 > 500
         QVERIFY(!object_clear_of_other_nets(&probe));  // 1500 <= 1200 + 500

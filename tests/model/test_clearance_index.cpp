@@ -64,7 +64,7 @@ public:
             const quint8 layer = copper_layer();
             o = d_.pad(nullptr, d_.node(p.x(), p.y()), 1, coordinate(1000, 9000), coordinate(1000, 9000), 800,
                        through ? 7 : layer, through ? 8 : layer, shape);
-            if (chance(30)) o->rotate(0, 0, true);
+            if (chance(30)) o->rotate(0, 0, true, active_view);
             break;
         }
         case 6:
@@ -102,7 +102,7 @@ public:
             break;
         }
         o->net_id = coordinate(-1, 6);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         return o;
     }
 
@@ -264,7 +264,7 @@ private slots:
                         o->move(by.x(), by.y());
                     }
                     if (maker.chance(10)) o->layerfrom = o->layerto = quint8(maker.chance(50) ? 5 : 8);
-                    o->update_bounds();
+                    o->update_bounds(active_view, file_type);
                     index.update(o);
                 }
                 list = board.scene->objects();
@@ -298,13 +298,13 @@ private slots:
     {
         document_fixture board(document_fixture::BOARD);
         object_data* far = board.wire(board.node(0, 0), board.node(10000, 0), 7, 1000);
-        far->update_bounds();
+        far->update_bounds(active_view, file_type);
         far->net_id = 1;
         copper_index_scope scope(board.scene);
         QCOMPARE(scope.index().size(), 1);
 
         object_data* near = board.wire(board.node(0, 3000), board.node(10000, 3000), 7, 1000);
-        near->update_bounds();
+        near->update_bounds(active_view, file_type);
         near->net_id = 2;
         QVERIFY(!scope.index().in_step());
         QVERIFY(!object_clear_of_other_nets(far));
@@ -370,7 +370,7 @@ private slots:
         document_fixture board(document_fixture::BOARD);
         for (int x = 0; x < 3000; ++x) {
             object_data* w = board.wire(board.node(x, 0), board.node(x, 10), 7, 0);
-            w->update_bounds();
+            w->update_bounds(active_view, file_type);
             QCOMPARE(w->bounds.right(), x - 1);
         }
         const copper_index index(board.scene);
@@ -409,7 +409,7 @@ private slots:
         for (int line = from; line < from + 3000; ++line) {
             const QPoint a = at(0, line), b = at(10, line);
             object_data* w = board.wire(board.node(a.x(), a.y()), board.node(b.x(), b.y()), 7, width);
-            w->update_bounds();
+            w->update_bounds(active_view, file_type);
             tracks.append(w);
         }
         const copper_index index(board.scene);

@@ -43,7 +43,7 @@ struct sheet : document_fixture
         o->font_height = 8;
         o->textposition = POS_RIGHT;
         c->append_object(o);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         return o;
     }
     bool is_schematic() const { return view->is_schematic; }

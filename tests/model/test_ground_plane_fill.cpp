@@ -73,7 +73,7 @@ void lay_probe(QPoint a, QPoint b)
 {
     active_view->probe_node1.point = a;
     active_view->probe_node2.point = b;
-    active_view->probe_wire->update_bounds();
+    active_view->probe_wire->update_bounds(active_view, file_type);
 }
 
 // One row (or column) scanned position by position, each tested against every edge of
@@ -163,7 +163,7 @@ object_data* plane(document_fixture& d, const QVector<QPoint>& outline, const QS
     p->width = grid;
     p->penwidth = spacing;
     p->shape = style;
-    p->update_bounds();
+    p->update_bounds(active_view, file_type);
     return p;
 }
 
@@ -176,7 +176,7 @@ object_data* round_pad(document_fixture& d, int x, int y, int diameter, qint32 n
 {
     object_data* p = d.pad(nullptr, d.node(x, y), 1, diameter, diameter, 0, 7, 8);
     p->net_id = net;
-    p->update_bounds();
+    p->update_bounds(active_view, file_type);
     return p;
 }
 
@@ -184,7 +184,7 @@ object_data* track(document_fixture& d, QPoint a, QPoint b, double width, qint32
 {
     object_data* w = d.wire(d.node(a.x(), a.y()), d.node(b.x(), b.y()), layer, width);
     w->net_id = net;
-    w->update_bounds();
+    w->update_bounds(active_view, file_type);
     return w;
 }
 
@@ -265,7 +265,7 @@ public:
                 break;
             }
             o->net_id = pick(0, 3);
-            o->update_bounds();
+            o->update_bounds(active_view, file_type);
         }
     }
 

@@ -159,10 +159,10 @@ struct example
     {
         make_current(view);
         view->view_deselect_all();
-        for (myComponent* c : parts) c->set_selected(1);
+        for (myComponent* c : parts) c->set_selected(1, active_view);
         if (free_objects)
             for (object_data* o : view->scene->objects())
-                if (!o->owner) o->set_selected(1);
+                if (!o->owner) o->set_selected(1, active_view);
         view->view_collect_selected_nodes();
         view->undo_stack.push(new delete_selection);
     }
@@ -265,7 +265,7 @@ private slots:
         // With that one value put back, the board is what it was.
         footprint->value = old_value;
         part->value = old_value;
-        for (object_data* o : footprint->objects) o->update_bounds();
+        for (object_data* o : footprint->objects) o->update_bounds(active_view, file_type);
         QCOMPARE(dump_difference(before, e.settled_dump()), QString());
     }
 
@@ -413,7 +413,8 @@ private slots:
         QVERIFY(e.open());
         e.update();
         QRect content;
-        for (const object_data* o : board_view->scene->objects()) content = content.united(o->display_rect());
+        for (const object_data* o : board_view->scene->objects())
+            content = content.united(o->display_rect(move_offset));
         myComponent* part = part_named(QStringLiteral("C1"));
         QVERIFY(part);
         part->footprintlink = QStringLiteral("HDR-1x2.pff");
@@ -442,7 +443,7 @@ private slots:
         e.make_current(board_view);
         object_data* track =
             document_fixture(board_view, board_view->scene).wire(a->node1, b->node1, a->layerfrom, 2000);
-        track->update_bounds();
+        track->update_bounds(active_view, file_type);
         const int objects = board_view->scene->object_count();
         const QStringList report = e.update();
         QCOMPARE(report.first(), QStringLiteral("DRC error. Removed 1 object(s)."));
@@ -474,7 +475,7 @@ private slots:
         QVERIFY(j1 && c1);
         sheet->view_deselect_all();
         for (node_data* n : {j1->find_pin(1)->node1, c1->find_pin(2)->node1})
-            for (object_data* w : n->wires) w->set_selected(1);
+            for (object_data* w : n->wires) w->set_selected(1, active_view);
         sheet->view_collect_selected_nodes();
         sheet->undo_stack.push(new delete_selection);
         messages.clear();
@@ -518,7 +519,7 @@ private slots:
         object_data* second = j1->find_pin(2);
         QVERIFY(first && second);
         sheet->view_deselect_all();
-        for (object_data* w : first->node1->wires) w->set_selected(1);
+        for (object_data* w : first->node1->wires) w->set_selected(1, active_view);
         sheet->view_collect_selected_nodes();
         sheet->undo_stack.push(new delete_selection);
         first->number = open_pin;

@@ -461,7 +461,7 @@ private slots:
         add_glyphs(font);
         document_fixture d(c.document);
         object_data* o = c.build(d);
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         QCOMPARE(o->bounds, c.bounds);
         if (c.text_origin != dont_care) QCOMPARE(o->text_origin, c.text_origin);
         if (c.number_origin != dont_care) QCOMPARE(o->number_origin, c.number_origin);
@@ -479,15 +479,15 @@ private slots:
         {
             document_fixture sheet(document_fixture::SHEET);
             object_data* gate = ident(sheet, 2, 2);
-            gate->update_bounds();
+            gate->update_bounds(active_view, file_type);
             QCOMPARE(gate->text, QStringLiteral("U3B"));
             object_data* single = ident(sheet, 1, 1);
-            single->update_bounds();
+            single->update_bounds(active_view, file_type);
             QCOMPARE(single->text, QStringLiteral("U3"));
             QCOMPARE(single->font_height, qint8(10)); // schematic idents keep their size
             object_data* value = text_object(sheet, OBJ_VALUE, 'R', QString());
             single->owner->append_object(value);
-            value->update_bounds();
+            value->update_bounds(active_view, file_type);
             QCOMPARE(value->text, QStringLiteral("LM358"));
         }
         {
@@ -495,7 +495,7 @@ private slots:
             for (const auto& [setting, height] : {std::pair<int, int>{20, 20}, {300, 127}, {-5, 1}}) {
                 pcb_ident_height = setting;
                 object_data* o = ident(board, 1, 1);
-                o->update_bounds();
+                o->update_bounds(active_view, file_type);
                 QCOMPARE(int(o->font_height), height);
             }
         }
@@ -507,8 +507,8 @@ private slots:
             library->value = QStringLiteral("1k");
             object_data* name = text_object(footprint, OBJ_IDENT, 'R', QString());
             object_data* value = text_object(footprint, OBJ_VALUE, 'R', QString());
-            name->update_bounds();
-            value->update_bounds();
+            name->update_bounds(active_view, file_type);
+            value->update_bounds(active_view, file_type);
             QCOMPARE(name->text, QStringLiteral("R?"));
             QCOMPARE(value->text, QStringLiteral("1k"));
             QVERIFY(!name->bounds.isNull());
@@ -524,12 +524,12 @@ private slots:
         object_data* pad = board.pad(c, board.node(0, 0), 1, 2000, 2000, 0, 7, 7);
         object_data* name = text_object(board, OBJ_IDENT, 'R', QString());
         c->append_object(name);
-        name->update_bounds();
+        name->update_bounds(active_view, file_type);
         QVERIFY(name->bounds.isNull());
-        pad->update_bounds();
+        pad->update_bounds(active_view, file_type);
         QCOMPARE(c->bounds, box(-1000, -1000, 999, 999));
         pad->node1->point = QPoint(10000, 0);
-        pad->update_bounds();
+        pad->update_bounds(active_view, file_type);
         QCOMPARE(c->bounds, box(9000, -1000, 10999, 999));
 
         c->move(500, -300);
@@ -555,15 +555,15 @@ private slots:
             const QString before = geometry_of(*o);
             const QByteArray kind = QByteArray::number(o->type);
             for (bool clockwise : {true, false}) {
-                for (int i = 0; i < 4; ++i) o->rotate(c.x(), c.y(), clockwise);
+                for (int i = 0; i < 4; ++i) o->rotate(c.x(), c.y(), clockwise, active_view);
                 QVERIFY2(geometry_of(*o) == before, kind + " four turns: " + geometry_of(*o).toLatin1());
             }
-            o->rotate(c.x(), c.y(), true);
-            o->rotate(c.x(), c.y(), false);
+            o->rotate(c.x(), c.y(), true, active_view);
+            o->rotate(c.x(), c.y(), false, active_view);
             QVERIFY2(geometry_of(*o) == before, kind + " turn and back: " + geometry_of(*o).toLatin1());
             for (bool horizontal : {true, false}) {
-                o->mirror(c.x(), c.y(), horizontal);
-                o->mirror(c.x(), c.y(), horizontal);
+                o->mirror(c.x(), c.y(), horizontal, active_view);
+                o->mirror(c.x(), c.y(), horizontal, active_view);
                 QVERIFY2(geometry_of(*o) == before, kind + " two mirrors: " + geometry_of(*o).toLatin1());
             }
         }
@@ -575,16 +575,16 @@ private slots:
         object_data* r = d.object(OBJ_RECTANGLE, 5);
         r->width = 4000;
         r->height = 2000;
-        r->rotate(0, 0, true);
+        r->rotate(0, 0, true, active_view);
         QCOMPARE(r->point1, QPoint(-2000, 0));
         QCOMPARE(QSize(r->width, r->height), QSize(2000, 4000));
-        r->rotate(0, 0, false);
+        r->rotate(0, 0, false, active_view);
         QCOMPARE(r->point1, QPoint(0, 0));
-        r->rotate(0, 0, false);
+        r->rotate(0, 0, false, active_view);
         QCOMPARE(r->point1, QPoint(0, -4000)); // anticlockwise the far corner is the top
-        r->mirror(1000, 0, true);
+        r->mirror(1000, 0, true, active_view);
         QCOMPARE(r->point1, QPoint(0, -4000)); // 2000 wide, about its own middle
-        r->mirror(0, 500, false);
+        r->mirror(0, 500, false, active_view);
         QCOMPARE(r->point1, QPoint(0, 1000));
     }
 
@@ -595,31 +595,31 @@ private slots:
         QString cycle;
         p->textposition = 'L';
         for (int i = 0; i < 4; ++i) {
-            p->rotate(0, 0, true);
+            p->rotate(0, 0, true, active_view);
             cycle += p->textposition;
         }
         QCOMPARE(cycle, QStringLiteral("TRBL"));
         cycle.clear();
         for (int i = 0; i < 4; ++i) {
-            p->rotate(0, 0, false);
+            p->rotate(0, 0, false, active_view);
             cycle += p->textposition;
         }
         QCOMPARE(cycle, QStringLiteral("BRTL"));
-        p->mirror(0, 0, true);
+        p->mirror(0, 0, true, active_view);
         QCOMPARE(p->textposition, 'R');
-        p->mirror(0, 0, false);
+        p->mirror(0, 0, false, active_view);
         QCOMPARE(p->textposition, 'R');
 
         // A ground symbol pointing down ('L') still points down after a left-right mirror;
         // a top-bottom mirror turns it up ('R'); left and right pointing swap left-right.
         object_data* ground = sheet.object(OBJ_POWER, 0);
         ground->textposition = 'L';
-        ground->mirror(0, 0, true);
+        ground->mirror(0, 0, true, active_view);
         QCOMPARE(ground->textposition, 'L');
-        ground->mirror(0, 0, false);
+        ground->mirror(0, 0, false, active_view);
         QCOMPARE(ground->textposition, 'R');
         ground->textposition = 'T';
-        ground->mirror(0, 0, true);
+        ground->mirror(0, 0, true, active_view);
         QCOMPARE(ground->textposition, 'B');
     }
 
@@ -627,21 +627,21 @@ private slots:
     {
         document_fixture sheet(document_fixture::SHEET);
         object_data* t = text_object(sheet, OBJ_TEXT, 'R', "A");
-        t->rotate(0, 0, true); // (1000, 2000) turns to (-2000, 1000), then 10 x 720 right
+        t->rotate(0, 0, true, active_view); // (1000, 2000) turns to (-2000, 1000), then 10 x 720 right
         QCOMPARE(t->point1, QPoint(5200, 1000));
         QCOMPARE(t->textposition, 'B');
-        t->mirror(0, 0, true); // a vertical text shifts right when mirrored left-right
+        t->mirror(0, 0, true, active_view); // a vertical text shifts right when mirrored left-right
         QCOMPARE(t->point1, QPoint(2000, 1000));
         QCOMPARE(t->textposition, 'B');
         QCOMPARE(t->textmirror, quint8(0));
 
         document_fixture board(document_fixture::BOARD);
         object_data* silk = text_object(board, OBJ_TEXT, 'R', "A");
-        silk->mirror(0, 0, true);
+        silk->mirror(0, 0, true, active_view);
         QCOMPARE(silk->point1, QPoint(-1000, 2000));
         QCOMPARE(silk->textposition, 'R');
         QCOMPARE(silk->textmirror, quint8(1));
-        silk->rotate(0, 0, true);
+        silk->rotate(0, 0, true, active_view);
         QCOMPARE(silk->point1, QPoint(-2000, -1000)); // no shift on boards
         QCOMPARE(silk->textposition, 'B');
     }

@@ -245,7 +245,7 @@ private slots:
         document_fixture doc(document_fixture::BOARD);
         object_data* text = doc.text(20000, 60000, QStringLiteral("I"), LAYER_SILK_TOP, 10);
         text->bold = bold;
-        text->update_bounds();
+        text->update_bounds(active_view, file_type);
         const QTransform m = at_scale(scale, 20, 20);
         OSTREL_COMPARE_IMAGES(painted(*text, m), reference([&](QPainter& p) {
                                   p.setPen(white_pen(width));
@@ -277,10 +277,10 @@ private slots:
         document_fixture doc(document_fixture::BOARD);
         object_data* text = doc.text(0, 0, QStringLiteral("R8@&%i;"), LAYER_SILK_TOP, 10);
         text->bold = bold;
-        text->update_bounds();
+        text->update_bounds(active_view, file_type);
         const QTransform m = at_scale(scale, 10, 150);
         QVector<QPoint> dots, ends;
-        text->text_to_strokes(text->text, 0, 0, dots, ends);
+        text->text_to_strokes(text->text, 0, 0, dots, ends, active_view && active_view->is_schematic);
         QVERIFY(ends.size() > 100);
         const QImage image = painted(*text, m, 1000, 200);
         const int width = int(scale * 600 * (bold ? 2.6 : 1.8));
@@ -302,7 +302,7 @@ private slots:
         font.add('I', 5, {{0, 0, 0, -10}});
         document_fixture doc(document_fixture::BOARD);
         object_data* text = doc.text(2000, 9000, QStringLiteral("I"), LAYER_SILK_TOP, 10);
-        text->update_bounds();
+        text->update_bounds(active_view, file_type);
         text->moving = 1;
         move_offset = QPoint(5000, 1000);
         OSTREL_COMPARE_IMAGES(painted(*text, at_scale(0.01)), reference([](QPainter& p) {
@@ -614,7 +614,7 @@ private slots:
             o->owner = comp;
             objects << o;
         }
-        for (object_data* o : objects) o->update_bounds();
+        for (object_data* o : objects) o->update_bounds(active_view, file_type);
         edge->type = OBJ_EDGE;
         window->operation_in_progress = true;
         doc.view->tool_mode = TOOL_GROUND_PLANE;

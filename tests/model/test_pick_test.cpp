@@ -140,7 +140,7 @@ private slots:
         port->shape = PORT_GENERIC;
         port->textposition = 'R';
         port->font_height = 10;
-        port->update_bounds();
+        port->update_bounds(active_view, file_type);
         const QPoint inside = (port_outline_points[0] + port_outline_points[3]) / 2;
         QVERIFY(port->hit_test(inside.x(), inside.y()));
         QCOMPARE(port->fillpolygon, quint8(0));

@@ -73,30 +73,30 @@ private slots:
         object_data pad(OBJ_PAD);
         pad.layerfrom = 7;
         pad.layerto = 8;
-        QCOMPARE(int(pad.is_visible()), 1);
+        QCOMPARE(int(pad.is_visible(active_view)), 1);
         board.view->layer_flags[7].visible = 0;
         board.view->layer_flags[8].visible = 2;  // the flag's own value is given back
-        QCOMPARE(int(pad.is_visible()), 2);
+        QCOMPARE(int(pad.is_visible(active_view)), 2);
         board.view->layer_flags[8].visible = 0;
-        QCOMPARE(int(pad.is_visible()), 0);
+        QCOMPARE(int(pad.is_visible(active_view)), 0);
         pad.layerfrom = 9;  // an inverted range has no layer
         board.view->layer_flags[8].visible = 1;
-        QCOMPARE(int(pad.is_visible()), 0);
+        QCOMPARE(int(pad.is_visible(active_view)), 0);
     }
 
     void free_objects_enter_the_selection_once()
     {
         document_fixture sheet(document_fixture::SHEET);
         object_data* free_text = sheet.text(0, 0, QStringLiteral("note"), 0);
-        free_text->set_selected(1);
-        free_text->set_selected(1);
+        free_text->set_selected(1, active_view);
+        free_text->set_selected(1, active_view);
         QCOMPARE(sheet.view->selected_objects, QList<object_data*>{free_text});
-        free_text->set_selected(0);
+        free_text->set_selected(0, active_view);
         QVERIFY(sheet.view->selected_objects.isEmpty());
 
         myComponent* c = sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         object_data* pin = sheet.pin(c, sheet.node(0, 0), 1);
-        pin->set_selected(1);
+        pin->set_selected(1, active_view);
         QCOMPARE(int(pin->selected), 1);
         QVERIFY(sheet.view->selected_objects.isEmpty());
     }
@@ -107,12 +107,12 @@ private slots:
         myComponent* c = sheet.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         object_data* p1 = sheet.pin(c, sheet.node(0, 0), 1);
         object_data* p2 = sheet.pin(c, sheet.node(1000, 0), 2);
-        c->set_selected(1);
-        c->set_selected(1);
+        c->set_selected(1, active_view);
+        c->set_selected(1, active_view);
         QCOMPARE(sheet.view->selected_components, QList<myComponent*>{c});
         QVERIFY(p1->selected && p2->selected);
         QVERIFY(sheet.view->selected_objects.isEmpty());
-        c->set_selected(0);
+        c->set_selected(0, active_view);
         QVERIFY(sheet.view->selected_components.isEmpty());
         QVERIFY(!p1->selected && !p2->selected);
     }
@@ -169,9 +169,9 @@ private slots:
         object_data o(OBJ_RECTANGLE);
         o.bounds = QRect(QPoint(0, 0), QPoint(99, 49));
         move_offset = QPoint(1000, -500);
-        QCOMPARE(o.display_rect(), o.bounds);
+        QCOMPARE(o.display_rect(move_offset), o.bounds);
         o.moving = 1;
-        QCOMPARE(o.display_rect(), QRect(QPoint(1000, -500), QPoint(1099, -451)));
+        QCOMPARE(o.display_rect(move_offset), QRect(QPoint(1000, -500), QPoint(1099, -451)));
     }
 
     void node_layer_ranges_data()

@@ -300,7 +300,7 @@ private slots:
         object_data* moved = d.pad(nullptr, d.node(-8000, 0), 1, 4000, 4000, 0, 7, 7, PAD_RECTANGLE);
         object_data* top_track =
             d.wire(d.node(-20000, -10000), d.node(20000, -10000), LAYER_COPPER_TOP, 1000);
-        for (object_data* o : active_scene->objects()) o->update_bounds();
+        for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
         const QString path = dir.filePath(QStringLiteral("pads.pff"));
         QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         const QByteArray before = unpacked(path);
@@ -309,7 +309,7 @@ private slots:
         const quint8 old_from = moved->layerfrom;
         moved->layerfrom = moved->layerto = LAYER_COPPER_BOTTOM;
         const scene_place place = active_scene->object_layers_changed(moved, old_from);
-        moved->update_bounds();
+        moved->update_bounds(active_view, file_type);
         QCOMPARE(active_scene->objects(), (QVector<object_data*>{bottom_track, moved, stays, top_track}));
 
         // Drawn: with CopperTop hidden and solid pads, the pad shows in CopperBottom.
@@ -345,7 +345,7 @@ private slots:
         // Undone: the same file again.
         moved->layerfrom = moved->layerto = old_from;
         active_scene->object_layers_restored(moved, place);
-        moved->update_bounds();
+        moved->update_bounds(active_view, file_type);
         QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));
         QCOMPARE(unpacked(path), before);
     }

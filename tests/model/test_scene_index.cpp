@@ -190,7 +190,8 @@ private slots:
                                                        doc.view->nodes.at(any(doc.view->nodes.size()))));
                 } else if (choice == 3 && !parts.isEmpty()) {
                     doc.view->view_deselect_all();
-                    for (int k = 1 + any(12); k > 0; --k) parts.at(any(parts.size()))->set_selected(1);
+                    for (int k = 1 + any(12); k > 0; --k)
+                        parts.at(any(parts.size()))->set_selected(1, active_view);
                     doc.view->view_collect_selected_nodes();
                     undo.push(new delete_selection());
                 } else if (choice == 4 && undo.canUndo()) {
@@ -216,7 +217,7 @@ private slots:
                     object_data* o = all.at(any(all.size()));
                     if (o->type != OBJ_WIRE && o->type != OBJ_PAD && o->type != OBJ_VIA) {
                         o->move(any(100001) - 50000, any(100001) - 50000);
-                        o->update_bounds();
+                        o->update_bounds(active_view, file_type);
                     }
                 } else if (choice == 8) {
                     // A new line at the end of its layer, as a drawing tool adds one.
@@ -290,7 +291,7 @@ private slots:
         pcb_pad_via_filled = quint8(solid);
         // A few selected footprints, drawn in the selection colour over the layers.
         for (int i = 0; i < doc.view->components.size(); i += 397)
-            doc.view->components.at(i)->set_selected(1);
+            doc.view->components.at(i)->set_selected(1, active_view);
         doc.show_share(share);
         const QImage walked = grabbed(doc.view, false);
         QVERIFY(lit_pixels(walked) > 1000);
@@ -388,7 +389,7 @@ private slots:
         doc.via(over, 8000, 3000);
         myComponent* part = doc.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         doc.pad(part, under, 1, 9000, 7000, 0, LAYER_COPPER_TOP, LAYER_COPPER_TOP, PAD_RECTANGLE);
-        for (object_data* o : doc.scene->objects()) o->update_bounds();
+        for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
         show_view(doc.view);
         doc.view->setTransform(QTransform::fromScale(0.02, 0.02));
         doc.view->centerOn(1500, 500);
@@ -424,7 +425,7 @@ private slots:
             o->height = 5000;
             o->penwidth = 500;
         }
-        o->update_bounds();
+        o->update_bounds(active_view, file_type);
         show_view(doc.view);
         // The box is 0.9 pixel across its longer side.
         const double s = 0.9 / std::max(o->bounds.width(), o->bounds.height());
@@ -523,13 +524,13 @@ private slots:
                 return (a->anchorpoint - middle).manhattanLength() <
                        (b->anchorpoint - middle).manhattanLength();
             });
-            for (int i = 0; i < 3; ++i) parts.at(i)->set_selected(1);
+            for (int i = 0; i < 3; ++i) parts.at(i)->set_selected(1, active_view);
             // And one beyond the left edge, which the drag brings into sight.
             const QRectF seen = doc.view->mapToScene(doc.view->viewport()->rect()).boundingRect();
             for (myComponent* c : parts)
                 if (c->anchorpoint.x() < seen.left() - 12000 && c->anchorpoint.x() > seen.left() - 40000 &&
                     std::abs(c->anchorpoint.y() - middle.y()) < 20000) {
-                    c->set_selected(1);
+                    c->set_selected(1, active_view);
                     break;
                 }
             doc.view->view_collect_selected_nodes();

@@ -47,7 +47,7 @@ void board_colours()
 void bound_all(document_fixture& doc)
 {
     doc.make_active();
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
 }
 
 enum pass { SCREEN, PRINT };
@@ -215,7 +215,7 @@ private slots:
         bound_all(doc);
         QCOMPARE(at(render(doc), 0, -5000), top_copper);
         a->point.ry() = b->point.ry() = 5000;
-        track->update_bounds();
+        track->update_bounds(active_view, file_type);
         const QImage moved = render(doc);
         QCOMPARE(at(moved, 0, -5000), background);
         QCOMPARE(at(moved, 0, 5000), top_copper);
@@ -278,7 +278,8 @@ private slots:
         // The via's outline reaches one row past its box: the top row of the view.
         QCOMPARE(image.pixelColor(200, 0), via_colour);
         // Far off screen a terminal is still left out of the pass.
-        doc.pad(nullptr, doc.node(-40000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE)->update_bounds();
+        doc.pad(nullptr, doc.node(-40000, 0), 2, 4000, 4000, 0, 7, 7, PAD_RECTANGLE)
+            ->update_bounds(active_view, file_type);
         QImage again(400, 300, QImage::Format_ARGB32_Premultiplied);
         again.fill(background);
         {

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "editor/view.h"
 #include "model/object_data.h"
 
 using namespace ostrel_test;
@@ -35,7 +36,7 @@ layout lay_out(const QString& s, char letter, bool mirror = false, bool italic =
     text.textmirror = mirror ? 1 : 0;
     text.italic = italic ? 1 : 0;
     layout l;
-    text.text_to_strokes(s, at.x(), at.y(), l.dots, l.ends);
+    text.text_to_strokes(s, at.x(), at.y(), l.dots, l.ends, active_view && active_view->is_schematic);
     return l;
 }
 
@@ -192,10 +193,14 @@ private slots:
         object_data text(OBJ_TEXT);
         text.font_height = 10;
         text.textposition = 'R';
-        QCOMPARE(text.text_bounds(QString()), QRect(QPoint(10000, 0), QPoint(0, 0)));
-        QCOMPARE(text.text_bounds(QStringLiteral("   ")), QRect(QPoint(10000, 0), QPoint(0, 0)));
-        QCOMPARE(text.text_bounds(QStringLiteral("F")), QRect(QPoint(0, -7200), QPoint(3600, 0)));
-        QCOMPARE(text.text_bounds(QStringLiteral("FG")), QRect(QPoint(0, -7200), QPoint(9000, 1200)));
+        QCOMPARE(text.text_bounds(QString(), active_view && active_view->is_schematic),
+                 QRect(QPoint(10000, 0), QPoint(0, 0)));
+        QCOMPARE(text.text_bounds(QStringLiteral("   "), active_view && active_view->is_schematic),
+                 QRect(QPoint(10000, 0), QPoint(0, 0)));
+        QCOMPARE(text.text_bounds(QStringLiteral("F"), active_view && active_view->is_schematic),
+                 QRect(QPoint(0, -7200), QPoint(3600, 0)));
+        QCOMPARE(text.text_bounds(QStringLiteral("FG"), active_view && active_view->is_schematic),
+                 QRect(QPoint(0, -7200), QPoint(9000, 1200)));
         QCOMPARE(text.text_width(QString()), 0);
         layout empty = lay_out(QString(), 'R');
         QVERIFY(empty.dots.isEmpty() && empty.ends.isEmpty());
@@ -209,7 +214,8 @@ private slots:
         text.textposition = 'R';
         QCOMPARE(text.text_width(QStringLiteral("ABC")), 0);
         QVector<QPoint> dots{{1, 1}}, ends{{2, 2}};
-        text.text_to_strokes(QStringLiteral("ABC"), 0, 0, dots, ends);
+        text.text_to_strokes(QStringLiteral("ABC"), 0, 0, dots, ends,
+                             active_view && active_view->is_schematic);
         QVERIFY(dots.isEmpty() && ends.isEmpty());
     }
 
@@ -240,10 +246,11 @@ private slots:
         text.textposition = 'R';
         QVector<QPoint> dots, ends;
         const QString s = QStringLiteral("FGFGFGFGFGFGFGFGFGFG");
-        text.text_to_strokes(s, 0, 0, dots, ends);
+        text.text_to_strokes(s, 0, 0, dots, ends, active_view && active_view->is_schematic);
         const QPoint* dots_storage = dots.constData();
         const QPoint* ends_storage = ends.constData();
-        for (int i = 0; i < 100; ++i) text.text_to_strokes(s, i, i, dots, ends);
+        for (int i = 0; i < 100; ++i)
+            text.text_to_strokes(s, i, i, dots, ends, active_view && active_view->is_schematic);
         QCOMPARE(dots.constData(), dots_storage);
         QCOMPARE(ends.constData(), ends_storage);
         QCOMPARE(ends.size(), 10 * 4 + 10 * 2);

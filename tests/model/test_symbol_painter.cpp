@@ -102,7 +102,7 @@ private slots:
         object_data* pin = doc.pin(comp, n, 1, QString(), letter);
         pin->shape = qint8(shape);
         wire_up(doc, n);
-        pin->update_bounds();
+        pin->update_bounds(active_view, file_type);
         OSTREL_COMPARE_IMAGES(painted(*pin, matrix), reference([&](QPainter& p) {
                                   p.setPen(white_pen(symbol_pen));
                                   draw_lines(p, lines);
@@ -149,10 +149,11 @@ private slots:
         object_data* pin = doc.pin(comp, n, 7, QStringLiteral("5"), 'R');
         pin->shape = PIN_NONE;
         wire_up(doc, n);
-        pin->update_bounds();
+        pin->update_bounds(active_view, file_type);
         QVector<QPoint> dots, ends;
         const auto text_at = [&](QPainter& p, const QString& s, QPoint origin) {
-            pin->text_to_strokes(s, origin.x(), origin.y(), dots, ends);
+            pin->text_to_strokes(s, origin.x(), origin.y(), dots, ends,
+                                 active_view && active_view->is_schematic);
             for (int i = 0; i < ends.size(); i += 2)
                 p.drawLine(QLineF(matrix.map(ends[i]), matrix.map(ends[i + 1])));
         };
@@ -160,7 +161,7 @@ private slots:
             for (int name = 0; name < 2; ++name) {
                 comp->pinnumbervisible = quint8(number);
                 comp->pinnamevisible = quint8(name);
-                pin->update_bounds();
+                pin->update_bounds(active_view, file_type);
                 OSTREL_COMPARE_IMAGES(painted(*pin, matrix, 400, 200),
                                       reference(
                                           [&](QPainter& p) {
@@ -231,7 +232,7 @@ private slots:
         object_data* power = symbol(doc, OBJ_POWER, n, qint8(shape), letter);
         power->text = QStringLiteral("GND");
         wire_up(doc, n);
-        power->update_bounds();
+        power->update_bounds(active_view, file_type);
         OSTREL_COMPARE_IMAGES(painted(*power, matrix), reference([&](QPainter& p) {
                                   p.setPen(white_pen(symbol_pen));
                                   draw_lines(p, lines);
@@ -253,12 +254,13 @@ private slots:
         object_data* power = symbol(doc, OBJ_POWER, n, 9, 'R'); // no strokes: only the name
         power->text = QStringLiteral("5");
         wire_up(doc, n);
-        power->update_bounds();
+        power->update_bounds(active_view, file_type);
         QCOMPARE(lit_pixels(painted(*power, matrix)), 0);
         power->fillpolygon = 1;
-        power->update_bounds();
+        power->update_bounds(active_view, file_type);
         QVector<QPoint> dots, ends;
-        power->text_to_strokes(power->text, power->text_origin.x(), power->text_origin.y(), dots, ends);
+        power->text_to_strokes(power->text, power->text_origin.x(), power->text_origin.y(), dots, ends,
+                               active_view && active_view->is_schematic);
         QVERIFY(!ends.isEmpty());
         OSTREL_COMPARE_IMAGES(painted(*power, matrix), reference([&](QPainter& p) {
                                   p.setPen(white_pen(10));
@@ -292,7 +294,7 @@ private slots:
         object_data* port = symbol(doc, OBJ_PORT, n, qint8(shape), letter);
         port->fillpolygon = filled;
         wire_up(doc, n);
-        port->update_bounds();
+        port->update_bounds(active_view, file_type);
         port->port_outline(0, 0);
         QVector<QPoint> outline;
         for (int i : path) outline << matrix.map(port_outline_points[i]);
@@ -324,7 +326,7 @@ private slots:
         partpin->shape = PIN_LINE;
         partpin->textposition = 'R';
         partpin->drill = 2;
-        partpin->update_bounds();
+        partpin->update_bounds(active_view, file_type);
         // No marker for a partpin: it has no node.
         const QImage line = reference(
             [](QPainter& p) {
@@ -365,7 +367,7 @@ private slots:
         node_data* n = doc.node(0, 0);
         object_data* port = symbol(doc, OBJ_PORT, n, PORT_GENERIC, 'R');
         port->text = QStringLiteral("12");
-        port->update_bounds();
+        port->update_bounds(active_view, file_type);
         const QImage still = painted(*port, matrix, 400, 200);
         port->moving = 1;
         move_offset = QPoint(3000, 2000);

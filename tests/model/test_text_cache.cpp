@@ -122,8 +122,8 @@ private slots:
                 const QString& text = texts.at(int(random.bounded(texts.size())));
                 if (random.bounded(3) == 0) randomise(o, random);
                 const QPoint origin = random_origin(random);
-                laid_out_text(o, text, origin, dots, ends);
-                o.text_to_strokes(text, origin.x(), origin.y(), fresh_dots, fresh_ends);
+                laid_out_text(o, text, origin, dots, ends, schematic);
+                o.text_to_strokes(text, origin.x(), origin.y(), fresh_dots, fresh_ends, schematic);
                 const QByteArray where = QStringLiteral("pass %1, text %2 at %3, %4, %5")
                                              .arg(pass)
                                              .arg(text)

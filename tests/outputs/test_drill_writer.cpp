@@ -170,11 +170,11 @@ private slots:
         myComponent* b = doc.component("J", "J2", "HDR");
         doc.pad(b, doc.node(0, 50000), 1, 6000, 6000, 4000);
         doc.via(doc.node(70000, 0), 5000, 2000, 6, 9);
-        b->set_selected(1);
+        b->set_selected(1, active_view);
         QCOMPARE(drill_collect_spans(doc.scene, true), QList<drill_span>{through});
         QCOMPARE(file_text(doc, through, true),
                  QByteArray("M48\nINCH\nT1C0.0400\n%\nG05\nT1\nX0.0001Y-0.5000\nT00\nM30\n"));
-        b->set_selected(0);
+        b->set_selected(0, active_view);
         QVERIFY(drill_collect_spans(doc.scene, true).isEmpty());
         QCOMPARE(drill_collect_spans(doc.scene, false).size(), 2);
     }

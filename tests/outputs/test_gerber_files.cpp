@@ -492,9 +492,9 @@ private slots:
         plane->width = grid;
         plane->penwidth = 1000;
         plane->shape = PLANE_FULL;
-        plane->update_bounds();
+        plane->update_bounds(active_view, file_type);
         d.pad(nullptr, d.node(-50000, 50000), 1, 4000, 4000, 0, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM)
-            ->update_bounds();
+            ->update_bounds(active_view, file_type);
         plane->fill_groundplane(current_fill_board());
         QVERIFY(plane->lines.size() > 100);
 
@@ -592,7 +592,7 @@ private slots:
                 plane->lines << QPoint(152500 + 10000 * k, 110000) << QPoint(152500 + 10000 * k, 150000);
             }
         }
-        for (object_data* o : active_scene->objects()) o->update_bounds();
+        for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
 
         QTemporaryDir folder;
         message_recorder messages;

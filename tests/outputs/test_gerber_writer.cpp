@@ -475,7 +475,7 @@ private slots:
         myComponent* c = d.component(QStringLiteral("R"), QStringLiteral("R1"), QStringLiteral("1k"));
         d.pad(c, d.node(0, 0), 1, 6000, 6000, 3149);
         d.wire(d.node(0, 0), d.node(1000, 0), LAYER_COPPER_TOP, 1000);
-        c->set_selected(1);
+        c->set_selected(1, active_view);
         QCOMPARE(file_of(LAYER_COPPER_TOP, 0, true),
                  header + "%ADD10C,0.0600*%\nD10*\nX00001Y00001D03*\nM02*\n");
     }

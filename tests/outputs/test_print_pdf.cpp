@@ -239,7 +239,7 @@ object_data* add_box(myGraphicsView* view, int cx, int cy, int side, quint8 laye
     o->width = o->height = side;
     o->penwidth = 1000;
     o->fillpolygon = filled;
-    o->update_bounds();
+    o->update_bounds(active_view, file_type);
     return o;
 }
 

@@ -103,8 +103,8 @@ void select_objects(myGraphicsView* view, const QList<object_data*>& objects,
 {
     active_view = view;
     active_scene = view->scene;
-    for (object_data* o : objects) o->set_selected(1);
-    for (myComponent* c : components) c->set_selected(1);
+    for (object_data* o : objects) o->set_selected(1, active_view);
+    for (myComponent* c : components) c->set_selected(1, active_view);
     collect_selected_nodes(view);
 }
 
@@ -131,7 +131,7 @@ QByteArray project_bytes(const QString& file_name)
         active_view = d.view;
         active_scene = d.view->scene;
         d.view->title_texts[4]->text = d.text;
-        d.view->title_texts[4]->update_bounds();
+        d.view->title_texts[4]->update_bounds(active_view, file_type);
     }
     active_view = view;
     active_scene = scene;

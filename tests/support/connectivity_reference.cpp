@@ -289,7 +289,7 @@ void fill_random_board(document_fixture& board, const random_board_shape& shape,
     }
     // Silk, never copper.
     board.object(OBJ_RECTANGLE, LAYER_SILK_TOP)->width = shape.grid;
-    for (object_data* o : board.scene->objects()) o->update_bounds();
+    for (object_data* o : board.scene->objects()) o->update_bounds(active_view, file_type);
 }
 
 } // namespace ostrel_test

@@ -618,7 +618,7 @@ void round_trip(myGraphicsView* view, const std::function<void()>& push, bool pr
 
 void bound_all(myGraphicsView* view)
 {
-    for (object_data* o : view->scene->objects()) o->update_bounds();
+    for (object_data* o : view->scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : view->components) c->update_bounds();
 }
 

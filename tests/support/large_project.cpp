@@ -152,7 +152,7 @@ void bound(myGraphicsView* view)
 {
     active_view = view;
     active_scene = view->scene;
-    for (object_data* o : view->scene->objects()) o->update_bounds();
+    for (object_data* o : view->scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : view->components) c->update_bounds();
 }
 

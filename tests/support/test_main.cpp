@@ -1,6 +1,7 @@
-#include "support/test_main.h"
+#include "support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>

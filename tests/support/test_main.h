@@ -2,16 +2,10 @@
 // working directory, so that no test touches the user's configuration or files.
 #pragma once
 
+#include "support/test_environment.h"
+
 #include <QApplication>
 #include <QtTest>
-
-namespace ostrel_test {
-// Sets QT_QPA_PLATFORM (unless given), XDG_CONFIG_HOME and the working directory to
-// fresh temporary folders that live until the process ends.
-void prepare_environment();
-// The private working directory made by prepare_environment.
-QString work_directory();
-}  // namespace ostrel_test
 
 #define OSTREL_TEST_MAIN(TestClass)                                                                           \
     int main(int argc, char** argv)                                                                           \

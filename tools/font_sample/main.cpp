@@ -82,7 +82,8 @@ int main(int argc, char** argv)
 
     QVector<QPoint> dots, ends;
     for (int i = 0; i < lines.size(); ++i) {
-        text.text_to_strokes(lines.at(i), margin, margin + (i + 1) * pitch - 8 * unit, dots, ends);
+        text.text_to_strokes(lines.at(i), margin, margin + (i + 1) * pitch - 8 * unit, dots, ends,
+                             false); // laid out as on a board
         for (const QPoint& p : dots) painter.drawPoint(p);
         for (int k = 0; k + 1 < ends.size(); k += 2) painter.drawLine(ends.at(k), ends.at(k + 1));
     }

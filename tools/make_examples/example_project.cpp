@@ -109,7 +109,7 @@ struct sheet
         const QString texts[5] = {QStringLiteral("Ostrel examples"), title, QStringLiteral("EX-001"),
                                   QStringLiteral("A"), QStringLiteral("1 January 2025")};
         for (int i = 0; i < 5; ++i) view->title_texts[i]->text = texts[i];
-        for (int i = 0; i < 5; ++i) view->title_texts[i]->update_bounds();
+        for (int i = 0; i < 5; ++i) view->title_texts[i]->update_bounds(active_view, file_type);
     }
 };
 

@@ -160,6 +160,6 @@ object_data* placement::pad(qint32 x, qint32 y, int number, qint8 shape, qint32 
 
 void bound_everything()
 {
-    for (object_data* o : active_scene->objects()) o->update_bounds();
+    for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : active_view->components) c->update_bounds();
 }

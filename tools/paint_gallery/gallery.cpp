@@ -197,7 +197,7 @@ void paint_tile(QPainter& painter, const tile& t, QPoint origin)
 
     gallery_document doc(t.kind);
     t.build(doc);
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
     const QRect box = content_box(doc);
     const QPointF centre = box.isNull() ? QPointF() : QRectF(box).center();
 
@@ -523,7 +523,7 @@ void visit_gallery_documents(
         {
             gallery_document doc(t.kind);
             t.build(doc);
-            for (object_data* o : doc.scene->objects()) o->update_bounds();
+            for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
             visit(t.caption, doc.scene, content_box(doc));
         }
         pcb_pad_via_filled = pad_mode_before;

@@ -39,7 +39,7 @@ struct sheet_row
 
     sheet_row()
     {
-        for (object_data* o : doc.scene->objects()) o->update_bounds();
+        for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
     }
 };
 
@@ -436,13 +436,13 @@ private slots:
             document_fixture doc(document_fixture::SYMBOL_FILE);
             myGraphicsView* v = doc.view;
             object_data* pin = doc.pin(nullptr, doc.node(0, 0), 1, QStringLiteral("A"));
-            pin->update_bounds();
-            v->library_component->set_selected(1);
+            pin->update_bounds(active_view, file_type);
+            v->library_component->set_selected(1, active_view);
             QVERIFY(!v->library_component->selected);
             QVERIFY(v->selected_components.isEmpty());
             // Even when a stale list names it.
             v->selected_components.append(v->library_component);
-            pin->set_selected(1);
+            pin->set_selected(1, active_view);
             ostrel_test::collect_selected_nodes(v);
             push(v, new delete_selection);
             QCOMPARE(doc.scene->object_count(), 0);
@@ -957,7 +957,7 @@ private slots:
             default:
                 break;
             }
-            for (object_data* o : doc.scene->objects()) o->update_bounds();
+            for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
             const QList<node_data*> nodes_before = v->nodes;
             ROUND_TRIP(v, [&] { push(v, new delete_clean_up); });
             int wires = 0;
@@ -984,7 +984,7 @@ private slots:
             document_fixture doc(document_fixture::BOARD);
             myGraphicsView* v = doc.view;
             object_data* text = doc.text(0, 0, QStringLiteral("cut me"), LAYER_SILK_TOP);
-            text->update_bounds();
+            text->update_bounds(active_view, file_type);
             // What the copy of the cut leaves on the clipboard.
             clipboard.objects.append(new object_data(OBJ_TEXT));
             clipboard.nodes.append(node_new());
@@ -1005,7 +1005,7 @@ private slots:
             // A later copy's contents survive the undo of an earlier cut.
             ostrel_test::select_objects(v, {});
             object_data* again = doc.text(0, 0, QStringLiteral("again"), LAYER_SILK_TOP);
-            again->update_bounds();
+            again->update_bounds(active_view, file_type);
             ostrel_test::select_objects(v, {again});
             v->undo_stack.beginMacro(QStringLiteral("Cut"));
             push(v, new delete_selection);

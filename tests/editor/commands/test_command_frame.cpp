@@ -39,14 +39,14 @@ void push(document_fixture& doc, QUndoCommand* command)
 object_data* bounded_wire(document_fixture& doc, node_data* a, node_data* b)
 {
     object_data* w = doc.wire(a, b, LAYER_WIRE, 0);
-    w->update_bounds();
+    w->update_bounds(active_view, file_type);
     return w;
 }
 
 myComponent* part_with_pin(document_fixture& doc, node_data* at)
 {
     myComponent* u = doc.component(QStringLiteral("U"), QStringLiteral("U9"), QStringLiteral("7400"));
-    doc.pin(u, at, 1, QStringLiteral("A"))->update_bounds();
+    doc.pin(u, at, 1, QStringLiteral("A"))->update_bounds(active_view, file_type);
     return u;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 void bound_all(document_fixture& doc)
 {
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : doc.view->components) c->update_bounds();
 }
 

@@ -27,7 +27,7 @@ void push(myGraphicsView* view, QUndoCommand* command)
 
 void bound_all(document_fixture& doc)
 {
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
 }
 
 // A node's wire list as it stands, for comparing exactly.
@@ -407,7 +407,7 @@ private slots:
                                          QPoint(0, 10000)};
         shape->points = corners;
         shape->penwidth = 1000;
-        shape->update_bounds();
+        shape->update_bounds(active_view, file_type);
         doc.view->ground_plane_sketch_mode = 0;
         ROUND_TRIP(doc.view, [&] {
             if (insert)
@@ -432,7 +432,7 @@ private slots:
         document_fixture doc(document_fixture::BOARD);
         object_data* line = doc.object(OBJ_POLYLINE, LAYER_SILK_TOP);
         line->points = {QPoint(0, 0), QPoint(1000, 0)};
-        line->update_bounds();
+        line->update_bounds(active_view, file_type);
         const QVector<QPoint> original = line->points;
         ROUND_TRIP(doc.view, [&] {
             doc.view->undo_stack.beginMacro(QStringLiteral("Insert Node"));

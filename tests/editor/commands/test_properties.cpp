@@ -46,7 +46,7 @@ void push_in_macro(myGraphicsView* view, const QString& title, QUndoCommand* com
 
 void bound_all(myGraphicsScene* scene)
 {
-    for (object_data* o : scene->objects()) o->update_bounds();
+    for (object_data* o : scene->objects()) o->update_bounds(active_view, file_type);
 }
 
 void lower_flags(myGraphicsView* view)
@@ -727,7 +727,7 @@ private slots:
             return image;
         };
         const QImage block_before = block(sheet);
-        for (object_data* t : sheet->title_texts) t->update_bounds();
+        for (object_data* t : sheet->title_texts) t->update_bounds(active_view, file_type);
         const auto texts = [](const myGraphicsView* v) {
             QStringList out;
             for (const object_data* t : v->title_texts) out << t->text;

@@ -249,7 +249,7 @@ private:
         ident->font_height = 10;
         ident->textposition = POS_RIGHT;
         c->append_object(ident);
-        for (object_data* o : c->objects) o->update_bounds();
+        for (object_data* o : c->objects) o->update_bounds(active_view, file_type);
         v->undo_stack.beginMacro(QStringLiteral("Paste"));
         push(v, new add_node(n));
         push(v, new add_component(c));

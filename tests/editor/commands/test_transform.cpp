@@ -27,7 +27,7 @@ constexpr qint32 cx = 1234, cy = -567; // off every grid
 
 void bound_all(document_fixture& doc)
 {
-    for (object_data* o : doc.scene->objects()) o->update_bounds();
+    for (object_data* o : doc.scene->objects()) o->update_bounds(active_view, file_type);
     for (myComponent* c : doc.view->components) c->update_bounds();
 }
 
