@@ -1,7 +1,10 @@
 // Program-wide state shared by every subsystem: the main window, the current document,
-// what kind of file is open, the documents of a project by kind, and the painter's
-// shared pen, brush and scratch image.
+// what kind of file is open and the documents of a project by kind. The painter's shared
+// pen, brush and scratch image are painting state of model/ (model/paint_state.h).
 #pragma once
+
+#include "model/document_data.h"
+#include "model/paint_state.h"
 
 #include <QBrush>
 #include <QImage>
@@ -26,8 +29,7 @@ extern win_main* main_window;
 extern myGraphicsView* active_view;
 extern myGraphicsScene* active_scene;
 
-// 0 nothing open, 1 project, 2 schematic symbol file, 3 footprint file.
-enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+// What kind of file is open (model/document_data.h: file_type_code).
 extern quint8 file_type;
 
 // Documents by kind, in creation order. A symbol file's view counts as a schematic,
@@ -68,13 +70,6 @@ extern QString recent_files[4];
 
 extern quint8 measure_unit;  // index into unit_table
 extern quint8 y_axis_is_up;  // shown y coordinates grow upwards
-
-// The one pen and brush through which every object is painted; callers set the colour,
-// the object painter sets width, style and whether the brush is used.
-extern QPen paint_pen;
-extern QBrush paint_brush;
-// Scratch image of the viewport's size for compositing copper layers.
-extern QImage copper_image;
 
 // The settings store, created on first use for organisation "Varno", application "Ostrel".
 QSettings& settings_store();

@@ -14,6 +14,9 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 
+// The kind of file open: 0 nothing, 1 project, 2 schematic symbol file, 3 footprint file.
+enum file_type_code : quint8 { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+
 struct layer_flag_set
 {
     quint8 visible = 1;    // screen pass

@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"
+#include "model/paint_state.h"
 #include "model/scene.h"
 
 #include <QColor>
@@ -249,7 +250,8 @@ print_colours::~print_colours()
     for (int i = 0; i < colour_count; ++i) colour_table[i].colour = saved_workspace_colours[i];
 }
 
-print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster)
+print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster,
+                        const paint_state& state)
 {
     myGraphicsScene* scene = active_scene;
     printer_file file(printer);
@@ -265,7 +267,7 @@ print_result print_page(QPrinter* printer, const QTransform& matrix, char colour
         page.fill(Qt::transparent);
         {
             QPainter on_page(&page);
-            if (scene) scene->draw_print(&on_page, &matrix);
+            if (scene) scene->draw_print(&on_page, &matrix, state);
         }
         if (!painter.begin(printer)) return not_opened();
         // Line art: a lossy image would smear thin strokes and their colours.
@@ -273,7 +275,7 @@ print_result print_page(QPrinter* printer, const QTransform& matrix, char colour
         painter.drawImage(0, 0, page);
     } else {
         if (!painter.begin(printer)) return not_opened();
-        if (scene) scene->draw_print(&painter, &matrix);
+        if (scene) scene->draw_print(&painter, &matrix, state);
     }
     const bool ended = painter.end();
     if (file.to_file()) {

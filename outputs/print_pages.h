@@ -10,7 +10,7 @@
 //   place.kind = PAGE_BOARD; place.scale = 0.5; place.mirror_x = true;
 //   const QTransform m = page_transform(place, printer->logicalDpiX(), printer->logicalDpiY(),
 //                                       paper, rect_centre(drawing_extent(active_scene)));
-//   const print_result r = print_page(printer, m, 'B', false);
+//   const print_result r = print_page(printer, m, 'B', false, view_paint_state(active_view));
 #pragma once
 
 #include <QPoint>
@@ -21,6 +21,7 @@
 
 class QPrinter;
 class myGraphicsScene;
+struct paint_state;
 
 // --- Where the page goes ---
 
@@ -95,7 +96,8 @@ struct print_result
 };
 
 // Paints the active view's document through the matrix onto the printer in the colour
-// mode: straight onto the printer (vector), or into one image of the whole page that is
-// then drawn onto it (raster). A printer that prints to a file writes a temporary file
-// in memory; only a complete document replaces the file, through the atomic save.
-print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster);
+// mode, with what its editing shows in the state: straight onto the printer (vector),
+// or into one image of the whole page that is then drawn onto it (raster). A printer that prints to a file
+// writes a temporary file in memory; only a complete document replaces the file, through the atomic save.
+print_result print_page(QPrinter* printer, const QTransform& matrix, char colour_mode, bool raster,
+                        const paint_state& state);

@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -60,9 +61,9 @@ QImage render(document_fixture& doc, pass which = SCREEN, const QColor& fill = b
     QPainter painter(&image);
     painter.setWorldTransform(matrix);
     if (which == SCREEN)
-        doc.scene->draw_document(&painter, &matrix);
+        doc.scene->draw_document(&painter, &matrix, view_paint_state(doc.view));
     else
-        doc.scene->draw_print(&painter, &matrix);
+        doc.scene->draw_print(&painter, &matrix, view_paint_state(doc.view));
     painter.end();
     return image;
 }
@@ -142,7 +143,7 @@ private slots:
         grey.fill(QColor(51, 51, 51));
         QPainter painter(&grey);
         painter.setWorldTransform(matrix);
-        doc.scene->draw_document(&painter, &matrix);
+        doc.scene->draw_document(&painter, &matrix, view_paint_state(doc.view));
         painter.end();
         const QColor mixed = grey.pixelColor(pixel(0, 5000));
         QVERIFY(qAbs(mixed.red() - 204) <= 1); // 255 + 51 - 2 x 51
@@ -247,7 +248,7 @@ private slots:
         QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(background);
         QPainter painter(&image);
-        doc.view->paint_terminals(&painter, &matrix, false);
+        paint_terminals(view_paint_state(doc.view), &painter, &matrix, false);
         painter.end();
         QVERIFY(near(image, -2000, 1000, pad_top));
     }
@@ -271,7 +272,7 @@ private slots:
         {
             QPainter painter(&image);
             painter.setWorldTransform(close);
-            doc.scene->draw_document(&painter, &close);
+            doc.scene->draw_document(&painter, &close, view_paint_state(doc.view));
         }
         QCOMPARE(image.pixelColor(0, 150), pad_top);
         QCOMPARE(image.pixelColor(1, 150), background);
@@ -284,7 +285,7 @@ private slots:
         {
             QPainter painter(&again);
             painter.setWorldTransform(close);
-            doc.scene->draw_document(&painter, &close);
+            doc.scene->draw_document(&painter, &close, view_paint_state(doc.view));
         }
         QCOMPARE(again, image);
     }
@@ -454,7 +455,7 @@ private slots:
 
     void layer_icon_is_the_size_less_four()
     {
-        const QIcon icon = myGraphicsView::layer_colour_icon(LAYER_COPPER_BOTTOM, 20);
+        const QIcon icon = layer_colour_icon(LAYER_COPPER_BOTTOM, 20);
         QCOMPARE(icon.availableSizes().value(0), QSize(16, 16));
         QCOMPARE(icon.pixmap(16, 16).toImage().pixelColor(8, 8), bottom_copper);
     }

@@ -20,6 +20,7 @@
 #include "outputs/gerber_writer.h"
 #include "outputs/output_options.h"
 #include "outputs/win_gerber.h"
+#include "editor/view_paint_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ QImage ostrel_picture(int layer, const frame& f)
     active_view->ground_plane_sketch_mode = 0;
     QPainter painter(&image);
     const QTransform m = f.matrix();
-    active_scene->draw_print(&painter, &m);
+    active_scene->draw_print(&painter, &m, view_paint_state(active_view));
     return image;
 }
 

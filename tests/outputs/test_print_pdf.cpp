@@ -27,6 +27,7 @@
 #include "model/scene.h"
 #include "outputs/print_pages.h"
 #include "outputs/win_print.h"
+#include "editor/view_paint_state.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -193,7 +194,7 @@ QImage own_page(const QTransform& printed, int printed_dpi, int dpi, const QSize
     const print_colours colours(colour_mode);
     return painted_finely(size, printed_dpi / dpi, [&](QPainter& painter, const QTransform& shift) {
         const QTransform matrix = printed * shift;
-        active_scene->draw_print(&painter, &matrix);
+        active_scene->draw_print(&painter, &matrix, view_paint_state(active_view));
     });
 }
 
