@@ -41,10 +41,6 @@ QString recent_files[4];
 quint8 measure_unit = 0;
 quint8 y_axis_is_up = 1;
 
-QPen paint_pen(QBrush(QColor(0, 0, 0)), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-QBrush paint_brush(QColor(0, 0, 0), Qt::SolidPattern);
-QImage copper_image(1, 1, QImage::Format_ARGB32_Premultiplied);
-
 QSettings& settings_store()
 {
     // Never deleted: it lives for the whole run, like the main window's own pointer.

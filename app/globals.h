@@ -1,9 +1,10 @@
 // Program-wide state shared by every subsystem: the main window, the current document,
-// what kind of file is open, the documents of a project by kind, and the painter's
-// shared pen, brush and scratch image.
+// what kind of file is open and the documents of a project by kind. The painter's shared
+// pen, brush and scratch image are painting state of model/ (model/paint_state.h).
 #pragma once
 
 #include "model/document_data.h"
+#include "model/paint_state.h"
 
 #include <QBrush>
 #include <QImage>
@@ -69,13 +70,6 @@ extern QString recent_files[4];
 
 extern quint8 measure_unit;  // index into unit_table
 extern quint8 y_axis_is_up;  // shown y coordinates grow upwards
-
-// The one pen and brush through which every object is painted; callers set the colour,
-// the object painter sets width, style and whether the brush is used.
-extern QPen paint_pen;
-extern QBrush paint_brush;
-// Scratch image of the viewport's size for compositing copper layers.
-extern QImage copper_image;
 
 // The settings store, created on first use for organisation "Varno", application "Ostrel".
 QSettings& settings_store();

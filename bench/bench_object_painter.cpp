@@ -11,6 +11,7 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "editor/view_paint_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ pass_result time_passes(const QVector<object_data*>& objects, const QTransform& 
             const QColor& colour = layer_table[o->layerfrom].colour;
             paint_pen.setColor(colour);
             paint_brush.setColor(colour);
-            o->paint(&painter, &matrix);
+            o->paint(&painter, &matrix, view_paint_state(active_view));
         }
         painter.end();
         samples.push_back(elapsed_ms(timer));

@@ -10,6 +10,7 @@
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "files/atomic_save.h"
 #include "model/scene.h"
 #include "outputs/print_pages.h"
@@ -363,7 +364,8 @@ void win_print::accept()
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     printer->setColorMode(colour_mode == 'C' ? QPrinter::Color : QPrinter::GrayScale);
 
-    const print_result result = print_page(printer, active_scene, page_matrix, colour_mode, !to_pdf);
+    const print_result result =
+        print_page(printer, active_scene, page_matrix, colour_mode, !to_pdf, view_paint_state(active_view));
     switch (result.outcome) {
     case PRINTED:
         QDialog::accept();

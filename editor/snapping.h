@@ -4,6 +4,8 @@
 // leave the 32-bit range are clamped to it.
 #pragma once
 
+#include "model/tool_codes.h"
+
 #include <QPoint>
 
 // The toolkit's rounding: halves go towards positive infinity (2.5 gives 3, -2.5 gives -2).
@@ -27,29 +29,7 @@ QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1, double step, ch
 // The same on the active view's grid and the editor's route_state.
 QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1);
 
-// Tool codes (myGraphicsView::tool_mode).
-enum tool_code : quint8 {
-    TOOL_SELECT = 0,
-    TOOL_EDIT_NODE = 1,
-    TOOL_ZOOM = 2,
-    TOOL_HAND = 3,
-    TOOL_CONNECTION = 4,
-    TOOL_POLYLINE = 5,
-    TOOL_POLYGON = 6,
-    TOOL_CIRCLE = 7,
-    TOOL_RECTANGLE = 8,
-    TOOL_TEXT = 9,
-    TOOL_PIN = 10,
-    TOOL_PADVIA = 11,
-    TOOL_PORT = 12,
-    TOOL_ADD = 13,
-    TOOL_SET_ORIGIN = 14,
-    TOOL_RULER = 15,
-    TOOL_ADD_POWER = 16,
-    TOOL_EDIT_COMPONENT = 17,
-    TOOL_GROUND_PLANE = 18,
-};
-constexpr int tool_count = 19;
+// Tool codes (myGraphicsView::tool_mode): model/tool_codes.h.
 
 // The electrical grid of schematics: 0.1 inch.
 constexpr double schematic_electrical_grid = 10000.0;

@@ -6,6 +6,7 @@
 #include "editor/view.h"
 
 #include "app/globals.h"
+#include "editor/view_paint_state.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "app/win_main.h"
@@ -70,6 +71,7 @@ void myGraphicsView::paint_title_block(QPainter* painter, const QTransform* matr
         if (!t) return;
     painter->setWorldMatrixEnabled(false);
     const paint_context c(painter, *matrix);
+    const paint_state state = view_paint_state(this);
     const QColor& frame_colour = layer_table[LAYER_FRAME].colour;
     const int frame_width = c.pixels(double(sch_pen_width_frame));
     // The object painter sets the shared pen's width for each text: the frame pen is
@@ -87,7 +89,7 @@ void myGraphicsView::paint_title_block(QPainter* painter, const QTransform* matr
     auto text_at = [&](int row, qint64 x, qint64 y) {
         object_data* t = title_texts[row];
         t->text_origin = QPoint(int(x), int(y));
-        t->paint(painter, matrix);
+        t->paint(painter, matrix, state);
     };
 
     frame_pen();

@@ -156,14 +156,6 @@ public:
     // node already merged away.
     void view_join_node(node_data* node);
 
-    // --- Terminals, drill holes and junctions of the drawing passes (model/scene_painter.cpp) ---
-    void paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected);
-    void paint_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected, quint8 layer);
-    void paint_drill_holes(QPainter* painter, const QTransform* matrix);
-    void paint_junctions(QPainter* painter, const QTransform* matrix);
-    // A square of size - 4 pixels in the layer's colour, for layer lists.
-    static QIcon layer_colour_icon(int layer, int size);
-
     // --- Title block (editor/title_block.cpp) ---
     void paint_title_block(QPainter* painter, const QTransform* matrix);
 

@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"
@@ -251,7 +252,7 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rec
     myGraphicsScene* const previous_scene = active_scene;
     active_view = this;
     active_scene = scene;
-    if (scene) scene->draw_document(painter, &matrix, exposed);
+    if (scene) scene->draw_document(painter, &matrix, view_paint_state(this), exposed);
     painter->setWorldMatrixEnabled(false);
     if (!is_preview) paint_overlays(painter, &matrix);
     painter->setWorldMatrixEnabled(true);
@@ -261,6 +262,7 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rec
 
 void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
 {
+    const paint_state state = view_paint_state(this);
     const paint_context c(painter, *matrix);
     if (file_type == FILE_PROJECT && !is_schematic) {
         if (ratsnest_dirty && main_window) {
@@ -282,7 +284,7 @@ void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
         if (o && moved && pending_wire) {
             set_colours(selection_colour_translucent);
             view_update_pending(cursor_point);
-            pending_wire->paint(painter, matrix);
+            pending_wire->paint(painter, matrix, state);
             if (is_schematic) {
                 painter->setPen(QPen(selection_colour_translucent, 0, Qt::DotLine));
                 painter->drawLine(c.map(pending_wire->point2), c.map(route_end));
@@ -300,7 +302,7 @@ void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
         if (o && moved && pending) {
             set_colours(selection_colour_translucent);
             view_update_pending(cursor_point);
-            pending->paint(painter, matrix);
+            pending->paint(painter, matrix, state);
         }
         break;
     }
@@ -319,7 +321,7 @@ void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
     case TOOL_EDIT_COMPONENT:
         set_colours(selection_colour);
         for (const object_data* target : {edit_ident, edit_value, edit_pad})
-            if (target) target->paint(painter, matrix);
+            if (target) target->paint(painter, matrix, state);
         break;
     default:
         break;
@@ -330,13 +332,14 @@ void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
 
 void myGraphicsView::paint_node_edit_marks(QPainter* painter, const QTransform* matrix)
 {
+    const paint_state state = view_paint_state(this);
     const paint_context c(painter, *matrix);
     const double wide = grip_pen_limit / c.s;
     if (edit_wire && edit_node) {
         draw_grip(painter, c, edit_node->point, selection_colour);
     } else if (edit_wire) {
         set_colours(selection_colour);
-        edit_wire->paint(painter, matrix);
+        edit_wire->paint(painter, matrix, state);
         if (edit_wire->penwidth > wide) {
             for (const node_data* end : {edit_wire->node1, edit_wire->node2})
                 if (end) draw_grip(painter, c, end->point, selection_colour_inverse);
@@ -350,7 +353,7 @@ void myGraphicsView::paint_node_edit_marks(QPainter* painter, const QTransform* 
             return;
         }
         set_colours(selection_colour);
-        edit_poly->paint_segment(painter, matrix);
+        edit_poly->paint_segment(painter, matrix, state);
         if (edit_poly->penwidth > wide) {
             draw_grip(painter, c, edit_poly->points.at(k), selection_colour_inverse);
             draw_grip(painter, c, edit_poly->points.at(k == 0 ? n - 1 : k - 1), selection_colour_inverse);

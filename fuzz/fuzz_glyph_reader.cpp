@@ -22,6 +22,7 @@
 #include "editor/view.h"
 #include "files/glyph_files.h"
 #include "model/object_data.h"
+#include "editor/view_paint_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,7 +127,7 @@ void lay_out(myGraphicsView* view, myGraphicsScene* scene)
                     QPainter painter(&image);
                     QTransform matrix = QTransform::fromScale(scale, scale);
                     matrix.translate(-o.bounds.center().x(), -o.bounds.center().y());
-                    o.paint(&painter, &matrix);
+                    o.paint(&painter, &matrix, view_paint_state(active_view));
                     ++round;
                 }
             }

@@ -19,6 +19,7 @@ class scene_index;
 struct document_data;
 struct fill_context;
 struct node_data;
+struct paint_state;
 
 // An object's entry in the spatial index of the scene that lists it (model/scene_index.h).
 // A copy of an object is in no index, and an object destroyed while indexed leaves it.
@@ -180,8 +181,9 @@ struct object_data
     // the painter's own world transformation must be off. The caller sets the colours of
     // paint_pen and paint_brush first; paint sets the pen width and style and whether
     // the brush is used, never a colour, and leaves pen and brush as its last rule set
-    // them.
-    void paint(QPainter* painter, const QTransform* matrix) const;
+    // them. The state says what the editing around the document changes (a drag, a node
+    // edit, a plane being drawn; model/paint_state.h).
+    void paint(QPainter* painter, const QTransform* matrix, const paint_state& state) const;
 
     // --- Ground-plane fill (model/ground_plane_fill.cpp) ---
     // Recomputes a ground plane's lines against the copper of the board's scene with the
@@ -197,7 +199,8 @@ struct object_data
     // Both as above, but for the node-edit edge that ends at the active view's
     // edit_vertex only: the kind is the edge kind for the call.
     bool hit_test_segment(qint32 x, qint32 y);
-    void paint_segment(QPainter* painter, const QTransform* matrix);
+    // Painted, the edge ends at the state's edit_vertex.
+    void paint_segment(QPainter* painter, const QTransform* matrix, const paint_state& state);
 };
 
 // Written by object_data::port_outline, read by the painter, the pick test and the

@@ -3,15 +3,11 @@
 // tool previews, the pick test), so one rule gives what is seen, printed and hit.
 // Scene points are mapped one by one and rounded; pen widths and box sizes are
 // truncated to whole pixels. The caller has chosen the colours of paint_pen and
-// paint_brush; nothing here touches a colour.
+// paint_brush; nothing here touches a colour. What the editing around the document
+// changes (a drag, a node edit, a plane being drawn) comes in the paint state.
 #include "model/paint_context.h"
 
-#include "app/globals.h"
 #include "model/settings_table.h"
-#include "app/win_main.h"
-#include "editor/editor_state.h"
-#include "editor/snapping.h"
-#include "editor/view.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
 #include "model/text_cache.h"
@@ -82,27 +78,27 @@ void stroke_lines(const paint_context& c, const QPoint* ends, int count)
     for (int i = 0; i < count; ++i) c.painter->drawLine(ends[2 * i], ends[2 * i + 1]);
 }
 
-bool editing_nodes()
+bool editing_nodes(const paint_state& state)
 {
-    return active_view && active_view->tool_mode == TOOL_EDIT_NODE;
+    return state.document && state.tool_mode == TOOL_EDIT_NODE;
 }
 
 // While node editing, only the vertex under the cursor follows the drag; otherwise the
 // whole outline does.
-QPoint outline_vertex(const object_data& o, int i, bool only_edit_vertex)
+QPoint outline_vertex(const paint_context& c, const object_data& o, int i, bool only_edit_vertex)
 {
     const QPoint p = o.points.at(i);
-    if (!o.moving || (only_edit_vertex && i != active_view->edit_vertex)) return p;
-    return moving_point(o, p);
+    if (!o.moving || (only_edit_vertex && i != c.state.edit_vertex)) return p;
+    return moving_point(o, p, c.state.move_offset);
 }
 
 // The outline in device pixels, into device_points.
 void map_outline(const paint_context& c, const object_data& o)
 {
     const int n = o.points.size();
-    const bool only_edit_vertex = editing_nodes();
+    const bool only_edit_vertex = editing_nodes(c.state);
     device_points.resize(n);
-    for (int i = 0; i < n; ++i) device_points[i] = c.map(outline_vertex(o, i, only_edit_vertex));
+    for (int i = 0; i < n; ++i) device_points[i] = c.map(outline_vertex(c, o, i, only_edit_vertex));
 }
 
 // The left edge of a box built from a mapped corner and a scaled width: under a matrix
@@ -118,8 +114,8 @@ void paint_wire(const paint_context& c, const object_data& o)
     QPoint a = o.point1, b = o.point2;
     if (o.moving) {
         // A wire follows the drag only at the ends whose nodes move with it.
-        if (o.node1 && o.node1->moving) a = moving_point(o, a);
-        if (o.node2 && o.node2->moving) b = moving_point(o, b);
+        if (o.node1 && o.node1->moving) a = moving_point(o, a, c.state.move_offset);
+        if (o.node2 && o.node2->moving) b = moving_point(o, b, c.state.move_offset);
     }
     c.use_pen(c.pixels(o.penwidth));
     const QPoint first = c.map(a);
@@ -132,13 +128,13 @@ void paint_polyline(const paint_context& c, const object_data& o)
     const int n = o.points.size();
     if (n < 2) return;
     c.use_pen(c.pixels(o.penwidth));
-    const bool only_edit_vertex = editing_nodes();
+    const bool only_edit_vertex = editing_nodes(c.state);
     // The correction moves a segment's end only; the next segment starts at the
     // uncorrected point.
-    QPoint previous = c.map(outline_vertex(o, 0, only_edit_vertex));
+    QPoint previous = c.map(outline_vertex(c, o, 0, only_edit_vertex));
     device_ends.resize(2 * (n - 1));
     for (int i = 1; i < n; ++i) {
-        const QPoint next = c.map(outline_vertex(o, i, only_edit_vertex));
+        const QPoint next = c.map(outline_vertex(c, o, i, only_edit_vertex));
         device_ends[2 * i - 2] = previous;
         device_ends[2 * i - 1] = diagonal_corrected(previous, next);
         previous = next;
@@ -148,7 +144,7 @@ void paint_polyline(const paint_context& c, const object_data& o)
 
 void paint_box(const paint_context& c, const object_data& o)
 {
-    QPoint corner = c.map(moving_point(o, o.point1));
+    QPoint corner = c.map(moving_point(o, o.point1, c.state.move_offset));
     corner.rx() = box_left(c, corner.x(), o.width);
     const QRect box(corner.x(), corner.y(), c.pixels(o.width), c.pixels(o.height));
     c.use_pen(c.pixels(o.penwidth));
@@ -180,13 +176,13 @@ void paint_polygon(const paint_context& c, const object_data& o)
 void paint_text(const paint_context& c, const object_data& o)
 {
     c.use_text_pen(o);
-    c.draw_text(o, o.text, moving_point(o, o.text_origin));
+    c.draw_text(o, o.text, moving_point(o, o.text_origin, c.state.move_offset));
 }
 
 void paint_pad(const paint_context& c, const object_data& o)
 {
     if (!o.node1) return;
-    const QPoint centre = moving_point(o, o.node1->point);
+    const QPoint centre = moving_point(o, o.node1->point, c.state.move_offset);
     if (pcb_pad_via_filled) {
         c.painter->setPen(Qt::NoPen);
         c.painter->setBrush(paint_brush);
@@ -239,15 +235,14 @@ void paint_ground_plane(const paint_context& c, const object_data& o)
 {
     c.use_pen(0);
     c.painter->setBrush(Qt::NoBrush);
-    if (active_view && active_view->ground_plane_sketch_mode) {
+    if (c.state.document && c.state.ground_plane_sketch_mode) {
         paint_dotted_outline(c, o);
         return;
     }
     // The outline shows while the plane is drawn or node-edited, and whenever the plane
     // has no hatch: a plane whose fill kept nothing stays visible and can be picked.
-    const bool editing =
-        main_window && main_window->operation_in_progress && active_view &&
-        (active_view->tool_mode == TOOL_GROUND_PLANE || active_view->tool_mode == TOOL_EDIT_NODE);
+    const bool editing = c.state.operation_in_progress && c.state.document &&
+                         (c.state.tool_mode == TOOL_GROUND_PLANE || c.state.tool_mode == TOOL_EDIT_NODE);
     if (editing || o.lines.size() < 2) paint_dotted_outline(c, o);
 
     const qint32 pitch = o.width;
@@ -275,9 +270,9 @@ void paint_ground_plane(const paint_context& c, const object_data& o)
 // 0: the closing edge).
 void paint_edge(const paint_context& c, const object_data& o)
 {
-    if (!active_view) return;
+    if (!c.state.document) return;
     const int n = o.points.size();
-    const int k = active_view->edit_vertex;
+    const int k = c.state.edit_vertex;
     if (n < 2 || k < 0 || k >= n) return;
     const int other = k == 0 ? n - 1 : k - 1;
     c.use_pen(c.pixels(o.penwidth));
@@ -308,8 +303,8 @@ int kept_text_strokes(const paint_context& c, Keep keep)
 
 } // namespace
 
-paint_context::paint_context(QPainter* p, const QTransform& m)
-    : painter(p), matrix(m), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject),
+paint_context::paint_context(QPainter* p, const QTransform& m, const paint_state& st)
+    : painter(p), matrix(m), state(st), s(std::fabs(m.m11())), affine(m.type() != QTransform::TxProject),
       to_pdf(p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
 {
     // Strokes wholly outside the device can be left out, as long as the painter draws in
@@ -422,16 +417,16 @@ void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour)
     painter->drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
-QPoint moving_point(const object_data& o, QPoint p)
+QPoint moving_point(const object_data& o, QPoint p, QPoint offset)
 {
     if (!o.moving) return p;
-    return QPoint(clamp_scene(qint64(p.x()) + move_offset.x()), clamp_scene(qint64(p.y()) + move_offset.y()));
+    return QPoint(clamp_scene(qint64(p.x()) + offset.x()), clamp_scene(qint64(p.y()) + offset.y()));
 }
 
-void object_data::paint(QPainter* painter, const QTransform* matrix) const
+void object_data::paint(QPainter* painter, const QTransform* matrix, const paint_state& state) const
 {
     if (!painter || !matrix) return;
-    const paint_context c(painter, *matrix);
+    const paint_context c(painter, *matrix, state);
     switch (type) {
     case OBJ_WIRE:
         paint_wire(c, *this);

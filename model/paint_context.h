@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/object_data.h"
+#include "model/paint_state.h"
 
 #include <QPainter>
 #include <QPoint>
@@ -12,10 +13,12 @@
 
 struct paint_context
 {
-    paint_context(QPainter* p, const QTransform& m);
+    // A context that only maps and sets pens may leave the state out.
+    paint_context(QPainter* p, const QTransform& m, const paint_state& st = idle_paint_state);
 
     QPainter* painter;
     const QTransform& matrix;
+    const paint_state& state; // the editing around the painted document
     double s; // pixels per length unit: the absolute horizontal scale of the matrix
     bool affine;
     bool to_pdf;       // the painter writes a PDF page
@@ -40,8 +43,8 @@ struct paint_context
     void fill_circle(QPoint centre, int radius, const QColor& colour) const;
 };
 
-// The point as drawn: shifted by move_offset while the object is being dragged.
-QPoint moving_point(const object_data& o, QPoint p);
+// The point as drawn: shifted by the drag's offset while the object is being dragged.
+QPoint moving_point(const object_data& o, QPoint p, QPoint offset);
 
 // Kinds 8 (pin), 11 (port), 12 (power symbol) and 15 (partpin).
 void paint_symbol(const paint_context& c, const object_data& o);

@@ -8,6 +8,7 @@
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "model/component.h"
 
 #include <QImage>
@@ -104,7 +105,7 @@ bool object_data::hit_test(qint32 x, qint32 y)
         const bool solid_pads = project && (type == OBJ_PAD || type == OBJ_VIA);
         temporary_value<quint8> forced_fill(fillpolygon, 1, fill);
         temporary_value<quint8> forced_solid_pads(pcb_pad_via_filled, 1, solid_pads);
-        paint(&painter, &matrix);
+        paint(&painter, &matrix, view_paint_state(active_view));
     }
     painter.setWorldMatrixEnabled(true);
     painter.end();
@@ -117,10 +118,10 @@ bool object_data::hit_test_segment(qint32 x, qint32 y)
     return hit_test(x, y);
 }
 
-void object_data::paint_segment(QPainter* painter, const QTransform* matrix)
+void object_data::paint_segment(QPainter* painter, const QTransform* matrix, const paint_state& state)
 {
     temporary_value<quint8> edge(type, OBJ_EDGE, true);
-    paint(painter, matrix);
+    paint(painter, matrix, state);
 }
 
 bool myComponent::hit_test(qint32 x, qint32 y) const

@@ -12,8 +12,11 @@
 #include <array>
 #include <vector>
 
+class QIcon;
 class QPainter;
 class QTransform;
+struct document_data;
+struct paint_state;
 
 // Where an object stood in the list before a change of its layers moved it: its layer
 // and its rank among that layer's objects. Kept by the undo command of the change.
@@ -85,16 +88,18 @@ public:
     const scene_index& spatial_index() const { return index_; }
 
     // --- Drawing passes (model/scene_painter.cpp) ---
-    // Both passes paint the active view's document with the painter's own world
-    // transformation off, every point mapped through the matrix (scene to device pixels).
+    // Both passes paint the state's document (nothing without one) with the painter's
+    // own world transformation off, every point mapped through the matrix (scene to
+    // device pixels).
     void index_layers();
-    void draw_layer(QPainter* painter, const QTransform* matrix, const QRect& clip, bool skip_selected,
-                    quint8 layer);
+    void draw_layer(QPainter* painter, const QTransform* matrix, const paint_state& state, const QRect& clip,
+                    bool skip_selected, quint8 layer);
     // The screen: visible layers, selection and paste buffer; the copper layers
     // composited when pads are outlines. A repaint of part of the view names the scene
     // area it exposes: what lies wholly farther than a few pixels from it is left out,
     // for none of its pixels would show.
-    void draw_document(QPainter* painter, const QTransform* matrix, const QRect* exposed = nullptr);
+    void draw_document(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                       const QRect* exposed = nullptr);
     // Whether the passes find what they draw through the spatial index; off, they visit
     // every object, as the reference pictures in the tests are made.
     static bool painting_uses_index;
@@ -102,7 +107,7 @@ public:
     // centre on screen; off, it is drawn in full.
     static bool small_objects_as_dots;
     // A printed page: printable layers in their own colours, solid pads, white holes.
-    void draw_print(QPainter* painter, const QTransform* matrix);
+    void draw_print(QPainter* painter, const QTransform* matrix, const paint_state& state);
 
 private:
     // One run per layer value; the flat list is their concatenation from the highest
@@ -123,3 +128,18 @@ private:
     // Every object's place into the index.
     void rank_objects() const;
 };
+
+// --- Terminals, drill holes and junctions of the drawing passes (model/scene_painter.cpp) ---
+// The pads and vias of the state's document on screen, in their terminal colours (a
+// marked one lighter while nets are highlighted); the selected ones left out when asked.
+void paint_terminals(const paint_state& state, QPainter* painter, const QTransform* matrix,
+                     bool skip_selected);
+// Those of them on the copper layer, in the layer's colour.
+void paint_layer_pads(const paint_state& state, QPainter* painter, const QTransform* matrix,
+                      bool skip_selected, quint8 layer);
+// The holes of through pads and vias, in the board background colour, while pads are filled.
+void paint_drill_holes(const paint_state& state, QPainter* painter, const QTransform* matrix);
+// The junction dots and dangling-end crosses of a schematic's nodes, in the Normal colour.
+void paint_junctions(const document_data& document, QPainter* painter, const QTransform* matrix);
+// A square of size - 4 pixels in the layer's colour, for layer lists.
+QIcon layer_colour_icon(int layer, int size);

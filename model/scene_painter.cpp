@@ -1,7 +1,8 @@
 // The two passes that paint a whole document: the screen pass of every repaint and the
 // print pass of each printed page. They choose which layers are drawn, in which order
 // and colour, and hand each object to the object painter; the pads and vias, drill
-// holes and schematic junctions are drawn through the view's nodes.
+// holes and schematic junctions are drawn through the document's nodes. The document
+// and what its editing changes in the picture come in the paint state.
 //
 // Layer order: schematics draw Wire, Frame, Normal (Normal on top); boards Help down to
 // Board, so the board outline lies on top of everything.
@@ -14,20 +15,17 @@
 // of most of it walks the object list and the node list once.
 #include "model/scene.h"
 
-#include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "app/win_main.h"
-#include "editor/editor_state.h"
-#include "editor/snapping.h"
-#include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"
 #include "model/pointer_index.h"
 #include "model/text_cache.h"
 
+#include <QIcon>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -86,10 +84,10 @@ void set_colours(const QColor& colour)
 // Where an object may draw: its bounds, and while it is dragged also where it is going
 // (a dragged wire keeps the end whose node stays behind, so the shifted box alone could
 // drop a wire that is still half on screen).
-QRect drawn_rect(const object_data* o)
+QRect drawn_rect(const object_data* o, QPoint offset)
 {
     if (!o->moving) return o->bounds;
-    return o->bounds.united(o->display_rect(move_offset));
+    return o->bounds.united(o->display_rect(offset));
 }
 
 // QRect::intersects, written out for the common case of two rectangles at least one
@@ -104,21 +102,21 @@ inline bool rects_meet(const QRect& a, const QRect& b)
     return a.intersects(b);
 }
 
-bool on_screen(const object_data* o, const QRect& clip)
+bool on_screen(const object_data* o, const QRect& clip, QPoint offset)
 {
     // With no drag offset a moving object is drawn where its bounds are; the flag is
     // then not even read (one memory line less per record in the walks).
-    if (move_offset.isNull() || !o->moving) return rects_meet(o->bounds, clip);
-    return rects_meet(drawn_rect(o), clip);
+    if (offset.isNull() || !o->moving) return rects_meet(o->bounds, clip);
+    return rects_meet(drawn_rect(o, offset), clip);
 }
 
 // Pads and vias are not part of the culled layer walk, but one that lies wholly outside
 // the clip draws no pixel: leaving it out changes nothing on screen. A terminal that
 // was never bounded is drawn, as it would have been.
-bool terminal_on_screen(const object_data* t, const QRect& clip)
+bool terminal_on_screen(const object_data* t, const QRect& clip, QPoint offset)
 {
     if (t->bounds.isNull()) return true;
-    return on_screen(t, clip);
+    return on_screen(t, clip, offset);
 }
 
 // What a terminal draws may reach past its bounds: the one-pixel outline of a box lies
@@ -168,11 +166,6 @@ void aliased(QPainter* painter)
                             false);
 }
 
-bool operation_running()
-{
-    return main_window && main_window->operation_in_progress;
-}
-
 // A line or text whose box lies within less than a pixel each way on a screen or image
 // lights a pixel or two,
 // whatever its kind and however many strokes it has: the pixel at its centre shows it as
@@ -206,16 +199,16 @@ bool drawn_as_a_dot(QPainter* painter, const QTransform* matrix, const object_da
 
 // An object of a layer whose colours are set to the layer's: a marked one, while nets
 // are highlighted, is drawn lighter.
-void paint_in_layer_colour(QPainter* painter, const QTransform* matrix, const object_data* o,
-                           const QColor& colour, bool highlight)
+void paint_in_layer_colour(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                           const object_data* o, const QColor& colour, bool highlight)
 {
     if (highlight && o->marked) {
         set_colours(colour.lighter(highlight_factor));
-        if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix);
+        if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix, state);
         set_colours(colour);
         return;
     }
-    if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix);
+    if (!drawn_as_a_dot(painter, matrix, o)) o->paint(painter, matrix, state);
 }
 
 struct terminal_at
@@ -238,28 +231,29 @@ inline void prefetch(const void* p)
 #endif
 }
 
-void prefetch_box_fields(const object_data* o)
+void prefetch_box_fields(const object_data* o, QPoint offset)
 {
     prefetch(&o->type);
-    if (!move_offset.isNull()) prefetch(&o->moving);
+    if (!offset.isNull()) prefetch(&o->moving);
     prefetch(&o->bounds);
     prefetch(reinterpret_cast<const char*>(&o->bounds + 1) - 1);
 }
 
-void collect_terminals(const myGraphicsView* view, const QRect& visible, const QTransform* matrix,
-                       QVector<terminal_at>& out)
+void collect_terminals(const document_data* document, QPoint offset, const QRect& visible,
+                       const QTransform* matrix, QVector<terminal_at>& out)
 {
     out.clear();
     const QRect clip = terminal_clip(visible, matrix);
-    const auto& nodes = view->nodes;
+    const auto& nodes = document->nodes;
     const int count = nodes.size();
     for (int i = 0; i < count; ++i) {
         // Two steps ahead: the node, then (once it has arrived) its terminal.
         if (i + 2 * prefetch_distance < count) prefetch(&nodes.at(i + 2 * prefetch_distance)->terminal);
         if (i + prefetch_distance < count)
-            if (const object_data* t = nodes.at(i + prefetch_distance)->terminal) prefetch_box_fields(t);
+            if (const object_data* t = nodes.at(i + prefetch_distance)->terminal)
+                prefetch_box_fields(t, offset);
         const node_data* n = nodes.at(i);
-        if (n->terminal && terminal_on_screen(n->terminal, clip)) out.append({n, n->terminal});
+        if (n->terminal && terminal_on_screen(n->terminal, clip, offset)) out.append({n, n->terminal});
     }
 }
 
@@ -268,7 +262,7 @@ void collect_terminals(const myGraphicsView* view, const QRect& visible, const Q
 struct pass_lists
 {
     const myGraphicsScene* scene = nullptr;
-    const myGraphicsView* view = nullptr;
+    const document_data* document = nullptr;
     QRect clip;
     bool active = false;
     QVector<const object_data*> by_layer[layer_count]; // terminals left out
@@ -282,17 +276,17 @@ bool pass_covers(const myGraphicsScene* scene, const QRect& clip)
     return pass.active && pass.scene == scene && pass.clip == clip;
 }
 
-bool pass_covers(const myGraphicsView* view, const QRect& clip)
+bool pass_covers(const document_data* document, const QRect& clip)
 {
-    return pass.active && pass.view == view && pass.clip == clip;
+    return pass.active && pass.document == document && pass.clip == clip;
 }
 
-const QVector<terminal_at>& terminals_on_screen(const myGraphicsView* view, const QRect& clip,
+const QVector<terminal_at>& terminals_on_screen(const paint_state& state, const QRect& clip,
                                                 const QTransform* matrix)
 {
-    if (pass_covers(view, clip)) return pass.terminals;
+    if (pass_covers(state.document, clip)) return pass.terminals;
     static QVector<terminal_at> outside_a_pass;
-    collect_terminals(view, clip, matrix, outside_a_pass);
+    collect_terminals(state.document, state.move_offset, clip, matrix, outside_a_pass);
     return outside_a_pass;
 }
 
@@ -305,11 +299,11 @@ constexpr int small_document = 1024;
 
 // A rectangle and the same one shifted back by the drag offset, as one: what meets it
 // holds every object whose box, or shifted box while it moves, meets the rectangle.
-QRect with_drag_origin(const QRect& r)
+QRect with_drag_origin(const QRect& r, QPoint offset)
 {
-    if (move_offset.isNull() || r.isNull()) return r;
+    if (offset.isNull() || r.isNull()) return r;
     auto held = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 2, INT_MAX / 2)); };
-    const qint64 dx = move_offset.x(), dy = move_offset.y();
+    const qint64 dx = offset.x(), dy = offset.y();
     return QRect(QPoint(held(std::min<qint64>(r.left(), r.left() - dx)),
                         held(std::min<qint64>(r.top(), r.top() - dy))),
                  QPoint(held(std::max<qint64>(r.right(), r.right() - dx)),
@@ -323,9 +317,10 @@ QRect with_drag_origin(const QRect& r)
 class pass_scope
 {
 public:
-    pass_scope(myGraphicsScene* scene, const myGraphicsView* view, const QRect& clip,
+    pass_scope(myGraphicsScene* scene, const document_data* document, QPoint offset, const QRect& clip,
                const QTransform* matrix, const QRect* exposed = nullptr)
     {
+        offset_ = offset;
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
         for (auto& list : pass.by_layer) list.clear();
@@ -338,10 +333,11 @@ public:
             near_ = *exposed & clip;
             terminal_near_ = terminal_clip(near_, matrix);
         }
-        if (!(myGraphicsScene::painting_uses_index && view->scene == scene && through_index(scene, view)))
-            walk(scene, view, matrix);
+        if (!(myGraphicsScene::painting_uses_index && document->scene == scene &&
+              through_index(scene, document)))
+            walk(scene, document, matrix);
         pass.scene = scene;
-        pass.view = view;
+        pass.document = document;
         pass.clip = clip;
         pass.active = true;
     }
@@ -349,7 +345,7 @@ public:
     {
         pass.active = false;
         pass.scene = nullptr;
-        pass.view = nullptr;
+        pass.document = nullptr;
     }
     pass_scope(const pass_scope&) = delete;
     pass_scope& operator=(const pass_scope&) = delete;
@@ -357,12 +353,13 @@ public:
 private:
     bool shown(const object_data* o) const
     {
-        if (!on_screen(o, clip_)) return false;
-        return !narrow_ || o->type == OBJ_GROUNDPLANE || on_screen(o, near_);
+        if (!on_screen(o, clip_, offset_)) return false;
+        return !narrow_ || o->type == OBJ_GROUNDPLANE || on_screen(o, near_, offset_);
     }
     bool terminal_shown(const object_data* t) const
     {
-        return terminal_on_screen(t, terminal_clip_) && (!narrow_ || terminal_on_screen(t, terminal_near_));
+        return terminal_on_screen(t, terminal_clip_, offset_) &&
+               (!narrow_ || terminal_on_screen(t, terminal_near_, offset_));
     }
 
     // One object of the list, in list order.
@@ -380,19 +377,19 @@ private:
         if (visible) pass.by_layer[layer].append(o);
     }
 
-    void walk(myGraphicsScene* scene, const myGraphicsView* view, const QTransform* matrix)
+    void walk(myGraphicsScene* scene, const document_data* document, const QTransform* matrix)
     {
         const QVector<object_data*>& objects = scene->objects();
         for (int i = 0; i < objects.size(); ++i) {
             if (i + prefetch_distance < objects.size())
-                prefetch_box_fields(objects.at(i + prefetch_distance));
+                prefetch_box_fields(objects.at(i + prefetch_distance), offset_);
             keep(scene, objects.at(i), i, true);
         }
-        collect_terminals(view, clip_, matrix, pass.terminals);
+        collect_terminals(document, offset_, clip_, matrix, pass.terminals);
         if (narrow_) {
             int kept = 0;
             for (const terminal_at& at : pass.terminals)
-                if (terminal_on_screen(at.terminal, terminal_near_)) pass.terminals[kept++] = at;
+                if (terminal_on_screen(at.terminal, terminal_near_, offset_)) pass.terminals[kept++] = at;
             pass.terminals.resize(kept);
         }
     }
@@ -401,10 +398,10 @@ private:
     // order comes from the scene, the terminals' order from one walk of the node
     // pointers. The per-layer index is left empty; the layer painters outside a pass
     // build it themselves.
-    bool through_index(myGraphicsScene* scene, const myGraphicsView* view)
+    bool through_index(myGraphicsScene* scene, const document_data* document)
     {
         static QVector<object_data*> found;
-        const QRect query = with_drag_origin(narrow_ ? terminal_near_ : terminal_clip_);
+        const QRect query = with_drag_origin(narrow_ ? terminal_near_ : terminal_clip_, offset_);
         const int limit = std::max(scene->object_count() / index_share, small_document / index_share);
         if (!scene->objects_meeting(query, limit, found)) return false;
         static std::vector<const object_data*> terminals;
@@ -428,13 +425,14 @@ private:
             if (!high || before(high, t->node1)) high = t->node1;
         }
         if (!low) return true;
-        for (const node_data* n : view->nodes)
+        for (const node_data* n : document->nodes)
             if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
                 shown_terminals.contains(n->terminal))
                 pass.terminals.append({n, n->terminal});
         return true;
     }
 
+    QPoint offset_; // the drag's
     QRect clip_;
     QRect terminal_clip_;
     bool narrow_ = false;
@@ -445,11 +443,11 @@ private:
 // The pixels of the copper image that an object may draw: its box mapped, grown for
 // rounding and for the hatch of ground planes, whose lines may reach half a hatch width
 // past the outline. Null when none lies on the image.
-QRect copper_rect(const object_data* o, const QTransform* matrix, const QSize& size)
+QRect copper_rect(const object_data* o, QPoint offset, const QTransform* matrix, const QSize& size)
 {
     const double s = std::fabs(matrix->m11());
     const double grow = 3.0 + (o->type == OBJ_GROUNDPLANE ? s * (double(o->width) / 2 + 1) : 0.0);
-    const QRectF r = matrix->mapRect(QRectF(drawn_rect(o))).adjusted(-grow, -grow, grow, grow) &
+    const QRectF r = matrix->mapRect(QRectF(drawn_rect(o, offset))).adjusted(-grow, -grow, grow, grow) &
                      QRectF(0, 0, size.width(), size.height());
     if (r.isEmpty()) return QRect();
     return QRect(QPoint(int(r.left()), int(r.top())),
@@ -458,8 +456,8 @@ QRect copper_rect(const object_data* o, const QTransform* matrix, const QSize& s
 
 // The tiles of the viewport that the layer's objects can touch on the copper image, as
 // disjoint rectangles sorted top to bottom, left to right.
-QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QTransform* matrix,
-                            const QSize& size)
+QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, QPoint offset,
+                            const QTransform* matrix, const QSize& size)
 {
     const int columns = (size.width() + copper_tile - 1) / copper_tile;
     const int rows = (size.height() + copper_tile - 1) / copper_tile;
@@ -470,7 +468,7 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QT
     bool any = false;
     for (const object_data* o : objects) {
         if (o->selected) continue;
-        const QRect r = copper_rect(o, matrix, size);
+        const QRect r = copper_rect(o, offset, matrix, size);
         if (r.isNull()) continue;
         const int x0 = r.left() / copper_tile, x1 = r.right() / copper_tile;
         const int y0 = r.top() / copper_tile, y1 = r.bottom() / copper_tile;
@@ -501,7 +499,7 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, const QT
 // touched are composited, and cleared again, so that the image is transparent whenever
 // no pass is using it.
 void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTransform* matrix,
-                            const QRect& clip, quint8 layer)
+                            const paint_state& state, const QRect& clip, quint8 layer)
 {
     static qint64 clean_key = -1;
     const QRect viewport = painter->viewport();
@@ -522,11 +520,11 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         for (int i = std::max(0, scene->first_index[layer]);
              i <= std::min(int(list.size()) - 1, scene->last_index[layer]); ++i)
             if (!is_terminal_kind(list.at(i)->type) && list.at(i)->layerfrom == layer &&
-                on_screen(list.at(i), clip))
+                on_screen(list.at(i), clip, state.move_offset))
                 walked.append(list.at(i));
         candidates = &walked;
     }
-    const QVector<QRect> tiles = copper_tiles(*candidates, matrix, viewport.size());
+    const QVector<QRect> tiles = copper_tiles(*candidates, state.move_offset, matrix, viewport.size());
     if (!tiles.isEmpty()) {
         QRegion touched;
         touched.setRects(tiles.constData(), tiles.size());
@@ -540,10 +538,10 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         set_colours(colour);
         for (const object_data* o : *candidates) {
             if (o->selected) continue;
-            const QRect r = copper_rect(o, matrix, viewport.size());
+            const QRect r = copper_rect(o, state.move_offset, matrix, viewport.size());
             if (r.isNull()) continue;
             image_painter.setClipRect(r);
-            paint_in_layer_colour(&image_painter, matrix, o, colour, net_highlight);
+            paint_in_layer_colour(&image_painter, matrix, state, o, colour, state.net_highlight);
         }
         image_painter.end();
 
@@ -552,7 +550,7 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         const bool by_xor = painter->paintEngine() &&
                             painter->paintEngine()->type() == QPaintEngine::Raster &&
                             xor_is_exclusion(colour) &&
-                            (!net_highlight || xor_is_exclusion(colour.lighter(highlight_factor)));
+                            (!state.net_highlight || xor_is_exclusion(colour.lighter(highlight_factor)));
         // The screen painter's own clip and mode come back with its saved state.
         painter->save();
         painter->setClipRegion(touched, Qt::IntersectClip);
@@ -590,19 +588,19 @@ void myGraphicsScene::index_layers()
     }
 }
 
-void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, const QRect& clip,
-                                 bool skip_selected, quint8 layer)
+void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                                 const QRect& clip, bool skip_selected, quint8 layer)
 {
-    if (layer >= layer_count || !active_view) return;
-    myGraphicsView* view = active_view;
-    if (pcb_pad_via_filled) view->paint_layer_pads(painter, matrix, skip_selected, layer);
+    if (layer >= layer_count || !state.document) return;
+    const document_data* view = state.document;
+    if (pcb_pad_via_filled) paint_layer_pads(state, painter, matrix, skip_selected, layer);
 
     const QColor& colour = layer_table[layer].colour;
     set_colours(colour);
-    const bool highlight = !view->is_schematic && skip_selected && net_highlight;
+    const bool highlight = !view->is_schematic && skip_selected && state.net_highlight;
     auto paint = [&](const object_data* o) {
         if (skip_selected && o->selected) return;
-        paint_in_layer_colour(painter, matrix, o, colour, highlight);
+        paint_in_layer_colour(painter, matrix, state, o, colour, highlight);
     };
     if (pass_covers(this, clip)) {
         for (const object_data* o : pass.by_layer[layer]) paint(o);
@@ -614,7 +612,8 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
     const int last = std::min(int(list.size()) - 1, last_index[layer]);
     for (int i = first; i <= last; ++i) {
         const object_data* o = list.at(i);
-        if (is_terminal_kind(o->type) || o->layerfrom != layer || !on_screen(o, clip)) continue;
+        if (is_terminal_kind(o->type) || o->layerfrom != layer || !on_screen(o, clip, state.move_offset))
+            continue;
         paint(o);
     }
 }
@@ -622,15 +621,17 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
 bool myGraphicsScene::painting_uses_index = true;
 bool myGraphicsScene::small_objects_as_dots = true;
 
-void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix, const QRect* exposed)
+void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                                    const QRect* exposed)
 {
-    myGraphicsView* view = active_view;
+    const document_data* view = state.document;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, clip, matrix, exposed);
+    const pass_scope lists(this, view, state.move_offset, clip, matrix, exposed);
     const text_layout_scope layouts;
     aliased(painter);
-    if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
+    if (view->is_schematic && state.file_kind == FILE_PROJECT && state.title_block)
+        state.title_block(painter, matrix);
     painter->setWorldMatrixEnabled(false);
 
     const bool composited = !view->is_schematic && !pcb_pad_via_filled;
@@ -641,104 +642,110 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
         const quint8 layer = order[k];
         if (!view->layer_flags[layer].visible) continue;
         if (composited && layer_table[layer].wiring)
-            composite_copper_layer(this, painter, matrix, clip, layer);
+            composite_copper_layer(this, painter, matrix, state, clip, layer);
         else
-            draw_layer(painter, matrix, clip, true, layer);
+            draw_layer(painter, matrix, state, clip, true, layer);
     }
 
     if (view->is_schematic) {
-        view->paint_junctions(painter, matrix);
+        paint_junctions(*view, painter, matrix);
     } else {
-        if (!pcb_pad_via_filled) view->paint_terminals(painter, matrix, true);
-        view->paint_drill_holes(painter, matrix);
+        if (!pcb_pad_via_filled) paint_terminals(state, painter, matrix, true);
+        paint_drill_holes(state, painter, matrix);
     }
 
-    set_colours(selection_colour);
-    for (const object_data* o : pass.selected) o->paint(painter, matrix);
+    set_colours(state.selection_colour);
+    for (const object_data* o : pass.selected) o->paint(painter, matrix, state);
 
-    if (view->tool_mode == TOOL_ADD && operation_running()) {
-        for (const myComponent* c : paste_buffer.components)
-            for (const object_data* o : c->objects) o->paint(painter, matrix);
-        for (const object_data* o : paste_buffer.objects) o->paint(painter, matrix);
+    if (state.tool_mode == TOOL_ADD && state.operation_in_progress) {
+        if (state.paste_components)
+            for (const myComponent* c : *state.paste_components)
+                for (const object_data* o : c->objects) o->paint(painter, matrix, state);
+        if (state.paste_objects)
+            for (const object_data* o : *state.paste_objects) o->paint(painter, matrix, state);
     }
     painter->setWorldMatrixEnabled(true);
 }
 
-void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix)
+void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix, const paint_state& state)
 {
-    myGraphicsView* view = active_view;
+    const document_data* view = state.document;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, clip, matrix);
+    const pass_scope lists(this, view, state.move_offset, clip, matrix);
     const text_layout_scope layouts;
     const quint8 saved_filled = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
 
     aliased(painter);
-    if (view->is_schematic && file_type == FILE_PROJECT) view->paint_title_block(painter, matrix);
+    if (view->is_schematic && state.file_kind == FILE_PROJECT && state.title_block)
+        state.title_block(painter, matrix);
     painter->setWorldMatrixEnabled(false);
 
     const quint8* order = view->is_schematic ? schematic_layer_order : board_layer_order;
     const int count =
         view->is_schematic ? int(std::size(schematic_layer_order)) : int(std::size(board_layer_order));
     for (int k = 0; k < count; ++k)
-        if (view->layer_flags[order[k]].printable) draw_layer(painter, matrix, clip, false, order[k]);
+        if (view->layer_flags[order[k]].printable) draw_layer(painter, matrix, state, clip, false, order[k]);
 
     if (view->is_schematic) {
-        view->paint_junctions(painter, matrix);
+        paint_junctions(*view, painter, matrix);
     } else {
         const QColor saved_background = colour_table[COLOUR_PCB_BACKGROUND].colour;
         colour_table[COLOUR_PCB_BACKGROUND].colour = QColor(255, 255, 255);
-        view->paint_drill_holes(painter, matrix);
+        paint_drill_holes(state, painter, matrix);
         colour_table[COLOUR_PCB_BACKGROUND].colour = saved_background;
     }
     pcb_pad_via_filled = saved_filled;
 }
 
-void myGraphicsView::paint_terminals(QPainter* painter, const QTransform* matrix, bool skip_selected)
+void paint_terminals(const paint_state& state, QPainter* painter, const QTransform* matrix,
+                     bool skip_selected)
 {
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
+    if (!state.document) return;
+    for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if (skip_selected && t->selected) continue;
         const QColor& colour = terminal_colour(t);
-        if (skip_selected && net_highlight && t->marked)
+        if (skip_selected && state.net_highlight && t->marked)
             set_colours(colour.lighter(highlight_factor));
         else
             set_colours(colour);
-        t->paint(painter, matrix);
+        t->paint(painter, matrix, state);
     }
 }
 
-void myGraphicsView::paint_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
-                                      quint8 layer)
+void paint_layer_pads(const paint_state& state, QPainter* painter, const QTransform* matrix,
+                      bool skip_selected, quint8 layer)
 {
+    if (!state.document) return;
     if (layer != LAYER_COPPER_TOP && layer != LAYER_COPPER_BOTTOM) return;
     const QColor& colour = layer_table[layer].colour;
     const QColor lighter = colour.lighter(highlight_factor);
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
+    for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if ((skip_selected && t->selected) || !t->on_layers(qint8(layer), qint8(layer))) continue;
-        set_colours(skip_selected && net_highlight && t->marked ? lighter : colour);
-        t->paint(painter, matrix);
+        set_colours(skip_selected && state.net_highlight && t->marked ? lighter : colour);
+        t->paint(painter, matrix, state);
     }
 }
 
-void myGraphicsView::paint_drill_holes(QPainter* painter, const QTransform* matrix)
+void paint_drill_holes(const paint_state& state, QPainter* painter, const QTransform* matrix)
 {
-    if (!pcb_pad_via_filled) return;
+    if (!pcb_pad_via_filled || !state.document) return;
     const paint_context c(painter, *matrix);
     const QColor hole = colour_table[COLOUR_PCB_BACKGROUND].colour;
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(hole, Qt::SolidPattern));
-    for (const terminal_at& at : terminals_on_screen(this, visible_scene_rect(painter, matrix), matrix)) {
+    for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;
         if (t->layerfrom == t->layerto) continue;
-        const QPoint centre = c.map(moving_point(*t, at.node->point));
+        const QPoint centre = c.map(moving_point(*t, at.node->point, state.move_offset));
         c.fill_circle(centre, c.pixels(double(t->drill) * 0.5), hole);
     }
 }
 
-void myGraphicsView::paint_junctions(QPainter* painter, const QTransform* matrix)
+void paint_junctions(const document_data& document, QPainter* painter, const QTransform* matrix)
 {
     const paint_context c(painter, *matrix);
     // Junctions belong to the Normal layer; its colour is set here rather than left
@@ -750,7 +757,7 @@ void myGraphicsView::paint_junctions(QPainter* painter, const QTransform* matrix
     const QRect clip = visible_scene_rect(painter, matrix);
     const int reach = int(junction_dot_width) + (c.s > 0 ? int(std::min(4.0 / c.s, 1e6)) : 0);
     const QRect near = clip.adjusted(-reach, -reach, reach, reach);
-    for (const node_data* n : nodes) {
+    for (const node_data* n : document.nodes) {
         if (n->moving || !near.contains(n->point)) continue;
         const int wires = n->wires.size();
         const bool dot = n->terminal ? wires >= 2 : wires >= 3;
@@ -771,7 +778,7 @@ void myGraphicsView::paint_junctions(QPainter* painter, const QTransform* matrix
     }
 }
 
-QIcon myGraphicsView::layer_colour_icon(int layer, int size)
+QIcon layer_colour_icon(int layer, int size)
 {
     const int side = std::max(1, size - 4);
     QPixmap square(side, side);

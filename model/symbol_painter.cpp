@@ -4,9 +4,8 @@
 // differently: a pin 'R' points right, a power symbol 'R' points up.
 #include "model/paint_context.h"
 
-#include "app/globals.h"
-#include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 
 #include <algorithm>
@@ -162,12 +161,12 @@ void paint_pin(const paint_context& c, const object_data& o)
     if (o.type == OBJ_PARTPIN) {
         // Partpins exist to be edited: only in a symbol file, and only those of the gate
         // being edited.
-        const myComponent* library = active_view ? active_view->library_component : nullptr;
-        if (file_type != FILE_SYMBOL || !library || o.drill != library->part) return;
-        at = moving_point(o, o.point1);
+        const myComponent* library = c.state.document ? c.state.document->library_component : nullptr;
+        if (c.state.file_kind != FILE_SYMBOL || !library || o.drill != library->part) return;
+        at = moving_point(o, o.point1, c.state.move_offset);
     } else {
         if (!o.node1) return;
-        at = moving_point(o, o.node1->point);
+        at = moving_point(o, o.node1->point, c.state.move_offset);
         paint_unconnected_marker(c, o.node1, at);
     }
 
@@ -182,20 +181,22 @@ void paint_pin(const paint_context& c, const object_data& o)
     }
 
     // In a symbol file the part being edited says what its pins show.
-    const myComponent* flags =
-        file_type == FILE_SYMBOL ? (active_view ? active_view->library_component : nullptr) : o.owner;
+    const myComponent* flags = c.state.file_kind == FILE_SYMBOL
+                                   ? (c.state.document ? c.state.document->library_component : nullptr)
+                                   : o.owner;
     if (!flags) return;
     const bool number = flags->pinnumbervisible, name = flags->pinnamevisible && !o.text.isEmpty();
     if (!number && !name) return;
     c.use_text_pen(o);
-    if (number) c.draw_text(o, QString::number(o.number), moving_point(o, o.number_origin));
-    if (name) c.draw_text(o, o.text, moving_point(o, o.text_origin));
+    if (number)
+        c.draw_text(o, QString::number(o.number), moving_point(o, o.number_origin, c.state.move_offset));
+    if (name) c.draw_text(o, o.text, moving_point(o, o.text_origin, c.state.move_offset));
 }
 
 void paint_port(const paint_context& c, const object_data& o)
 {
     if (!o.node1) return;
-    const QPoint at = moving_point(o, o.node1->point);
+    const QPoint at = moving_point(o, o.node1->point, c.state.move_offset);
     paint_unconnected_marker(c, o.node1, at);
 
     use_symbol_pen(c);
@@ -219,13 +220,13 @@ void paint_port(const paint_context& c, const object_data& o)
     }
 
     c.use_text_pen(o);
-    c.draw_text(o, o.text, moving_point(o, o.text_origin));
+    c.draw_text(o, o.text, moving_point(o, o.text_origin, c.state.move_offset));
 }
 
 void paint_power(const paint_context& c, const object_data& o)
 {
     if (!o.node1) return;
-    const QPoint at = moving_point(o, o.node1->point);
+    const QPoint at = moving_point(o, o.node1->point, c.state.move_offset);
     paint_unconnected_marker(c, o.node1, at);
 
     use_symbol_pen(c);
@@ -244,7 +245,7 @@ void paint_power(const paint_context& c, const object_data& o)
 
     if (!o.fillpolygon) return; // the show-name flag of a power symbol
     c.use_text_pen(o);
-    c.draw_text(o, o.text, moving_point(o, o.text_origin));
+    c.draw_text(o, o.text, moving_point(o, o.text_origin, c.state.move_offset));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "files/atomic_save.h"
 #include "model/object_data.h"
+#include "model/paint_state.h"
 #include "model/scene.h"
 
 #include <QColor>
@@ -249,7 +250,7 @@ print_colours::~print_colours()
 }
 
 print_result print_page(QPrinter* printer, myGraphicsScene* scene, const QTransform& matrix, char colour_mode,
-                        bool raster)
+                        bool raster, const paint_state& state)
 {
     printer_file file(printer);
     QString reason;
@@ -264,7 +265,7 @@ print_result print_page(QPrinter* printer, myGraphicsScene* scene, const QTransf
         page.fill(Qt::transparent);
         {
             QPainter on_page(&page);
-            if (scene) scene->draw_print(&on_page, &matrix);
+            if (scene) scene->draw_print(&on_page, &matrix, state);
         }
         if (!painter.begin(printer)) return not_opened();
         // Line art: a lossy image would smear thin strokes and their colours.
@@ -272,7 +273,7 @@ print_result print_page(QPrinter* printer, myGraphicsScene* scene, const QTransf
         painter.drawImage(0, 0, page);
     } else {
         if (!painter.begin(printer)) return not_opened();
-        if (scene) scene->draw_print(&painter, &matrix);
+        if (scene) scene->draw_print(&painter, &matrix, state);
     }
     const bool ended = painter.end();
     if (file.to_file()) {

@@ -10,7 +10,7 @@
 //   place.kind = PAGE_BOARD; place.scale = 0.5; place.mirror_x = true;
 //   const QTransform m = page_transform(place, printer->logicalDpiX(), printer->logicalDpiY(),
 //                                       paper, rect_centre(drawing_extent(scene)));
-//   const print_result r = print_page(printer, scene, m, 'B', false);
+//   const print_result r = print_page(printer, scene, m, 'B', false, view_paint_state(view));
 #pragma once
 
 #include <QPoint>
@@ -21,6 +21,7 @@
 
 class QPrinter;
 class myGraphicsScene;
+struct paint_state;
 
 // --- Where the page goes ---
 
@@ -94,10 +95,10 @@ struct print_result
     QString reason; // FILE_NOT_WRITTEN: the system's reason
 };
 
-// Paints the document's scene through the matrix onto the printer in the colour mode:
-// straight onto the printer (vector), or into one image of the whole page that is then
-// drawn onto it (raster). A null scene gives an empty page. A printer that prints to a
-// file writes a temporary file in memory; only a complete document replaces the file,
-// through the atomic save.
+// Paints the scene through the matrix onto the printer in the colour mode, with the
+// document and what its editing shows in the state: straight onto the printer (vector),
+// or into one image of the whole page that is then drawn onto it (raster). A null scene
+// gives an empty page. A printer that prints to a file writes a temporary file in
+// memory; only a complete document replaces the file, through the atomic save.
 print_result print_page(QPrinter* printer, myGraphicsScene* scene, const QTransform& matrix, char colour_mode,
-                        bool raster);
+                        bool raster, const paint_state& state);

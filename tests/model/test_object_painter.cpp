@@ -17,6 +17,7 @@
 #include "model/component.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "editor/view_paint_state.h"
 
 #include <cmath>
 
@@ -512,7 +513,7 @@ private slots:
             p.setWorldMatrixEnabled(false);
             paint_pen.setColor(Qt::white);
             const QTransform m = at_scale(0.01);
-            polygon->paint_segment(&p, &m);
+            polygon->paint_segment(&p, &m, view_paint_state(active_view));
         }
         QCOMPARE(polygon->type, quint8(OBJ_POLYGON));
         OSTREL_COMPARE_IMAGES(image, reference([&](QPainter& p) {
@@ -631,7 +632,7 @@ private slots:
                     QPainter p(&image);
                     p.setWorldMatrixEnabled(false);
                     const QTransform m = at_scale(0.01, 50, 50);
-                    o->paint(&p, &m);
+                    o->paint(&p, &m, view_paint_state(active_view));
                     p.end();
                     const QByteArray what = QByteArray::number(o->type);
                     QVERIFY2(lit_pixels(image) > 0, what.constData());

@@ -9,6 +9,7 @@
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -323,7 +324,7 @@ private slots:
         {
             QPainter painter(&image);
             painter.setWorldTransform(matrix);
-            active_scene->draw_document(&painter, &matrix);
+            active_scene->draw_document(&painter, &matrix, view_paint_state(active_view));
         }
         QCOMPARE(image.pixelColor(matrix.map(QPoint(-8000, 0))), QColor(255, 0, 0));
         QCOMPARE(image.pixelColor(matrix.map(QPoint(8000, 0))), QColor(0, 0, 0));

@@ -31,6 +31,7 @@
 #include "model/node_data.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "editor/view_paint_state.h"
 
 #include <QPaintEvent>
 #include <QRandomGenerator>
@@ -350,7 +351,7 @@ private slots:
                     QImage image(240, 240, QImage::Format_RGB32);
                     image.fill(QColor(128, 128, 128));
                     QPainter painter(&image);
-                    scene->draw_document(&painter, &m);
+                    scene->draw_document(&painter, &m, view_paint_state(active_view));
                     painter.end();
                     pictures[through_index] = image;
                 }

@@ -9,7 +9,9 @@
 #include "model/tables.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "model/paint_state.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,6 +30,8 @@ const QColor pad_bottom(255, 128, 0);
 const QColor via_colour(128, 128, 255);
 const QColor board_colour(0, 0, 255);
 const QColor selected(255, 255, 255);
+// The selection colour of a paint state that the editor's own does not match.
+const QColor selected_colour_of_state(255, 255, 0);
 
 const QTransform matrix(0.01, 0, 0, 0.01, 200, 150);
 
@@ -60,9 +64,9 @@ QImage render(document_fixture& doc, pass which = SCREEN, const QColor& fill = b
     QPainter painter(&image);
     painter.setWorldTransform(matrix);
     if (which == SCREEN)
-        doc.scene->draw_document(&painter, &matrix);
+        doc.scene->draw_document(&painter, &matrix, view_paint_state(doc.view));
     else
-        doc.scene->draw_print(&painter, &matrix);
+        doc.scene->draw_print(&painter, &matrix, view_paint_state(doc.view));
     painter.end();
     return image;
 }
@@ -142,7 +146,7 @@ private slots:
         grey.fill(QColor(51, 51, 51));
         QPainter painter(&grey);
         painter.setWorldTransform(matrix);
-        doc.scene->draw_document(&painter, &matrix);
+        doc.scene->draw_document(&painter, &matrix, view_paint_state(doc.view));
         painter.end();
         const QColor mixed = grey.pixelColor(pixel(0, 5000));
         QVERIFY(qAbs(mixed.red() - 204) <= 1); // 255 + 51 - 2 x 51
@@ -247,7 +251,7 @@ private slots:
         QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(background);
         QPainter painter(&image);
-        doc.view->paint_terminals(&painter, &matrix, false);
+        paint_terminals(view_paint_state(doc.view), &painter, &matrix, false);
         painter.end();
         QVERIFY(near(image, -2000, 1000, pad_top));
     }
@@ -271,7 +275,7 @@ private slots:
         {
             QPainter painter(&image);
             painter.setWorldTransform(close);
-            doc.scene->draw_document(&painter, &close);
+            doc.scene->draw_document(&painter, &close, view_paint_state(doc.view));
         }
         QCOMPARE(image.pixelColor(0, 150), pad_top);
         QCOMPARE(image.pixelColor(1, 150), background);
@@ -285,7 +289,7 @@ private slots:
         {
             QPainter painter(&again);
             painter.setWorldTransform(close);
-            doc.scene->draw_document(&painter, &close);
+            doc.scene->draw_document(&painter, &close, view_paint_state(doc.view));
         }
         QCOMPARE(again, image);
     }
@@ -453,9 +457,72 @@ private slots:
         QCOMPARE(colour_table[COLOUR_PCB_BACKGROUND].colour, background);
     }
 
+    // The screen pass of a document that has no view and is no current document: what it
+    // draws of the drag, the highlight, the selection and the paste buffer comes from the
+    // state handed in, and the program-wide editor state, set otherwise, changes nothing.
+    void a_document_without_a_view_paints_from_its_state()
+    {
+        document_fixture doc(document_fixture::BOARD);
+        node_data* a = doc.node(-10000, -5000);
+        node_data* b = doc.node(10000, -5000);
+        object_data* dragged = doc.wire(a, b, LAYER_COPPER_TOP, 2000);
+        object_data* marked = doc.wire(doc.node(-10000, 8000), doc.node(10000, 8000), LAYER_COPPER_TOP, 2000);
+        object_data* selected =
+            doc.wire(doc.node(-8000, 2000), doc.node(-8000, 6000), LAYER_COPPER_BOTTOM, 2000);
+        bound_all(doc);
+        dragged->moving = a->moving = b->moving = 1;
+        marked->marked = 1;
+        selected->selected = 1;
+        object_data floating(OBJ_WIRE);
+        floating.layerfrom = floating.layerto = LAYER_COPPER_TOP;
+        floating.point1 = QPoint(8000, 2000);
+        floating.point2 = QPoint(8000, 6000);
+        floating.penwidth = 2000;
+        const QList<object_data*> pasted{&floating};
+
+        document_data plain;
+        plain.scene = doc.scene;
+        plain.nodes = doc.view->nodes;
+        std::copy(std::begin(doc.view->layer_flags), std::end(doc.view->layer_flags), plain.layer_flags);
+        // What the view and the editor say is not what this picture is of.
+        doc.view->layer_flags[LAYER_COPPER_TOP].visible = 0;
+        active_view = nullptr;
+        active_scene = nullptr;
+        move_offset = QPoint(0, -3000);
+        net_highlight = 0;
+        selection_colour = QColor(90, 90, 90);
+
+        paint_state state;
+        state.document = &plain;
+        state.file_kind = FILE_PROJECT;
+        state.move_offset = QPoint(0, 5000);
+        state.net_highlight = true;
+        state.selection_colour = selected_colour_of_state;
+        state.tool_mode = TOOL_ADD;
+        state.operation_in_progress = true;
+        state.paste_objects = &pasted;
+        for (bool through_index : {false, true}) {
+            myGraphicsScene::painting_uses_index = through_index;
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            QPainter painter(&image);
+            painter.setWorldTransform(matrix);
+            doc.scene->draw_document(&painter, &matrix, state);
+            painter.end();
+            QCOMPARE(at(image, 0, 0), top_copper); // the dragged track, 5000 lower
+            QCOMPARE(at(image, 0, -5000), background);
+            QCOMPARE(at(image, 0, 2000), background);
+            QCOMPARE(at(image, 0, 8000).rgba(), top_copper.lighter(150).rgba());
+            QCOMPARE(at(image, -8000, 4000), selected_colour_of_state);
+            QCOMPARE(at(image, 8000, 4000), selected_colour_of_state); // the paste buffer
+        }
+        myGraphicsScene::painting_uses_index = true;
+        doc.make_active();
+    }
+
     void layer_icon_is_the_size_less_four()
     {
-        const QIcon icon = myGraphicsView::layer_colour_icon(LAYER_COPPER_BOTTOM, 20);
+        const QIcon icon = layer_colour_icon(LAYER_COPPER_BOTTOM, 20);
         QCOMPARE(icon.availableSizes().value(0), QSize(16, 16));
         QCOMPARE(icon.pixmap(16, 16).toImage().pixelColor(8, 8), bottom_copper);
     }

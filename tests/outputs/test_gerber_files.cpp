@@ -20,6 +20,8 @@
 #include "model/scene.h"
 #include "model/tables.h"
 #include "outputs/gerber_writer.h"
+#include "editor/view_paint_state.h"
+#include "outputs/output_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +116,7 @@ QImage ostrel_picture(int layer, const frame& f)
     active_view->ground_plane_sketch_mode = 0;
     QPainter painter(&image);
     const QTransform m = f.matrix();
-    active_scene->draw_print(&painter, &m);
+    active_scene->draw_print(&painter, &m, view_paint_state(active_view));
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include "files/encodings.h"
 #include "model/scene.h"
 #include "outputs/gerber_writer.h"
+#include "editor/view_paint_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -321,7 +322,7 @@ private slots:
         painter.setWorldMatrixEnabled(false);
         paint_pen.setColor(Qt::white);
         const QTransform tenth_mil(0.1, 0, 0, 0.1, -800, -1800);
-        label->paint(&painter, &tenth_mil);
+        label->paint(&painter, &tenth_mil, view_paint_state(active_view));
         const int pen = painter.pen().width();
         painter.end();
         QVERIFY2(qGray(image.pixel(205, 150)) > 127, "the text was not painted where it was laid out");

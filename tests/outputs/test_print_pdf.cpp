@@ -27,6 +27,7 @@
 #include "model/scene.h"
 #include "outputs/print_pages.h"
 #include "dialogs/win_print.h"
+#include "editor/view_paint_state.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -193,7 +194,7 @@ QImage own_page(const QTransform& printed, int printed_dpi, int dpi, const QSize
     const print_colours colours(colour_mode);
     return painted_finely(size, printed_dpi / dpi, [&](QPainter& painter, const QTransform& shift) {
         const QTransform matrix = printed * shift;
-        active_scene->draw_print(&painter, &matrix);
+        active_scene->draw_print(&painter, &matrix, view_paint_state(active_view));
     });
 }
 
@@ -508,7 +509,10 @@ private slots:
             const QTransform m = page_transform(page_placement(), printer.logicalDpiX(), printer.logicalDpiY(),
                                                 printer_paper_pixels(&printer),
                                                 rect_centre(drawing_extent(board.scene)));
-            const print_result result = print_page(&printer, scene, m, 'B', false);
+            paint_state state;
+            state.document = board.view;
+            state.file_kind = FILE_PROJECT;
+            const print_result result = print_page(&printer, scene, m, 'B', false, state);
             return result.outcome == PRINTED ? pdf_page_image(path, 100) : QImage();
         };
         const QImage page = print(board.scene, QStringLiteral("board.pdf"));

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "model/object_data.h"
+#include "editor/view_paint_state.h"
 
 #include <QRegularExpression>
 
@@ -25,7 +26,7 @@ QImage painted(const object_data& o, const QTransform& matrix, int width, int he
     paint_brush.setColor(QColor(255, 255, 255));
     painter.setPen(paint_pen);
     painter.setBrush(paint_brush);
-    o.paint(&painter, &matrix);
+    o.paint(&painter, &matrix, view_paint_state(active_view));
     painter.end();
     return image;
 }

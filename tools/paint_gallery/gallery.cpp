@@ -9,6 +9,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QPainter>
 
@@ -144,13 +145,13 @@ void paint_document(QPainter& painter, const QTransform& m, gallery_document& do
             if (o->marked) continue; // shown as an edge below
             paint_pen.setColor(layer_table[order[i]].colour);
             paint_brush.setColor(layer_table[order[i]].colour);
-            o->paint(&painter, &m);
+            o->paint(&painter, &m, view_paint_state(active_view));
         }
     for (object_data* o : doc.scene->objects()) {
         if (o->type != OBJ_PAD && o->type != OBJ_VIA) continue;
         paint_pen.setColor(pad_colour(*o));
         paint_brush.setColor(pad_colour(*o));
-        o->paint(&painter, &m);
+        o->paint(&painter, &m, view_paint_state(active_view));
     }
     // Objects marked here stand for the outline being node-edited: drawn in their layer
     // colour, then the edge at the edited vertex in the selection colour.
@@ -160,9 +161,9 @@ void paint_document(QPainter& painter, const QTransform& m, gallery_document& do
         if (!o->marked) continue;
         paint_pen.setColor(layer_table[o->layerfrom].colour);
         paint_brush.setColor(layer_table[o->layerfrom].colour);
-        o->paint(&painter, &m);
+        o->paint(&painter, &m, view_paint_state(active_view));
         paint_pen.setColor(selection);
-        o->paint_segment(&painter, &m);
+        o->paint_segment(&painter, &m, view_paint_state(active_view));
     }
 }
 
@@ -184,7 +185,7 @@ void paint_caption(QPainter& painter, const QString& caption, QPoint at, const Q
     // The baseline sits 10 glyph units below the top of the caption line.
     const QTransform m(scale, 0, 0, scale, at.x(), at.y() + 8 * 60 * 12 * scale);
     paint_pen.setColor(colour);
-    text.paint(&painter, &m);
+    text.paint(&painter, &m, view_paint_state(active_view));
 }
 
 void paint_tile(QPainter& painter, const tile& t, QPoint origin)

@@ -21,6 +21,7 @@
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QDir>
 #include <QImage>
@@ -388,7 +389,7 @@ private slots:
             image.fill(Qt::black);
             QPainter painter(&image);
             painter.setWorldTransform(matrix);
-            active_scene->draw_document(&painter, &matrix);
+            active_scene->draw_document(&painter, &matrix, view_paint_state(active_view));
             return image;
         };
         const QImage bottom_only = drawn();

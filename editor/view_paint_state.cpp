@@ -1,0 +1,28 @@
+#include "editor/view_paint_state.h"
+
+#include "app/globals.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/view.h"
+
+paint_state view_paint_state(myGraphicsView* view)
+{
+    paint_state state;
+    state.document = view;
+    state.file_kind = file_type;
+    state.move_offset = move_offset;
+    state.net_highlight = net_highlight != 0;
+    state.selection_colour = selection_colour;
+    state.operation_in_progress = main_window && main_window->operation_in_progress;
+    state.paste_components = &paste_buffer.components;
+    state.paste_objects = &paste_buffer.objects;
+    if (view) {
+        state.tool_mode = view->tool_mode;
+        state.edit_vertex = view->edit_vertex;
+        state.ground_plane_sketch_mode = view->ground_plane_sketch_mode != 0;
+        state.title_block = [view](QPainter* painter, const QTransform* matrix) {
+            view->paint_title_block(painter, matrix);
+        };
+    }
+    return state;
+}
