@@ -11,6 +11,7 @@
 #include "model/component.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void myGraphicsView::view_pick(int x, int y)
         if (x < r.left() - tolerance || x > r.right() + tolerance || y < r.top() - tolerance ||
             y > r.bottom() + tolerance)
             continue;
-        if (o->hit_test(x, y)) main_window->add_hit_candidate(o);
+        if (o->hit_test(x, y, pick_view_of(active_view))) main_window->add_hit_candidate(o);
     }
 
     pcb_pad_via_filled = pad_via_filled;

@@ -12,6 +12,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,7 +36,7 @@ bool near_box(const QRect& box, qint32 x, qint32 y, double reach)
 
 bool picked(object_data* o, qint32 x, qint32 y, double reach)
 {
-    return near_box(o->display_rect(move_offset), x, y, reach) && o->hit_test(x, y);
+    return near_box(o->display_rect(move_offset), x, y, reach) && o->hit_test(x, y, pick_view_of(active_view));
 }
 
 qint64 truncated_distance(const QPoint& a, qint32 x, qint32 y)
@@ -82,7 +83,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
     const qint32 cx = cursor_point.x, cy = cursor_point.y;
     if (v->edit_wire && v->edit_node) {
         if (h.box.contains(v->edit_node->point)) return true;
-        if (!v->edit_wire->hit_test(cx, cy)) return false;
+        if (!v->edit_wire->hit_test(cx, cy, pick_view_of(active_view))) return false;
         // Off the end, still on the wire: the whole wire is the target.
         v->edit_node = nullptr;
         deselect_and_repaint(v);
@@ -90,7 +91,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
     }
     if (v->edit_wire) {
         object_data* wire = v->edit_wire;
-        if (!wire->hit_test(cx, cy)) return false;
+        if (!wire->hit_test(cx, cy, pick_view_of(active_view))) return false;
         node_data* end = nullptr;
         if (wire->node1 && h.box.contains(wire->node1->point))
             end = wire->node1;
@@ -117,7 +118,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
             on_vertex = true;
             repaint(v);
         }
-        return on_vertex || v->edit_poly->hit_test_segment(cx, cy);
+        return on_vertex || v->edit_poly->hit_test_segment(cx, cy, pick_view_of(active_view));
     }
     return false;
 }
@@ -131,7 +132,7 @@ bool scan_wire(myGraphicsView* v, object_data* wire, const hover_box& h)
         v->edit_node = wire->node1;
     else if (wire->node2 && truncated_distance(wire->node2->point, cx, cy) <= h.distance)
         v->edit_node = wire->node2;
-    if (v->edit_node || wire->hit_test(cx, cy)) return true;
+    if (v->edit_node || wire->hit_test(cx, cy, pick_view_of(active_view))) return true;
     v->edit_wire = nullptr;
     return false;
 }
@@ -154,7 +155,7 @@ bool scan_outline(myGraphicsView* v, object_data* o, const hover_box& h)
     v->edit_on_vertex = 0;
     for (int i = o->type == OBJ_POLYLINE ? 1 : 0; i < n; ++i) {
         v->edit_vertex = i; // the edge pick test reads it
-        if (o->hit_test_segment(cx, cy)) return true;
+        if (o->hit_test_segment(cx, cy, pick_view_of(active_view))) return true;
     }
     v->edit_poly = nullptr;
     v->edit_vertex = 0;

@@ -8,6 +8,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <memory>
 
@@ -84,7 +85,7 @@ int myGraphicsView::view_net_at_point(QPoint p)
     // own line, and nothing is being dragged while a connection starts.
     for (object_data* o : scene->objects()) {
         if (!o->on_layers(layer, layer) || !o->extent().contains(p)) continue;
-        if (o->hit_test(p.x(), p.y())) return o->net_id;
+        if (o->hit_test(p.x(), p.y(), pick_view_of(active_view))) return o->net_id;
     }
     return 0;
 }

@@ -26,3 +26,11 @@ paint_state view_paint_state(myGraphicsView* view)
     }
     return state;
 }
+
+pick_view pick_view_of(myGraphicsView* view)
+{
+    pick_view pick;
+    pick.state = view_paint_state(view);
+    if (view) pick.zoom = view->transform();
+    return pick;
+}

@@ -11,3 +11,6 @@ class myGraphicsView;
 // The state of the view's document (null: of no document; the drag, highlight and
 // operation still count, as for an object painted outside any view).
 paint_state view_paint_state(myGraphicsView* view);
+
+// The view's state and zoom for the pick test (null: a pick that hits nothing).
+pick_view pick_view_of(myGraphicsView* view);

@@ -13,6 +13,7 @@
 #include <QVector>
 
 struct document_data;
+struct pick_view;
 struct object_data;
 
 class myComponent
@@ -51,7 +52,7 @@ public:
     void move(qint32 dx, qint32 dy);           // with the object geometry
     // As object_data's: the first nonzero visible flag of its objects in the document.
     quint8 is_visible(const document_data* document) const;
-    bool hit_test(qint32 x, qint32 y) const;   // with the pick test
+    bool hit_test(qint32 x, qint32 y, const pick_view& view) const;   // with the pick test
     // The component and its objects, in the document's selection lists; never the
     // document's own library component.
     void set_selected(quint8 flag, document_data* document);

@@ -20,6 +20,7 @@ struct document_data;
 struct fill_context;
 struct node_data;
 struct paint_state;
+struct pick_view;
 
 // An object's entry in the spatial index of the scene that lists it (model/scene_index.h).
 // A copy of an object is in no index, and an object destroyed while indexed leaves it.
@@ -195,10 +196,10 @@ struct object_data
     // pixel window around the scene point (4 pixels before it, 3 after it on each axis).
     // Objects on no visible layer are never hit. In a project, closed shapes of
     // components, ports, pads and vias are hit over their whole area.
-    bool hit_test(qint32 x, qint32 y);
+    bool hit_test(qint32 x, qint32 y, const pick_view& view);
     // Both as above, but for the node-edit edge that ends at the active view's
     // edit_vertex only: the kind is the edge kind for the call.
-    bool hit_test_segment(qint32 x, qint32 y);
+    bool hit_test_segment(qint32 x, qint32 y, const pick_view& view);
     // Painted, the edge ends at the state's edit_vertex.
     void paint_segment(QPainter* painter, const QTransform* matrix, const paint_state& state);
 };

@@ -8,6 +8,7 @@
 #include "model/paint_context.h"
 
 #include "model/settings_table.h"
+#include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
 #include "model/text_cache.h"
@@ -353,7 +354,7 @@ void paint_context::use_text_pen(const object_data& o) const
 
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
-    laid_out_text(o, text, origin, text_dots, text_ends, active_view && active_view->is_schematic);
+    laid_out_text(o, text, origin, text_dots, text_ends, state.document && state.document->is_schematic);
     const int dot_count = text_dots.size();
     device_points.resize(dot_count);
     for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));

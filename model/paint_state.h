@@ -16,11 +16,11 @@
 #include <QList>
 #include <QPen>
 #include <QPoint>
+#include <QTransform>
 
 #include <functional>
 
 class QPainter;
-class QTransform;
 class myComponent;
 struct document_data;
 struct object_data;
@@ -46,6 +46,15 @@ struct paint_state
     // Paints the frame and title block of a project's schematic sheet, through the
     // matrix with the painter's world transformation on; empty: the sheet has none.
     std::function<void(QPainter*, const QTransform*)> title_block;
+};
+
+// What the pick test needs of a view: the state its objects are painted with (its
+// document, whose layer flags say what can be hit, and the kind of file) and its zoom,
+// at which an object is drawn around the point to see whether it touches it.
+struct pick_view
+{
+    paint_state state; // no document: nothing is hit
+    QTransform zoom;   // the view's transform; only its scale counts
 };
 
 // No document, no drag, no tool: how an object is painted outside any editing.

@@ -1,15 +1,14 @@
 // Whether a scene point touches an object is decided by drawing the object, in white,
 // into a tiny black image around the point and looking for a lit pixel. The drawing is
-// the object painter's, at the active view's zoom, so pen widths, text strokes, symbols,
+// the object painter's, at the view's zoom, so pen widths, text strokes, symbols,
 // pads and hatching are hit exactly where they are seen, with no geometry of its own.
 #include "model/object_data.h"
 
-#include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "editor/view.h"
-#include "editor/view_paint_state.h"
 #include "model/component.h"
+#include "model/document_data.h"
+#include "model/paint_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -45,10 +44,10 @@ private:
     bool active_;
 };
 
-bool on_visible_layer(const object_data& o)
+bool on_visible_layer(const object_data& o, const document_data& document)
 {
     for (int layer = o.layerfrom; layer <= o.layerto && layer < layer_count; ++layer)
-        if (active_view->layer_flags[layer].visible) return true;
+        if (document.layer_flags[layer].visible) return true;
     return false;
 }
 
@@ -75,13 +74,14 @@ QImage& pick_image()
     return image;
 }
 
-bool object_data::hit_test(qint32 x, qint32 y)
+bool object_data::hit_test(qint32 x, qint32 y, const pick_view& view)
 {
-    if (!active_view || !on_visible_layer(*this)) return false;
+    const document_data* document = view.state.document;
+    if (!document || !on_visible_layer(*this, *document)) return false;
 
     // The view's own zoom, without its scroll position, shifted so that (x, y) lands on
     // the window's centre pixel.
-    QTransform matrix = active_view->transform();
+    QTransform matrix = view.zoom;
     const double sx = matrix.m11(), sy = matrix.m22();
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
     matrix.translate(-double(x), -double(y));
@@ -100,22 +100,22 @@ bool object_data::hit_test(qint32 x, qint32 y)
         // In a project the whole area of closed component shapes, ports, pads and vias
         // counts, even where the screen shows an outline; symbol and footprint files
         // pick what is drawn.
-        const bool project = file_type == FILE_PROJECT;
+        const bool project = view.state.file_kind == FILE_PROJECT;
         const bool fill = project && ((owner && closed_shape(type)) || type == OBJ_PORT);
         const bool solid_pads = project && (type == OBJ_PAD || type == OBJ_VIA);
         temporary_value<quint8> forced_fill(fillpolygon, 1, fill);
         temporary_value<quint8> forced_solid_pads(pcb_pad_via_filled, 1, solid_pads);
-        paint(&painter, &matrix, view_paint_state(active_view));
+        paint(&painter, &matrix, view.state);
     }
     painter.setWorldMatrixEnabled(true);
     painter.end();
     return any_red(image);
 }
 
-bool object_data::hit_test_segment(qint32 x, qint32 y)
+bool object_data::hit_test_segment(qint32 x, qint32 y, const pick_view& view)
 {
     temporary_value<quint8> edge(type, OBJ_EDGE, true);
-    return hit_test(x, y);
+    return hit_test(x, y, view);
 }
 
 void object_data::paint_segment(QPainter* painter, const QTransform* matrix, const paint_state& state)
@@ -124,10 +124,10 @@ void object_data::paint_segment(QPainter* painter, const QTransform* matrix, con
     paint(painter, matrix, state);
 }
 
-bool myComponent::hit_test(qint32 x, qint32 y) const
+bool myComponent::hit_test(qint32 x, qint32 y, const pick_view& view) const
 {
-    if (!is_visible(active_view)) return false;
+    if (!is_visible(view.state.document)) return false;
     for (object_data* o : objects)
-        if (o->hit_test(x, y)) return true;
+        if (o->hit_test(x, y, view)) return true;
     return false;
 }

@@ -234,7 +234,7 @@ private slots:
                 const QRect r = moved->display_rect(move_offset);
                 for (int y = r.top(); y <= r.bottom() && from.isNull(); y += 100)
                     for (int x = r.left(); x <= r.right() && from.isNull(); x += 100)
-                        if (moved->hit_test(x, y)) from = QPoint(x, y);
+                        if (moved->hit_test(x, y, pick_view_of(active_view))) from = QPoint(x, y);
                 QVERIFY(!from.isNull());
             }
             const QString original = document_dump(v, without_selection());
@@ -400,3 +400,4 @@ private slots:
 
 OSTREL_TEST_MAIN(test_mouse_drag)
 #include "test_mouse_drag.moc"
+#include "editor/view_paint_state.h"

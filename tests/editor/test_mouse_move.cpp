@@ -198,7 +198,7 @@ private slots:
         const QRect r = ident->display_rect(move_offset);
         for (int y = r.top(); y <= r.bottom() && on.isNull(); y += 100)
             for (int x = r.left(); x <= r.right() && on.isNull(); x += 100)
-                if (ident->hit_test(x, y)) on = QPoint(x, y);
+                if (ident->hit_test(x, y, pick_view_of(active_view))) on = QPoint(x, y);
         QVERIFY(!on.isNull());
         const QPoint before = ident->point1;
         mouse_move(v, pixel_of(v, on.x(), on.y()));
@@ -251,3 +251,4 @@ private slots:
 
 OSTREL_TEST_MAIN(test_mouse_move)
 #include "test_mouse_move.moc"
+#include "editor/view_paint_state.h"

@@ -50,19 +50,19 @@ private slots:
         doc.view->setTransform(QTransform::fromScale(scale, scale));
         object_data* w = thin_wire(doc, 10000, 10000, false);
         object_data* through = doc.pad(nullptr, doc.node(30000, 30000), 1, 6000, 6000, 3000, 7, 8);
-        QVERIFY(w->hit_test(10000, 10000));
-        QVERIFY(through->hit_test(30000, 30000));
+        QVERIFY(w->hit_test(10000, 10000, pick_view_of(active_view)));
+        QVERIFY(through->hit_test(30000, 30000, pick_view_of(active_view)));
         doc.view->layer_flags[LAYER_COPPER_TOP].visible = 0;
-        QVERIFY(!w->hit_test(10000, 10000));
+        QVERIFY(!w->hit_test(10000, 10000, pick_view_of(active_view)));
         // A through pad is hit while any of its layers shows.
-        QVERIFY(through->hit_test(30000, 30000));
+        QVERIFY(through->hit_test(30000, 30000, pick_view_of(active_view)));
         doc.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 0;
-        QVERIFY(!through->hit_test(30000, 30000));
+        QVERIFY(!through->hit_test(30000, 30000, pick_view_of(active_view)));
         // An inverted layer range is on no layer.
         doc.view->layer_flags[LAYER_COPPER_TOP].visible = 1;
         through->layerfrom = 8;
         through->layerto = 7;
-        QVERIFY(!through->hit_test(30000, 30000));
+        QVERIFY(!through->hit_test(30000, 30000, pick_view_of(active_view)));
     }
 
     void the_window_reaches_four_pixels_before_the_point_and_three_after_data() { zoom_columns(); }
@@ -84,7 +84,7 @@ private slots:
                 object_data* w = vertical ? thin_wire(lines, x + pr.offset * pixel, y, true)
                                           : thin_wire(lines, x, y + pr.offset * pixel, false);
                 QVERIFY2(
-                    w->hit_test(x, y) == pr.hit,
+                    w->hit_test(x, y, pick_view_of(active_view)) == pr.hit,
                     qPrintable(
                         QStringLiteral("%1 pixels %2").arg(pr.offset).arg(vertical ? "right" : "below")));
             }
@@ -97,10 +97,10 @@ private slots:
         object_data* w = thin_wire(doc, 10000, 0, true);
         // 300 units to the right of the point: 1.2 pixels at 0.004, 15 pixels at 0.05.
         doc.view->setTransform(QTransform::fromScale(0.004, 0.004));
-        QVERIFY(w->hit_test(9700, 0));
+        QVERIFY(w->hit_test(9700, 0, pick_view_of(active_view)));
         doc.view->setTransform(QTransform::fromScale(0.05, 0.05));
-        QVERIFY(!w->hit_test(9700, 0));
-        QVERIFY(w->hit_test(10000, 0));
+        QVERIFY(!w->hit_test(9700, 0, pick_view_of(active_view)));
+        QVERIFY(w->hit_test(10000, 0, pick_view_of(active_view)));
     }
 
     void inside_closed_shapes_hits_only_for_components_in_a_project_data() { zoom_columns(); }
@@ -120,18 +120,18 @@ private slots:
         };
         object_data* owned = rectangle(comp);
         object_data* free_rect = rectangle(nullptr);
-        QVERIFY(owned->hit_test(20000, 20000));
-        QVERIFY(!free_rect->hit_test(20000, 20000));
-        QVERIFY(free_rect->hit_test(0, 20000)); // its outline
+        QVERIFY(owned->hit_test(20000, 20000, pick_view_of(active_view)));
+        QVERIFY(!free_rect->hit_test(20000, 20000, pick_view_of(active_view)));
+        QVERIFY(free_rect->hit_test(0, 20000, pick_view_of(active_view))); // its outline
         QCOMPARE(owned->fillpolygon, quint8(0));
         QCOMPARE(free_rect->fillpolygon, quint8(0));
-        QVERIFY(comp->hit_test(20000, 20000));
+        QVERIFY(comp->hit_test(20000, 20000, pick_view_of(active_view)));
 
         // An owned polygon and an owned ellipse alike.
         object_data* polygon = doc.object(OBJ_POLYGON, LAYER_NORMAL);
         polygon->points = {{0, 0}, {40000, 0}, {20000, 40000}};
         comp->append_object(polygon);
-        QVERIFY(polygon->hit_test(20000, 15000));
+        QVERIFY(polygon->hit_test(20000, 15000, pick_view_of(active_view)));
         QCOMPARE(polygon->fillpolygon, quint8(0));
 
         // A port's inside hits; its flag is as it was afterwards.
@@ -142,13 +142,13 @@ private slots:
         port->font_height = 10;
         port->update_bounds(active_view, file_type);
         const QPoint inside = (port_outline_points[0] + port_outline_points[3]) / 2;
-        QVERIFY(port->hit_test(inside.x(), inside.y()));
+        QVERIFY(port->hit_test(inside.x(), inside.y(), pick_view_of(active_view)));
         QCOMPARE(port->fillpolygon, quint8(0));
 
         // In a symbol file what is drawn is what hits.
         file_type = FILE_SYMBOL;
-        QVERIFY(!owned->hit_test(20000, 20000));
-        QVERIFY(!port->hit_test(inside.x(), inside.y()));
+        QVERIFY(!owned->hit_test(20000, 20000, pick_view_of(active_view)));
+        QVERIFY(!port->hit_test(inside.x(), inside.y(), pick_view_of(active_view)));
     }
 
     void pads_hit_over_their_area_in_a_project_only_data() { zoom_columns(); }
@@ -163,14 +163,14 @@ private slots:
         for (quint8 filled : {quint8(0), quint8(1)}) {
             pcb_pad_via_filled = filled;
             file_type = FILE_PROJECT;
-            QVERIFY(pad->hit_test(0, 0));
-            QVERIFY(via->hit_test(200000, 0));
+            QVERIFY(pad->hit_test(0, 0, pick_view_of(active_view)));
+            QVERIFY(via->hit_test(200000, 0, pick_view_of(active_view)));
             QCOMPARE(pcb_pad_via_filled, filled);
             // A footprint file picks what it shows: the middle of an outline pad misses,
             // its edge hits.
             file_type = FILE_FOOTPRINT;
-            QCOMPARE(pad->hit_test(0, 0), bool(filled));
-            QVERIFY(pad->hit_test(-30000, 0));
+            QCOMPARE(pad->hit_test(0, 0, pick_view_of(active_view)), bool(filled));
+            QVERIFY(pad->hit_test(-30000, 0, pick_view_of(active_view)));
             QCOMPARE(pcb_pad_via_filled, filled);
         }
     }
@@ -184,13 +184,13 @@ private slots:
         polygon->points = {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}};
         comp->append_object(polygon);
         doc.view->edit_vertex = 2; // the edge from vertex 2 back to vertex 1: x = 40000
-        QVERIFY(polygon->hit_test_segment(40000, 20000));
-        QVERIFY(!polygon->hit_test_segment(20000, 0));
-        QVERIFY(!polygon->hit_test_segment(20000, 20000)); // no forced fill for an edge
+        QVERIFY(polygon->hit_test_segment(40000, 20000, pick_view_of(active_view)));
+        QVERIFY(!polygon->hit_test_segment(20000, 0, pick_view_of(active_view)));
+        QVERIFY(!polygon->hit_test_segment(20000, 20000, pick_view_of(active_view))); // no forced fill for an edge
         QCOMPARE(polygon->type, quint8(OBJ_POLYGON));
         doc.view->edit_vertex = 0; // the closing edge, x = 0
-        QVERIFY(polygon->hit_test_segment(0, 20000));
-        QVERIFY(!polygon->hit_test_segment(40000, 20000));
+        QVERIFY(polygon->hit_test_segment(0, 20000, pick_view_of(active_view)));
+        QVERIFY(!polygon->hit_test_segment(40000, 20000, pick_view_of(active_view)));
         QCOMPARE(polygon->type, quint8(OBJ_POLYGON));
         QCOMPARE(polygon->fillpolygon, quint8(0));
     }
@@ -203,8 +203,8 @@ private slots:
         object_data* plane = doc.object(OBJ_GROUNDPLANE, LAYER_COPPER_TOP);
         plane->points = {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}};
         plane->width = 1000;
-        QVERIFY(plane->hit_test(0, 20000));
-        QVERIFY(!plane->hit_test(20000, 20000));
+        QVERIFY(plane->hit_test(0, 20000, pick_view_of(active_view)));
+        QVERIFY(!plane->hit_test(20000, 20000, pick_view_of(active_view)));
     }
 
     void the_pick_window_is_one_small_image()
@@ -215,9 +215,10 @@ private slots:
         QCOMPARE(&pick_image(), &image);
         // Without a current document nothing is hit.
         object_data w(OBJ_WIRE);
-        QVERIFY(!w.hit_test(0, 0));
+        QVERIFY(!w.hit_test(0, 0, pick_view_of(active_view)));
     }
 };
 
 OSTREL_TEST_MAIN(test_pick_test)
 #include "test_pick_test.moc"
+#include "editor/view_paint_state.h"

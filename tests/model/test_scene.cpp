@@ -329,11 +329,11 @@ private slots:
         QCOMPARE(image.pixelColor(matrix.map(QPoint(-8000, 0))), QColor(255, 0, 0));
         QCOMPARE(image.pixelColor(matrix.map(QPoint(8000, 0))), QColor(0, 0, 0));
         // Picked: on the bottom only.
-        QVERIFY(moved->hit_test(-8000, 0));
-        QVERIFY(!stays->hit_test(8000, 0));
+        QVERIFY(moved->hit_test(-8000, 0, pick_view_of(active_view)));
+        QVERIFY(!stays->hit_test(8000, 0, pick_view_of(active_view)));
         d.view->layer_flags[LAYER_COPPER_TOP].visible = 1;
         d.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 0;
-        QVERIFY(!moved->hit_test(-8000, 0));
+        QVERIFY(!moved->hit_test(-8000, 0, pick_view_of(active_view)));
         d.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 1;
         // Written: a bottom pad, among the bottom layer's objects.
         QVERIFY(save_design_file(path, FILE_FOOTPRINT, version_string));

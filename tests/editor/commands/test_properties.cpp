@@ -396,12 +396,12 @@ private slots:
         QCOMPARE(bottom_only.pixelColor(matrix.map(QPoint(-8000, -1000))), QColor(255, 0, 0));
         QCOMPARE(bottom_only.pixelColor(matrix.map(QPoint(8000, 0))), QColor(0, 0, 0));
         // Picked: on the bottom only.
-        QVERIFY(moved->hit_test(-8000, -1000));
-        QVERIFY(!stays->hit_test(8000, 0));
+        QVERIFY(moved->hit_test(-8000, -1000, pick_view_of(active_view)));
+        QVERIFY(!stays->hit_test(8000, 0, pick_view_of(active_view)));
         b.view->layer_flags[LAYER_COPPER_TOP].visible = 1;
         b.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 0;
-        QVERIFY(!moved->hit_test(-8000, -1000));
-        QVERIFY(stays->hit_test(8000, 0));
+        QVERIFY(!moved->hit_test(-8000, -1000, pick_view_of(active_view)));
+        QVERIFY(stays->hit_test(8000, 0, pick_view_of(active_view)));
         b.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 1;
         // Checked: now it meets the bottom track of the other net.
         QVERIFY(!object_clear_of_other_nets(moved));
@@ -417,7 +417,7 @@ private slots:
         CHECK_DOCUMENT(b.view);
         QVERIFY(object_clear_of_other_nets(moved));
         b.view->layer_flags[LAYER_COPPER_TOP].visible = 0;
-        QVERIFY(!moved->hit_test(-8000, -1000));
+        QVERIFY(!moved->hit_test(-8000, -1000, pick_view_of(active_view)));
         QCOMPARE(drawn().pixelColor(matrix.map(QPoint(-8000, -1000))), QColor(0, 0, 0));
         b.view->layer_flags[LAYER_COPPER_TOP].visible = 1;
         QCOMPARE(file_difference(before, saved_project(QStringLiteral("undone.osp"))), QString());
