@@ -21,6 +21,7 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QAction>
 #include <QMenu>
@@ -400,4 +401,3 @@ private slots:
 
 OSTREL_TEST_MAIN(test_mouse_drag)
 #include "test_mouse_drag.moc"
-#include "editor/view_paint_state.h"

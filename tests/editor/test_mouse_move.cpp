@@ -14,6 +14,7 @@
 #include "editor/view.h"
 #include "files/encodings.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 #include <QLabel>
 
@@ -251,4 +252,3 @@ private slots:
 
 OSTREL_TEST_MAIN(test_mouse_move)
 #include "test_mouse_move.moc"
-#include "editor/view_paint_state.h"

@@ -10,6 +10,7 @@
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/scene.h"
+#include "editor/view_paint_state.h"
 
 using namespace ostrel_test;
 
@@ -221,4 +222,3 @@ private slots:
 
 OSTREL_TEST_MAIN(test_pick_test)
 #include "test_pick_test.moc"
-#include "editor/view_paint_state.h"

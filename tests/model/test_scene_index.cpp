@@ -227,7 +227,7 @@ private slots:
                     line->penwidth = 1000;
                     const QRect at = some_rect();
                     line->points = {at.topLeft(), at.topLeft() + QPoint(any(30000), any(30000))};
-                    line->update_bounds();
+                    line->update_bounds(active_view, file_type);
                     doc.scene->insert_object(line);
                 } else if (choice == 9) {
                     // A line moved to another layer, and half the time back.

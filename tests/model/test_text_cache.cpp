@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
 #include "model/layers.h"
 #include "model/object_data.h"
@@ -150,7 +151,7 @@ private slots:
                          random.bounded(2) ? quint8(LAYER_SILK_TOP) : quint8(LAYER_SILK_BOTTOM));
             randomise(*t, random);
             t->font_height = qint8(4 + random.bounded(30));
-            t->update_bounds();
+            t->update_bounds(doc.view, file_type);
         }
         // Zoomed out (thin pens), and in (wide pens through the stroke runs).
         for (double s : {0.0015, 0.004, 0.02}) {
@@ -162,8 +163,8 @@ private slots:
                 QPainter p(&images[cached]);
                 const QTransform m = QTransform::fromScale(s, s);
                 // Twice: the second pass finds every layout in the cache.
-                doc.scene->draw_document(&p, &m);
-                doc.scene->draw_document(&p, &m);
+                doc.scene->draw_document(&p, &m, view_paint_state(doc.view));
+                doc.scene->draw_document(&p, &m, view_paint_state(doc.view));
             }
             QVERIFY2(images[0] == images[1],
                      qPrintable(QStringLiteral("scale %1, %2").arg(s).arg(seed_text(seed))));

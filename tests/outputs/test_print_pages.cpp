@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(rect_centre(drawing_extent(doc.scene)), QPoint(-10, -8)); // -20/2, -17/2
         b->moving = 1;
         move_offset = QPoint(100, 0);
-        QCOMPARE(drawing_extent(doc.scene), QRect(QPoint(-7, -21), QPoint(80, 4)));
+        QCOMPARE(drawing_extent(doc.scene, move_offset), QRect(QPoint(-7, -21), QPoint(80, 4)));
         move_offset = QPoint();
     }
 
