@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 #include "support/mouse_events.h"
 #include "support/random_seed.h"
+#include "support/shipped_font.h"
 #include "support/render_compare.h"
 #include "support/test_main.h"
 
@@ -72,22 +73,6 @@ QVector<object_data*> looked_up(const myGraphicsScene* scene, const QRect& r)
         if (normal(o->bounds) && meets(o->bounds, r)) found.append(o);
     return found;
 }
-
-// The stroke font of the shipped folder for the test's life.
-struct shipped_font
-{
-    glyph_font font;
-    shipped_font()
-    {
-        load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), font);
-        set_stroke_font(&font);
-    }
-    ~shipped_font()
-    {
-        set_stroke_font(nullptr);
-        qDeleteAll(font);
-    }
-};
 
 // A synthetic board of n footprints in its own scene and view, current while alive.
 struct synthetic

@@ -5,6 +5,7 @@
 // texts painted through the pass is the same image with the cache on and off.
 #include "support/fixtures.h"
 #include "support/random_seed.h"
+#include "support/shipped_font.h"
 #include "support/render_compare.h"
 #include "support/test_main.h"
 
@@ -23,22 +24,6 @@
 using namespace ostrel_test;
 
 namespace {
-
-// The shipped font, installed for the layout while alive.
-struct shipped_font
-{
-    glyph_font font;
-    shipped_font()
-    {
-        load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), font);
-        set_stroke_font(&font);
-    }
-    ~shipped_font()
-    {
-        set_stroke_font(nullptr);
-        qDeleteAll(font);
-    }
-};
 
 // A text of 1 to 12 characters, most of them in the font, some not (laid out as '?').
 QString random_text(QRandomGenerator& random)
