@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QGraphicsView>
+#include <QImage>
 #include <QIcon>
 #include <QList>
 #include <QRegion>
@@ -263,8 +264,34 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* event) override;
+
+public:
+    // --- The kept picture (editor/view_paint.cpp) ---
+    // A view keeps the picture of its background and document from its last whole
+    // repaint, with the digest of everything that picture was painted from (the view's
+    // transformation and size, and model/paint_digest.h). A repaint whose digest is the
+    // same lays the kept picture down and paints only the overlays; any other paints
+    // as it always did. Nothing is kept while an operation runs (a drag, a drawing, a
+    // floating paste), in the part preview, on a schematic sheet with its title block,
+    // or on a screen of more than one device pixel per pixel.
+    static bool view_pictures_kept; // off: every repaint paints everything
+    // Whether the last repaint laid down the picture kept from an earlier one, and how
+    // many repaints have, for tests.
+    bool view_picture_was_shown() const { return picture_shown_last; }
+    int view_pictures_shown = 0;
 
 private:
+    QImage picture;
+    quint64 picture_key = 0;
+    bool picture_shown = false;
+    bool picture_shown_last = false;
+    quint64 view_picture_digest();
+    void view_render_picture();
+    void view_update_selection_colours();
+    // The document half of the foreground: the scene's screen pass, for the exposed rect.
+    void view_draw_document(QPainter* painter, const QRectF& exposed_rect);
+
     // The foreground's own drawing over the document (editor/view_paint.cpp): ratsnest,
     // tool preview, grips and selection handles, in device pixels.
     void paint_overlays(QPainter* painter, const QTransform* matrix);

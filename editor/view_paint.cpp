@@ -16,10 +16,14 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"
+#include "model/paint_digest.h"
+#include "model/paint_state.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
+#include <QBackingStore>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -181,13 +185,28 @@ void myGraphicsView::view_update_pending(const click_point& at)
     }
 }
 
-void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
+void myGraphicsView::view_update_selection_colours()
 {
     selection_colour = colour_table[is_schematic ? COLOUR_SCH_SELECTION : COLOUR_PCB_SELECTION].colour;
     selection_colour_inverse = QColor(255 - selection_colour.red(), 255 - selection_colour.green(),
                                       255 - selection_colour.blue(), 255);
     selection_colour_translucent = selection_colour;
     selection_colour_translucent.setAlpha(128);
+}
+
+void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    view_update_selection_colours();
+    if (picture_shown) {
+        // The kept picture holds the background and the document; what it was painted
+        // from is unchanged, so the selected nodes were collected then.
+        painter->save();
+        painter->resetTransform();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(QPoint(0, 0), picture);
+        painter->restore();
+        return;
+    }
 
     painter->setRenderHint(QPainter::Antialiasing, false);
     const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
@@ -229,6 +248,28 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rect)
 {
     const QTransform matrix = painter->worldTransform();
+    myGraphicsView* const previous_view = active_view;
+    myGraphicsScene* const previous_scene = active_scene;
+    active_view = this;
+    active_scene = scene;
+    if (!picture_shown) {
+        view_draw_document(painter, exposed_rect);
+    } else {
+        // The overlays are drawn on the painter as the document pass leaves it: aliased.
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                    QPainter::SmoothPixmapTransform | QPainter::RenderHint(0x08),
+                                false);
+    }
+    painter->setWorldMatrixEnabled(false);
+    if (!is_preview) paint_overlays(painter, &matrix);
+    painter->setWorldMatrixEnabled(true);
+    active_view = previous_view;
+    active_scene = previous_scene;
+}
+
+void myGraphicsView::view_draw_document(QPainter* painter, const QRectF& exposed_rect)
+{
+    const QTransform matrix = painter->worldTransform();
     // A repaint of part of the viewport (a drag step, a rubber band) draws the document
     // only where it is seen: the exposed pixels and the few around them from which an
     // object's drawing may reach in.
@@ -253,11 +294,90 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rec
     active_view = this;
     active_scene = scene;
     if (scene) scene->draw_document(painter, &matrix, view_paint_state(this), exposed);
-    painter->setWorldMatrixEnabled(false);
-    if (!is_preview) paint_overlays(painter, &matrix);
-    painter->setWorldMatrixEnabled(true);
     active_view = previous_view;
     active_scene = previous_scene;
+}
+
+bool myGraphicsView::view_pictures_kept = true;
+
+quint64 myGraphicsView::view_picture_digest()
+{
+    if (!view_pictures_kept || is_preview || operation_running() || !scene) return 0;
+    if (viewport()->devicePixelRatioF() != 1.0) return 0;
+    const QSize size = viewport()->size();
+    if (size.isEmpty()) return 0;
+    const quint64 pass = screen_pass_digest(view_paint_state(this), viewportTransform(), size);
+    if (!pass) return 0;
+    // And what the background reads besides.
+    digest_sum sum;
+    sum.add(pass);
+    sum.add(quint64(file_type) | quint64(pcb_grid_visible) << 8 | quint64(quint32(renderHints())) << 16);
+    const double step = view_grid_step();
+    sum.add_bytes(&step, sizeof step);
+    sum.add(viewport()->palette().color(viewport()->backgroundRole()).rgba64());
+    sum.add(quint64(viewport()->autoFillBackground()));
+    const quint64 key = sum.value();
+    return key ? key : 1;
+}
+
+void myGraphicsView::view_render_picture()
+{
+    // The window's own pixel format, so that the picture is painted exactly as the
+    // window would have been.
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (QBackingStore* store = window()->backingStore())
+        if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+            format = static_cast<QImage*>(device)->format();
+    const QSize size = viewport()->size();
+    if (picture.size() != size || picture.format() != format) picture = QImage(size, format);
+    // As the window system paints the viewport: its background first, then the view's
+    // painter, set up as the view sets it up for its repaint.
+    QWidget* const port = viewport();
+    const QPalette& palette = port->palette();
+    if (port->autoFillBackground()) picture.fill(palette.brush(port->backgroundRole()).color());
+    QPainter painter(&picture);
+    painter.setPen(QPen(palette.brush(port->foregroundRole()), 1));
+    painter.setBackground(palette.brush(port->backgroundRole()));
+    painter.setFont(QFont(port->font(), &picture));
+    painter.setLayoutDirection(port->layoutDirection());
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(renderHints(), true);
+    if (isTransformed()) painter.setWorldTransform(viewportTransform());
+    const QRectF exposed = mapToScene(port->rect()).boundingRect();
+    painter.save();
+    drawBackground(&painter, exposed);
+    painter.restore();
+    view_draw_document(&painter, exposed);
+}
+
+void myGraphicsView::paintEvent(QPaintEvent* event)
+{
+    view_update_selection_colours();
+    picture_shown = false;
+    picture_shown_last = false;
+    // The picture, once painted, stays right for the digest it was painted at, whatever
+    // is painted in between: it is only painted again, never dropped.
+    const quint64 key = view_picture_digest();
+    bool painted_now = false;
+    if (!key || key != picture_key || picture.isNull()) {
+        // A repaint of part of the view paints that part as it always did; a whole one
+        // is painted into the picture first.
+        if (!key || !event->region().contains(viewport()->rect())) {
+            QGraphicsView::paintEvent(event);
+            return;
+        }
+        view_render_picture();
+        // Kept only when painting it changed nothing it was painted from.
+        picture_key = view_picture_digest() == key ? key : 0;
+        painted_now = true;
+    }
+    picture_shown = true;
+    QGraphicsView::paintEvent(event);
+    picture_shown = false;
+    if (!painted_now) {
+        picture_shown_last = true;
+        ++view_pictures_shown;
+    }
 }
 
 void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)

@@ -1,5 +1,6 @@
 #include "model/settings_table.h"
 
+#include "model/paint_digest.h"
 #include "model/tables.h"
 
 #include <QColor>
@@ -233,6 +234,22 @@ void settings_to_globals()
         case LIVE_U8: *static_cast<quint8*>(live.variable) = static_cast<quint8>(v.toInt()); break;
         case LIVE_FLAG: *static_cast<quint8*>(live.variable) = v.toBool() ? 1 : 0; break;
         case LIVE_REAL: *static_cast<double*>(live.variable) = v.toDouble(); break;
+        }
+    }
+}
+
+void add_live_settings(digest_sum& sum)
+{
+    for (int i = 0; i < settings_count; ++i) {
+        const live_binding& live = row_specs[i].live;
+        switch (live.kind) {
+        case LIVE_COLOUR: sum.add(colour_table[live.index].colour.rgba64()); break;
+        case LIVE_LAYER_COLOUR: sum.add(layer_table[live.index].colour.rgba64()); break;
+        case LIVE_I32: sum.add(quint32(*static_cast<qint32*>(live.variable))); break;
+        case LIVE_I8: sum.add(quint8(*static_cast<qint8*>(live.variable))); break;
+        case LIVE_U8:
+        case LIVE_FLAG: sum.add(*static_cast<quint8*>(live.variable)); break;
+        case LIVE_REAL: sum.add_bytes(live.variable, sizeof(double)); break;
         }
     }
 }

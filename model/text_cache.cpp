@@ -1,6 +1,7 @@
 #include "model/text_cache.h"
 
 #include "model/object_data.h"
+#include "model/paint_digest.h"
 #include "model/stroke_text.h"
 
 #include <QHash>
@@ -106,6 +107,12 @@ void shifted(const QVector<QPoint>& from, QPoint by, QVector<QPoint>& to)
 }
 
 } // namespace
+
+quint64 stroke_font_digest()
+{
+    const glyph_font* font = stroke_font();
+    return font ? font_digest(*font) : 0;
+}
 
 text_layout_scope::text_layout_scope()
 {

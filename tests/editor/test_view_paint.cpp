@@ -20,6 +20,7 @@
 #include "model/scene.h"
 #include "model/stroke_text.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -226,6 +227,33 @@ void build_board(document_fixture& doc)
     doc.wire(doc.node(25000, -50000), doc.node(25000, 50000), LAYER_COPPER_TOP, 2500);
     doc.text(-80000, 45000, QStringLiteral("OSTREL"), LAYER_SILK_TOP, 12);
     bound_all(doc);
+}
+
+// The viewport as the window system last had it painted: its pixels in the window's
+// own image.
+QImage on_screen(myGraphicsView* v)
+{
+    QBackingStore* store = v->window()->backingStore();
+    if (!store || store->paintDevice()->devType() != QInternal::Image) return QImage();
+    const QImage* window_image = static_cast<const QImage*>(store->paintDevice());
+    const QPoint at = v->viewport()->mapTo(v->window(), QPoint(0, 0));
+    return window_image->copy(QRect(at, v->viewport()->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+// The view grabbed as it is painted with every part drawn afresh.
+QImage grab_fresh(myGraphicsView* v)
+{
+    myGraphicsView::view_pictures_kept = false;
+    const QImage image = grab(v);
+    myGraphicsView::view_pictures_kept = true;
+    return image;
+}
+
+object_data* first_of(myGraphicsView* v, quint8 kind, quint8 layer)
+{
+    for (object_data* o : v->scene->objects())
+        if (o->type == kind && o->layerfrom == layer) return o;
+    return nullptr;
 }
 
 } // namespace
@@ -532,6 +560,145 @@ private slots:
         QCOMPARE(now_first, second);
         now_first->viewport()->repaint();
         QCOMPARE(second->title_texts[5]->text, QStringLiteral("Page 1/1"));
+    }
+
+    // Every change below is made behind the view's back, as no command makes it: the kept
+    // picture is shown again only while nothing it was painted from has changed.
+    void the_kept_picture_goes_with_any_change_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"text edited in place", "track widened", "pad's node moved", "layer hidden", "layer colour",
+              "background colour", "pads filled", "object selected", "net highlighted", "glyph changed",
+              "scrolled", "zoomed", "resized", "object added", "object taken out", "grid hidden",
+              "origin tool", "drag offset", "text made bold"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void the_kept_picture_goes_with_any_change()
+    {
+        QFETCH(QString, change);
+        shipped_font font;
+        reset_program_state();
+        document_fixture doc(document_fixture::BOARD);
+        build_board(doc);
+        myGraphicsView* v = doc.view;
+        show_at(v, 0.004, 400, 300);
+        grab(v);
+        const QImage before = grab(v);
+        QVERIFY(v->view_picture_was_shown());
+        QCOMPARE(before, grab_fresh(v));
+
+        object_data* text = first_of(v, OBJ_TEXT, LAYER_SILK_TOP);
+        object_data* track = first_of(v, OBJ_WIRE, LAYER_COPPER_TOP);
+        // The pad nearest the centre of the view.
+        object_data* pad = nullptr;
+        for (object_data* o : v->scene->objects())
+            if (o->type == OBJ_PAD && o->node1 &&
+                (!pad || o->node1->point.manhattanLength() < pad->node1->point.manhattanLength()))
+                pad = o;
+        QVERIFY(text && track && pad && pad->node1);
+        object_data* added = nullptr;
+        bool taken = false;
+        if (change == QLatin1String("text edited in place")) {
+            text->text[0] = QLatin1Char('X');
+        } else if (change == QLatin1String("track widened")) {
+            track->penwidth += 4000;
+        } else if (change == QLatin1String("pad's node moved")) {
+            pad->node1->point += QPoint(3000, 2000);
+        } else if (change == QLatin1String("layer hidden")) {
+            v->layer_flags[LAYER_SILK_TOP].visible = 0;
+        } else if (change == QLatin1String("layer colour")) {
+            layer_table[LAYER_COPPER_TOP].colour = QColor(10, 200, 30);
+        } else if (change == QLatin1String("background colour")) {
+            colour_table[COLOUR_PCB_BACKGROUND].colour = QColor(20, 20, 60);
+        } else if (change == QLatin1String("pads filled")) {
+            pcb_pad_via_filled ^= 1;
+        } else if (change == QLatin1String("object selected")) {
+            track->selected = 1;
+        } else if (change == QLatin1String("net highlighted")) {
+            net_highlight = 1;
+            track->marked = 1;
+        } else if (change == QLatin1String("glyph changed")) {
+            glyph_data* o = font.glyphs.value(QLatin1Char('L').unicode());
+            QVERIFY(o && !o->strokes.isEmpty());
+            for (glyph_stroke& stroke : o->strokes) stroke.y1 = qint8(stroke.y1 / 2);
+        } else if (change == QLatin1String("scrolled")) {
+            v->centerOn(3000, 0);
+        } else if (change == QLatin1String("zoomed")) {
+            v->setTransform(QTransform::fromScale(0.0041, 0.0041));
+        } else if (change == QLatin1String("resized")) {
+            v->resize(410, 300);
+            QCOMPARE(v->viewport()->width(), 410);
+        } else if (change == QLatin1String("object added")) {
+            added = doc.text(-30000, -20000, QStringLiteral("NEW"), LAYER_SILK_TOP, 12);
+            added->update_bounds(v, file_type);
+        } else if (change == QLatin1String("object taken out")) {
+            QCOMPARE(v->scene->remove_object(text), 1);
+            taken = true;
+        } else if (change == QLatin1String("grid hidden")) {
+            pcb_grid_visible = 0;
+        } else if (change == QLatin1String("origin tool")) {
+            v->tool_mode = TOOL_SET_ORIGIN;
+        } else if (change == QLatin1String("drag offset")) {
+            track->moving = 1;
+            track->node1->moving = 1;
+            move_offset = QPoint(5000, 5000);
+        } else if (change == QLatin1String("text made bold")) {
+            text->bold = 1;
+        }
+
+        const QImage kept = grab(v);
+        const bool shown = v->view_picture_was_shown();
+        const QImage fresh = grab_fresh(v);
+        if (kept != fresh) {
+            kept.save(artifact_path(QStringLiteral("view_picture_kept.png")), "PNG");
+            fresh.save(artifact_path(QStringLiteral("view_picture_fresh.png")), "PNG");
+        }
+        QCOMPARE(kept, fresh);
+        QVERIFY(!shown);
+        QVERIFY(fresh != before); // the change shows
+        // And once painted again, the new picture is kept.
+        QCOMPARE(grab(v), fresh);
+        QVERIFY(v->view_picture_was_shown());
+
+        move_offset = QPoint();
+        net_highlight = 0;
+        track->node1->moving = 0;
+        if (taken) delete text;
+    }
+
+    // What the window system gets: the kept picture laid down for a whole repaint and for
+    // part of the view is the same as every part painted afresh, in both pad modes.
+    void the_kept_picture_on_screen_is_what_the_view_paints_data() { pictures_of_a_board_data(); }
+
+    void the_kept_picture_on_screen_is_what_the_view_paints()
+    {
+        QFETCH(int, filled);
+        shipped_font font;
+        reset_program_state();
+        pcb_pad_via_filled = quint8(filled);
+        document_fixture doc(document_fixture::BOARD);
+        build_board(doc);
+        myGraphicsView* v = doc.view;
+        show_at(v, 0.004, 800, 560);
+        v->viewport()->repaint();
+        v->viewport()->repaint();
+        QVERIFY(v->view_picture_was_shown());
+        const QImage kept = on_screen(v);
+        QVERIFY(!kept.isNull());
+
+        myGraphicsView::view_pictures_kept = false;
+        v->viewport()->repaint();
+        myGraphicsView::view_pictures_kept = true;
+        QVERIFY(!v->view_picture_was_shown());
+        const QImage fresh = on_screen(v);
+        QCOMPARE(kept, fresh);
+
+        // Part of the view, over what the fresh repaint left.
+        v->viewport()->repaint(QRect(100, 80, 300, 200));
+        QVERIFY(v->view_picture_was_shown());
+        QCOMPARE(on_screen(v), fresh);
     }
 
     void pictures_of_a_board_data()

@@ -1,0 +1,230 @@
+#include "model/paint_digest.h"
+
+#include "model/component.h"
+#include "model/document_data.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/paint_state.h"
+#include "model/scene.h"
+#include "model/tables.h"
+#include "model/text_cache.h"
+
+#include <QSize>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void digest_sum::add_bytes(const void* data, std::size_t size)
+{
+    // Four independent lanes, so that the multiplications overlap.
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    constexpr quint64 k = 0x9fb21c651e98df25ull;
+    quint64 a = h_ ^ size, b = ~h_, c = h_ + k, d = h_ ^ 0x2545f4914f6cdd1dull;
+    auto word = [](const unsigned char* at) {
+        quint64 w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    for (; size >= 32; p += 32, size -= 32) {
+        a = (a ^ word(p)) * k;
+        b = (b ^ word(p + 8)) * k;
+        c = (c ^ word(p + 16)) * k;
+        d = (d ^ word(p + 24)) * k;
+        a ^= a >> 29;
+        b ^= b >> 29;
+        c ^= c >> 29;
+        d ^= d >> 29;
+    }
+    for (; size >= 8; p += 8, size -= 8) a = ((a ^ word(p)) * k) ^ (a >> 31);
+    if (size) {
+        quint64 w = 0;
+        std::memcpy(&w, p, size);
+        b = ((b ^ w) * k) ^ (b >> 31);
+    }
+    add(a);
+    add(b);
+    add(c);
+    add(d);
+}
+
+namespace {
+
+// Beyond the visible area, the pass keeps terminals a few pixels off screen and a drag's
+// objects where they are going; the digest looks farther than either.
+constexpr double reach_pixels = 8.0;
+constexpr double scene_span = 4000000.0;
+// Above this share of the document the index is not asked: every object counts.
+constexpr int index_share = 4;
+constexpr int prefetch_distance = 16;
+
+void prefetch_record(const object_data* o)
+{
+    const char* p = reinterpret_cast<const char*>(o);
+    for (std::size_t at = 0; at < sizeof(object_data); at += 64) __builtin_prefetch(p + at);
+}
+
+void add_points(digest_sum& sum, const QVector<QPoint>& points)
+{
+    if (points.isEmpty()) sum.add(0);
+    else sum.add_bytes(points.constData(), size_t(points.size()) * sizeof(QPoint));
+}
+
+void add_text(digest_sum& sum, const QString& text)
+{
+    if (text.isEmpty()) sum.add(0);
+    else sum.add_bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
+}
+
+// All of a node that an object drawn at it may read.
+void add_node(digest_sum& sum, const node_data* n)
+{
+    if (!n) {
+        sum.add(0);
+        return;
+    }
+    sum.add(quint64(quint32(n->point.x())) << 32 | quint32(n->point.y()));
+    sum.add(quint64(n->moving) | quint64(n->marked) << 8 | quint64(quint32(n->wires.size())) << 16);
+    sum.add(quint64(quintptr(n->terminal)) ^ quint64(quint32(n->net_id)) << 1);
+}
+
+void add_point(digest_sum& sum, const node_data* n)
+{
+    sum.add(n ? quint64(quint32(n->point.x())) << 32 | quint32(n->point.y()) : 1);
+}
+
+void add_component_flags(digest_sum& sum, const myComponent* c)
+{
+    if (!c) {
+        sum.add(1);
+        return;
+    }
+    sum.add(quint64(c->pinnumbervisible) | quint64(c->pinnamevisible) << 8 | quint64(quint32(c->part)) << 16);
+}
+
+// The whole record, then what it points at and holds outside itself. With no drag
+// offset a wire's drawing does not read its nodes, and a pad's or via's reads only its
+// node's point; a symbol's reads whether wires end at its node.
+void add_object(digest_sum& sum, const object_data* o, bool dragged)
+{
+    sum.add_bytes(o, sizeof(object_data));
+    add_points(sum, o->points);
+    add_points(sum, o->lines);
+    add_text(sum, o->text);
+    if (!dragged && o->type == OBJ_WIRE) return;
+    if (!dragged && (o->type == OBJ_PAD || o->type == OBJ_VIA)) {
+        add_point(sum, o->node1);
+        return;
+    }
+    add_node(sum, o->node1);
+    if (o->node2) add_node(sum, o->node2);
+    if (o->owner && (o->type == OBJ_PIN || o->type == OBJ_PARTPIN)) add_component_flags(sum, o->owner);
+}
+
+void add_tables(digest_sum& sum)
+{
+    for (const layer_entry& e : colour_table) sum.add(e.colour.rgba64());
+    for (const layer_entry& e : layer_table) sum.add(e.colour.rgba64() ^ quint64(e.schematic) << 1 ^ quint64(e.wiring) << 2);
+    add_live_settings(sum);
+    sum.add(stroke_font_digest());
+    sum.add(quint64(myGraphicsScene::painting_uses_index) | quint64(myGraphicsScene::small_objects_as_dots) << 1 |
+            quint64(text_layouts_cached) << 2);
+}
+
+} // namespace
+
+quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, const QSize& device)
+{
+    const document_data* doc = state.document;
+    if (!doc || !doc->scene) return 0;
+    // A project sheet's title block is filled from outside the document as it is drawn.
+    if (doc->is_schematic && state.file_kind == FILE_PROJECT && state.title_block) return 0;
+    digest_sum sum;
+    for (qreal v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(), matrix.m23(), matrix.m31(),
+                    matrix.m32(), matrix.m33()})
+        sum.add_bytes(&v, sizeof v);
+    sum.add(quint64(quint32(device.width())) << 32 | quint32(device.height()));
+    add_tables(sum);
+
+    // The shared pen and brush as the pass finds them: their colours and the pen's width
+    // are set before every use; what is left alone counts.
+    sum.add(quint64(paint_pen.style()) | quint64(paint_pen.capStyle()) << 8 | quint64(paint_pen.joinStyle()) << 16 |
+            quint64(paint_brush.style()) << 24);
+    sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(state.tool_mode) << 16 |
+            quint64(state.ground_plane_sketch_mode) << 24 | quint64(state.operation_in_progress) << 32 |
+            quint64(bool(state.title_block)) << 40);
+    sum.add(quint64(quint32(state.move_offset.x())) << 32 | quint32(state.move_offset.y()));
+    const bool dragged = !state.move_offset.isNull();
+    sum.add(quint64(quint32(state.edit_vertex)) << 32 | state.selection_colour.rgba());
+    if (state.tool_mode == TOOL_ADD && state.operation_in_progress) {
+        if (state.paste_objects)
+            for (const object_data* o : *state.paste_objects) add_object(sum, o, dragged);
+        if (state.paste_components)
+            for (const myComponent* c : *state.paste_components)
+                for (const object_data* o : c->objects) add_object(sum, o, dragged);
+    }
+
+    sum.add(quint64(doc->is_schematic) | quint64(doc->is_preview) << 8 | quint64(doc->ground_plane_sketch_mode) << 16);
+    sum.add(quint64(quint32(doc->page_width)) << 32 | quint32(doc->page_height));
+    sum.add(quint64(quint32(doc->origin[0])) << 32 | quint32(doc->origin[1]));
+    sum.add_bytes(doc->layer_flags, sizeof doc->layer_flags);
+    sum.add(quint64(quintptr(doc->library_component)));
+    add_component_flags(sum, doc->library_component);
+    sum.add(quint64(quintptr(doc->scene)));
+    sum.add(quint64(quint32(doc->nodes.size())));
+
+    // The objects the pass can reach, in list order: those near the visible area when
+    // the index holds few of them, else all.
+    const myGraphicsScene& scene = *doc->scene;
+    bool invertible = false;
+    const QTransform back = matrix.inverted(&invertible);
+    static QVector<object_data*> found;
+    bool all = true;
+    if (invertible) {
+        const double s = std::min(std::fabs(matrix.m11()), std::fabs(matrix.m22()));
+        const double reach = s > 0 ? std::min(scene_span, 2.0 + std::ceil(reach_pixels / s)) : scene_span;
+        const QRect visible = back.mapRect(QRectF(0, 0, device.width(), device.height())).toAlignedRect();
+        auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
+        const QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),
+                          QPoint(held(visible.right() + reach), held(visible.bottom() + reach)));
+        const int limit = std::max(scene.object_count() / index_share, 256);
+        all = !scene.objects_meeting(query, limit, found);
+    }
+    const QVector<object_data*>& objects = all ? scene.objects() : found;
+    sum.add(quint64(quint32(objects.size())) | quint64(all) << 32);
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        // The records lie scattered: ask for them, then for their nodes, ahead.
+        if (i + 2 * prefetch_distance < count) prefetch_record(objects.at(i + 2 * prefetch_distance));
+        if (i + prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + prefetch_distance);
+            if (ahead->node1) __builtin_prefetch(ahead->node1);
+            if (!ahead->text.isEmpty()) __builtin_prefetch(ahead->text.constData());
+        }
+        add_object(sum, objects.at(i), dragged);
+    }
+    // A schematic's junctions come from every node (and whether wires end there); a
+    // walk's terminals are drawn at the nodes that hold them.
+    const QList<node_data*>& nodes = doc->nodes;
+    if (doc->is_schematic) {
+        for (const node_data* n : nodes) {
+            add_node(sum, n);
+            if (all && n->terminal) add_object(sum, n->terminal, dragged);
+        }
+    } else if (all) {
+        const int node_count = nodes.size();
+        for (int i = 0; i < node_count; ++i) {
+            if (i + prefetch_distance < node_count) __builtin_prefetch(nodes.at(i + prefetch_distance));
+            const node_data* n = nodes.at(i);
+            if (!n->terminal) continue;
+            add_point(sum, n);
+            sum.add(quint64(quintptr(n->terminal)) ^ quint64(n->moving) << 1);
+            // A terminal drawn at a node is digested with the scene's objects, unless
+            // the scene does not list it.
+            const object_data* t = n->terminal;
+            if (t->index_link.index != &scene.spatial_index() || t->node1 != n) add_object(sum, t, dragged);
+        }
+    }
+    return sum.value();
+}
