@@ -544,8 +544,27 @@ private:
 struct run_result
 {
     int steps = 0;
+    int pictures_shown = 0; // steps after which the current view showed its kept picture
     QString failure; // empty when the run held
 };
+
+// The current view grabbed as it repaints, which lays down the picture it keeps while
+// nothing it was painted from has changed, against the view painted afresh: a kept
+// picture that a step made stale shows here. Empty when they are the same.
+QString picture_difference(myGraphicsView* v, const QString& artifact, int& shown)
+{
+    if (!v || !v->isVisible()) return QString();
+    const QImage kept = v->viewport()->grab().toImage();
+    if (v->view_picture_was_shown()) ++shown;
+    myGraphicsView::view_pictures_kept = false;
+    const QImage fresh = v->viewport()->grab().toImage();
+    myGraphicsView::view_pictures_kept = true;
+    if (kept == fresh) return QString();
+    kept.save(artifact_path(artifact + QStringLiteral("_kept.png")), "PNG");
+    fresh.save(artifact_path(artifact + QStringLiteral("_fresh.png")), "PNG");
+    return v->name + QStringLiteral(": the picture shown is not the view painted afresh (%1_kept.png, %1_fresh.png)")
+                         .arg(artifact);
+}
 
 // What a file does not keep of the links between gates and footprints: each component
 // of each document, in list order, with the part its link leads to (whichever of the
@@ -696,6 +715,10 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             problems = project_problems();
             if (!problems.isEmpty())
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
+            const QString stale = picture_difference(
+                w->current_graphic_view(), QStringLiteral("random_editing_%1_picture").arg(seed),
+                result.pictures_shown);
+            if (!stale.isEmpty()) return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), stale);
             const int length_before = done.entries.size();
             const int first_taken = done.take_stock();
             if (each_step) {
@@ -896,6 +919,9 @@ private slots:
         QFETCH(quint32, seed);
         const run_result r = run(fixture_path(file), seed, steps_from_environment(suite_steps));
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+        // Steps that change nothing shown lay the kept picture down again.
+        qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
+        QVERIFY(r.pictures_shown > 0);
     }
 
     // A board of 2,000 footprints linked to the gates of four sheets (1,900 resistors,
@@ -924,6 +950,7 @@ private slots:
         checks.dumps_in_list_order = true;
         const run_result r = run(path, seed, steps_from_environment(large_board_steps), checks);
         pcb_library_dir.clear();
+        qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
@@ -948,8 +975,8 @@ private slots:
                 failures << r.failure;
                 qWarning("%s", qPrintable(r.failure));
             }
-            qInfo("seed %u: %d steps, %ld in all, %d failed, %lld s", seed, r.steps, total,
-                  int(failures.size()), clock.elapsed() / 1000);
+            qInfo("seed %u: %d steps (%d showing the kept picture), %ld in all, %d failed, %lld s", seed, r.steps,
+                  r.pictures_shown, total, int(failures.size()), clock.elapsed() / 1000);
         }
         qInfo("%d runs, %ld steps, %d failed", runs, total, int(failures.size()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
