@@ -84,7 +84,9 @@ int main(int argc, char** argv)
 
     glyph_font font;
     if (!load_bench_font(argc, argv, 4, &font)) return 1;
-    // The mouse handlers keep the operation and the hit candidates in the window.
+    // The mouse handlers keep the operation and the hit candidates in the window, which
+    // reads its stroke font from the font folder as the program does.
+    vector_font_dir = bench_font_folder(argc, argv, 4);
     main_window = new win_main;
     myGraphicsScene* scene = nullptr;
     myGraphicsView* view = nullptr;

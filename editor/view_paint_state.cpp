@@ -20,6 +20,9 @@ paint_state view_paint_state(myGraphicsView* view)
         state.tool_mode = view->tool_mode;
         state.edit_vertex = view->edit_vertex;
         state.ground_plane_sketch_mode = view->ground_plane_sketch_mode != 0;
+        // Only a drag of the selection flags objects as moving in the select tool, and it
+        // lists every one it flags.
+        if (view->tool_mode == TOOL_SELECT) state.moving_objects = &view->moving_objects;
         state.title_block = [view](QPainter* painter, const QTransform* matrix) {
             view->paint_title_block(painter, matrix);
         };

@@ -17,6 +17,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QTransform>
+#include <QVector>
 
 #include <functional>
 
@@ -39,6 +40,10 @@ struct paint_state
     qint32 edit_vertex = 0;                // the vertex of the node edit
     bool ground_plane_sketch_mode = false; // planes drawn as their dotted outline only
     bool operation_in_progress = false;    // a drag, a drawing or a floating paste is on
+    // Every object of the document flagged as moving, when the caller keeps that list
+    // (a drag of the selection); null: not known. A drag's repaint then looks for what
+    // moves in the list rather than across the whole area it sweeps.
+    const QVector<object_data*>* moving_objects = nullptr;
     // The paste buffer, drawn in the selection colour while the Add tool's operation
     // runs; null: none.
     const QList<myComponent*>* paste_components = nullptr;

@@ -129,10 +129,18 @@ void myGraphicsScene::rank_objects() const
 
 bool myGraphicsScene::objects_meeting(const QRect& r, int limit, QVector<object_data*>& out) const
 {
+    static const QVector<object_data*> none;
+    return objects_meeting(r, none, limit, out);
+}
+
+bool myGraphicsScene::objects_meeting(const QRect& r, const QVector<object_data*>& also, int limit,
+                                      QVector<object_data*>& out) const
+{
     out.clear();
     static std::vector<object_data*> candidates;
     candidates.clear();
     if (!index_.query(r, limit, candidates)) return false;
+    candidates.insert(candidates.end(), also.cbegin(), also.cend());
     if (candidates.empty()) return true;
     // A few candidates are put in list order by their places, which the index keeps
     // (set again for every object after a change of the runs, other than an insertion,
@@ -148,6 +156,11 @@ bool myGraphicsScene::objects_meeting(const QRect& r, int limit, QVector<object_
         }
         if (keyed.size() == candidates.size()) {
             std::sort(keyed.begin(), keyed.end());
+            // An object both found and among the others is the same key twice.
+            if (!also.isEmpty())
+                keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+                            keyed.end());
             out.reserve(int(keyed.size()));
             for (const auto& k : keyed) out.append(k.second);
             return true;

@@ -85,6 +85,9 @@ public:
     // the index holds at most `limit` candidates for r; false otherwise, when walking
     // the whole list is the cheaper way. Bounds are as the last update_bounds left them.
     bool objects_meeting(const QRect& r, int limit, QVector<object_data*>& out) const;
+    // The same, with the objects of `also` that this scene lists among them, once each.
+    bool objects_meeting(const QRect& r, const QVector<object_data*>& also, int limit,
+                         QVector<object_data*>& out) const;
     const scene_index& spatial_index() const { return index_; }
 
     // --- Drawing passes (model/scene_painter.cpp) ---

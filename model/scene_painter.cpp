@@ -318,9 +318,11 @@ class pass_scope
 {
 public:
     pass_scope(myGraphicsScene* scene, const document_data* document, QPoint offset, const QRect& clip,
-               const QTransform* matrix, const QRect* exposed = nullptr)
+               const QTransform* matrix, const QRect* exposed = nullptr,
+               const QVector<object_data*>* moving = nullptr)
     {
         offset_ = offset;
+        moving_ = moving;
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
         for (auto& list : pass.by_layer) list.clear();
@@ -401,9 +403,16 @@ private:
     bool through_index(myGraphicsScene* scene, const document_data* document)
     {
         static QVector<object_data*> found;
-        const QRect query = with_drag_origin(narrow_ ? terminal_near_ : terminal_clip_, offset_);
         const int limit = std::max(scene->object_count() / index_share, small_document / index_share);
-        if (!scene->objects_meeting(query, limit, found)) return false;
+        // While a drag with its list of moving objects is on, what stands still is found
+        // where it is, and what moves among those listed; else one look-up covers both
+        // where objects are and where the drag takes them.
+        const QRect area = narrow_ ? terminal_near_ : terminal_clip_;
+        if (moving_ && !offset_.isNull()) {
+            if (!scene->objects_meeting(area, *moving_, limit, found)) return false;
+        } else if (!scene->objects_meeting(with_drag_origin(area, offset_), limit, found)) {
+            return false;
+        }
         static std::vector<const object_data*> terminals;
         terminals.clear();
         for (int i = 0; i < found.size(); ++i) {
@@ -433,6 +442,7 @@ private:
     }
 
     QPoint offset_; // the drag's
+    const QVector<object_data*>* moving_ = nullptr;
     QRect clip_;
     QRect terminal_clip_;
     bool narrow_ = false;
@@ -627,7 +637,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
     const document_data* view = state.document;
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
-    const pass_scope lists(this, view, state.move_offset, clip, matrix, exposed);
+    const pass_scope lists(this, view, state.move_offset, clip, matrix, exposed, state.moving_objects);
     const text_layout_scope layouts;
     aliased(painter);
     if (view->is_schematic && state.file_kind == FILE_PROJECT && state.title_block)
