@@ -1,6 +1,8 @@
 // Times a full repaint of a board view (background, grid, every pass of the document,
 // overlays) on the synthetic board in a 1920 x 1080 viewport: zoomed to show the whole
-// board, and zoomed in to show 1 % of its area. Both pad modes.
+// board, and zoomed in to show 1 % of its area. Both pad modes. A repaint with nothing
+// changed lays down the view's kept picture; the same repaints with no picture kept, and
+// those right after a zoom step, paint everything.
 // Usage: bench_view_repaint [footprints=5000] [runs=15] [font folder] [modes=outline,solid]
 //        [zooms=whole,close]
 #include "synthetic_board.h"
@@ -106,6 +108,7 @@ int main(int argc, char** argv)
         if (!modes.contains(solid ? QLatin1String("solid") : QLatin1String("outline"))) continue;
         pcb_pad_via_filled = solid;
         double medians[2];
+        double fresh[2] = {0, 0};
         int lit[2];
         const double scales[2] = {fit, close};
         for (int k = 0; k < 2; ++k) {
@@ -116,11 +119,17 @@ int main(int argc, char** argv)
             view->centerOn(centre);
             medians[k] = time_repaints(view, runs);
             lit[k] = lit_samples(view);
+            myGraphicsView::view_pictures_kept = false;
+            fresh[k] = time_repaints(view, runs);
+            myGraphicsView::view_pictures_kept = true;
         }
         if (zooms.contains(QLatin1String("close"))) zoom_step_medians[solid] = time_zoom_steps(view, close, centre, solid ? -1 : 1);
         std::printf("view repaint: %s pads: whole board (scale %.6f) median %.2f ms (target < 100 ms), "
                     "1 %% of it (scale %.5f) median %.2f ms (target < 5 ms), %d runs (%d, %d lit samples)\n",
                     solid ? "solid" : "outline", fit, medians[0], close, medians[1], runs, lit[0], lit[1]);
+        std::printf("view repaint: %s pads painted afresh (no kept picture): whole board median %.2f ms, 1 %% of it "
+                    "median %.2f ms\n",
+                    solid ? "solid" : "outline", fresh[0], fresh[1]);
     }
 
     std::printf("view repaint: 1 %% of it after each zoom step of 1.3 %%: outline pads median %.2f ms, solid "

@@ -27,6 +27,17 @@ for n in "${sizes[@]}"; do
                 for (i = 1; i <= NF; ++i) if ($i == "median") { m[++k] = $(i + 1) }
                 print side "\t" "whole, " mode " pads\t" n "\t" m[1]
                 print side "\t" "1 %, " mode " pads\t" n "\t" m[2]
+                k = 0 }
+            /painted afresh/ {
+                mode = $3
+                for (i = 1; i <= NF; ++i) if ($i == "median") { m[++k] = $(i + 1) }
+                print side "\t" "afresh whole, " mode "\t" n "\t" m[1]
+                print side "\t" "afresh 1 %, " mode "\t" n "\t" m[2]
+                k = 0 }
+            /after each zoom step/ {
+                for (i = 1; i <= NF; ++i) if ($i == "median") { m[++k] = $(i + 1) }
+                print side "\t" "zoom step 1 %, outline\t" n "\t" m[1]
+                print side "\t" "zoom step 1 %, solid\t" n "\t" m[2]
                 k = 0 }' >>"$results"
         "$dir/bench_drag_selection" "$n" "$dragged" 41 2>/dev/null | awk -v side=$side -v n=$n '
             /^mouse move/ { for (i = 1; i <= NF; ++i) if ($i == "median") print side "\tdrag move\t" n "\t" $(i + 1) }' >>"$results"

@@ -78,47 +78,9 @@ namespace {
 // Pixels around what an object draws that its box may leave out: the outline of a box
 // one pixel past its last column, the rounding of the mapping, the diagonal correction.
 constexpr int drag_reach_pixels = 4;
-// More rectangles than this make the region the tiles of this many pixels that they
-// touch: a region of thousands of rectangles costs more to build and to clip by than it
-// saves, and their bounding rectangle may be most of the view.
+// More rectangles than this make the region its bounding rectangle: a region of
+// thousands of rectangles costs more to build and to clip by than it saves.
 constexpr int drag_region_rects = 64;
-constexpr int drag_region_tile = 32;
-
-// The tiles of the area that the rectangles touch, as rows of runs: a region built from
-// bands, each tile row one band.
-QRegion tiles_touched(const QVector<QRect>& rects, const QRect& area)
-{
-    const int columns = (area.width() + drag_region_tile - 1) / drag_region_tile;
-    const int rows = (area.height() + drag_region_tile - 1) / drag_region_tile;
-    if (columns <= 0 || rows <= 0) return QRegion();
-    std::vector<quint8> marks(size_t(columns) * size_t(rows), 0);
-    for (const QRect& r0 : rects) {
-        const QRect r = r0 & area;
-        if (r.isEmpty()) continue;
-        const int x0 = (r.left() - area.left()) / drag_region_tile, x1 = (r.right() - area.left()) / drag_region_tile;
-        const int y0 = (r.top() - area.top()) / drag_region_tile, y1 = (r.bottom() - area.top()) / drag_region_tile;
-        for (int y = y0; y <= y1; ++y)
-            std::fill_n(marks.begin() + ptrdiff_t(y) * columns + x0, x1 - x0 + 1, quint8(1));
-    }
-    QVector<QRect> runs;
-    for (int y = 0; y < rows; ++y) {
-        const quint8* row = marks.data() + size_t(y) * size_t(columns);
-        for (int x = 0; x < columns;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < columns && row[x]) ++x;
-            runs.append(QRect(area.left() + start * drag_region_tile, area.top() + y * drag_region_tile,
-                              (x - start) * drag_region_tile, drag_region_tile) &
-                        area);
-        }
-    }
-    QRegion region;
-    if (!runs.isEmpty()) region.setRects(runs.constData(), runs.size());
-    return region;
-}
 
 // Where the object draws while dragged by the offset: a wire with one end staying
 // behind stretches between its box and the shifted box.
@@ -166,7 +128,9 @@ QRegion myGraphicsView::view_drag_step_region(QPoint from) const
     const QRect all = viewport()->rect();
     QRegion region;
     if (rects.size() > drag_region_rects) {
-        region = tiles_touched(rects, all);
+        QRect box;
+        for (const QRect& r : qAsConst(rects)) box |= r;
+        region = QRegion(box & all);
     } else {
         for (const QRect& r : qAsConst(rects)) region += r & all;
     }

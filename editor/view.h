@@ -268,11 +268,11 @@ protected:
 
 public:
     // --- The kept picture (editor/view_paint.cpp) ---
-    // A view keeps the picture of its background and document from its last whole
-    // repaint, with the digest of everything that picture was painted from (the view's
-    // transformation and size, and model/paint_digest.h). A repaint whose digest is the
-    // same lays the kept picture down and paints only the overlays; any other paints
-    // as it always did. Nothing is kept while an operation runs (a drag, a drawing, a
+    // A view keeps a picture of its background and document, with the digest of
+    // everything that picture was painted from (the view's transformation and size, and
+    // model/paint_digest.h), painted when two repaints in a row find the same digest. A
+    // repaint whose digest is the picture's lays the picture down and paints only the
+    // overlays; any other paints as it always did. Nothing is kept while an operation runs (a drag, a drawing, a
     // floating paste), in the part preview, on a schematic sheet with its title block,
     // or on a screen of more than one device pixel per pixel.
     static bool view_pictures_kept; // off: every repaint paints everything
@@ -284,6 +284,7 @@ public:
 private:
     QImage picture;
     quint64 picture_key = 0;
+    quint64 picture_candidate = 0; // the digest of the repaint before, painted as always
     bool picture_shown = false;
     bool picture_shown_last = false;
     quint64 view_picture_digest();

@@ -356,13 +356,14 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     picture_shown = false;
     picture_shown_last = false;
     // The picture, once painted, stays right for the digest it was painted at, whatever
-    // is painted in between: it is only painted again, never dropped.
+    // is painted in between: it is only painted again, never dropped. It is painted when
+    // a repaint finds what the one before it found: a run of changing repaints (a zoom,
+    // a pan) paints the view as it always did, at no cost but the digest.
     const quint64 key = view_picture_digest();
     bool painted_now = false;
     if (!key || key != picture_key || picture.isNull()) {
-        // A repaint of part of the view paints that part as it always did; a whole one
-        // is painted into the picture first.
-        if (!key || !event->region().contains(viewport()->rect())) {
+        if (!key || key != picture_candidate) {
+            if (key) picture_candidate = key;
             QGraphicsView::paintEvent(event);
             return;
         }

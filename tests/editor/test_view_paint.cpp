@@ -240,6 +240,18 @@ QImage on_screen(myGraphicsView* v)
     return window_image->copy(QRect(at, v->viewport()->size())).convertToFormat(QImage::Format_RGB32);
 }
 
+// Repaints until the view lays down its kept picture: the first repaint at a digest
+// paints as always, the next paints the picture, the one after shows it.
+QImage grab_kept(myGraphicsView* v)
+{
+    QImage image;
+    for (int i = 0; i < 3; ++i) {
+        image = grab(v);
+        if (v->view_picture_was_shown()) break;
+    }
+    return image;
+}
+
 // The view grabbed as it is painted with every part drawn afresh.
 QImage grab_fresh(myGraphicsView* v)
 {
@@ -584,8 +596,7 @@ private slots:
         build_board(doc);
         myGraphicsView* v = doc.view;
         show_at(v, 0.004, 400, 300);
-        grab(v);
-        const QImage before = grab(v);
+        const QImage before = grab_kept(v);
         QVERIFY(v->view_picture_was_shown());
         QCOMPARE(before, grab_fresh(v));
 
@@ -658,8 +669,8 @@ private slots:
         QCOMPARE(kept, fresh);
         QVERIFY(!shown);
         QVERIFY(fresh != before); // the change shows
-        // And once painted again, the new picture is kept.
-        QCOMPARE(grab(v), fresh);
+        // And the new picture is kept.
+        QCOMPARE(grab_kept(v), fresh);
         QVERIFY(v->view_picture_was_shown());
 
         move_offset = QPoint();
@@ -682,8 +693,7 @@ private slots:
         build_board(doc);
         myGraphicsView* v = doc.view;
         show_at(v, 0.004, 800, 560);
-        v->viewport()->repaint();
-        v->viewport()->repaint();
+        for (int i = 0; i < 3; ++i) v->viewport()->repaint();
         QVERIFY(v->view_picture_was_shown());
         const QImage kept = on_screen(v);
         QVERIFY(!kept.isNull());

@@ -488,21 +488,14 @@ private slots:
     {
         QTest::addColumn<int>("mode"); // drag_mode: 1 Drag Mode, 0 Move Mode
         QTest::addColumn<int>("solid");
-        QTest::addColumn<int>("parts_dragged"); // dragged besides the one beyond the left edge
-        QTest::addColumn<int>("steps");
-        QTest::addRow("drag mode, outline pads") << 1 << 0 << 3 << 12;
-        QTest::addRow("drag mode, solid pads") << 1 << 1 << 3 << 12;
-        QTest::addRow("move mode, outline pads") << 0 << 0 << 3 << 12;
-        // So many that the region is made of the tiles they touch (until the old and the
-        // new places together cover half the view).
-        QTest::addRow("drag mode, many parts") << 1 << 0 << 5 << 8;
+        QTest::addRow("drag mode, outline pads") << 1 << 0;
+        QTest::addRow("drag mode, solid pads") << 1 << 1;
+        QTest::addRow("move mode, outline pads") << 0 << 0;
     }
     void a_drag_step_repaints_only_around_what_moves()
     {
         QFETCH(int, mode);
         QFETCH(int, solid);
-        QFETCH(int, parts_dragged);
-        QFETCH(int, steps);
         const live_counts before = live_now();
         {
             test_window w;
@@ -514,14 +507,14 @@ private slots:
             synthetic doc(900);
             pcb_pad_via_filled = quint8(solid);
             doc.show_share(0.3);
-            // The footprints nearest the middle of the view.
+            // The three footprints nearest the middle of the view.
             QList<myComponent*> parts = doc.view->components;
             const QPoint middle = doc.board.center();
             std::sort(parts.begin(), parts.end(), [&](const myComponent* a, const myComponent* b) {
                 return (a->anchorpoint - middle).manhattanLength() <
                        (b->anchorpoint - middle).manhattanLength();
             });
-            for (int i = 0; i < parts_dragged; ++i) parts.at(i)->set_selected(1, active_view);
+            for (int i = 0; i < 3; ++i) parts.at(i)->set_selected(1, active_view);
             // And one beyond the left edge, which the drag brings into sight.
             const QRectF seen = doc.view->mapToScene(doc.view->viewport()->rect()).boundingRect();
             for (myComponent* c : parts)
@@ -548,7 +541,7 @@ private slots:
             paint_regions painted;
             doc.view->viewport()->installEventFilter(&painted);
             const QRect all = doc.view->viewport()->rect();
-            for (int step = 2; step <= steps; ++step) {
+            for (int step = 2; step <= 12; ++step) {
                 painted.regions.clear();
                 mouse_move(doc.view, press + QPoint(30 * step, 14 * step - (step % 3) * 25), Qt::LeftButton);
                 QApplication::processEvents();
@@ -567,7 +560,7 @@ private slots:
                 OSTREL_COMPARE_IMAGES(whole, grabbed(doc.view, false));
             }
             doc.view->viewport()->removeEventFilter(&painted);
-            const QPoint last = press + QPoint(30 * steps, 14 * steps);
+            const QPoint last = press + QPoint(30 * 12, 14 * 12);
             mouse_release(doc.view, last);
             QVERIFY(!main_window->operation_in_progress);
             CHECK_DOCUMENT(doc.view);
