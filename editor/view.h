@@ -290,6 +290,8 @@ private:
     quint64 view_picture_digest();
     void view_render_picture();
     void view_update_selection_colours();
+    // Whether the background colours cover whatever lies under them.
+    bool view_background_opaque() const;
     // The document half of the foreground: the scene's screen pass, for the exposed rect.
     void view_draw_document(QPainter* painter, const QRectF& exposed_rect);
 

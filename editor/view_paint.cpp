@@ -334,7 +334,8 @@ void myGraphicsView::view_render_picture()
     // painter, set up as the view sets it up for its repaint.
     QWidget* const port = viewport();
     const QPalette& palette = port->palette();
-    if (port->autoFillBackground()) picture.fill(palette.brush(port->backgroundRole()).color());
+    if (port->autoFillBackground() && !view_background_opaque())
+        picture.fill(palette.brush(port->backgroundRole()).color());
     QPainter painter(&picture);
     painter.setPen(QPen(palette.brush(port->foregroundRole()), 1));
     painter.setBackground(palette.brush(port->backgroundRole()));
@@ -350,9 +351,22 @@ void myGraphicsView::view_render_picture()
     view_draw_document(&painter, exposed);
 }
 
+bool myGraphicsView::view_background_opaque() const
+{
+    for (int row : {COLOUR_SCH_BACKGROUND, COLOUR_PAGE, COLOUR_PCB_BACKGROUND})
+        if (colour_table[row].colour.alpha() != 255) return false;
+    return true;
+}
+
 void myGraphicsView::paintEvent(QPaintEvent* event)
 {
     view_update_selection_colours();
+    // The viewport's fill, as the window system would lay it, where a background colour
+    // that is not opaque lets it show.
+    if (viewport()->autoFillBackground() && !view_background_opaque()) {
+        QPainter fill(viewport());
+        fill.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+    }
     picture_shown = false;
     picture_shown_last = false;
     // The picture, once painted, stays right for the digest it was painted at, whatever

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 void digest_sum::add_bytes(const void* data, std::size_t size)
 {
@@ -58,6 +60,9 @@ constexpr double scene_span = 4000000.0;
 // Above this share of the document the index is not asked: every object counts.
 constexpr int index_share = 4;
 constexpr int prefetch_distance = 16;
+// From this many records and nodes on, the digest is made by this many threads.
+constexpr int parallel_from = 32768;
+constexpr int digest_threads = 4;
 
 void prefetch_record(const object_data* o)
 {
@@ -132,6 +137,50 @@ void add_tables(digest_sum& sum)
             quint64(text_layouts_cached) << 2);
 }
 
+quint64 digest_objects(const QVector<object_data*>& objects, int from, int to, bool dragged)
+{
+    digest_sum sum;
+    for (int i = from; i < to; ++i) {
+        // The records lie scattered: ask for them, then for their nodes, ahead.
+        if (i + 2 * prefetch_distance < to) prefetch_record(objects.at(i + 2 * prefetch_distance));
+        if (i + prefetch_distance < to) {
+            const object_data* ahead = objects.at(i + prefetch_distance);
+            if (ahead->node1) __builtin_prefetch(ahead->node1);
+            if (!ahead->text.isEmpty()) __builtin_prefetch(ahead->text.constData());
+        }
+        add_object(sum, objects.at(i), dragged);
+    }
+    return sum.value();
+}
+
+quint64 digest_schematic_nodes(const QList<node_data*>& nodes, bool all, bool dragged)
+{
+    digest_sum sum;
+    for (const node_data* n : nodes) {
+        add_node(sum, n);
+        if (all && n->terminal) add_object(sum, n->terminal, dragged);
+    }
+    return sum.value();
+}
+
+quint64 digest_board_nodes(const QList<node_data*>& nodes, int from, int to, const scene_index* index,
+                           bool dragged)
+{
+    digest_sum sum;
+    for (int i = from; i < to; ++i) {
+        if (i + prefetch_distance < to) __builtin_prefetch(nodes.at(i + prefetch_distance));
+        const node_data* n = nodes.at(i);
+        if (!n->terminal) continue;
+        add_point(sum, n);
+        sum.add(quint64(quintptr(n->terminal)) ^ quint64(n->moving) << 1);
+        // A terminal drawn at a node is digested with the scene's objects, unless the
+        // scene does not list it.
+        const object_data* t = n->terminal;
+        if (t->index_link.index != index || t->node1 != n) add_object(sum, t, dragged);
+    }
+    return sum.value();
+}
+
 } // namespace
 
 quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, const QSize& device)
@@ -193,38 +242,35 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     }
     const QVector<object_data*>& objects = all ? scene.objects() : found;
     sum.add(quint64(quint32(objects.size())) | quint64(all) << 32);
-    const int count = objects.size();
-    for (int i = 0; i < count; ++i) {
-        // The records lie scattered: ask for them, then for their nodes, ahead.
-        if (i + 2 * prefetch_distance < count) prefetch_record(objects.at(i + 2 * prefetch_distance));
-        if (i + prefetch_distance < count) {
-            const object_data* ahead = objects.at(i + prefetch_distance);
-            if (ahead->node1) __builtin_prefetch(ahead->node1);
-            if (!ahead->text.isEmpty()) __builtin_prefetch(ahead->text.constData());
-        }
-        add_object(sum, objects.at(i), dragged);
-    }
     // A schematic's junctions come from every node (and whether wires end there); a
     // walk's terminals are drawn at the nodes that hold them.
     const QList<node_data*>& nodes = doc->nodes;
-    if (doc->is_schematic) {
-        for (const node_data* n : nodes) {
-            add_node(sum, n);
-            if (all && n->terminal) add_object(sum, n->terminal, dragged);
-        }
-    } else if (all) {
-        const int node_count = nodes.size();
-        for (int i = 0; i < node_count; ++i) {
-            if (i + prefetch_distance < node_count) __builtin_prefetch(nodes.at(i + prefetch_distance));
-            const node_data* n = nodes.at(i);
-            if (!n->terminal) continue;
-            add_point(sum, n);
-            sum.add(quint64(quintptr(n->terminal)) ^ quint64(n->moving) << 1);
-            // A terminal drawn at a node is digested with the scene's objects, unless
-            // the scene does not list it.
-            const object_data* t = n->terminal;
-            if (t->index_link.index != &scene.spatial_index() || t->node1 != n) add_object(sum, t, dragged);
-        }
+    const scene_index* index = &scene.spatial_index();
+    if (objects.size() + (all ? nodes.size() : 0) < parallel_from) {
+        sum.add(digest_objects(objects, 0, objects.size(), dragged));
+        if (doc->is_schematic) sum.add(digest_schematic_nodes(nodes, all, dragged));
+        else if (all) sum.add(digest_board_nodes(nodes, 0, nodes.size(), index, dragged));
+        return sum.value();
     }
+    // A large board's records are read by several threads, each its share, in order:
+    // nothing changes them while the digest is made.
+    quint64 parts[2 * digest_threads] = {};
+    auto part = [&](int k) {
+        const int n = objects.size(), m = nodes.size();
+        parts[k] = digest_objects(objects, int(qint64(n) * k / digest_threads),
+                                  int(qint64(n) * (k + 1) / digest_threads), dragged);
+        if (doc->is_schematic) {
+            if (k == 0) parts[digest_threads] = digest_schematic_nodes(nodes, all, dragged);
+        } else if (all) {
+            parts[digest_threads + k] = digest_board_nodes(nodes, int(qint64(m) * k / digest_threads),
+                                                           int(qint64(m) * (k + 1) / digest_threads), index,
+                                                           dragged);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < digest_threads; ++k) helpers.emplace_back(part, k);
+    part(0);
+    for (std::thread& t : helpers) t.join();
+    for (quint64 p : parts) sum.add(p);
     return sum.value();
 }
