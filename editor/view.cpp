@@ -45,8 +45,8 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
     middle_panning = 0;
     // The background fills every pixel of a repaint; the viewport's own fill under it
     // is laid by the repaint itself, and only where that background lets it show
-    // (editor/view_paint.cpp).
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // (editor/view_paint.cpp). A view with no scene paints nothing and keeps the fill.
+    if (scene_) viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Painting is aliased: pen widths are whole device pixels.
     setRenderHints(QPainter::RenderHints());
     setSceneRect(-scene_limit, -scene_limit, 2 * scene_limit, 2 * scene_limit);

@@ -679,6 +679,26 @@ private slots:
         if (taken) delete text;
     }
 
+    // A background colour that is not opaque lets the viewport's own fill show, laid by
+    // the repaint as the window system lays it for a viewport that asks for it.
+    void a_background_that_is_not_opaque_shows_the_viewport_fill()
+    {
+        shipped_font font;
+        reset_program_state();
+        colour_table[COLOUR_PCB_BACKGROUND].colour = QColor(200, 40, 40, 100);
+        document_fixture doc(document_fixture::BOARD);
+        build_board(doc);
+        myGraphicsView* v = doc.view;
+        show_at(v, 0.004, 400, 300);
+        const QImage laid_by_the_view = grab_fresh(v);
+        QCOMPARE(grab_kept(v), laid_by_the_view);
+        v->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage laid_by_the_toolkit = grab_fresh(v);
+        v->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QCOMPARE(laid_by_the_view, laid_by_the_toolkit);
+        QVERIFY(laid_by_the_view.pixelColor(1, 1) != QColor(200, 40, 40));
+    }
+
     // What the window system gets: the kept picture laid down for a whole repaint and for
     // part of the view is the same as every part painted afresh, in both pad modes.
     void the_kept_picture_on_screen_is_what_the_view_paints_data() { pictures_of_a_board_data(); }
