@@ -53,8 +53,8 @@ void digest_sum::add_bytes(const void* data, std::size_t size)
 
 namespace {
 
-// Beyond the visible area, the pass keeps terminals a few pixels off screen and a drag's
-// objects where they are going; the digest looks farther than either.
+// Beyond the visible area, the pass keeps terminals a few pixels off screen; the digest
+// looks farther.
 constexpr double reach_pixels = 8.0;
 constexpr double scene_span = 4000000.0;
 // Above this share of the document the index is not asked: every object counts.
@@ -235,13 +235,22 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
         const double reach = s > 0 ? std::min(scene_span, 2.0 + std::ceil(reach_pixels / s)) : scene_span;
         const QRect visible = back.mapRect(QRectF(0, 0, device.width(), device.height())).toAlignedRect();
         auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
-        const QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),
-                          QPoint(held(visible.right() + reach), held(visible.bottom() + reach)));
+        QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),
+                    QPoint(held(visible.right() + reach), held(visible.bottom() + reach)));
+        // And where the drag's objects come from.
+        if (dragged) {
+            const double dx = state.move_offset.x(), dy = state.move_offset.y();
+            const double x1 = query.left(), y1 = query.top(), x2 = query.right(), y2 = query.bottom();
+            query = QRect(QPoint(held(std::min(x1, x1 - dx)), held(std::min(y1, y1 - dy))),
+                          QPoint(held(std::max(x2, x2 - dx)), held(std::max(y2, y2 - dy))));
+        }
         const int limit = std::max(scene.object_count() / index_share, 256);
         all = !scene.objects_meeting(query, limit, found);
     }
     const QVector<object_data*>& objects = all ? scene.objects() : found;
     sum.add(quint64(quint32(objects.size())) | quint64(all) << 32);
+    if (dragged && state.moving_objects)
+        sum.add(digest_objects(*state.moving_objects, 0, state.moving_objects->size(), true));
     // A schematic's junctions come from every node (and whether wires end there); a
     // walk's terminals are drawn at the nodes that hold them.
     const QList<node_data*>& nodes = doc->nodes;

@@ -142,6 +142,32 @@ private slots:
         delete taken;
     }
 
+    // A drag brings into view what lies outside it: those objects count where they come
+    // from, and as listed by the drag.
+    void what_a_drag_brings_into_view_counts()
+    {
+        ostrel_test::test_font font;
+        font.add('P', 8, {{0, 0, 0, 9}});
+        model_document doc(false);
+        fill_board(doc, 2000);
+        object_data* far = last_of(doc, OBJ_TEXT);
+        // A view of the first pads only, 100 x 100 pixels of 20000 x 20000 units.
+        const QTransform matrix = QTransform::fromScale(0.005, 0.005);
+        const QSize device(100, 100);
+        QVERIFY(!far->bounds.intersects(QRect(-4000, -4000, 28000, 28000)));
+        QVector<object_data*> moving{far};
+        far->moving = 1;
+        paint_state state = state_of(doc);
+        state.move_offset = QPoint(10000, 10000) - far->point1;
+        for (const QVector<object_data*>* list : {static_cast<const QVector<object_data*>*>(nullptr),
+                                                  static_cast<const QVector<object_data*>*>(&moving)}) {
+            state.moving_objects = list;
+            const quint64 before = screen_pass_digest(state, matrix, device);
+            far->text[1] = far->text[1] == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
+            QVERIFY(screen_pass_digest(state, matrix, device) != before);
+        }
+    }
+
     // A project sheet's title block is filled from outside the document: no digest.
     void a_sheet_with_its_title_block_has_none()
     {
