@@ -272,14 +272,13 @@ public:
     // everything that picture was painted from (the view's transformation and size, and
     // model/paint_digest.h), painted when two repaints in a row find the same digest. A
     // repaint whose digest is the picture's lays the picture down and paints only the
-    // overlays; any other paints as it always did. Nothing is kept while an operation runs (a drag, a drawing, a
-    // floating paste), in the part preview, on a schematic sheet with its title block,
-    // or on a screen of more than one device pixel per pixel.
+    // overlays; any other paints as it always did. Nothing is kept while an operation
+    // runs (a drag, a drawing, a floating paste), in the part preview, on a project
+    // sheet with its title block, or on a screen of more than one device pixel per
+    // pixel.
     static bool view_pictures_kept; // off: every repaint paints everything
-    // Whether the last repaint laid down the picture kept from an earlier one, and how
-    // many repaints have, for tests.
+    // Whether the last repaint laid down the picture kept from an earlier one, for tests.
     bool view_picture_was_shown() const { return picture_shown_last; }
-    int view_pictures_shown = 0;
 
 private:
     QImage picture;

@@ -198,13 +198,18 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 {
     view_update_selection_colours();
     if (picture_shown) {
-        // The kept picture holds the background and the document; what it was painted
-        // from is unchanged, so the selected nodes were collected then.
+        // The kept picture holds the background and the document. The selected nodes
+        // are collected as a repaint of this background collects them.
         painter->save();
         painter->resetTransform();
         painter->setCompositionMode(QPainter::CompositionMode_Source);
         painter->drawImage(QPoint(0, 0), picture);
         painter->restore();
+        const bool grid_drawn = is_schematic || (pcb_grid_visible && view_grid_step() > 0);
+        if (!is_preview && !(is_schematic && file_type == FILE_PROJECT) && grid_drawn && selected_nodes_dirty) {
+            view_collect_selected_nodes();
+            selected_nodes_dirty = 0;
+        }
         return;
     }
 
@@ -389,10 +394,7 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     picture_shown = true;
     QGraphicsView::paintEvent(event);
     picture_shown = false;
-    if (!painted_now) {
-        picture_shown_last = true;
-        ++view_pictures_shown;
-    }
+    picture_shown_last = !painted_now;
 }
 
 void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
