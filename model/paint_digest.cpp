@@ -72,14 +72,18 @@ void prefetch_record(const object_data* o)
 
 void add_points(digest_sum& sum, const QVector<QPoint>& points)
 {
-    if (points.isEmpty()) sum.add(0);
-    else sum.add_bytes(points.constData(), size_t(points.size()) * sizeof(QPoint));
+    if (points.isEmpty())
+        sum.add(0);
+    else
+        sum.add_bytes(points.constData(), size_t(points.size()) * sizeof(QPoint));
 }
 
 void add_text(digest_sum& sum, const QString& text)
 {
-    if (text.isEmpty()) sum.add(0);
-    else sum.add_bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
+    if (text.isEmpty())
+        sum.add(0);
+    else
+        sum.add_bytes(text.constData(), size_t(text.size()) * sizeof(QChar));
 }
 
 // All of a node that an object drawn at it may read.
@@ -130,11 +134,14 @@ void add_object(digest_sum& sum, const object_data* o, bool dragged)
 void add_tables(digest_sum& sum)
 {
     for (const layer_entry& e : colour_table) sum.add(e.colour.rgba64());
-    for (const layer_entry& e : layer_table) sum.add(e.colour.rgba64() ^ quint64(e.schematic) << 1 ^ quint64(e.wiring) << 2);
+    for (const layer_entry& e : layer_table) {
+        sum.add(e.colour.rgba64());
+        sum.add(quint64(e.schematic) | quint64(e.wiring) << 8);
+    }
     add_live_settings(sum);
     sum.add(stroke_font_digest());
-    sum.add(quint64(myGraphicsScene::painting_uses_index) | quint64(myGraphicsScene::small_objects_as_dots) << 1 |
-            quint64(text_layouts_cached) << 2);
+    sum.add(quint64(myGraphicsScene::painting_uses_index) |
+            quint64(myGraphicsScene::small_objects_as_dots) << 1 | quint64(text_layouts_cached) << 2);
 }
 
 quint64 digest_objects(const QVector<object_data*>& objects, int from, int to, bool dragged)
@@ -190,16 +197,16 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     // A project sheet's title block is filled from outside the document as it is drawn.
     if (doc->is_schematic && state.file_kind == FILE_PROJECT && state.title_block) return 0;
     digest_sum sum;
-    for (qreal v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(), matrix.m23(), matrix.m31(),
-                    matrix.m32(), matrix.m33()})
+    for (qreal v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(), matrix.m23(),
+                    matrix.m31(), matrix.m32(), matrix.m33()})
         sum.add_bytes(&v, sizeof v);
     sum.add(quint64(quint32(device.width())) << 32 | quint32(device.height()));
     add_tables(sum);
 
     // The shared pen and brush as the pass finds them: their colours and the pen's width
     // are set before every use; what is left alone counts.
-    sum.add(quint64(paint_pen.style()) | quint64(paint_pen.capStyle()) << 8 | quint64(paint_pen.joinStyle()) << 16 |
-            quint64(paint_brush.style()) << 24);
+    sum.add(quint64(paint_pen.style()) | quint64(paint_pen.capStyle()) << 8 |
+            quint64(paint_pen.joinStyle()) << 16 | quint64(paint_brush.style()) << 24);
     sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(state.tool_mode) << 16 |
             quint64(state.ground_plane_sketch_mode) << 24 | quint64(state.operation_in_progress) << 32 |
             quint64(bool(state.title_block)) << 40);
@@ -214,7 +221,8 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
                 for (const object_data* o : c->objects) add_object(sum, o, dragged);
     }
 
-    sum.add(quint64(doc->is_schematic) | quint64(doc->is_preview) << 8 | quint64(doc->ground_plane_sketch_mode) << 16);
+    sum.add(quint64(doc->is_schematic) | quint64(doc->is_preview) << 8 |
+            quint64(doc->ground_plane_sketch_mode) << 16);
     sum.add(quint64(quint32(doc->page_width)) << 32 | quint32(doc->page_height));
     sum.add(quint64(quint32(doc->origin[0])) << 32 | quint32(doc->origin[1]));
     sum.add_bytes(doc->layer_flags, sizeof doc->layer_flags);
@@ -257,8 +265,10 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     const scene_index* index = &scene.spatial_index();
     if (objects.size() + (all ? nodes.size() : 0) < parallel_from) {
         sum.add(digest_objects(objects, 0, objects.size(), dragged));
-        if (doc->is_schematic) sum.add(digest_schematic_nodes(nodes, all, dragged));
-        else if (all) sum.add(digest_board_nodes(nodes, 0, nodes.size(), index, dragged));
+        if (doc->is_schematic)
+            sum.add(digest_schematic_nodes(nodes, all, dragged));
+        else if (all)
+            sum.add(digest_board_nodes(nodes, 0, nodes.size(), index, dragged));
         return sum.value();
     }
     // A large board's records are read by several threads, each its share, in order:
@@ -271,9 +281,9 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
         if (doc->is_schematic) {
             if (k == 0) parts[digest_threads] = digest_schematic_nodes(nodes, all, dragged);
         } else if (all) {
-            parts[digest_threads + k] = digest_board_nodes(nodes, int(qint64(m) * k / digest_threads),
-                                                           int(qint64(m) * (k + 1) / digest_threads), index,
-                                                           dragged);
+            parts[digest_threads + k] =
+                digest_board_nodes(nodes, int(qint64(m) * k / digest_threads),
+                                   int(qint64(m) * (k + 1) / digest_threads), index, dragged);
         }
     };
     std::vector<std::thread> helpers;

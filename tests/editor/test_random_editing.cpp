@@ -562,8 +562,9 @@ QString picture_difference(myGraphicsView* v, const QString& artifact, int& show
     if (kept == fresh) return QString();
     kept.save(artifact_path(artifact + QStringLiteral("_kept.png")), "PNG");
     fresh.save(artifact_path(artifact + QStringLiteral("_fresh.png")), "PNG");
-    return v->name + QStringLiteral(": the picture shown is not the view painted afresh (%1_kept.png, %1_fresh.png)")
-                         .arg(artifact);
+    return v->name +
+           QStringLiteral(": the picture shown is not the view painted afresh (%1_kept.png, %1_fresh.png)")
+               .arg(artifact);
 }
 
 // What a file does not keep of the links between gates and footprints: each component
@@ -975,8 +976,8 @@ private slots:
                 failures << r.failure;
                 qWarning("%s", qPrintable(r.failure));
             }
-            qInfo("seed %u: %d steps (%d showing the kept picture), %ld in all, %d failed, %lld s", seed, r.steps,
-                  r.pictures_shown, total, int(failures.size()), clock.elapsed() / 1000);
+            qInfo("seed %u: %d steps (%d showing the kept picture), %ld in all, %d failed, %lld s", seed,
+                  r.steps, r.pictures_shown, total, int(failures.size()), clock.elapsed() / 1000);
         }
         qInfo("%d runs, %ld steps, %d failed", runs, total, int(failures.size()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));

@@ -68,9 +68,10 @@ private slots:
         QTest::addColumn<QString>("change");
         for (int pads : {50, 12000})
             for (const char* change :
-                 {"nothing", "text in place", "track width", "pad's node", "last label moved", "object selected",
-                  "object marked", "layer hidden", "layer colour", "setting", "glyph", "transformation",
-                  "device size", "drag offset", "highlight", "tool", "object added", "object taken out"})
+                 {"nothing", "text in place", "track width", "pad's node", "last label moved",
+                  "object selected", "object marked", "layer hidden", "layer colour", "setting", "glyph",
+                  "transformation", "device size", "drag offset", "highlight", "tool", "object added",
+                  "object taken out"})
                 QTest::addRow("%d pads, %s", pads, change) << pads << QString::fromLatin1(change);
     }
 
