@@ -291,6 +291,8 @@ private:
     void view_update_selection_colours();
     // Whether the background colours cover whatever lies under them.
     bool view_background_opaque() const;
+    // The page, fills, origin lines and grid dots under the document.
+    void view_paint_background(QPainter* painter, const QRectF& rect);
     // The document half of the foreground: the scene's screen pass, for the exposed rect.
     void view_draw_document(QPainter* painter, const QRectF& exposed_rect);
 

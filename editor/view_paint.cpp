@@ -10,6 +10,7 @@
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
+#include "editor/selection.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "editor/view_paint_state.h"
@@ -196,23 +197,27 @@ void myGraphicsView::view_update_selection_colours()
 
 void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    view_update_selection_colours();
     if (picture_shown) {
-        // The kept picture holds the background and the document. The selected nodes
-        // are collected as a repaint of this background collects them.
+        // The kept picture holds the background and the document.
         painter->save();
         painter->resetTransform();
         painter->setCompositionMode(QPainter::CompositionMode_Source);
         painter->drawImage(QPoint(0, 0), picture);
         painter->restore();
-        const bool grid_drawn = is_schematic || (pcb_grid_visible && view_grid_step() > 0);
-        if (!is_preview && !(is_schematic && file_type == FILE_PROJECT) && grid_drawn && selected_nodes_dirty) {
-            view_collect_selected_nodes();
-            selected_nodes_dirty = 0;
-        }
-        return;
+    } else {
+        view_paint_background(painter, rect);
     }
+    // The selected nodes are collected wherever the background shows a grid.
+    const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
+    const bool grid = is_schematic || (pcb_grid_visible && view_grid_step() > 0);
+    if (!is_preview && !project_sheet && grid && selected_nodes_dirty) {
+        view_collect_selected_nodes();
+        selected_nodes_dirty = 0;
+    }
+}
 
+void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect)
+{
     painter->setRenderHint(QPainter::Antialiasing, false);
     const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
     if (project_sheet && !is_preview) {
@@ -240,36 +245,24 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
         draw_grid_dots(painter, *this, symbol_grid_step);
     } else {
         const double step = view_grid_step();
-        if (!pcb_grid_visible || !(step > 0)) return;
-        draw_grid_dots(painter, *this, step);
-    }
-
-    if (selected_nodes_dirty) {
-        view_collect_selected_nodes();
-        selected_nodes_dirty = 0;
+        if (pcb_grid_visible && step > 0) draw_grid_dots(painter, *this, step);
     }
 }
 
 void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rect)
 {
     const QTransform matrix = painter->worldTransform();
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    active_view = this;
-    active_scene = scene;
     if (!picture_shown) {
         view_draw_document(painter, exposed_rect);
     } else {
         // The overlays are drawn on the painter as the document pass leaves it: aliased.
-        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                    QPainter::SmoothPixmapTransform | QPainter::RenderHint(0x08),
-                                false);
+        aliased(painter);
     }
+    // The painters read the current document: this view's, whichever is current.
+    const view_made_active current(this);
     painter->setWorldMatrixEnabled(false);
     if (!is_preview) paint_overlays(painter, &matrix);
     painter->setWorldMatrixEnabled(true);
-    active_view = previous_view;
-    active_scene = previous_scene;
 }
 
 void myGraphicsView::view_draw_document(QPainter* painter, const QRectF& exposed_rect)
@@ -294,13 +287,8 @@ void myGraphicsView::view_draw_document(QPainter* painter, const QRectF& exposed
     }
     // The painters read the current document (its layers, tool and nodes): this view's
     // document is the one being painted, whichever is current.
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    active_view = this;
-    active_scene = scene;
+    const view_made_active current(this);
     if (scene) scene->draw_document(painter, &matrix, view_paint_state(this), exposed);
-    active_view = previous_view;
-    active_scene = previous_scene;
 }
 
 bool myGraphicsView::view_pictures_kept = true;

@@ -46,5 +46,12 @@ struct paint_context
 // The point as drawn: shifted by the drag's offset while the object is being dragged.
 QPoint moving_point(const object_data& o, QPoint p, QPoint offset);
 
+// Every smoothing hint of the painter off: the passes and what is drawn over them are
+// aliased (model/scene_painter.cpp).
+void aliased(QPainter* painter);
+// A rectangle and the same one shifted back by the drag offset, as one: what meets it
+// holds every object whose box, or shifted box while it moves, meets the rectangle.
+QRect with_drag_origin(const QRect& r, QPoint offset);
+
 // Kinds 8 (pin), 11 (port), 12 (power symbol) and 15 (partpin).
 void paint_symbol(const paint_context& c, const object_data& o);

@@ -1,6 +1,7 @@
 #include "model/paint_digest.h"
 
 #include "model/component.h"
+#include "model/paint_context.h"
 #include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -246,12 +247,7 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
         QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),
                     QPoint(held(visible.right() + reach), held(visible.bottom() + reach)));
         // And where the drag's objects come from.
-        if (dragged) {
-            const double dx = state.move_offset.x(), dy = state.move_offset.y();
-            const double x1 = query.left(), y1 = query.top(), x2 = query.right(), y2 = query.bottom();
-            query = QRect(QPoint(held(std::min(x1, x1 - dx)), held(std::min(y1, y1 - dy))),
-                          QPoint(held(std::max(x2, x2 - dx)), held(std::max(y2, y2 - dy))));
-        }
+        if (dragged) query = with_drag_origin(query, state.move_offset);
         const int limit = std::max(scene.object_count() / index_share, 256);
         all = !scene.objects_meeting(query, limit, found);
     }

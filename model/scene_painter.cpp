@@ -159,12 +159,16 @@ QRect visible_scene_rect(const QPainter* painter, const QTransform* matrix)
     return back.mapRect(QRectF(painter->viewport())).toAlignedRect();
 }
 
+} // namespace
+
 void aliased(QPainter* painter)
 {
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                 QPainter::SmoothPixmapTransform | high_quality_antialiasing,
                             false);
 }
+
+namespace {
 
 // A line or text whose box lies within less than a pixel each way on a screen or image
 // lights a pixel or two,
@@ -297,8 +301,8 @@ constexpr int index_share = 4;
 // there, and the two ways give the same pictures.
 constexpr int small_document = 1024;
 
-// A rectangle and the same one shifted back by the drag offset, as one: what meets it
-// holds every object whose box, or shifted box while it moves, meets the rectangle.
+} // namespace
+
 QRect with_drag_origin(const QRect& r, QPoint offset)
 {
     if (offset.isNull() || r.isNull()) return r;
@@ -309,6 +313,8 @@ QRect with_drag_origin(const QRect& r, QPoint offset)
                  QPoint(held(std::max<qint64>(r.right(), r.right() - dx)),
                         held(std::max<qint64>(r.bottom(), r.bottom() - dy))));
 }
+
+namespace {
 
 // Opens the pass: the short lists, from the spatial index when the visible part of the
 // document is small, else from one walk of each list. With an exposed area (a repaint of
