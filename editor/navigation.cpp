@@ -62,6 +62,10 @@ bool myGraphicsView::view_set_scale(double factor)
         scene_under(mapping, QPointF(viewport()->width() - 1, viewport()->height() - 1));
     const QRectF limits = sceneRect();
     if (limits.contains(top_left) && limits.contains(bottom_right)) return true;
+    // A fit of a board larger than the scene can show more than the scene; a step in
+    // from there shows less of what lies outside it. Refusing it would leave such a
+    // board stuck at its fit: only the maximum stops zooming in.
+    if (new_scale > old_scale) return true;
 
     setTransform(old_transform);
     horizontalScrollBar()->setValue(old_h);

@@ -117,6 +117,48 @@ private slots:
         QVERIFY(identical(before, snapshot(v)));
     }
 
+    void a_fit_larger_than_the_scene_still_zooms_in()
+    {
+        test_window window;
+        document_fixture board(document_fixture::BOARD);
+        myGraphicsView* v = board.view;
+        show_view(v);
+        // A tall board fitted by its height shows more than the scene across.
+        v->view_fit_rect(-1000000, -1900000, 999999, 1899999);
+        const QRectF scene = v->sceneRect();
+        QVERIFY(!scene.contains(v->mapToScene(QPoint(0, 0))));
+        const QString fitted_percent = window->zoom_box->currentText();
+
+        // Zooming out from there is refused, as at every scale that shows more.
+        const view_snapshot fitted = snapshot(v);
+        QVERIFY(!v->view_zoom_out());
+        QVERIFY(!v->view_zoom_out(QPoint(40, 30)));
+        QVERIFY(identical(fitted, snapshot(v)));
+
+        // Zooming in by key and by wheel is not, while it still shows more.
+        const double fit = v->view_scale();
+        const QPointF centre = v->mapToScene(v->viewport()->rect().center());
+        QVERIFY(v->view_zoom_in());
+        QVERIFY(std::fabs(v->view_scale() / fit - 1.25) < 1e-9);
+        QVERIFY(!scene.contains(v->mapToScene(QPoint(0, 0))));
+        QVERIFY(window->zoom_box->currentText() != fitted_percent);
+        const QPointF drift = (v->mapToScene(v->viewport()->rect().center()) - centre) * v->view_scale();
+        QVERIFY(std::fabs(drift.x()) <= 1.0 && std::fabs(drift.y()) <= 1.0);
+        const QPoint at(200, 150);
+        QWheelEvent wheel(QPointF(at), QPointF(v->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v->viewport(), &wheel);
+        QVERIFY(std::fabs(v->view_scale() / fit - 1.25 * 1.25) < 1e-9);
+        // On to the maximum, and back out to where the view shows only the scene.
+        for (int i = 0; i < 200 && v->view_scale() < 1.0; ++i) QVERIFY(v->view_zoom_in());
+        QCOMPARE(v->view_scale(), 1.0);
+        int steps = 0;
+        while (v->view_zoom_out()) QVERIFY(++steps < 100);
+        QVERIFY(scene.contains(v->mapToScene(QPoint(0, 0))));
+        QVERIFY(
+            scene.contains(v->mapToScene(QPoint(v->viewport()->width() - 1, v->viewport()->height() - 1))));
+    }
+
     void impossible_factors_are_refused_data()
     {
         QTest::addColumn<double>("factor");
