@@ -84,52 +84,14 @@ quint64 mixed(quint64 h, quint32 v)
     return h ^ (h >> 29);
 }
 
-// Strokes the shape alone into the scratch image, as the caller's painter would (the
-// chain's strokes in one call), and keeps its lit runs, merged where they stand one
-// above the other. offsets: the chain's points after the first, relative to it.
-int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int count)
-{
-    if (runs.size() > max_runs || key_points.size() > max_key_points) {
-        shape_by_hash.clear();
-        shapes.clear();
-        key_points.clear();
-        runs.clear();
-    }
-    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-    for (int i = 0; i < count; ++i) {
-        min_x = std::min(min_x, offsets[i].x());
-        min_y = std::min(min_y, offsets[i].y());
-        max_x = std::max(max_x, offsets[i].x());
-        max_y = std::max(max_y, offsets[i].y());
-    }
-    const int margin = width / 2 + 3;
-    const int ox = margin - min_x, oy = margin - min_y;
-    const int w = max_x - min_x + 2 * margin + 1, h = max_y - min_y + 2 * margin + 1;
-    if (shape_image.width() < w || shape_image.height() < h)
-        shape_image =
-            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
-    if (shape_image.isNull()) return -1; // out of memory: Qt strokes it
-    {
-        QPainter p(&shape_image);
-        p.fillRect(QRect(0, 0, w, h), Qt::black);
-        p.setPen(QPen(QBrush(Qt::white), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setRenderHints(thin_hints);
-        const QPointF origin(ox, oy);
-        if (dot) {
-            const QPoint at(ox, oy);
-            p.drawPoints(&at, 1);
-        } else {
-            shape_lines.resize(count);
-            QPointF from = origin;
-            for (int i = 0; i < count; ++i) {
-                const QPointF to = origin + QPointF(offsets[i]);
-                shape_lines[i] = QLineF(from, to);
-                from = to;
-            }
-            p.drawLines(shape_lines.constData(), count);
-        }
-    }
+int shape_index(int width, bool dot, const QPoint* offsets, int count);
 
+// Reads the lit pixels of the scratch image's w x h corner back as runs relative to
+// (ox, oy), merged where they stand one above the other, and keeps them as the shape of
+// the key. offsets: the chain's points after the first, relative to it.
+int keep_runs(quint64 hash, int width, bool dot, const QPoint* offsets, int count, int w, int h, int ox,
+              int oy, const QRect& reach)
+{
     const int first = int(runs.size());
     open_above.clear();
     for (int y = 0; y < h; ++y) {
@@ -156,13 +118,7 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
         }
         open_above.swap(open_here);
     }
-    shape_entry entry{width,
-                      dot,
-                      int(key_points.size()),
-                      count,
-                      first,
-                      int(runs.size()) - first,
-                      QRect(QPoint(min_x - margin, min_y - margin), QPoint(max_x + margin, max_y + margin))};
+    shape_entry entry{width, dot, int(key_points.size()), count, first, int(runs.size()) - first, reach};
     if (entry.count > max_rects_per_stroke * std::max(1, count)) {
         runs.resize(size_t(first));
         entry.first = 0;
@@ -174,25 +130,122 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
     return int(shapes.size()) - 1;
 }
 
+// A chain of a wide pen lights what its strokes light one by one: Qt strokes each line
+// of a drawLines call as a path of its own, with round caps and no joins, and fills their
+// outlines together by the winding rule, which lights a pixel whose centre lies inside
+// any of them. So a new chain is laid together from the kept runs of its single strokes,
+// which every scale shares among far more chains, instead of being stroked by Qt. False,
+// having kept nothing, where a stroke has no runs of its own (one Qt strokes, or another
+// shape's hash) or the cache started over meanwhile; the caller then strokes the chain.
+bool composed(int w, int h, int ox, int oy, const QPoint* offsets, int count, int width)
+{
+    const size_t started_with = shapes.size();
+    int parts[max_chain_strokes];
+    for (int i = 0; i < count; ++i) {
+        const QPoint from = i == 0 ? QPoint(0, 0) : offsets[i - 1];
+        const QPoint step = offsets[i] - from;
+        const int index = shape_index(width, false, &step, 1);
+        // A fresh start of the cache drops the shapes found before.
+        if (shapes.size() < started_with) return false;
+        if (index < 0 || shapes[size_t(index)].count < 0) return false;
+        parts[i] = index;
+    }
+    // The single strokes are in the cache: the scratch image is free for the chain.
+    if (shape_image.width() < w || shape_image.height() < h)
+        shape_image =
+            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
+    if (shape_image.isNull()) return false;
+    const QRgb unlit = 0xff000000, lit = 0xffffffff;
+    for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<QRgb*>(shape_image.scanLine(y)), w, unlit);
+    for (int i = 0; i < count; ++i) {
+        const QPoint from = i == 0 ? QPoint(0, 0) : offsets[i - 1];
+        const shape_entry& e = shapes[size_t(parts[i])];
+        for (int k = 0; k < e.count; ++k) {
+            const run_rect& r = runs[size_t(e.first + k)];
+            const int x = ox + from.x() + r.x, y = oy + from.y() + r.y;
+            // The chain's margin holds every stroke's pen; past it, Qt strokes the chain.
+            if (x < 0 || y < 0 || x + r.width > w || y + r.height > h) return false;
+            for (int row = y; row < y + r.height; ++row)
+                std::fill_n(reinterpret_cast<QRgb*>(shape_image.scanLine(row)) + x, r.width, lit);
+        }
+    }
+    return true;
+}
+
+// Strokes the shape alone into the scratch image, as the caller's painter would (the
+// chain's strokes in one call), and keeps its lit runs, merged where they stand one
+// above the other. offsets: the chain's points after the first, relative to it.
+int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int count)
+{
+    if (runs.size() > max_runs || key_points.size() > max_key_points) {
+        shape_by_hash.clear();
+        shapes.clear();
+        key_points.clear();
+        runs.clear();
+    }
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    for (int i = 0; i < count; ++i) {
+        min_x = std::min(min_x, offsets[i].x());
+        min_y = std::min(min_y, offsets[i].y());
+        max_x = std::max(max_x, offsets[i].x());
+        max_y = std::max(max_y, offsets[i].y());
+    }
+    const int margin = width / 2 + 3;
+    const int ox = margin - min_x, oy = margin - min_y;
+    const int w = max_x - min_x + 2 * margin + 1, h = max_y - min_y + 2 * margin + 1;
+    const QRect reach(QPoint(min_x - margin, min_y - margin), QPoint(max_x + margin, max_y + margin));
+    if (!dot && count > 1 && !thin_call && composed(w, h, ox, oy, offsets, count, width))
+        return keep_runs(hash, width, dot, offsets, count, w, h, ox, oy, reach);
+    if (shape_image.width() < w || shape_image.height() < h)
+        shape_image =
+            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
+    if (shape_image.isNull()) return -1; // out of memory: Qt strokes it
+    {
+        QPainter p(&shape_image);
+        p.fillRect(QRect(0, 0, w, h), Qt::black);
+        p.setPen(QPen(QBrush(Qt::white), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setRenderHints(thin_hints);
+        const QPointF origin(ox, oy);
+        if (dot) {
+            const QPoint at(ox, oy);
+            p.drawPoints(&at, 1);
+        } else {
+            shape_lines.resize(count);
+            QPointF from = origin;
+            for (int i = 0; i < count; ++i) {
+                const QPointF to = origin + QPointF(offsets[i]);
+                shape_lines[i] = QLineF(from, to);
+                from = to;
+            }
+            p.drawLines(shape_lines.constData(), count);
+        }
+    }
+    return keep_runs(hash, width, dot, offsets, count, w, h, ox, oy, reach);
+}
+
+// The kept shape of the key, rasterized when it is new; -1 when another shape of the same
+// hash holds the place (Qt then strokes this one).
+int shape_index(int width, bool dot, const QPoint* offsets, int count)
+{
+    quint64 hash = mixed(mixed(0xcbf29ce484222325ull, quint32(width) << 1 | quint32(dot)), quint32(count));
+    for (int i = 0; i < count; ++i)
+        hash = mixed(hash, quint32(quint16(offsets[i].x())) << 16 | quint16(offsets[i].y()));
+    const auto it = shape_by_hash.find(hash);
+    if (it == shape_by_hash.end()) return rasterized(hash, width, dot, offsets, count);
+    const shape_entry& e = shapes[size_t(it->second)];
+    if (e.width == width && e.dot == dot && e.key_count == count &&
+        std::equal(offsets, offsets + count, key_points.begin() + e.key_first))
+        return it->second;
+    return -1;
+}
+
 // The runs of the shape at origin into device_rects, or, where Qt strokes it, its dot or
 // lines into qt_dots and qt_lines. offsets: the chain's points after the first, relative
 // to it; none for a dot.
 void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int count)
 {
-    quint64 hash = mixed(mixed(0xcbf29ce484222325ull, quint32(width) << 1 | quint32(dot)), quint32(count));
-    for (int i = 0; i < count; ++i)
-        hash = mixed(hash, quint32(quint16(offsets[i].x())) << 16 | quint16(offsets[i].y()));
-    int index = -1;
-    const auto it = shape_by_hash.find(hash);
-    if (it == shape_by_hash.end()) {
-        index = rasterized(hash, width, dot, offsets, count);
-    } else {
-        const shape_entry& e = shapes[size_t(it->second)];
-        // Another shape of the same hash: this one is left to Qt.
-        if (e.width == width && e.dot == dot && e.key_count == count &&
-            std::equal(offsets, offsets + count, key_points.begin() + e.key_first))
-            index = it->second;
-    }
+    // Another shape of the same hash: this one is left to Qt.
+    const int index = shape_index(width, dot, offsets, count);
     const shape_entry* e = index >= 0 ? &shapes[size_t(index)] : nullptr;
     if (e && thin_call && !thin_safe.contains(e->reach.translated(origin))) e = nullptr;
     if (!e || e->count < 0) {

@@ -123,6 +123,53 @@ private slots:
                                            side, side));
     }
 
+    void random_chains_light_the_pixels_of_qt_strokes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<quint32>("seed");
+        for (int width : {3, 4, 7, 12, 25})
+            for (quint32 seed : {1u, 2u, 3u})
+                QTest::addRow("width %d, seed %u", width, seed) << width << seed;
+    }
+
+    // Random glyph-like chains of a wide pen, most of them new to the cache (laid together
+    // from their strokes' runs), some shifted copies (replayed), over what Qt strokes for
+    // the same calls.
+    void random_chains_light_the_pixels_of_qt_strokes()
+    {
+        QFETCH(int, width);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed * 7919u + quint32(width));
+        auto any = [&](int low, int high) { return low + int(random.bounded(quint32(high - low + 1))); };
+        QVector<stroke_set> sets;
+        for (int k = 0; k < 80; ++k) {
+            stroke_set set;
+            QPoint at(any(10, side - 10), any(10, side - 10));
+            const int reach = k % 8 == 0 ? 40 : 2 + width / 2;
+            for (int n = any(1, 14); n > 0; --n) {
+                const QPoint next = at + QPoint(any(-reach, reach), any(-reach, reach));
+                // Mostly chains; now and then a stroke that starts elsewhere, or none long.
+                const QPoint from = any(0, 4) == 0 ? at + QPoint(any(-3, 3), any(-3, 3)) : at;
+                set.ends << from << (any(0, 9) == 0 ? from : next);
+                at = next;
+            }
+            sets << set;
+            if (k % 3 == 0) sets << shifted(set, QPoint(any(-60, 60), any(-60, 60)));
+        }
+        QImage by_runs = black_image(side, side);
+        {
+            QPainter p(&by_runs);
+            p.setPen(round_pen(width));
+            for (const stroke_set& set : sets) QVERIFY(draw_by_runs(p, set));
+        }
+        OSTREL_COMPARE_IMAGES(by_runs, reference(
+                                           [&](QPainter& p) {
+                                               p.setPen(round_pen(width));
+                                               for (const stroke_set& set : sets) draw_by_qt(p, set);
+                                           },
+                                           side, side));
+    }
+
     void thin_runs_light_the_pixels_of_qt_lines_data()
     {
         QTest::addColumn<int>("width");
