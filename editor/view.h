@@ -293,6 +293,9 @@ private:
     bool view_background_opaque() const;
     // The page, fills, origin lines and grid dots under the document.
     void view_paint_background(QPainter* painter, const QRectF& rect);
+    // Whether the background shows grid dots: not on the part preview nor on a project
+    // sheet, and on a board only while its grid is visible and has a step.
+    bool view_grid_shown() const;
     // The document half of the foreground: the scene's screen pass, for the exposed rect.
     void view_draw_document(QPainter* painter, const QRectF& exposed_rect);
 

@@ -208,9 +208,7 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
         view_paint_background(painter, rect);
     }
     // The selected nodes are collected wherever the background shows a grid.
-    const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
-    const bool grid = is_schematic || (pcb_grid_visible && view_grid_step() > 0);
-    if (!is_preview && !project_sheet && grid && selected_nodes_dirty) {
+    if (selected_nodes_dirty && view_grid_shown()) {
         view_collect_selected_nodes();
         selected_nodes_dirty = 0;
     }
@@ -239,14 +237,13 @@ void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect
         painter->drawLine(QPoint(origin[0], -scene_limit), QPoint(origin[0], scene_limit));
         painter->drawLine(QPoint(-scene_limit, origin[1]), QPoint(scene_limit, origin[1]));
     }
-    if (project_sheet) return;
+    if (view_grid_shown()) draw_grid_dots(painter, *this, is_schematic ? symbol_grid_step : view_grid_step());
+}
 
-    if (is_schematic) {
-        draw_grid_dots(painter, *this, symbol_grid_step);
-    } else {
-        const double step = view_grid_step();
-        if (pcb_grid_visible && step > 0) draw_grid_dots(painter, *this, step);
-    }
+bool myGraphicsView::view_grid_shown() const
+{
+    if (is_preview || (is_schematic && file_type == FILE_PROJECT)) return false;
+    return is_schematic || (pcb_grid_visible && view_grid_step() > 0);
 }
 
 void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rect)
