@@ -86,6 +86,15 @@ quint64 mixed(quint64 h, quint32 v)
 
 int shape_index(int width, bool dot, const QPoint* offsets, int count);
 
+// The scratch image, grown to at least w x h; false when it could not be.
+bool scratch_at_least(int w, int h)
+{
+    if (shape_image.width() < w || shape_image.height() < h)
+        shape_image =
+            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
+    return !shape_image.isNull();
+}
+
 // Reads the lit pixels of the scratch image's w x h corner back as runs relative to
 // (ox, oy), merged where they stand one above the other, and keeps them as the shape of
 // the key. offsets: the chain's points after the first, relative to it.
@@ -151,10 +160,7 @@ bool composed(int w, int h, int ox, int oy, const QPoint* offsets, int count, in
         parts[i] = index;
     }
     // The single strokes are in the cache: the scratch image is free for the chain.
-    if (shape_image.width() < w || shape_image.height() < h)
-        shape_image =
-            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
-    if (shape_image.isNull()) return false;
+    if (!scratch_at_least(w, h)) return false;
     const QRgb unlit = 0xff000000, lit = 0xffffffff;
     for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<QRgb*>(shape_image.scanLine(y)), w, unlit);
     for (int i = 0; i < count; ++i) {
@@ -196,10 +202,7 @@ int rasterized(quint64 hash, int width, bool dot, const QPoint* offsets, int cou
     const QRect reach(QPoint(min_x - margin, min_y - margin), QPoint(max_x + margin, max_y + margin));
     if (!dot && count > 1 && !thin_call && composed(w, h, ox, oy, offsets, count, width))
         return keep_runs(hash, width, dot, offsets, count, w, h, ox, oy, reach);
-    if (shape_image.width() < w || shape_image.height() < h)
-        shape_image =
-            QImage(std::max(w, shape_image.width()), std::max(h, shape_image.height()), QImage::Format_RGB32);
-    if (shape_image.isNull()) return -1; // out of memory: Qt strokes it
+    if (!scratch_at_least(w, h)) return -1; // out of memory: Qt strokes it
     {
         QPainter p(&shape_image);
         p.fillRect(QRect(0, 0, w, h), Qt::black);
