@@ -2,9 +2,10 @@
 // overlays) on the synthetic board in a 1920 x 1080 viewport: zoomed to show the whole
 // board, and zoomed in to show 1 % of its area. Both pad modes. A repaint with nothing
 // changed lays down the view's kept picture; the same repaints with no picture kept, and
-// those right after a zoom step, paint everything.
+// those right after a zoom step, paint everything, in bands on the painting threads (1:
+// in one pass, as on a machine of one core).
 // Usage: bench_view_repaint [footprints=5000] [runs=15] [font folder] [modes=outline,solid]
-//        [zooms=whole,close]
+//        [zooms=whole,close] [threads=the program's]
 #include "synthetic_board.h"
 
 #include "app/globals.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
     const QString modes = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("outline,solid");
     const QString zooms = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("whole,close");
+    if (argc > 6) myGraphicsScene::painting_threads = std::max(1, atoi(argv[6]));
 
     glyph_font font;
     if (!load_bench_font(argc, argv, 3, &font)) return 1;
@@ -100,9 +102,10 @@ int main(int argc, char** argv)
         std::sqrt(double(view_width) * view_height / (0.01 * double(board.width()) * double(board.height())));
     const QPointF centre = QRectF(board).center();
 
-    std::printf("view repaint: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), %d x %d\n",
+    std::printf("view repaint: %d footprints, %d objects (%d pads, %d tracks, %d vias, %d labels), %d x %d, "
+                "%d painting threads\n",
                 n, scene->object_count(), counts.pads, counts.tracks, counts.vias, counts.labels, view_width,
-                view_height);
+                view_height, myGraphicsScene::painting_threads);
     double zoom_step_medians[2] = {0, 0};
     for (quint8 solid : {quint8(0), quint8(1)}) {
         if (!modes.contains(solid ? QLatin1String("solid") : QLatin1String("outline"))) continue;

@@ -272,7 +272,9 @@ public:
     // everything that picture was painted from (the view's transformation and size, and
     // model/paint_digest.h), painted when two repaints in a row find the same digest. A
     // repaint whose digest is the picture's lays the picture down and paints only the
-    // overlays; any other paints as it always did. Nothing is kept while an operation
+    // overlays; any other paints as it always did, except that a repaint of a whole
+    // board view paints the picture at once, in bands on several threads (kept only
+    // where it could have been), and lays it down. Nothing is kept while an operation
     // runs (a drag, a drawing, a floating paste), in the part preview, on a project
     // sheet with its title block, or on a screen of more than one device pixel per
     // pixel.
@@ -288,6 +290,9 @@ private:
     bool picture_shown_last = false;
     quint64 view_picture_digest();
     void view_render_picture();
+    // Whether a repaint of the exposed region paints the picture in bands on several
+    // threads: a repaint of the whole viewport of a board, outside any operation.
+    bool view_paints_in_bands(const QRegion& exposed);
     void view_update_selection_colours();
     // Whether the background colours cover whatever lies under them.
     bool view_background_opaque() const;

@@ -326,19 +326,47 @@ void myGraphicsView::view_render_picture()
     const QPalette& palette = port->palette();
     if (port->autoFillBackground() && !view_background_opaque())
         picture.fill(palette.brush(port->backgroundRole()).color());
-    QPainter painter(&picture);
-    painter.setPen(QPen(palette.brush(port->foregroundRole()), 1));
-    painter.setBackground(palette.brush(port->backgroundRole()));
-    painter.setFont(QFont(port->font(), &picture));
-    painter.setLayoutDirection(port->layoutDirection());
-    painter.setRenderHints(painter.renderHints(), false);
-    painter.setRenderHints(renderHints(), true);
-    if (isTransformed()) painter.setWorldTransform(viewportTransform());
+    const QPen pen(palette.brush(port->foregroundRole()), 1);
+    const QBrush background = palette.brush(port->backgroundRole());
+    const Qt::LayoutDirection direction = port->layoutDirection();
+    const QPainter::RenderHints hints = renderHints();
+    const bool transformed = isTransformed();
+    const QTransform transform = viewportTransform();
+    // Also on the threads that paint bands of the document: the font, which no pass
+    // draws with, only on this painter.
+    auto prepare = [=](QPainter* painter) {
+        painter->setPen(pen);
+        painter->setBackground(background);
+        painter->setLayoutDirection(direction);
+        painter->setRenderHints(painter->renderHints(), false);
+        painter->setRenderHints(hints, true);
+        if (transformed) painter->setWorldTransform(transform);
+    };
     const QRectF exposed = mapToScene(port->rect()).boundingRect();
+    const bool banded = scene && scene->band_threads(view_paint_state(this), size) > 1;
+    QPainter painter(&picture);
+    painter.setFont(QFont(port->font(), &picture));
+    prepare(&painter);
     painter.save();
     drawBackground(&painter, exposed);
     painter.restore();
-    view_draw_document(&painter, exposed);
+    if (!banded) {
+        view_draw_document(&painter, exposed);
+        return;
+    }
+    const QTransform matrix = painter.worldTransform();
+    painter.end();
+    // The painters read the current document: this view's, whichever is current.
+    const view_made_active current(this);
+    scene->draw_document_in_bands(&picture, prepare, &matrix, view_paint_state(this));
+}
+
+bool myGraphicsView::view_paints_in_bands(const QRegion& exposed)
+{
+    if (is_preview || operation_running() || !scene || viewport()->devicePixelRatioF() != 1.0) return false;
+    const QRect all = viewport()->rect();
+    if (all.isEmpty() || !QRegion(all).subtracted(exposed).isEmpty()) return false;
+    return scene->band_threads(view_paint_state(this), all.size()) > 1;
 }
 
 bool myGraphicsView::view_background_opaque() const
@@ -366,14 +394,16 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     const quint64 key = view_picture_digest();
     bool painted_now = false;
     if (!key || key != picture_key || picture.isNull()) {
-        if (!key || key != picture_candidate) {
+        // A repaint of the whole view that can go out in bands on several threads
+        // paints the picture at once, kept or not; any other paints as always.
+        if (!view_paints_in_bands(event->region()) && (!key || key != picture_candidate)) {
             if (key) picture_candidate = key;
             QGraphicsView::paintEvent(event);
             return;
         }
         view_render_picture();
         // Kept only when painting it changed nothing it was painted from.
-        picture_key = view_picture_digest() == key ? key : 0;
+        picture_key = key && view_picture_digest() == key ? key : 0;
         painted_now = true;
     }
     picture_shown = true;

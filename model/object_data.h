@@ -205,8 +205,8 @@ struct object_data
 };
 
 // Written by object_data::port_outline, read by the painter, the pick test and the
-// bounds. GUI thread only, like every layout scratch.
-extern QPoint port_outline_points[6];
+// bounds. Each thread's own, like every layout scratch.
+extern thread_local QPoint port_outline_points[6];
 
 // The pick test's window: 7 x 7 pixels, 32-bit RGB, made on first use and kept for the
 // run (model/pick_test.cpp).

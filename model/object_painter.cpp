@@ -31,11 +31,11 @@ constexpr double width_limit = 32767;
 
 // Scratch of the text layout, of polygon outlines and of line ends: every repaint lays
 // out every visible text again, and once these have grown nothing here allocates.
-QVector<QPoint> text_dots;
-QVector<QPoint> text_ends;
-QVector<QPoint> device_points;
-QVector<QPoint> device_ends;
-QVector<QLineF> device_lines;
+thread_local QVector<QPoint> text_dots;
+thread_local QVector<QPoint> text_ends;
+thread_local QVector<QPoint> device_points;
+thread_local QVector<QPoint> device_ends;
+thread_local QVector<QLineF> device_lines;
 
 inline qint32 rounded_pixel(double v)
 {
@@ -152,7 +152,7 @@ void paint_box(const paint_context& c, const object_data& o)
     if (o.fillpolygon)
         c.painter->setBrush(paint_brush);
     else
-        c.painter->setBrush(Qt::NoBrush);
+        c.painter->setBrush(no_brush);
     if (o.type == OBJ_ELLIPSE)
         c.painter->drawEllipse(box);
     else if (o.fillpolygon || !draw_box_outline(c.painter, box))
@@ -168,7 +168,7 @@ void paint_polygon(const paint_context& c, const object_data& o)
         c.painter->setBrush(paint_brush);
     } else {
         c.use_pen(c.pixels(o.penwidth));
-        c.painter->setBrush(Qt::NoBrush);
+        c.painter->setBrush(no_brush);
     }
     map_outline(c, o);
     c.painter->drawPolygon(device_points.constData(), device_points.size(), Qt::OddEvenFill);
@@ -185,11 +185,11 @@ void paint_pad(const paint_context& c, const object_data& o)
     if (!o.node1) return;
     const QPoint centre = moving_point(o, o.node1->point, c.state.move_offset);
     if (pcb_pad_via_filled) {
-        c.painter->setPen(Qt::NoPen);
+        c.painter->setPen(no_pen);
         c.painter->setBrush(paint_brush);
     } else {
         c.use_pen(0);
-        c.painter->setBrush(Qt::NoBrush);
+        c.painter->setBrush(no_brush);
     }
     switch (o.shape) {
     case PAD_ROUND: {
@@ -235,7 +235,7 @@ void paint_dotted_outline(const paint_context& c, const object_data& o)
 void paint_ground_plane(const paint_context& c, const object_data& o)
 {
     c.use_pen(0);
-    c.painter->setBrush(Qt::NoBrush);
+    c.painter->setBrush(no_brush);
     if (c.state.document && c.state.ground_plane_sketch_mode) {
         paint_dotted_outline(c, o);
         return;
@@ -409,7 +409,7 @@ void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour)
     if (to_pdf && radius > 0 && colour.alpha() == 255 && painter->opacity() == 1.0) {
         const QPen dot_pen(QBrush(colour), 2 * radius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(dot_pen);
-        painter->setBrush(Qt::NoBrush);
+        painter->setBrush(no_brush);
         QPainterPath dot(centre);
         dot.lineTo(centre);
         painter->drawPath(dot);

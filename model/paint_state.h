@@ -5,7 +5,7 @@
 // object_data::paint; the painters read nothing else of the editor or the window.
 //
 // Also here: the pen and brush every object is painted with, and the copper layers'
-// scratch image. They are painting scratch of the one GUI thread, not editing state.
+// scratch image. They are painting scratch, each thread's own, not editing state.
 #pragma once
 
 #include "model/tool_codes.h"
@@ -67,7 +67,12 @@ extern const paint_state idle_paint_state;
 
 // The one pen and brush through which every object is painted; callers set the colour,
 // the object painter sets width, style and whether the brush is used.
-extern QPen paint_pen;
-extern QBrush paint_brush;
+extern thread_local QPen paint_pen;
+extern thread_local QBrush paint_brush;
+// No pen and no brush of this thread's own. The toolkit's Qt::NoPen and Qt::NoBrush are
+// one shared record for every thread, whose count each use changes: threads that paint
+// at once would wait on each other for it.
+extern thread_local const QPen no_pen;
+extern thread_local const QBrush no_brush;
 // Scratch image of the viewport's size for compositing copper layers.
-extern QImage copper_image;
+extern thread_local QImage copper_image;

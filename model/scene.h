@@ -10,10 +10,13 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QIcon;
+class QImage;
 class QPainter;
+class QSize;
 class QTransform;
 struct document_data;
 struct paint_state;
@@ -103,6 +106,17 @@ public:
     // for none of its pixels would show.
     void draw_document(QPainter* painter, const QTransform* matrix, const paint_state& state,
                        const QRect* exposed = nullptr);
+    // The screen pass onto an image, in horizontal bands painted at once on several
+    // threads when the image and the document allow it, else in one: the same pixels
+    // either way. prepare sets up each painter of the image (the world transformation,
+    // the hints) as the single painter would be set up; it runs on any of the threads.
+    void draw_document_in_bands(QImage* image, const std::function<void(QPainter*)>& prepare,
+                                const QTransform* matrix, const paint_state& state);
+    // How many threads paint the pass of the state's document onto an image of the
+    // size: 1 for a schematic, a drag or a running operation, or a low image.
+    int band_threads(const paint_state& state, const QSize& size) const;
+    // The threads that paint bands, this one among them; 1 paints every pass on this one.
+    static int painting_threads;
     // Whether the passes find what they draw through the spatial index; off, they visit
     // every object, as the reference pictures in the tests are made.
     static bool painting_uses_index;
@@ -113,6 +127,10 @@ public:
     void draw_print(QPainter* painter, const QTransform* matrix, const paint_state& state);
 
 private:
+    // The screen pass over the lists of the current pass (model/scene_painter.cpp).
+    void paint_screen_pass(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                           const QRect& clip);
+
     // One run per layer value; the flat list is their concatenation from the highest
     // layer down, so an insertion costs the same wherever it lands.
     std::array<std::vector<object_data*>, 256> runs_;

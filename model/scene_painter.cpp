@@ -30,12 +30,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -273,23 +278,26 @@ struct pass_lists
     QVector<const object_data*> selected;
     QVector<terminal_at> terminals;
 };
-pass_lists pass;
+// Each painting thread has its own, and points at it while a pass is open, or at the
+// lists of the band it paints.
+thread_local pass_lists own_pass;
+thread_local pass_lists* pass = nullptr;
 
 bool pass_covers(const myGraphicsScene* scene, const QRect& clip)
 {
-    return pass.active && pass.scene == scene && pass.clip == clip;
+    return pass && pass->active && pass->scene == scene && pass->clip == clip;
 }
 
 bool pass_covers(const document_data* document, const QRect& clip)
 {
-    return pass.active && pass.document == document && pass.clip == clip;
+    return pass && pass->active && pass->document == document && pass->clip == clip;
 }
 
 const QVector<terminal_at>& terminals_on_screen(const paint_state& state, const QRect& clip,
                                                 const QTransform* matrix)
 {
-    if (pass_covers(state.document, clip)) return pass.terminals;
-    static QVector<terminal_at> outside_a_pass;
+    if (pass_covers(state.document, clip)) return pass->terminals;
+    static thread_local QVector<terminal_at> outside_a_pass;
     collect_terminals(state.document, state.move_offset, clip, matrix, outside_a_pass);
     return outside_a_pass;
 }
@@ -331,9 +339,10 @@ public:
         moving_ = moving;
         std::fill(std::begin(scene->first_index), std::end(scene->first_index), -1);
         std::fill(std::begin(scene->last_index), std::end(scene->last_index), -2);
-        for (auto& list : pass.by_layer) list.clear();
-        pass.selected.clear();
-        pass.terminals.clear();
+        pass = &own_pass;
+        for (auto& list : pass->by_layer) list.clear();
+        pass->selected.clear();
+        pass->terminals.clear();
         clip_ = clip;
         terminal_clip_ = terminal_clip(clip, matrix);
         narrow_ = exposed != nullptr;
@@ -344,16 +353,17 @@ public:
         if (!(myGraphicsScene::painting_uses_index && document->scene == scene &&
               through_index(scene, document)))
             walk(scene, document, matrix);
-        pass.scene = scene;
-        pass.document = document;
-        pass.clip = clip;
-        pass.active = true;
+        pass->scene = scene;
+        pass->document = document;
+        pass->clip = clip;
+        pass->active = true;
     }
     ~pass_scope()
     {
-        pass.active = false;
-        pass.scene = nullptr;
-        pass.document = nullptr;
+        own_pass.active = false;
+        own_pass.scene = nullptr;
+        own_pass.document = nullptr;
+        pass = nullptr;
     }
     pass_scope(const pass_scope&) = delete;
     pass_scope& operator=(const pass_scope&) = delete;
@@ -374,7 +384,7 @@ private:
     void keep(myGraphicsScene* scene, const object_data* o, int i, bool with_index_layers)
     {
         const bool visible = shown(o);
-        if (o->selected && visible) pass.selected.append(o);
+        if (o->selected && visible) pass->selected.append(o);
         // A layer beyond the table comes only from a damaged record; it has no row.
         const quint8 layer = o->layerfrom;
         if (is_terminal_kind(o->type) || layer >= layer_count) return;
@@ -382,7 +392,7 @@ private:
             if (scene->first_index[layer] < 0) scene->first_index[layer] = i;
             scene->last_index[layer] = i;
         }
-        if (visible) pass.by_layer[layer].append(o);
+        if (visible) pass->by_layer[layer].append(o);
     }
 
     void walk(myGraphicsScene* scene, const document_data* document, const QTransform* matrix)
@@ -393,12 +403,12 @@ private:
                 prefetch_box_fields(objects.at(i + prefetch_distance), offset_);
             keep(scene, objects.at(i), i, true);
         }
-        collect_terminals(document, offset_, clip_, matrix, pass.terminals);
+        collect_terminals(document, offset_, clip_, matrix, pass->terminals);
         if (narrow_) {
             int kept = 0;
-            for (const terminal_at& at : pass.terminals)
-                if (terminal_on_screen(at.terminal, terminal_near_, offset_)) pass.terminals[kept++] = at;
-            pass.terminals.resize(kept);
+            for (const terminal_at& at : pass->terminals)
+                if (terminal_on_screen(at.terminal, terminal_near_, offset_)) pass->terminals[kept++] = at;
+            pass->terminals.resize(kept);
         }
     }
 
@@ -408,7 +418,7 @@ private:
     // build it themselves.
     bool through_index(myGraphicsScene* scene, const document_data* document)
     {
-        static QVector<object_data*> found;
+        static thread_local QVector<object_data*> found;
         const int limit = std::max(scene->object_count() / index_share, small_document / index_share);
         // While a drag with its list of moving objects is on, what stands still is found
         // where it is, and what moves among those listed; else one look-up covers both
@@ -419,7 +429,7 @@ private:
         } else if (!scene->objects_meeting(with_drag_origin(area, offset_), limit, found)) {
             return false;
         }
-        static std::vector<const object_data*> terminals;
+        static thread_local std::vector<const object_data*> terminals;
         terminals.clear();
         for (int i = 0; i < found.size(); ++i) {
             const object_data* o = found.at(i);
@@ -443,7 +453,7 @@ private:
         for (const node_data* n : document->nodes)
             if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
                 shown_terminals.contains(n->terminal))
-                pass.terminals.append({n, n->terminal});
+                pass->terminals.append({n, n->terminal});
         return true;
     }
 
@@ -479,7 +489,7 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, QPoint o
     const int rows = (size.height() + copper_tile - 1) / copper_tile;
     QVector<QRect> runs;
     if (columns <= 0 || rows <= 0) return runs;
-    static std::vector<quint8> marks;
+    static thread_local std::vector<quint8> marks;
     marks.assign(size_t(columns) * size_t(rows), 0);
     bool any = false;
     for (const object_data* o : objects) {
@@ -517,7 +527,7 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, QPoint o
 void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTransform* matrix,
                             const paint_state& state, const QRect& clip, quint8 layer)
 {
-    static qint64 clean_key = -1;
+    static thread_local qint64 clean_key = -1;
     const QRect viewport = painter->viewport();
     if (copper_image.size() != viewport.size() ||
         copper_image.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -528,7 +538,7 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
     if (copper_image.cacheKey() != clean_key) copper_image.fill(Qt::transparent);
 
     const QVector<const object_data*>* candidates =
-        pass_covers(scene, clip) ? &pass.by_layer[layer] : nullptr;
+        pass_covers(scene, clip) ? &pass->by_layer[layer] : nullptr;
     QVector<const object_data*> walked;
     if (!candidates) {
         scene->index_layers();
@@ -619,7 +629,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
         paint_in_layer_colour(painter, matrix, state, o, colour, highlight);
     };
     if (pass_covers(this, clip)) {
-        for (const object_data* o : pass.by_layer[layer]) paint(o);
+        for (const object_data* o : pass->by_layer[layer]) paint(o);
         return;
     }
     index_layers();
@@ -644,6 +654,13 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
     const pass_scope lists(this, view, state.move_offset, clip, matrix, exposed, state.moving_objects);
+    paint_screen_pass(painter, matrix, state, clip);
+}
+
+void myGraphicsScene::paint_screen_pass(QPainter* painter, const QTransform* matrix, const paint_state& state,
+                                        const QRect& clip)
+{
+    const document_data* view = state.document;
     const text_layout_scope layouts;
     aliased(painter);
     if (view->is_schematic && state.file_kind == FILE_PROJECT && state.title_block)
@@ -671,7 +688,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
     }
 
     set_colours(state.selection_colour);
-    for (const object_data* o : pass.selected) o->paint(painter, matrix, state);
+    for (const object_data* o : pass->selected) o->paint(painter, matrix, state);
 
     if (state.tool_mode == TOOL_ADD && state.operation_in_progress) {
         if (state.paste_components)
@@ -681,6 +698,260 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix,
             for (const object_data* o : *state.paste_objects) o->paint(painter, matrix, state);
     }
     painter->setWorldMatrixEnabled(true);
+}
+
+namespace {
+
+// No more threads than this paint one view: past it they mostly wait on memory, and
+// each holds a copper image of the view's size and caches of its own.
+constexpr int max_painting_threads = 8;
+// A band is at least this many pixel rows high. Each thread takes a few bands one after
+// the other, as it finds them free: where the view is busier its bands take longer.
+constexpr int min_band_rows = 32;
+constexpr int bands_per_thread = 2;
+// What an object draws may lie this many pixels beyond its box (a box outline's last
+// column, the rounding of the mapping, a diagonal's correction): a band takes what comes
+// this near, as a repaint of part of the view does.
+constexpr int band_reach_pixels = 4;
+
+// The threads that paint bands beside the one that asks. They stay once started, and
+// with them their scratch and caches; they sleep between passes. A job is offered to a
+// number of them and taken by each that wakes before the asking thread is done with its
+// own share: on a busy or virtual machine a thread may take long to wake, and what is
+// left by then is painted by the threads already running.
+class band_workers
+{
+public:
+    static band_workers& instance()
+    {
+        static band_workers workers;
+        return workers;
+    }
+
+    // Calls job on this thread and on up to helpers others at once; returns when every
+    // call has returned.
+    void run(int helpers, const std::function<void()>& job)
+    {
+        helpers = std::clamp(helpers, 0, max_painting_threads - 1);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (int(threads_.size()) < helpers)
+                threads_.emplace_back([this, seen = generation_] { serve(seen); });
+            job_ = &job;
+            offered_ = helpers;
+            taken_ = 0;
+            running_.store(helpers, std::memory_order_relaxed);
+            ++generation_;
+        }
+        wake_.notify_all();
+        job();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            running_.fetch_sub(offered_ - taken_, std::memory_order_relaxed);
+            offered_ = taken_;
+        }
+        while (running_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+    }
+
+    ~band_workers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    band_workers() = default;
+
+    void serve(quint64 seen)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && taken_ < offered_); });
+            if (stopping_) return;
+            seen = generation_;
+            ++taken_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            running_.fetch_sub(1, std::memory_order_release);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    quint64 generation_ = 0;
+    int offered_ = 0;
+    int taken_ = 0;
+    std::atomic<int> running_{0};
+    bool stopping_ = false;
+};
+
+// What each band of the view paints: the lists the whole pass would have for a repaint
+// of that band alone (what lies near it), in the same order.
+struct band_lists
+{
+    QRect rows;          // the band's pixels
+    QRect near;          // the exposed scene area of the band within the visible one
+    QRect terminal_near; // and as the terminals are held to it
+    pass_lists lists;
+};
+
+// Shares the whole pass's lists out to the bands (there is no drag: every object is
+// drawn where its bounds are). With no turn nor mirror every band's area spans the width
+// of the visible area and the areas follow each other downward, so an object listed for
+// the whole view comes near exactly the bands from the first whose area reaches down to
+// its top to the last whose area begins above its bottom. Any other transformation tests
+// every band. A ground plane, whose hatch may reach past its box, and a terminal that was
+// never bounded go to every band, as they would be drawn in any repaint.
+void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QTransform* matrix)
+{
+    const int count = int(bands.size());
+    const QPoint still;
+    const bool in_order = matrix->type() <= QTransform::TxScale && matrix->m11() > 0 && matrix->m22() > 0;
+    // Each item of the list to the bands its object comes near, in the list's order.
+    auto share = [&](const auto& list, auto object_of, bool terminal, auto band_list) {
+        const int n = list.size();
+        for (int i = 0; i < n; ++i) {
+            if (i + prefetch_distance < n)
+                prefetch_box_fields(object_of(list.at(i + prefetch_distance)), still);
+            const object_data* o = object_of(list.at(i));
+            if (o->type == OBJ_GROUNDPLANE || (terminal && o->bounds.isNull())) {
+                for (band_lists& band : bands) band_list(band).append(list.at(i));
+                continue;
+            }
+            if (!in_order) {
+                for (band_lists& band : bands)
+                    if (terminal ? terminal_on_screen(o, band.terminal_near, still)
+                                 : on_screen(o, band.near, still))
+                        band_list(band).append(list.at(i));
+                continue;
+            }
+            const QRect& box = o->bounds;
+            auto area = [&](int b) -> const QRect& {
+                return terminal ? bands[b].terminal_near : bands[b].near;
+            };
+            int low = 0, high = count; // the first band whose area reaches down to the box
+            while (low < high) {
+                const int mid = (low + high) / 2;
+                if (area(mid).bottom() < box.top())
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            for (int b = low; b < count && area(b).top() <= box.bottom(); ++b)
+                band_list(bands[size_t(b)]).append(list.at(i));
+        }
+    };
+    auto itself = [](const object_data* o) { return o; };
+    for (int layer = 0; layer < layer_count; ++layer)
+        share(
+            whole.by_layer[layer], itself, false,
+            [layer](band_lists& band) -> QVector<const object_data*>& { return band.lists.by_layer[layer]; });
+    share(whole.selected, itself, false,
+          [](band_lists& band) -> QVector<const object_data*>& { return band.lists.selected; });
+    share(
+        whole.terminals, [](const terminal_at& at) { return at.terminal; }, true,
+        [](band_lists& band) -> QVector<terminal_at>& { return band.lists.terminals; });
+}
+
+} // namespace
+
+int myGraphicsScene::painting_threads = std::clamp(QThread::idealThreadCount(), 1, max_painting_threads);
+
+int myGraphicsScene::band_threads(const paint_state& state, const QSize& size) const
+{
+    const document_data* view = state.document;
+    if (!view || view->is_schematic || state.operation_in_progress || !state.move_offset.isNull()) return 1;
+    return std::clamp(size.height() / min_band_rows, 1,
+                      std::clamp(painting_threads, 1, max_painting_threads));
+}
+
+void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<void(QPainter*)>& prepare,
+                                             const QTransform* matrix, const paint_state& state)
+{
+    const document_data* view = state.document;
+    if (!image || image->isNull() || !matrix || !view) return;
+    bool invertible = false;
+    const QTransform back = matrix->inverted(&invertible);
+    const int threads = invertible ? band_threads(state, image->size()) : 1;
+    if (threads < 2) {
+        QPainter painter(image);
+        prepare(&painter);
+        draw_document(&painter, matrix, state);
+        return;
+    }
+
+    // The lists of the whole view, found once; each band then takes what lies near it.
+    // Their vectors are kept from pass to pass, so that they have grown to their size.
+    // (The painting threads reach them through references: a name of a thread's own
+    // variable means that thread's.)
+    static thread_local pass_lists kept_whole;
+    static thread_local std::vector<band_lists> kept_shares;
+    pass_lists& whole = kept_whole;
+    std::vector<band_lists>& shares = kept_shares;
+    const QRect clip = back.mapRect(QRectF(image->rect())).toAlignedRect();
+    {
+        const pass_scope lists(this, view, state.move_offset, clip, matrix);
+        for (int layer = 0; layer < layer_count; ++layer)
+            whole.by_layer[layer].swap(own_pass.by_layer[layer]);
+        whole.selected.swap(own_pass.selected);
+        whole.terminals.swap(own_pass.terminals);
+    }
+    const int height = image->height();
+    shares.resize(size_t(std::clamp(height / min_band_rows, threads, threads * bands_per_thread)));
+    const int count = int(shares.size());
+    for (int b = 0; b < count; ++b) {
+        band_lists& share = shares[size_t(b)];
+        const int top = int(qint64(height) * b / count), bottom = int(qint64(height) * (b + 1) / count);
+        share.rows = QRect(0, top, image->width(), bottom - top);
+        const QRect exposed = back.mapRect(QRectF(share.rows.adjusted(-band_reach_pixels, -band_reach_pixels,
+                                                                      band_reach_pixels, band_reach_pixels)))
+                                  .toAlignedRect();
+        share.near = exposed & clip;
+        share.terminal_near = terminal_clip(share.near, matrix);
+        for (auto& list : share.lists.by_layer) list.clear();
+        share.lists.selected.clear();
+        share.lists.terminals.clear();
+        share.lists.scene = this;
+        share.lists.document = view;
+        share.lists.clip = clip;
+        share.lists.active = true;
+    }
+    share_out(whole, shares, matrix);
+
+    // Every band paints the image's own pixels, each thread through an image of its own
+    // over them, clipped to the band's rows, with the shared pen and brush as this
+    // thread has them.
+    uchar* const bits = image->bits();
+    const int width = image->width();
+    const qsizetype line = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPen pen = paint_pen;
+    const QBrush brush = paint_brush;
+    std::atomic<int> next{0};
+    const std::function<void()> paint_bands = [&] {
+        QImage target(bits, width, height, int(line), format);
+        for (int b = next.fetch_add(1); b < count; b = next.fetch_add(1)) {
+            band_lists& share = shares[size_t(b)];
+            pass = &share.lists;
+            paint_pen = pen;
+            paint_brush = brush;
+            QPainter painter(&target);
+            painter.setClipRect(share.rows); // in pixels, before the view's transformation
+            prepare(&painter);
+            paint_screen_pass(&painter, matrix, state, clip);
+            painter.end();
+            pass = nullptr;
+        }
+    };
+    band_workers::instance().run(threads - 1, paint_bands);
 }
 
 void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix, const paint_state& state)
@@ -751,7 +1022,7 @@ void paint_drill_holes(const paint_state& state, QPainter* painter, const QTrans
     if (!pcb_pad_via_filled || !state.document) return;
     const paint_context c(painter, *matrix);
     const QColor hole = colour_table[COLOUR_PCB_BACKGROUND].colour;
-    painter->setPen(Qt::NoPen);
+    painter->setPen(no_pen);
     painter->setBrush(QBrush(hole, Qt::SolidPattern));
     for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
         const object_data* t = at.terminal;

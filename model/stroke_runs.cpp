@@ -1,5 +1,7 @@
 #include "model/stroke_runs.h"
 
+#include "model/paint_state.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -51,25 +53,25 @@ struct shape_entry
     QRect reach; // the chain's points relative to its first, grown by the pen and a margin
 };
 
-std::unordered_map<quint64, int> shape_by_hash;
-std::vector<shape_entry> shapes;
-std::vector<QPoint> key_points;
-std::vector<run_rect> runs;
+thread_local std::unordered_map<quint64, int> shape_by_hash;
+thread_local std::vector<shape_entry> shapes;
+thread_local std::vector<QPoint> key_points;
+thread_local std::vector<run_rect> runs;
 // Scratch: the image a missing shape is stroked into, the open rectangles of the row
 // above while it is read back, and the rectangles, dots and lines of one call.
-QImage shape_image;
-std::vector<int> open_above, open_here;
-QVector<QLineF> shape_lines;
-QVector<QRect> device_rects;
-QVector<QPoint> qt_dots;
-QVector<QLineF> qt_lines;
+thread_local QImage shape_image;
+thread_local std::vector<int> open_above, open_here;
+thread_local QVector<QLineF> shape_lines;
+thread_local QVector<QRect> device_rects;
+thread_local QVector<QPoint> qt_dots;
+thread_local QVector<QLineF> qt_lines;
 // Where thin shapes may be laid down as runs (see draw_thin_stroke_runs), and the
 // caller's render hints, which the scratch painter takes on for thin pens.
-QRect thin_safe;
-bool thin_call = false;
-QPainter::RenderHints thin_hints;
+thread_local QRect thin_safe;
+thread_local bool thin_call = false;
+thread_local QPainter::RenderHints thin_hints;
 // The pen's colour as a brush; kept so that the colour is set only when it changes.
-QBrush run_brush(Qt::SolidPattern);
+thread_local QBrush run_brush(Qt::SolidPattern);
 
 bool whole_pixel_shift(const QTransform& t)
 {
@@ -359,7 +361,7 @@ void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint*
     if (!device_rects.isEmpty()) {
         const QBrush brush = painter->brush();
         if (run_brush.color() != pen.color()) run_brush.setColor(pen.color());
-        painter->setPen(Qt::NoPen);
+        painter->setPen(no_pen);
         painter->setBrush(run_brush);
         painter->drawRects(device_rects.constData(), device_rects.size());
         painter->setBrush(brush);

@@ -10,7 +10,7 @@
 // of strokes) once into a small image, the lit runs are read back, and every later
 // stroke of that shape is those runs laid down as rectangles.
 //
-// GUI thread only, like every painter's scratch.
+// Each thread has its own cache, like every painter's scratch.
 #pragma once
 
 #include <QPoint>

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-QPoint port_outline_points[6];
+thread_local QPoint port_outline_points[6];
 
 namespace {
 
@@ -17,8 +17,8 @@ const glyph_font* installed_font = nullptr;
 const glyph_font* program_font = nullptr;
 
 // The scratch of text_bounds.
-QVector<QPoint> bounds_dots;
-QVector<QPoint> bounds_ends;
+thread_local QVector<QPoint> bounds_dots;
+thread_local QVector<QPoint> bounds_ends;
 
 // Far beyond the scene (+-2,000,000) yet far from the ends of the integer range, so that
 // sizes and unions of what the layout gives can never overflow, even for absurd texts.

@@ -143,7 +143,7 @@ void paint_unconnected_marker(const paint_context& c, const node_data* node, QPo
 void use_symbol_pen(const paint_context& c)
 {
     c.use_pen(c.pixels(1000));
-    c.painter->setBrush(Qt::NoBrush);
+    c.painter->setBrush(no_brush);
 }
 
 void paint_strokes(const paint_context& c, const symbol_frame* frame, const symbol_strokes* shape, QPoint at)

@@ -54,11 +54,11 @@ struct layout
     qint64 reach = 0; // the largest coordinate magnitude of its points, plus glyph_reach
 };
 
-QHash<layout_key, layout> layouts;
-int open_scopes = 0;
+thread_local QHash<layout_key, layout> layouts;
+thread_local int open_scopes = 0;
 // The font the layouts were made with, and the digest of its glyphs then.
-const glyph_font* layouts_font = nullptr;
-quint64 layouts_digest = 0;
+thread_local const glyph_font* layouts_font = nullptr;
+thread_local quint64 layouts_digest = 0;
 
 quint64 mixed(quint64 h, quint64 v)
 {

@@ -8,7 +8,7 @@
 // nothing tells the layout: the cache is used only while a drawing pass holds a
 // text_layout_scope, which compares a digest of every glyph with the one of the last
 // scope and empties the cache when they differ. Outside a scope every text is laid out
-// afresh. GUI thread only, like every painter's scratch.
+// afresh. Each thread has its own cache, like every painter's scratch.
 #pragma once
 
 #include <QPoint>

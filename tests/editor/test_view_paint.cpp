@@ -15,6 +15,7 @@
 #include "editor/snapping.h"
 #include "editor/view.h"
 #include "editor/view_paint.h"
+#include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
@@ -252,12 +253,15 @@ QImage grab_kept(myGraphicsView* v)
     return image;
 }
 
-// The view grabbed as it is painted with every part drawn afresh.
+// The view grabbed as it is painted with every part drawn afresh, in one pass.
 QImage grab_fresh(myGraphicsView* v)
 {
+    const int threads = myGraphicsScene::painting_threads;
+    myGraphicsScene::painting_threads = 1;
     myGraphicsView::view_pictures_kept = false;
     const QImage image = grab(v);
     myGraphicsView::view_pictures_kept = true;
+    myGraphicsScene::painting_threads = threads;
     return image;
 }
 
@@ -273,6 +277,7 @@ object_data* first_of(myGraphicsView* v, quint8 kind, quint8 layer)
 class test_view_paint : public QObject
 {
     Q_OBJECT
+    const int painting_threads_before = myGraphicsScene::painting_threads;
 
 private slots:
     void init()
@@ -287,6 +292,7 @@ private slots:
     {
         ratsnest.clear();
         schematic_views.clear();
+        myGraphicsScene::painting_threads = painting_threads_before;
     }
 
     void a_project_sheet_shows_its_page_and_no_grid()
@@ -712,15 +718,21 @@ private slots:
         document_fixture doc(document_fixture::BOARD);
         build_board(doc);
         myGraphicsView* v = doc.view;
+        myGraphicsScene::painting_threads = 4;
         show_at(v, 0.004, 800, 560);
         for (int i = 0; i < 3; ++i) v->viewport()->repaint();
         QVERIFY(v->view_picture_was_shown());
         const QImage kept = on_screen(v);
         QVERIFY(!kept.isNull());
 
+        // Against the window's own painting of every part, in one pass: the picture was
+        // painted in bands.
+        QCOMPARE(v->scene->band_threads(view_paint_state(v), v->viewport()->size()), 4);
+        myGraphicsScene::painting_threads = 1;
         myGraphicsView::view_pictures_kept = false;
         v->viewport()->repaint();
         myGraphicsView::view_pictures_kept = true;
+        myGraphicsScene::painting_threads = 4;
         QVERIFY(!v->view_picture_was_shown());
         const QImage fresh = on_screen(v);
         QCOMPARE(kept, fresh);

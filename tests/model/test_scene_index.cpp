@@ -36,6 +36,7 @@
 
 #include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <climits>
@@ -119,6 +120,32 @@ QImage grabbed(myGraphicsView* view, bool through_index, bool dots = false)
     return image;
 }
 
+// The whole view painted afresh on this many threads (1: in one pass, as always).
+QImage painted_on(myGraphicsView* view, int threads)
+{
+    myGraphicsScene::painting_threads = threads;
+    myGraphicsView::view_pictures_kept = false;
+    const QImage image = view->viewport()->grab().toImage();
+    myGraphicsView::view_pictures_kept = true;
+    return image;
+}
+
+// A plane on the bottom copper over the rectangle, hatched in rows of the pitch.
+object_data* hatched_plane(myGraphicsView* view, myGraphicsScene* scene, const QRect& r, int pitch)
+{
+    object_data* plane = new object_data(OBJ_GROUNDPLANE);
+    plane->layerfrom = plane->layerto = LAYER_COPPER_BOTTOM;
+    plane->points = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    plane->penwidth = 1000;
+    plane->width = pitch;
+    plane->shape = qint8(PLANE_MEDIUM);
+    for (int y = r.top() + pitch / 2; y < r.bottom(); y += pitch)
+        plane->lines << QPoint(r.left(), y) << QPoint(r.right(), y);
+    scene->insert_object(plane);
+    plane->update_bounds(view, file_type);
+    return plane;
+}
+
 // Collects the regions of the viewport's paint events.
 struct paint_regions : QObject
 {
@@ -135,6 +162,7 @@ struct paint_regions : QObject
 class test_scene_index : public QObject
 {
     Q_OBJECT
+    const int painting_threads_before = myGraphicsScene::painting_threads;
 
 private slots:
     void init() { reset_program_state(); }
@@ -142,6 +170,9 @@ private slots:
     {
         myGraphicsScene::painting_uses_index = true;
         myGraphicsScene::small_objects_as_dots = true;
+        myGraphicsScene::painting_threads = painting_threads_before;
+        myGraphicsView::view_pictures_kept = true;
+        net_highlight = 0;
     }
 
     void the_index_finds_what_a_walk_finds_after_random_edits_and_undos()
@@ -482,6 +513,92 @@ private slots:
             doc.view->viewport()->render(&shown, region.boundingRect().topLeft(), region);
         }
         OSTREL_COMPARE_IMAGES(shown, whole);
+    }
+
+    void a_view_painted_in_bands_is_the_view_painted_in_one_pass_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("solid");
+        QTest::addColumn<int>("threads");
+        // Thin pens for labels and tracks across the whole board; wide ones closer in.
+        // Each thread paints two bands; the rows do not divide evenly among them.
+        for (int solid : {0, 1}) {
+            const char* mode = solid ? "solid" : "outline";
+            QTest::addRow("whole board, %s pads, 8 threads", mode) << 1.05 << solid << 8;
+            QTest::addRow("a third, %s pads, 3 threads", mode) << 0.33 << solid << 3;
+            QTest::addRow("a tenth, %s pads, 2 threads", mode) << 0.1 << solid << 2;
+        }
+    }
+
+    // The bands meet and overlap in objects cut by their edges, pads outlined by
+    // composited copper, selected footprints, a highlighted net and a hatched plane
+    // that crosses every band.
+    void a_view_painted_in_bands_is_the_view_painted_in_one_pass()
+    {
+        QFETCH(double, share);
+        QFETCH(int, solid);
+        QFETCH(int, threads);
+        shipped_font font;
+        synthetic doc(2000);
+        pcb_pad_via_filled = quint8(solid);
+        const quint32 seed = seed_or_environment(4987);
+        QRandomGenerator random(seed);
+        for (myComponent* c : doc.view->components)
+            if (random.bounded(40) == 0) c->set_selected(1, active_view);
+        net_highlight = 1;
+        for (object_data* o : doc.scene->objects())
+            if (o->type == OBJ_WIRE && random.bounded(5) == 0) o->marked = 1;
+        const QRect& b = doc.board;
+        hatched_plane(
+            doc.view, doc.scene,
+            QRect(b.left() + b.width() / 5, b.top() + b.height() / 6, b.width() / 2, b.height() / 2),
+            b.height() / 150);
+        doc.show_share(share);
+        doc.view->resize(797, 613);
+        myGraphicsScene::painting_threads = threads;
+        QCOMPARE(doc.scene->band_threads(view_paint_state(doc.view), doc.view->viewport()->size()), threads);
+        const QImage one = painted_on(doc.view, 1);
+        QVERIFY(lit_pixels(one) > 1000);
+        if (share > 1 && !solid) one.save(artifact_path(QStringLiteral("view_bands_board.png")), "PNG");
+        OSTREL_COMPARE_IMAGES(painted_on(doc.view, threads), one);
+        // And the picture kept from the bands is what is shown again.
+        myGraphicsScene::painting_threads = threads;
+        QImage kept;
+        for (int i = 0; i < 2; ++i) kept = doc.view->viewport()->grab().toImage();
+        QVERIFY(doc.view->view_picture_was_shown());
+        OSTREL_COMPARE_IMAGES(kept, one);
+    }
+
+    void the_example_paints_the_same_in_bands_data() { the_example_paints_the_same_through_the_index_data(); }
+    void the_example_paints_the_same_in_bands()
+    {
+        QFETCH(int, solid);
+        QFETCH(double, zoom);
+        test_window w;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        pcb_pad_via_filled = quint8(solid);
+        w->resize(1200, 900);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        int boards = 0;
+        for (myGraphicsView* v : graphic_views) {
+            if (v->is_schematic) continue;
+            QVERIFY(w->document_tabs);
+            w->document_tabs->setCurrentWidget(v);
+            QCoreApplication::processEvents();
+            view_made_active made(v);
+            QRect all;
+            for (const object_data* o : v->scene->objects()) all |= o->bounds;
+            v->view_fit_rect(all.left(), all.top(), all.right(), all.bottom());
+            v->scale(zoom, zoom);
+            const QImage one = painted_on(v, 1);
+            QVERIFY(lit_pixels(one) > 100);
+            myGraphicsScene::painting_threads = 4;
+            QCOMPARE(v->scene->band_threads(view_paint_state(v), v->viewport()->size()), 4);
+            OSTREL_COMPARE_IMAGES(painted_on(v, 4), one);
+            ++boards;
+        }
+        QVERIFY(boards >= 1);
     }
 
     void a_drag_step_repaints_only_around_what_moves_data()
