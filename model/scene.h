@@ -117,6 +117,11 @@ public:
     int band_threads(const paint_state& state, const QSize& size) const;
     // The threads that paint bands, this one among them; 1 paints every pass on this one.
     static int painting_threads;
+    // The fewest objects and terminals a view must show to be painted in bands. Fewer
+    // are painted sooner by one thread than the threads could share them out, and each
+    // thread would make for itself the stroke shapes of a new zoom that one thread makes
+    // once. Tests set 0.
+    static int objects_for_bands;
     // Whether the passes find what they draw through the spatial index; off, they visit
     // every object, as the reference pictures in the tests are made.
     static bool painting_uses_index;

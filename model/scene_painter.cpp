@@ -864,6 +864,7 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
 } // namespace
 
 int myGraphicsScene::painting_threads = std::clamp(QThread::idealThreadCount(), 1, max_painting_threads);
+int myGraphicsScene::objects_for_bands = 8192;
 
 int myGraphicsScene::band_threads(const paint_state& state, const QSize& size) const
 {
@@ -899,6 +900,14 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
     const QRect clip = back.mapRect(QRectF(image->rect())).toAlignedRect();
     {
         const pass_scope lists(this, view, state.move_offset, clip, matrix);
+        int listed = own_pass.selected.size() + own_pass.terminals.size();
+        for (const auto& list : own_pass.by_layer) listed += list.size();
+        if (listed < objects_for_bands) {
+            QPainter painter(image);
+            prepare(&painter);
+            paint_screen_pass(&painter, matrix, state, clip);
+            return;
+        }
         for (int layer = 0; layer < layer_count; ++layer)
             whole.by_layer[layer].swap(own_pass.by_layer[layer]);
         whole.selected.swap(own_pass.selected);

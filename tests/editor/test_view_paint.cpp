@@ -278,6 +278,7 @@ class test_view_paint : public QObject
 {
     Q_OBJECT
     const int painting_threads_before = myGraphicsScene::painting_threads;
+    const int objects_for_bands_before = myGraphicsScene::objects_for_bands;
 
 private slots:
     void init()
@@ -293,6 +294,7 @@ private slots:
         ratsnest.clear();
         schematic_views.clear();
         myGraphicsScene::painting_threads = painting_threads_before;
+        myGraphicsScene::objects_for_bands = objects_for_bands_before;
     }
 
     void a_project_sheet_shows_its_page_and_no_grid()
@@ -719,6 +721,7 @@ private slots:
         build_board(doc);
         myGraphicsView* v = doc.view;
         myGraphicsScene::painting_threads = 4;
+        myGraphicsScene::objects_for_bands = 0; // the board is small
         show_at(v, 0.004, 800, 560);
         for (int i = 0; i < 3; ++i) v->viewport()->repaint();
         QVERIFY(v->view_picture_was_shown());

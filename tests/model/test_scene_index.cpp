@@ -124,6 +124,7 @@ QImage grabbed(myGraphicsView* view, bool through_index, bool dots = false)
 QImage painted_on(myGraphicsView* view, int threads)
 {
     myGraphicsScene::painting_threads = threads;
+    myGraphicsScene::objects_for_bands = 0; // however few the view shows
     myGraphicsView::view_pictures_kept = false;
     const QImage image = view->viewport()->grab().toImage();
     myGraphicsView::view_pictures_kept = true;
@@ -163,6 +164,7 @@ class test_scene_index : public QObject
 {
     Q_OBJECT
     const int painting_threads_before = myGraphicsScene::painting_threads;
+    const int objects_for_bands_before = myGraphicsScene::objects_for_bands;
 
 private slots:
     void init() { reset_program_state(); }
@@ -171,6 +173,7 @@ private slots:
         myGraphicsScene::painting_uses_index = true;
         myGraphicsScene::small_objects_as_dots = true;
         myGraphicsScene::painting_threads = painting_threads_before;
+        myGraphicsScene::objects_for_bands = objects_for_bands_before;
         myGraphicsView::view_pictures_kept = true;
         net_highlight = 0;
     }
