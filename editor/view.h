@@ -291,7 +291,8 @@ private:
     quint64 view_picture_digest();
     void view_render_picture();
     // Whether a repaint of the exposed region paints the picture in bands on several
-    // threads: a repaint of the whole viewport of a board, outside any operation.
+    // threads: a repaint of the whole viewport of a board, outside any operation, whose
+    // last pass showed enough objects.
     bool view_paints_in_bands(const QRegion& exposed);
     void view_update_selection_colours();
     // Whether the background colours cover whatever lies under them.

@@ -366,7 +366,10 @@ bool myGraphicsView::view_paints_in_bands(const QRegion& exposed)
     if (is_preview || operation_running() || !scene || viewport()->devicePixelRatioF() != 1.0) return false;
     const QRect all = viewport()->rect();
     if (all.isEmpty() || !QRegion(all).subtracted(exposed).isEmpty()) return false;
-    return scene->band_threads(view_paint_state(this), all.size()) > 1;
+    // A view that showed few objects the last time is painted as always: one thread
+    // paints it, at once on screen.
+    return scene->band_threads(view_paint_state(this), all.size()) > 1 &&
+           scene->listed_by_last_pass >= myGraphicsScene::objects_for_bands;
 }
 
 bool myGraphicsView::view_background_opaque() const

@@ -122,6 +122,9 @@ public:
     // thread would make for itself the stroke shapes of a new zoom that one thread makes
     // once. Tests set 0.
     static int objects_for_bands;
+    // How many objects and terminals the last pass of the whole of a view or page of
+    // this scene listed.
+    int listed_by_last_pass = 0;
     // Whether the passes find what they draw through the spatial index; off, they visit
     // every object, as the reference pictures in the tests are made.
     static bool painting_uses_index;

@@ -357,6 +357,11 @@ public:
         pass->document = document;
         pass->clip = clip;
         pass->active = true;
+        if (!narrow_) {
+            int listed = pass->selected.size() + pass->terminals.size();
+            for (const auto& list : pass->by_layer) listed += list.size();
+            scene->listed_by_last_pass = listed;
+        }
     }
     ~pass_scope()
     {
@@ -864,7 +869,7 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
 } // namespace
 
 int myGraphicsScene::painting_threads = std::clamp(QThread::idealThreadCount(), 1, max_painting_threads);
-int myGraphicsScene::objects_for_bands = 8192;
+int myGraphicsScene::objects_for_bands = 24576;
 
 int myGraphicsScene::band_threads(const paint_state& state, const QSize& size) const
 {
@@ -900,9 +905,7 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
     const QRect clip = back.mapRect(QRectF(image->rect())).toAlignedRect();
     {
         const pass_scope lists(this, view, state.move_offset, clip, matrix);
-        int listed = own_pass.selected.size() + own_pass.terminals.size();
-        for (const auto& list : own_pass.by_layer) listed += list.size();
-        if (listed < objects_for_bands) {
+        if (listed_by_last_pass < objects_for_bands) {
             QPainter painter(image);
             prepare(&painter);
             paint_screen_pass(&painter, matrix, state, clip);
