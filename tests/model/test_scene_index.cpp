@@ -142,8 +142,8 @@ object_data* hatched_plane(myGraphicsView* view, myGraphicsScene* scene, const Q
     plane->shape = qint8(PLANE_MEDIUM);
     for (int y = r.top() + pitch / 2; y < r.bottom(); y += pitch)
         plane->lines << QPoint(r.left(), y) << QPoint(r.right(), y);
+    plane->update_bounds(view, file_type); // bounded before the index files it
     scene->insert_object(plane);
-    plane->update_bounds(view, file_type);
     return plane;
 }
 
@@ -552,16 +552,22 @@ private slots:
         for (object_data* o : doc.scene->objects())
             if (o->type == OBJ_WIRE && random.bounded(5) == 0) o->marked = 1;
         const QRect& b = doc.board;
-        hatched_plane(
+        object_data* plane = hatched_plane(
             doc.view, doc.scene,
             QRect(b.left() + b.width() / 5, b.top() + b.height() / 6, b.width() / 2, b.height() / 2),
             b.height() / 150);
+        doc.view->ground_plane_sketch_mode = 0; // the plane's hatch, not its outline
         doc.show_share(share);
         doc.view->resize(797, 613);
         myGraphicsScene::painting_threads = threads;
         QCOMPARE(doc.scene->band_threads(view_paint_state(doc.view), doc.view->viewport()->size()), threads);
         const QImage one = painted_on(doc.view, 1);
         QVERIFY(lit_pixels(one) > 1000);
+        // The plane shows.
+        QCOMPARE(doc.scene->remove_object(plane), 1);
+        const QImage no_plane = painted_on(doc.view, 1);
+        doc.scene->insert_object(plane);
+        QVERIFY(no_plane != one);
         if (share > 1 && !solid) one.save(artifact_path(QStringLiteral("view_bands_board.png")), "PNG");
         OSTREL_COMPARE_IMAGES(painted_on(doc.view, threads), one);
         // And the picture kept from the bands is what is shown again.
