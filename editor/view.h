@@ -272,12 +272,12 @@ public:
     // everything that picture was painted from (the view's transformation and size, and
     // model/paint_digest.h), painted when two repaints in a row find the same digest. A
     // repaint whose digest is the picture's lays the picture down and paints only the
-    // overlays; any other paints as it always did, except that a repaint of a whole
-    // board view paints the picture at once, in bands on several threads (kept only
-    // where it could have been), and lays it down. Nothing is kept while an operation
-    // runs (a drag, a drawing, a floating paste), in the part preview, on a project
-    // sheet with its title block, or on a screen of more than one device pixel per
-    // pixel.
+    // overlays; any other paints as it always did, except that a repaint of the whole of
+    // a board view that showed many objects paints the picture at once, in bands on
+    // several threads (kept only where it could have been), and lays it down. Nothing is
+    // kept while an operation runs (a drag, a drawing, a floating paste), in the part
+    // preview, on a project sheet with its title block, or on a screen of more than one
+    // device pixel per pixel.
     static bool view_pictures_kept; // off: every repaint paints everything
     // Whether the last repaint laid down the picture kept from an earlier one, for tests.
     bool view_picture_was_shown() const { return picture_shown_last; }

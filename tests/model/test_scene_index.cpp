@@ -535,7 +535,7 @@ private slots:
 
     // The bands meet and overlap in objects cut by their edges, pads outlined by
     // composited copper, selected footprints, a highlighted net and a hatched plane
-    // that crosses every band.
+    // across many bands (all of them in the closer views).
     void a_view_painted_in_bands_is_the_view_painted_in_one_pass()
     {
         QFETCH(double, share);
@@ -578,6 +578,7 @@ private slots:
         OSTREL_COMPARE_IMAGES(kept, one);
     }
 
+    // The example's board, shown in the window at the size of its tab.
     void the_example_paints_the_same_in_bands_data() { the_example_paints_the_same_through_the_index_data(); }
     void the_example_paints_the_same_in_bands()
     {
