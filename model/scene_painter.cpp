@@ -894,13 +894,12 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         return;
     }
 
-    // The lists of the whole view, found once; each band then takes what lies near it.
-    // Their vectors are kept from pass to pass, so that they have grown to their size.
-    // (The painting threads reach them through references: a name of a thread's own
-    // variable means that thread's.)
-    static thread_local pass_lists kept_whole;
+    // The lists of the whole view, found once into this thread's own pass lists, which
+    // keep them when the scope closes (no band paints from them); each band then takes
+    // what lies near it. The bands' vectors are kept from pass to pass, so that they have
+    // grown to their size. (The painting threads reach them through a reference: a name
+    // of a thread's own variable means that thread's.)
     static thread_local std::vector<band_lists> kept_shares;
-    pass_lists& whole = kept_whole;
     std::vector<band_lists>& shares = kept_shares;
     const QRect clip = back.mapRect(QRectF(image->rect())).toAlignedRect();
     {
@@ -911,10 +910,6 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
             paint_screen_pass(&painter, matrix, state, clip);
             return;
         }
-        for (int layer = 0; layer < layer_count; ++layer)
-            whole.by_layer[layer].swap(own_pass.by_layer[layer]);
-        whole.selected.swap(own_pass.selected);
-        whole.terminals.swap(own_pass.terminals);
     }
     const int height = image->height();
     shares.resize(size_t(std::clamp(height / min_band_rows, threads, threads * bands_per_thread)));
@@ -936,7 +931,7 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         share.lists.clip = clip;
         share.lists.active = true;
     }
-    share_out(whole, shares, matrix);
+    share_out(own_pass, shares, matrix);
 
     // Every band paints the image's own pixels, each thread through an image of its own
     // over them, clipped to the band's rows, with the shared pen and brush as this
