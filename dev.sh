@@ -28,7 +28,10 @@ install_missing() {
 configure() {  # dir, extra cmake args...
     local dir=$1
     shift
-    cmake -S "$top" -B "$dir" "$@" >/dev/null
+    # A compiler cache, where the machine has one, makes rebuilds of several checkouts cheap.
+    local launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$top" -B "$dir" "${launcher[@]}" "$@" >/dev/null
 }
 
 case "${1:-}" in
