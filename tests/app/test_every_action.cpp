@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -540,7 +541,10 @@ class test_every_action : public QObject
     QTransform set_up_transform;
     QPoint set_up_scroll;
     QMenu* popup = nullptr; // the pop-up menu of the situation, open
-    QList<QWidget*> set_up_documents;
+    // Guarded: an action that closes the documents frees them, and the documents built
+    // after it may take the very same addresses. Only a guard still set is a document
+    // as set up, whose records the selection may be put back into.
+    QList<QPointer<QWidget>> set_up_documents;
     QList<int> set_up_histories;
 
     // The documents as set up, each with the history it had then.
@@ -593,7 +597,8 @@ class test_every_action : public QObject
             set_up_scroll = QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
         }
         as_set_up = state_of(w());
-        set_up_documents = documents();
+        set_up_documents.clear();
+        for (QWidget* d : documents()) set_up_documents << d;
         set_up_histories = histories();
         open_situation = index;
         return true;
@@ -606,7 +611,10 @@ class test_every_action : public QObject
         close_popups();
         if (file_type != FILE_NONE) w()->end_running_operation();
         // The selection is put back only into the same records, untouched.
-        if (documents() != set_up_documents || histories() != set_up_histories) return false;
+        const QList<QWidget*> now = documents();
+        if (now.size() != set_up_documents.size() || histories() != set_up_histories) return false;
+        for (int i = 0; i < now.size(); ++i)
+            if (set_up_documents.at(i).isNull() || set_up_documents.at(i).data() != now.at(i)) return false;
         if (style_window || find_text_window || !paste_buffer.objects.isEmpty() ||
             !paste_buffer.components.isEmpty() || !paste_buffer.nodes.isEmpty())
             return false;
