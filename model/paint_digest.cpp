@@ -113,12 +113,55 @@ void add_component_flags(digest_sum& sum, const myComponent* c)
     sum.add(quint64(c->pinnumbervisible) | quint64(c->pinnamevisible) << 8 | quint64(quint32(c->part)) << 16);
 }
 
-// The whole record, then what it points at and holds outside itself. With no drag
-// offset a wire's drawing does not read its nodes, and a pad's or via's reads only its
-// node's point; a symbol's reads whether wires end at its node.
+quint64 pair(qint32 high, qint32 low)
+{
+    return quint64(quint32(high)) << 32 | quint32(low);
+}
+
+quint64 pair(const QPoint& p)
+{
+    return pair(p.x(), p.y());
+}
+
+// Every field of the record, packed into words with no gap: the record's own padding
+// (and a live counter's byte) is never written, and would make two equal records two
+// digests. Its vectors and text count by their contents, below. A field added to the
+// record is added here.
+void add_record(digest_sum& sum, const object_data* o)
+{
+    quint64 pen;
+    std::memcpy(&pen, &o->penwidth, sizeof pen);
+    const quint64 words[] = {
+        quint64(o->type) | quint64(o->selected) << 8 | quint64(o->layerfrom) << 16 | quint64(o->layerto) << 24 |
+            quint64(o->moving) << 32 | quint64(quint8(o->font_height)) << 40 | quint64(o->bold) << 48 |
+            quint64(o->italic) << 56,
+        quint64(quint8(o->shape)) | quint64(o->fillpolygon) << 8 | quint64(quint8(o->textposition)) << 16 |
+            quint64(o->marked) << 24 | quint64(o->textmirror) << 32,
+        quint64(quintptr(o->owner)),
+        pair(o->number, o->net_id),
+        pair(o->island, o->drill),
+        quint64(quintptr(o->node1)),
+        quint64(quintptr(o->node2)),
+        pair(o->point1),
+        pair(o->point2),
+        pen,
+        pair(o->width, o->height),
+        pair(o->bounds.left(), o->bounds.top()),
+        pair(o->bounds.right(), o->bounds.bottom()),
+        pair(o->text_origin),
+        pair(o->number_origin),
+        pair(o->selection_slot, o->index_link.slot),
+        quint64(quintptr(o->index_link.index)),
+    };
+    sum.add_bytes(words, sizeof words);
+}
+
+// The record, then what it points at and holds outside itself. With no drag offset a
+// wire's drawing does not read its nodes, and a pad's or via's reads only its node's
+// point; a symbol's reads whether wires end at its node.
 void add_object(digest_sum& sum, const object_data* o, bool dragged)
 {
-    sum.add_bytes(o, sizeof(object_data));
+    add_record(sum, o);
     add_points(sum, o->points);
     add_points(sum, o->lines);
     add_text(sum, o->text);

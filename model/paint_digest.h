@@ -1,11 +1,12 @@
 // One number for everything a screen pass of a document reads: the objects it can
-// reach (every byte of their records, their points, texts and nodes), the document's
+// reach (every field of their records, their points, texts and nodes), the document's
 // layer flags, page and part being edited, the painting state, the settings, the colour
 // and layer tables, the stroke font and the transformation. Two passes with the same
 // digest paint the same pixels, so a view may keep its last picture and show it again
 // while the digest stays; any change, even one that would paint nothing new, gives
-// another digest. Bytes that do not change the picture (a selection slot, the index's
-// own link) count too: they only cost a repaint.
+// another digest. Fields that do not change the picture (a selection slot, the index's
+// own link) count too: they only cost a repaint. Only what was written is read: never a
+// record's padding.
 #pragma once
 
 #include <QtGlobal>

@@ -15,6 +15,9 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cstring>
+#include <new>
+
 using namespace ostrel_model_test;
 
 namespace {
@@ -167,6 +170,51 @@ private slots:
             far->text[1] = far->text[1] == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
             QVERIFY(screen_pass_digest(state, matrix, device) != before);
         }
+    }
+
+    // Two records with equal fields give one digest, whatever lay in their memory before
+    // they were built: the gaps between the fields are never written.
+    void equal_records_give_one_digest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("pad") << int(OBJ_PAD);
+        QTest::newRow("text") << int(OBJ_TEXT);
+        QTest::newRow("wire") << int(OBJ_WIRE);
+        QTest::newRow("ground plane") << int(OBJ_GROUNDPLANE);
+    }
+
+    void equal_records_give_one_digest()
+    {
+        QFETCH(int, kind);
+        model_document doc(false);
+        paint_state state = state_of(doc);
+        // The records stand in the paste buffer, which the digest reads with the scene.
+        state.tool_mode = TOOL_ADD;
+        state.operation_in_progress = true;
+        const QString text = QStringLiteral("P1");
+        const QVector<QPoint> outline{{0, 0}, {5000, 0}, {5000, 5000}};
+        quint64 digests[2] = {};
+        for (int fill : {0x00, 0xff}) {
+            void* memory = ::operator new(sizeof(object_data));
+            std::memset(memory, fill, sizeof(object_data));
+            object_data* o = new (memory) object_data(quint8(kind));
+            o->layerfrom = o->layerto = LAYER_COPPER_TOP;
+            o->point1 = QPoint(1000, 2000);
+            o->width = o->height = 4000;
+            o->penwidth = 1500;
+            o->shape = PAD_ROUND;
+            o->font_height = 4;
+            o->textposition = POS_LEFT;
+            o->text = text;       // shared: the same text, the same vector, in both
+            o->points = outline;
+            o->update_bounds(&doc.data, FILE_PROJECT);
+            const QList<object_data*> paste{o};
+            state.paste_objects = &paste;
+            digests[fill ? 1 : 0] = screen_pass_digest(state, QTransform::fromScale(0.01, 0.01), QSize(200, 200));
+            delete o;
+        }
+        QVERIFY(digests[0] != 0);
+        QCOMPARE(digests[1], digests[0]);
     }
 
     // A project sheet's title block is filled from outside the document: no digest.
