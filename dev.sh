@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ostrel's developer entry point.
 #   ./dev.sh run    install what is missing, build (release) and start Ostrel
-#   ./dev.sh test   install what is missing, build (sanitized) and run every test
+#   ./dev.sh test   install what is missing, build (sanitized) and run every test, then
+#                   build the release program with the tests and run every test on it
 #   ./dev.sh bench  build (release) and run the benchmarks
 #   ./dev.sh soak [seconds]  build (sanitized) and play random editing runs for that long
 set -euo pipefail
@@ -34,11 +35,14 @@ configure() {  # dir, extra cmake args...
     cmake -S "$top" -B "$dir" "${launcher[@]}" "$@" >/dev/null
 }
 
+# The program users run: optimised, no live counters. The tests are configured too, so
+# that the suite runs on the very build the program comes from.
+release_config=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_LIVE_COUNTERS=OFF -DOSTREL_TESTS=ON -DOSTREL_BENCH=OFF)
+
 case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
-    configure build/release -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_BENCH=OFF \
-        -DOSTREL_LIVE_COUNTERS=OFF
+    configure build/release "${release_config[@]}"
     cmake --build build/release --target ostrel -j "$jobs"
     # Ostrel finds its font and libraries below the working directory: the checkout.
     exec "$top/build/release/ostrel"
@@ -47,7 +51,13 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
     cmake --build build/test -j "$jobs"
-    cd build/test
+    (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+    # The sanitizers' allocator never hands a freed block straight out again and changes
+    # the timing: a fault that only the optimised program meets shows here.
+    echo "== the suite on the release build"
+    configure build/release "${release_config[@]}"
+    cmake --build build/release -j "$jobs"
+    cd build/release
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
 soak)
