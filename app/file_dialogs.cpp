@@ -6,9 +6,18 @@
 #include "files/paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -115,6 +124,44 @@ private:
     QString extension_;
 };
 
+// Qt's own dialog sizes its detail columns for a short date ("10/29/81 02:02PM") and
+// lets the last one take what is left, so a dialog narrower than the columns cut
+// "Date Modified". Here the date column takes the width of the longest date of the
+// locale's form, the name column the width that is left (long names are elided), and
+// the dialog opens wide enough for the side bar and a name column of its own width, up
+// to the screen's width.
+void fit_detail_columns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView* header = view->header();
+    if (header->count() < 4) return;
+    const QFontMetrics metrics(view->font());
+    // Day, month, hour and minute of two digits each, in the form the file list uses.
+    const QString longest_date =
+        QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    // Room for the cell's margins and the header's sort mark.
+    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    const int date_width =
+        std::max(metrics.horizontalAdvance(longest_date), header->sectionSizeHint(3)) + padding;
+    if (header->sectionSize(3) < date_width) header->resizeSection(3, date_width);
+    int columns = 0;
+    for (int section = 0; section < header->count(); ++section)
+        if (!header->isSectionHidden(section)) columns += header->sectionSize(section);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+
+    const auto* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+    const int sidebar_width = sidebar ? sidebar->sizeHint().width() : 0;
+    // The dialog's own margins and splitter handle beside the side bar and the view.
+    const int extra = std::max(dialog.sizeHint().width() - view->sizeHint().width() - sidebar_width, 0);
+    int wanted = sidebar_width + columns + extra + view->verticalScrollBar()->sizeHint().width() +
+                 2 * view->frameWidth();
+    if (const QScreen* screen = dialog.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (dialog.width() < wanted) dialog.resize(wanted, dialog.height());
+}
+
 // What the user picked, as the dialog gives it, or an empty text.
 QString ask(const file_dialog_request& r)
 {
@@ -134,6 +181,7 @@ QString ask(const file_dialog_request& r)
             dialog->setOptions(common_options);
         }
     }
+    fit_detail_columns(*dialog);
     if (run_dialog(*dialog) != QDialog::Accepted) return QString();
     return dialog->selectedFiles().value(0);
 }

@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -34,12 +36,20 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
 
     QSettings& store = settings_store();
     // A stored size of exactly 0 x 0 (the default) means maximized; the position is
-    // then not used.
+    // then not used. The window still needs a normal size to come back to when the
+    // user un-maximizes it: three quarters of the screen, centred, rather than the
+    // minimum size.
     const QSize size = store.value(QStringLiteral("win_size"), QSize(0, 0)).toSize();
     if (size != QSize(0, 0)) {
         resize(size);
         move(store.value(QStringLiteral("win_pos"), QPoint(0, 0)).toPoint());
     } else {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            QRect normal(QPoint(), available.size() * 3 / 4);
+            normal.moveCenter(available.center());
+            setGeometry(normal);
+        }
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     setWindowTitle(tr("Ostrel"));

@@ -216,6 +216,9 @@ public:
     QProcess* help_process = nullptr;
     bool add_component_open = false;
     unplaced_gate_lists unplaced_gates;
+    // The folder into which an output dialog (Gerber, drill) last wrote the open file's
+    // files; the next one starts there. Empty until then, and again when the file closes.
+    QString output_folder;
 
     // --- Building the window (app/win_main_actions.cpp, app/win_main_menus.cpp,
     //     app/win_main_tool_bars.cpp, app/win_main_status_bar.cpp) ---
@@ -262,9 +265,11 @@ public:
     bool write_glyph_file(const QString& path, const glyph_data& glyph);
 
     // --- Modified state (app/win_main_modified_marks.cpp). A document is modified
-    //     while it has something to undo; a change kept in the file but made without
-    //     undo marks the whole file. A tab shows "*" for its own document, the window
-    //     its mark while anything is modified. ---
+    //     while its history holds changes: steps to undo, or an open macro that took
+    //     commands (the editor calls update_modified_marks after pushing into one); a
+    //     change kept in the file but made without undo marks the whole file. A tab
+    //     shows "*" for its own document, the window its mark while anything is
+    //     modified. ---
     bool changed_without_undo = false;
     bool document_is_modified(QWidget* document) const;
     bool file_is_modified() const;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
@@ -215,6 +216,10 @@ void win_main::change_file_type(char new_file_type)
         // A layer box left showing would offer the layers of a board that is gone, and
         // the two tool windows would search and style editors that are gone.
         layer_combo->hide();
+        // The cursor's place and offset were read in a document that is gone; the next
+        // file shows its own at the first mouse move over it.
+        for (QLabel* label : coordinate_labels) label->clear();
+        output_folder.clear();
         delete style_window;
         style_window = nullptr;
         delete find_text_window;

@@ -1,6 +1,6 @@
 // What is modified, and how the window shows it. Each document knows for itself: it is
-// modified while its own history has something to undo, so undoing back to the saved
-// state makes it plain again. The tab's "*" and the window's mark are derived from
+// modified while its own history holds changes, so undoing back to the saved state makes
+// it plain again. The tab's "*" and the window's mark are derived from
 // that, never read back from tab texts (a document may well be named "x*"), and a
 // signal from one document's history can't mark another's tab.
 #include "app/document_kind.h"
@@ -12,8 +12,22 @@
 #include <QHash>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QUndoStack>
 
 namespace {
+
+// Whether the history holds changes: steps to undo, or an open macro that has taken
+// commands. While a macro is open (a route from its first segment to its end, a Move
+// drag from its detach to the release) QUndoStack can undo nothing, yet the document
+// has changed. Saving empties the history, so the saved state is the empty one.
+bool history_holds_changes(const QUndoStack& history)
+{
+    if (history.index() > 0) return true;
+    // A command beyond the index that can't be redone is the macro being built.
+    if (history.count() > history.index() && !history.canRedo())
+        return history.command(history.index())->childCount() > 0;
+    return false;
+}
 
 QString document_name(int kind, QWidget* document)
 {
@@ -28,7 +42,7 @@ bool modified_as_kind(int kind, QWidget* document)
     switch (kind) {
     case DOCUMENT_SCHEMATIC:
     case DOCUMENT_BOARD:
-        return static_cast<myGraphicsView*>(document)->undo_stack.canUndo();
+        return history_holds_changes(static_cast<myGraphicsView*>(document)->undo_stack);
     case DOCUMENT_INFO:
         return static_cast<QTextEdit*>(document)->document()->isUndoAvailable();
     default:
@@ -48,7 +62,7 @@ bool win_main::file_is_modified() const
     if (file_type == FILE_NONE) return false;
     if (changed_without_undo) return true;
     for (myGraphicsView* view : graphic_views)
-        if (view->undo_stack.canUndo()) return true;
+        if (history_holds_changes(view->undo_stack)) return true;
     for (QTextEdit* editor : info_editors)
         if (editor->document()->isUndoAvailable()) return true;
     return false;

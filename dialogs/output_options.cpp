@@ -3,18 +3,53 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/file_dialogs.h"
+#include "app/win_main.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
+
+// Widens the edit to show its whole text, up to three quarters of its screen; a longer
+// text keeps its end in view, as the cursor stands there. Never narrower than before.
+void fit_to_text(QLineEdit* edit)
+{
+    const QScreen* screen = edit->screen() ? edit->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // The line edit's own inner margin of 2 pixels on each side, and its cursor.
+    const int text = edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * 2 + 1 + margins.left() + margins.right();
+    const int wanted =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, edit->fontMetrics().height()), edit).width();
+    const int width = std::max(edit->minimumWidth(), std::min(wanted, limit));
+    if (width == edit->minimumWidth()) return;
+    edit->setMinimumWidth(width);
+    // A dialog on screen grows at once, as the folder is chosen: the layout requests
+    // of the edit's group and then of the dialog, handed over now.
+    QWidget* window = edit->window();
+    if (window == edit || !window->isVisible()) return;
+    for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget()) {
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+        if (w == window) break;
+    }
+}
 
 // An edit indented by 30 pixels under its label.
 QHBoxLayout* indented_row(QWidget* edit)
@@ -37,7 +72,20 @@ output_options::output_options(QWidget* parent, const QString& name_label)
     grid->addItem(new QSpacerItem(20, 20), 2, 0);
 
     grid->addWidget(new QLabel(tr("Enter Directory Path:"), this), 3, 0);
-    directory_edit = new QLineEdit(default_output_directory(current_path, project_dir), this);
+    const QString folder = main_window && !main_window->output_folder.isEmpty()
+                               ? main_window->output_folder
+                               : default_output_directory(current_path, project_dir);
+    directory_edit = new QLineEdit(folder, this);
+    fit_to_text(directory_edit);
+    directory_edit->setToolTip(folder);
+    connect(directory_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        fit_to_text(directory_edit);
+        directory_edit->setToolTip(text);
+    });
+    if (auto* dialog = qobject_cast<QDialog*>(parent))
+        connect(dialog, &QDialog::accepted, this, [this] {
+            if (main_window) main_window->output_folder = directory_edit->text();
+        });
     QHBoxLayout* directory_row = indented_row(directory_edit);
     folder_button = new QToolButton(this);
     folder_button->setAutoRaise(true);

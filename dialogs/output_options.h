@@ -1,7 +1,10 @@
 // What the Gerber and drill dialogs share: the "Options" group (a file name, the folder
 // that receives the files with its folder button, "Only selected?"), the Ok / Cancel
 // row, the check of the entries and the question before files are replaced. The entries
-// start at the open file's name and folder (outputs/output_options.h).
+// start at the open file's name and folder (outputs/output_options.h), the folder at the
+// one the last output dialog of the open file wrote into when there was one. The folder
+// field is as wide as its path, up to three quarters of the screen, so that the path
+// shows whole.
 #pragma once
 
 #include "outputs/output_options.h"
@@ -23,6 +26,7 @@ class output_options : public QGroupBox
 
 public:
     // name_label is the label above the file-name edit ("Enter Root Filename:" ...).
+    // parent is the dialog; when it is accepted, its folder is the next one's start.
     output_options(QWidget* parent, const QString& name_label);
 
     QLineEdit* name_edit = nullptr;

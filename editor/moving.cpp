@@ -196,6 +196,8 @@ void myGraphicsView::view_detach_for_move()
     // The detach put wires on new nodes and took tracks out: the flags of the press
     // would draw the selection still pulling at what it left.
     view_set_moving('M');
+    // What it cut went into the open macro, which tells nobody.
+    main_window->update_modified_marks();
 }
 
 void myGraphicsView::view_close_move_macro()

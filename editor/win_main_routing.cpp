@@ -186,6 +186,9 @@ bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
     wire->update_bounds(active_view, file_type);
     v->undo_stack.push(new add_object(wire));
     route_index_inserted(wire);
+    // Pushes into the open macro tell nobody: the first segment of a route from the saved
+    // state is what marks the document modified.
+    window->update_modified_marks();
 
     if (!finished) {
         if (!v->is_schematic) nearest_ratsnest_target(end);

@@ -15,11 +15,28 @@
 #include "model/scene.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+// See groundplane_fill_work_done. Each part of a fill sums its own count and adds it
+// once, so the count costs nothing in the loops.
+std::atomic<quint64> work_done{0};
+
+void add_work(quint64 work)
+{
+    work_done.fetch_add(work, std::memory_order_relaxed);
+}
+
+// The steps of sorting n items.
+quint64 sort_work(size_t n)
+{
+    return n < 2 ? n : quint64(n) * quint64(std::log2(double(n)) + 1);
+}
 
 // Rows run along x at a fixed y, columns along y at a fixed x.
 enum hatch_axis { ALONG_X, ALONG_Y };
@@ -73,6 +90,7 @@ outline_rows::outline_rows(const QVector<QPoint>& outline, qint64 y0, qint64 ste
         k1 = std::min<qint64>(count - 1, ceil_div(y_hi - y0, step) - 1);
     };
     qint64 k0 = 0, k1 = 0;
+    quint64 work = quint64(n) + quint64(count);
     for (int i = 0, j = n - 1; i < n; j = i++) {
         const qint64 yi = v[i].y(), yj = v[j].y();
         if (yi == yj) continue;
@@ -92,9 +110,13 @@ outline_rows::outline_rows(const QVector<QPoint>& outline, qint64 y0, qint64 ste
         for (qint64 k = k0; k <= k1; ++k)
             thresholds_[fill[size_t(k)]++] = xi + ceil_div((y0 + k * step - yi) * (xj - xi), yj - yi);
     }
-    for (qint64 k = 0; k < count; ++k)
+    for (qint64 k = 0; k < count; ++k) {
         std::sort(thresholds_.begin() + qint64(start_[size_t(k)]),
                   thresholds_.begin() + qint64(start_[size_t(k) + 1]));
+        work += sort_work(start_[size_t(k) + 1] - start_[size_t(k)]);
+    }
+    // Placing each crossing twice, counted with the sorts.
+    add_work(work + 2 * thresholds_.size());
 }
 
 // The kinds that the clearance engine gives a shape; every other kind is always clear.
@@ -175,6 +197,8 @@ private:
     std::vector<obstacle> open_;
 
     std::vector<hatch_segment> segments_;
+
+    quint64 work_ = 0; // see groundplane_fill_work_done
 };
 
 plane_fill::plane_fill(const fill_context& board, object_data* plane)
@@ -200,6 +224,7 @@ plane_fill::plane_fill(const fill_context& board, object_data* plane)
 plane_fill::~plane_fill()
 {
     for (object_data* w : earlier_hatch_) delete w;
+    add_work(work_);
 }
 
 void plane_fill::collect_earlier_hatch()
@@ -211,6 +236,7 @@ void plane_fill::collect_earlier_hatch()
             continue;
         const qint32 net = groundplane_net(*board_.netlist, o);
         const double width = groundplane_hatch_width(o);
+        work_ += quint64(o->lines.size());
         for (int k = 0; k + 1 < o->lines.size(); k += 2) {
             object_data* w = new object_data(OBJ_WIRE);
             w->layerfrom = o->layerfrom;
@@ -263,6 +289,7 @@ void plane_fill::gather_obstacles(hatch_axis axis, qint64 fixed, qint64 from, qi
     earlier_hatch_index_.visit_near(band, 0, take);
     std::sort(line_obstacles_.begin(), line_obstacles_.end(),
               [](const obstacle& a, const obstacle& b) { return a.lo < b.lo; });
+    work_ += sort_work(line_obstacles_.size()) + 1;
 }
 
 // Whether the probe, as laid, keeps apart from every obstacle (clearances at 0). Probes
@@ -274,6 +301,8 @@ bool plane_fill::probe_apart(hatch_axis axis)
     const qint64 hi = axis == ALONG_X ? b.right() : b.bottom();
     while (next_obstacle_ < line_obstacles_.size() && line_obstacles_[next_obstacle_].lo <= hi)
         open_.push_back(line_obstacles_[next_obstacle_++]);
+    // The open ones are walked twice.
+    work_ += 2 * quint64(open_.size()) + 1;
     // An obstacle that ends before this probe starts is cleared by the bounds from now on.
     open_.erase(std::remove_if(open_.begin(), open_.end(), [lo](const obstacle& o) { return o.hi < lo; }),
                 open_.end());
@@ -291,6 +320,7 @@ void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qin
     // column each position is a row of its own.
     const qint64* passed = axis == ALONG_X ? outline.begin(row) : nullptr;
     const qint64* const last = axis == ALONG_X ? outline.end(row) : nullptr;
+    const qint64* const first = passed;
     const auto inside = [&](qint64 p, qint64 k) {
         if (axis == ALONG_Y) return outline.inside(k, fixed);
         while (passed != last && *passed <= p) ++passed;
@@ -332,6 +362,8 @@ void plane_fill::scan(hatch_axis axis, qint64 fixed, qint64 from, qint64 to, qin
         state = SEARCHING;
     }
     if (state == RUNNING) append();
+    // One step per position (a search in its row for a column), and the crossings passed.
+    work_ += quint64((to - from) / step + 1) + quint64(passed - first);
 }
 
 bool plane_fill::probe_touches_earlier_hatch()
@@ -390,6 +422,7 @@ void plane_fill::keep_connected()
         auto it = std::lower_bound(by_row.begin(), by_row.end(), column.from,
                                    [](const row_range& r, qint32 y) { return r.y < y; });
         for (; it != by_row.end() && it->y <= column.to; ++it) {
+            ++work_;
             // The last segment of the row that starts at or before the column.
             const auto after = std::upper_bound(
                 rows.begin() + qint64(it->begin), rows.begin() + qint64(it->end), column.fixed,
@@ -400,6 +433,7 @@ void plane_fill::keep_connected()
         }
     }
 
+    work_ += 4 * quint64(n) + sort_work(rows.size());
     std::vector<char> reaches(static_cast<size_t>(n), 0);
     for (int k = 0; k < n; ++k)
         if (seed[size_t(k)]) reaches[size_t(root(k))] = 1;
@@ -419,6 +453,11 @@ bool can_fill(const fill_context& board)
 }
 
 } // namespace
+
+quint64 groundplane_fill_work_done()
+{
+    return work_done.load(std::memory_order_relaxed);
+}
 
 qint32 groundplane_hatch_width(const object_data* plane)
 {

@@ -41,6 +41,12 @@ struct fill_context
 // nets and the netlist must be up to date.
 void fill_all_ground_planes(const fill_context& board);
 
+// The work of every fill in this run: the grid positions scanned, the outline crossings
+// placed, passed and searched, and the obstacles gathered and asked about. It is what a
+// fill costs, counted rather than timed, for the tests that bound how it grows with the
+// grid and the outline.
+quint64 groundplane_fill_work_done();
+
 // The width of the plane's hatch lines: its pitch for Full, half of it for Medium, a
 // quarter for Thin, 0 for any other style (as the painter strokes them).
 qint32 groundplane_hatch_width(const object_data* plane);

@@ -21,6 +21,7 @@
 #include "model/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -29,6 +30,9 @@
 QVector<ratsnest_line> ratsnest;
 
 namespace {
+
+// Summed once per tree, so the count costs nothing in the loops.
+std::atomic<quint64> work_done{0};
 
 // Larger than any squared distance on the scene (+-2000000 on both axes gives at most
 // 3.2e13).
@@ -101,6 +105,7 @@ private:
     void join_island(int pad);
     void look_up(int tree, qint64 reach);
 
+    quint64 work_ = 0;              // of the tree being built; see ratsnest_work_done
     const net_pad* pads_ = nullptr; // by their place in the list
     std::vector<QPoint> at_;        // the pads' node points
     std::vector<int> island_start_; // the pads of each island, in list order:
@@ -230,8 +235,10 @@ void net_tree::look_up(int tree, qint64 reach)
     const int cy0 = cell_y(at.y() - r), cy1 = cell_y(at.y() + r);
     for (int cy = cy0; cy <= cy1; ++cy) {
         const size_t row = size_t(cy) * size_t(nx_);
+        work_ += size_t(cx1 - cx0) + 1;
         for (size_t c = row + size_t(cx0); c <= row + size_t(cx1); ++c) {
             if (cell_left_[c] == 0) continue;
+            work_ += size_t(slot_start_[c + 1] - slot_start_[c]);
             for (int slot = slot_start_[c]; slot < slot_start_[c + 1]; ++slot) {
                 if (!slot_remains_[size_t(slot)]) continue;
                 const qint64 d = squared_distance(slot_at_[size_t(slot)], at);
@@ -263,6 +270,7 @@ void net_tree::build_small(const net_pad* first, int n)
     tree_.clear();
     for (int i = 0; i < n; ++i) (first[i].island == first[0].island ? tree_ : remaining).push_back(i);
     while (!remaining.empty()) {
+        work_ += quint64(remaining.size()) * tree_.size() + remaining.size();
         qint64 best = no_distance;
         int r_best = 0, t_best = 0;
         for (int r : remaining)
@@ -291,8 +299,10 @@ void net_tree::build(const net_pad* first, const net_pad* last)
 {
     if (first == last) return;
     const int n = int(last - first);
+    work_ = 0;
     if (n <= small_net) {
         build_small(first, n);
+        work_done.fetch_add(work_, std::memory_order_relaxed);
         return;
     }
     pads_ = first;
@@ -304,8 +314,11 @@ void net_tree::build(const net_pad* first, const net_pad* last)
     heap_.clear();
     left_ = n;
 
+    // The sort of the islands, the grid and the heap's steps.
+    work_ += quint64(n) * quint64(std::log2(double(n)) + 1) + slot_start_.size();
     join_island(0);
     while (left_ > 0) {
+        ++work_;
         const entry e = pop();
         if (e.pad < 0 || !slot_remains_[size_t(slot_of_[size_t(e.pad)])]) {
             look_up(e.tree, e.reach);
@@ -316,6 +329,7 @@ void net_tree::build(const net_pad* first, const net_pad* last)
         push({e.distance, -1, e.tree, e.reach});
         join_island(e.pad);
     }
+    work_done.fetch_add(work_, std::memory_order_relaxed);
 }
 
 // Kept for the run, so that a rebuild allocates only when a net is larger than every
@@ -371,6 +385,11 @@ void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& line
         tree_builder.build(board_pads.data() + i, board_pads.data() + end);
         i = end;
     }
+}
+
+quint64 ratsnest_work_done()
+{
+    return work_done.load(std::memory_order_relaxed);
 }
 
 QList<node_data*> ratsnest_targets(myGraphicsScene* scene, qint32 net, const object_data* start_pad)

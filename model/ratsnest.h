@@ -35,6 +35,11 @@ void remove_net_ratsnest(QVector<ratsnest_line>& lines, qint32 net);
 // net's islands, nets in ascending order.
 void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
 
+// The work of every tree built in this run: the pad pairs measured, the grid cells
+// looked into and the steps taken. It is what a ratsnest costs, counted rather than
+// timed, for the tests that bound how it grows with the size of a net.
+quint64 ratsnest_work_done();
+
 // --- The targets of the dynamic ratsnest of routing (the routing state that shows it is
 // in editor/editor_state.h, the forms on the current document in editor/board_passes.h) ---
 // Numbers the scene's copper islands and gives the nodes of the pads of the net that lie

@@ -1,4 +1,5 @@
 #include "support/file_contents.h"
+#include "support/fixtures.h"
 #include "support/test_main.h"
 
 #include "app/file_dialogs.h"
@@ -7,8 +8,13 @@
 #include "support/file_dialog_answers.h"
 #include "support/message_recorder.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using open_function = QString (*)(QWidget*);
 using save_function = QString (*)(QWidget*, const QString&);
@@ -287,6 +293,63 @@ private slots:
             dialogs.then_reject();
             QCOMPARE(open_project_dialog(nullptr), QString());
         }
+        project_dir = QStringLiteral("/projects/here");
+    }
+
+    // Qt's dialog opened with its detail columns partly out of view: "Date Modified" was
+    // cut. Every column shows whole, the dates' texts fit theirs, and nothing needs the
+    // horizontal scroll bar.
+    void the_detail_columns_show_whole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << "open";
+        QTest::newRow("save") << "save";
+        QTest::newRow("folder") << "folder";
+    }
+    void the_detail_columns_show_whole()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        write_file(dir.filePath(QStringLiteral("a board of the customer.osp")), "x");
+        QDir(dir.path()).mkdir(QStringLiteral("Gerber and drill files"));
+        project_dir = dir.path();
+        dialog_answers dialogs;
+        dialogs.then([&](QDialog& d) {
+            auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view && view->isVisible());
+            auto* model = qobject_cast<QFileSystemModel*>(view->model());
+            QVERIFY(model);
+            // The list is read on a thread of the model's own.
+            QTRY_VERIFY(model->rowCount(view->rootIndex()) > 0);
+            QApplication::processEvents();
+            const QHeaderView* header = view->header();
+            QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Date Modified"));
+            const int width = view->viewport()->width();
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section)) continue;
+                const int left = header->sectionViewportPosition(section);
+                QVERIFY2(left >= 0 && left + header->sectionSize(section) <= width,
+                         qPrintable(QStringLiteral("column %1 at %2 + %3 of %4")
+                                        .arg(section)
+                                        .arg(left)
+                                        .arg(header->sectionSize(section))
+                                        .arg(width)));
+            }
+            const QString date = model->index(0, 3, view->rootIndex()).data().toString();
+            QVERIFY(!date.isEmpty());
+            QVERIFY2(view->fontMetrics().horizontalAdvance(date) < header->sectionSize(3),
+                     qPrintable(date));
+            QVERIFY(!view->horizontalScrollBar()->isVisible());
+            d.grab().save(ostrel_test::artifact_path(QStringLiteral("file_dialog_%1.png").arg(kind)));
+            d.reject();
+        });
+        if (kind == QLatin1String("open"))
+            open_project_dialog(nullptr);
+        else if (kind == QLatin1String("save"))
+            save_project_dialog(nullptr, QString());
+        else
+            choose_directory_dialog(nullptr, QStringLiteral("Choose Directory Path"), dir.path());
+        QCOMPARE(dialogs.results, QList<int>{QDialog::Rejected});
         project_dir = QStringLiteral("/projects/here");
     }
 };

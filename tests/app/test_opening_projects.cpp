@@ -3,6 +3,7 @@
 // document gave: the same tabs, the same current document and menus, and every view
 // fitted to its objects at the size it is shown in. And a project of many documents
 // opens in time that grows with its size, not faster.
+#include "support/cpu_clock.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -17,7 +18,6 @@
 #include "model/scene.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -130,6 +130,16 @@ void show_window(win_main* w)
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 
+// A project of that many empty sheets as opened: a tab for each, the last named as its
+// number, nothing modified.
+void check_sheets_opened(win_main* w, bool opened, int sheets)
+{
+    QVERIFY(opened);
+    QCOMPARE(w->document_tabs->count(), sheets);
+    QCOMPARE(tab_texts(w).last(), QStringLiteral("Sheet %1").arg(sheets));
+    QVERIFY(!w->isWindowModified());
+}
+
 } // namespace
 
 class test_opening_projects : public QObject
@@ -205,32 +215,30 @@ private slots:
     // setup per document took the cube). The bench has the figures; this is the guard.
     void many_documents_open_in_linear_time()
     {
-        QList<qint64> times;
+        QVector<std::function<double()>> openings;
         for (int sheets : {300, 900}) {
             QByteArray documents;
             for (int i = 1; i <= sheets; ++i) documents += sheet("Sheet " + QByteArray::number(i), QByteArray());
             const QString path =
                 write_packed(dir.filePath(QStringLiteral("sheets_%1.osp").arg(sheets)), project(documents));
-            // The best of three: a busy machine only ever makes a run slower.
-            qint64 best = -1;
-            for (int run = 0; run < 3; ++run) {
+            openings << [path, sheets]() -> double {
                 test_window w;
                 show_window(w.window);
-                QElapsedTimer clock;
-                clock.start();
-                QVERIFY(w->open_file(path));
-                const qint64 elapsed = clock.elapsed();
-                if (best < 0 || elapsed < best) best = elapsed;
-                QCOMPARE(w->document_tabs->count(), sheets);
-                QCOMPARE(tab_texts(w.window).last(), QStringLiteral("Sheet %1").arg(sheets));
-                QVERIFY(!w->isWindowModified());
+                const thread_cpu_clock clock;
+                const bool opened = w->open_file(path);
+                const double ms = clock.elapsed_ms();
+                check_sheets_opened(w.window, opened, sheets);
                 w->close_all_documents();
-            }
-            times << best;
+                return ms;
+            };
         }
-        // Generous: sanitizers and a shared machine scatter the times; quadratic growth
-        // would give 9 times, cubic 27.
-        QVERIFY2(times[1] < 6 * times[0] + 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
+        // The opening's thread CPU time, the least of three rounds: what other work on
+        // the machine does to it is much less than the change of order it guards against.
+        const QVector<double> times = least_cpu_ms(3, openings);
+        QVERIFY(!QTest::currentTestFailed());
+        // Generous: the tabs cost Qt a little more than linear time of their own (about
+        // 5 times here); quadratic growth would give 9 times, cubic 27.
+        QVERIFY2(times[1] < 7 * times[0] + 100, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
     }
 };
 

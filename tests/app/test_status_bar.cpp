@@ -1,7 +1,10 @@
 // The status bar for the current document: which widgets show, the board's layer box
 // and the wiring tools that follow the active layer, the tool-tips of the grid and
-// style buttons, and the display unit.
+// style buttons, the display unit, and the cursor's coordinates, which go with the file
+// they were read in.
 #include "support/fixtures.h"
+#include "support/message_recorder.h"
+#include "support/mouse_events.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -97,6 +100,42 @@ private slots:
     {
         reset_program_state();
         settings_store().clear();
+    }
+
+    // X, Y, DX and DY were read in the file that was open; after another file is opened
+    // (or a new one made) they stay empty until the mouse moves over it.
+    void opening_another_file_clears_the_coordinates()
+    {
+        test_window w;
+        message_recorder messages;
+        QVERIFY(w->open_file(source_path(QStringLiteral("Projects/Reference_Indicator.osp"))));
+        QLabel* const* labels = w->coordinate_labels;
+        for (int i = 0; i < 4; ++i) QVERIFY(labels[i]->text().isEmpty());
+        myGraphicsView* sheet = active_view;
+        QVERIFY(sheet && sheet->is_schematic);
+        set_hundredth_scale(sheet, false);
+        // A wire being drawn shows the offset from its last point too.
+        sheet->view_set_mode(TOOL_CONNECTION);
+        mouse_move(sheet, pixel_of(sheet, 0, 0));
+        mouse_click(sheet, 0, 0);
+        mouse_move(sheet, pixel_of(sheet, 10000, -20000));
+        const char* const names[] = {"X = ", "Y = ", "DX = ", "DY = "};
+        for (int i = 0; i < 4; ++i) QVERIFY2(labels[i]->text().startsWith(QLatin1String(names[i])), qPrintable(labels[i]->text()));
+        w->action_escape->trigger();
+
+        QVERIFY(w->open_file(source_path(QStringLiteral("Library/PCB/0805.pff"))));
+        QCOMPARE(file_type, quint8(FILE_FOOTPRINT));
+        for (int i = 0; i < 4; ++i) QVERIFY2(labels[i]->text().isEmpty(), qPrintable(labels[i]->text()));
+
+        myGraphicsView* footprint = active_view;
+        set_hundredth_scale(footprint, false);
+        mouse_move(footprint, pixel_of(footprint, -10000, 0));
+        QCOMPARE(labels[0]->text(), QStringLiteral("X = -2.54"));
+        QCOMPARE(labels[1]->text(), QStringLiteral("Y = 0"));
+
+        w->file_new_prj();
+        for (int i = 0; i < 4; ++i) QVERIFY(labels[i]->text().isEmpty());
+        QCOMPARE(messages.count(), 0);
     }
 
     void tooltips_with_factory_settings()

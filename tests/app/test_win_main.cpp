@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -170,6 +172,33 @@ private slots:
         QCOMPARE(stored_on_disk("win_size").toSize(), maximized ? QSize(0, 0) : size);
         QCOMPARE(stored_on_disk("win_pos").toPoint(), pos_at_close);
         QVERIFY(!stored_on_disk("win_state").toByteArray().isEmpty());
+    }
+
+    // A window opened maximized (nothing stored, or 0 x 0) comes back from maximized to
+    // three quarters of the screen, centred, not to the minimum of 400 x 400. The
+    // picture shows it.
+    void un_maximizing_gives_a_share_of_the_screen_data()
+    {
+        QTest::addColumn<QVariant>("stored_size");
+        QTest::newRow("nothing stored") << QVariant();
+        QTest::newRow("0 x 0") << QVariant(QSize(0, 0));
+    }
+    void un_maximizing_gives_a_share_of_the_screen()
+    {
+        QFETCH(QVariant, stored_size);
+        if (stored_size.isValid()) settings_store().setValue("win_size", stored_size);
+        test_window w;
+        QVERIFY(w->isMaximized());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize share = screen.size() * 3 / 4;
+        QCOMPARE(w->normalGeometry().size(), share);
+        QCOMPARE(w->normalGeometry().center(), screen.center());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
+        QTRY_COMPARE(w->size(), share);
+        QVERIFY(!w->isMaximized());
+        w->grab().save(artifact_path(QStringLiteral("window_un_maximized.png")));
     }
 
     void the_stored_window_state_comes_back()

@@ -2,6 +2,7 @@
 // tree with the devices, the filter, the pictures, what Add hands to the editor, Cancel,
 // the footprint mode's chosen file, and a library that holds link loops, a pipe and a
 // file that is no part.
+#include "support/cpu_clock.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_checks.h"
 #include "support/fixtures.h"
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -568,10 +568,9 @@ private slots:
         answers.then([&](QDialog& d) {
             auto& b = as_browser(d);
             b.tree->expandAll();
-            QElapsedTimer clock;
-            clock.start();
+            const thread_cpu_clock clock;
             click_row(b, "Odd/PA");
-            QVERIFY(clock.elapsed() < 2000);
+            QVERIFY2(clock.elapsed_ms() < 2000, qPrintable(QString::number(clock.elapsed_ms())));
             QVERIFY(!has_picture(b.device_picture));
             b.reject();
         });

@@ -1,3 +1,4 @@
+#include "support/cpu_clock.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/system_call_faults.h"
@@ -11,7 +12,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -251,10 +251,9 @@ private slots:
         const QByteArray payload = with_length_field(qCompress(QByteArray(64 << 20, '\0')), 1000);
         const QByteArray file = container_encode(payload);
         QByteArray xml;
-        QElapsedTimer timer;
-        timer.start();
+        const thread_cpu_clock clock;
         QVERIFY(!container_unpack(file, &xml));
-        QVERIFY2(timer.elapsed() < 2000, "expanded far more than the length field announced");
+        QVERIFY2(clock.elapsed_ms() < 2000, "expanded far more than the length field announced");
         QVERIFY(xml.isEmpty());
     }
 

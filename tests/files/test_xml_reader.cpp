@@ -2,6 +2,7 @@
 // message with the line it was found on and leaves nothing open; a bad part loaded for
 // the preview leaves the open project alone. And the reading rules of library files,
 // imports, nodes and ground planes, on small hand-written files.
+#include "support/cpu_clock.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -19,7 +20,6 @@
 #include "model/scene.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -118,6 +118,26 @@ private:
     myGraphicsView* view_;
     myGraphicsScene* scene_;
 };
+
+// The grid footprint of the linear-time test as read into the part preview: one part of
+// all the pads and its ident, bounded by their union.
+void check_grid_part(bool read, int messages, int pads)
+{
+    QVERIFY(read);
+    QCOMPARE(messages, 0);
+    QCOMPARE(part_preview_view->components.size(), 1);
+    const myComponent* part = part_preview_view->components.first();
+    QCOMPARE(part->objects.size(), pads + 1);
+    QRect united;
+    for (const object_data* o : part->objects) {
+        QCOMPARE(o->owner, part);
+        united |= o->bounds;
+    }
+    QCOMPARE(part->bounds, united);
+    // The pads span a grid of 100 columns from the origin, 3000 x 4000 each.
+    QCOMPARE(part->bounds.right(), 99 * 5000 + 1499);
+    QCOMPARE(part->bounds.bottom(), (pads / 100 - 1) * 5000 + 1999);
+}
 
 } // namespace
 
@@ -280,10 +300,10 @@ private slots:
         const live_counts before = live_now();
         const QString path = write_packed(dir, QStringLiteral("hostile") + suffix, xml);
         message_recorder messages;
-        QElapsedTimer clock;
-        clock.start();
+        const thread_cpu_clock clock;
         QVERIFY(!xml_sax_handler(window_target()).load(path, false));
-        QVERIFY(clock.elapsed() < 5000);
+        // Refused at once, without expanding what it asks for.
+        QVERIFY2(clock.elapsed_ms() < 5000, qPrintable(QString::number(clock.elapsed_ms())));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Error"));
         QCOMPARE(messages.last().parent, static_cast<QWidget*>(w.window));
@@ -562,37 +582,26 @@ private slots:
         test_window w;
         file_type = FILE_PROJECT;
         w->add_document(1, QStringLiteral("Board"));
-        QList<qint64> times;
-        for (int pads : {4000, 16000}) {
+        QVector<std::function<double()>> reads;
+        for (int pads : {2000, 16000}) {
             const QString path = write_packed(dir, QStringLiteral("grid_%1.pff").arg(pads), footprint_of(pads));
-            // The best of three: a busy machine only ever makes a run slower.
-            qint64 best = -1;
-            for (int run = 0; run < 3; ++run) {
+            reads << [path, pads]() -> double {
                 loading_into_part_preview preview;
                 message_recorder messages;
-                QElapsedTimer clock;
-                clock.start();
-                QVERIFY(xml_sax_handler(window_target()).load(path, true));
-                const qint64 elapsed = clock.elapsed();
-                if (best < 0 || elapsed < best) best = elapsed;
-                QCOMPARE(messages.count(), 0);
-                QCOMPARE(part_preview_view->components.size(), 1);
-                const myComponent* part = part_preview_view->components.first();
-                QCOMPARE(part->objects.size(), pads + 1);
-                QRect united;
-                for (const object_data* o : part->objects) {
-                    QCOMPARE(o->owner, part);
-                    united |= o->bounds;
-                }
-                QCOMPARE(part->bounds, united);
-                // The pads span a grid of 100 columns from the origin, 3000 x 4000 each.
-                QCOMPARE(part->bounds.right(), 99 * 5000 + 1499);
-                QCOMPARE(part->bounds.bottom(), (pads / 100 - 1) * 5000 + 1999);
-            }
-            times << best;
+                const thread_cpu_clock clock;
+                const bool read = xml_sax_handler(window_target()).load(path, true);
+                const double ms = clock.elapsed_ms();
+                check_grid_part(read, messages.count(), pads);
+                return ms;
+            };
         }
-        // Generous: quadratic growth would give 16 times.
-        QVERIFY2(times[1] < 8 * times[0] + 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
+        // The reader's thread CPU time, the least of three rounds: what other work on the
+        // machine does to it is much less than the change of order it guards against.
+        const QVector<double> times = least_cpu_ms(3, reads);
+        QVERIFY(!QTest::currentTestFailed());
+        // Generous: eight times the pads; quadratic growth would give 64 times.
+        QVERIFY2(times[1] < 16 * times[0] + 100,
+                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
     }
 
     void files_that_are_no_container_leave_the_model_alone()

@@ -3,7 +3,7 @@
 // (every position tested against every edge of the outline, every probe through the
 // clearance engine's walk of the whole scene, spreading by passes over all pairs of
 // segments) on random boards and outlines of many points, checked on small boards
-// whose answers are worked out by hand, and timed on a pour of many points.
+// whose answers are worked out by hand, and its work counted on a pour of many points.
 #include "editor/board_passes.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -19,7 +19,6 @@
 #include "model/netlist.h"
 #include "model/scene.h"
 
-#include <QElapsedTimer>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -423,12 +422,13 @@ private slots:
 
     // The cost of a fill grows with the positions of its grid and with the points of
     // its outline, not with their product: four times the points on the same board take
-    // about as long (each position used to test every edge of the outline).
-    void a_pour_of_many_points_fills_in_time_that_grows_with_its_points()
+    // about the same work (each position used to test every edge of the outline). The
+    // work is counted, not timed.
+    void a_pour_of_many_points_fills_in_work_that_grows_with_its_points()
     {
         document_fixture d(document_fixture::BOARD);
         round_pad(d, 0, 0, 5000, 1);
-        QList<qint64> times;
+        QList<quint64> work;
         for (const int n : {5000, 20000}) {
             QVector<QPoint> outline;
             for (int k = 0; k < n; ++k) {
@@ -437,23 +437,17 @@ private slots:
                                       int(std::lround(250000 * std::sin(angle)))));
             }
             object_data* p = plane(d, outline, QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
-            // The best of three: a busy machine only ever makes a run slower.
-            qint64 best = -1;
-            for (int run = 0; run < 3; ++run) {
-                QElapsedTimer clock;
-                clock.start();
-                p->fill_groundplane(current_fill_board());
-                const qint64 elapsed = clock.elapsed();
-                if (best < 0 || elapsed < best) best = elapsed;
-                QVERIFY(p->lines.size() / 2 > 300);
-            }
-            times << best;
+            const quint64 before = groundplane_fill_work_done();
+            p->fill_groundplane(current_fill_board());
+            work << groundplane_fill_work_done() - before;
+            QVERIFY(p->lines.size() / 2 > 300);
             d.scene->remove_object(p);
             delete p;
         }
-        // Generous: time in proportion to the points would give 4 times.
-        QVERIFY2(times[1] < 2 * times[0] + 100,
-                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
+        // The grid has some 200 rows and columns of 200 positions each.
+        QVERIFY(work[0] > 2 * 200 * 200);
+        // Generous: work in proportion to the points would give 4 times.
+        QVERIFY2(work[1] < 2 * work[0], qPrintable(QStringLiteral("%1, %2").arg(work[0]).arg(work[1])));
     }
 
     // A U-shaped plane: rows through both arms stop at the notch instead of bridging

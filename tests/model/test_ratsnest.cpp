@@ -2,7 +2,7 @@
 // nearest pair first and the first pair among equals; nets in ascending order whatever
 // their numbers; the same lines as the step-by-step search over every pair on random
 // boards full of ties, through the whole rebuild on random boards of many nets, one
-// huge net and pads beyond the scene; a huge net joined in time that grows with its
+// huge net and pads beyond the scene; a huge net joined in work that grows with its
 // pads; the targets of the dynamic ratsnest; nothing left pointing into closed
 // documents.
 #include "editor/board_passes.h"
@@ -21,7 +21,6 @@
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -297,10 +296,12 @@ private slots:
     }
 
     // A net of 40,000 pads took seconds when every step compared every remaining pad
-    // with every tree pad: four times the pads take about four times as long.
-    void a_huge_net_is_joined_in_time_that_grows_with_its_pads()
+    // with every tree pad. The work is counted (pads measured, cells looked into, steps
+    // taken), not timed: four times the pads take about four times the work, where the
+    // square would take sixteen.
+    void a_huge_net_is_joined_in_work_that_grows_with_its_pads()
     {
-        QList<qint64> times;
+        QList<quint64> work;
         for (const int side : {50, 100}) {
             board b;
             // Pads in pairs joined by a track, one island each, on a square grid.
@@ -310,22 +311,15 @@ private slots:
             }
             b.bound();
             number_copper_islands();
-            // The best of three: a busy machine only ever makes a run slower.
-            qint64 best = -1;
-            for (int run = 0; run < 3; ++run) {
-                ratsnest.clear();
-                QElapsedTimer clock;
-                clock.start();
-                compute_net_ratsnest(1);
-                const qint64 elapsed = clock.elapsed();
-                if (best < 0 || elapsed < best) best = elapsed;
-                QCOMPARE(ratsnest.size(), side * side - 1);
-            }
-            times << best;
+            ratsnest.clear();
+            const quint64 before = ratsnest_work_done();
+            compute_net_ratsnest(1);
+            work << ratsnest_work_done() - before;
+            QCOMPARE(ratsnest.size(), side * side - 1);
         }
-        // Generous: quadratic growth would give 16 times.
-        QVERIFY2(times[1] < 8 * times[0] + 50,
-                 qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));
+        QVERIFY(work[0] >= 2 * 50 * 50);
+        // Generous: a sort's log factor gives a little more than 4.
+        QVERIFY2(work[1] < 8 * work[0], qPrintable(QStringLiteral("%1, %2").arg(work[0]).arg(work[1])));
     }
 
     void removing_one_net_keeps_the_order()

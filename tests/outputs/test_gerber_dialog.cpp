@@ -1,5 +1,6 @@
 // The Gerber dialog in its two modes: what it shows, the files it names and writes,
-// the questions and refusals before it writes, and how its openers start it.
+// the questions and refusals before it writes, how its openers start it, and the folder
+// it shows whole and hands on to the drill dialog.
 #include "support/dialog_answers.h"
 #include "support/dialog_checks.h"
 #include "support/file_contents.h"
@@ -15,12 +16,14 @@
 #include "app/my_layers.h"
 #include "app/win_main.h"
 #include "dialogs/output_options.h"
+#include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"
 #include "editor/view.h"
 #include "files/encodings.h"
 #include "model/scene.h"
 #include "model/tables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,8 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -72,6 +77,20 @@ QStringList label_texts(const QWidget& w)
     QStringList texts;
     for (const QLabel* label : w.findChildren<QLabel*>()) texts << label->text();
     return texts;
+}
+
+// Whether the line edit shows all of its text: the text is no wider than the part of
+// the edit that the style gives it, less the edit's inner margins of 2 pixels.
+bool shows_whole(QLineEdit* edit)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.rect = edit->rect();
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+    const QMargins margins = edit->textMargins();
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <=
+           contents.width() - margins.left() - margins.right() - 2 * 2;
 }
 
 } // namespace
@@ -382,6 +401,58 @@ private slots:
         QCOMPARE(answers.last().start, board.folder.path());
         dialog.options->folder_button->click();
         QCOMPARE(dialog.options->directory_edit->text(), QStringLiteral("/tmp/chosen"));
+    }
+
+    // A long folder shows whole in the field, the one proposed and the one chosen, and
+    // the drill dialog then starts in the folder the Gerber files went to; a folder
+    // chosen in a cancelled dialog is not handed on.
+    void the_folder_shows_whole_and_the_drill_dialog_starts_there()
+    {
+        gerber_board board;
+        const QString deep = board.path(QStringLiteral("revision C/gerber"));
+        QVERIFY(QDir().mkpath(deep));
+        const QString proposed = board.folder.path();
+        const auto check_folder = [&](QDialog& d, const QString& folder, const QString& picture) {
+            QLineEdit* edit = d.findChild<output_options*>()->directory_edit;
+            QCOMPARE(edit->text(), folder);
+            QVERIFY2(shows_whole(edit), qPrintable(QStringLiteral("%1 pixels for %2").arg(edit->width()).arg(folder)));
+            const QString problems = save_and_check_layout(d, picture);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        };
+        win_main* w = board.window.window;
+
+        for (const bool write : {false, true}) {
+            {
+                file_dialog_answers folders;
+                folders.answer(deep);
+                dialog_answers dialogs;
+                dialogs.then([&](QDialog& d) {
+                    check_folder(d, proposed, QStringLiteral("dialog_gerber_proposed_folder.png"));
+                    d.findChild<output_options*>()->folder_button->click();
+                    // The chooser started in the folder shown.
+                    QCOMPARE(folders.last().start, proposed);
+                    QApplication::processEvents();
+                    check_folder(d, deep, QStringLiteral("dialog_gerber_chosen_folder.png"));
+                    if (write)
+                        d.accept();
+                    else
+                        d.reject();
+                });
+                w->output_gerber();
+                QCOMPARE(dialogs.results, QList<int>{write ? QDialog::Accepted : QDialog::Rejected});
+            }
+            QCOMPARE(QFileInfo::exists(deep + QStringLiteral("/demo_CopperTop.gbr")), write);
+            dialog_answers dialogs;
+            dialogs.then([&](QDialog& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Drill"));
+                check_folder(d, write ? deep : proposed,
+                             write ? QStringLiteral("dialog_drill_after_gerber.png")
+                                   : QStringLiteral("dialog_drill.png"));
+                d.reject();
+            });
+            w->output_drill();
+            QCOMPARE(dialogs.titles, QStringList{"Drill"});
+        }
     }
 
     // The Output menu's commands: a board whose planes are only sketched is written only

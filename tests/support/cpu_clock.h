@@ -3,7 +3,10 @@
 // catch a hang or a loop of the wrong order use it instead of the wall clock.
 #pragma once
 
+#include <QVector>
+
 #include <ctime>
+#include <functional>
 
 namespace ostrel_test {
 
@@ -23,5 +26,22 @@ private:
     }
     double start_;
 };
+
+// The least CPU time that each case took over the rounds, in milliseconds. Each case
+// runs once in every round and gives the time of the part it measures (its setup left
+// out); the cases take turns, so a load that comes and goes weighs on all of them
+// alike, and the least of the rounds is what the code itself costs, as other work on
+// the machine only ever adds to it. For growth tests: compare the cases' sizes with
+// their times, with a margin that a change of order can't hide in.
+inline QVector<double> least_cpu_ms(int rounds, const QVector<std::function<double()>>& cases)
+{
+    QVector<double> least(cases.size(), -1.0);
+    for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < cases.size(); ++i) {
+            const double ms = cases[i]();
+            if (least[i] < 0 || ms < least[i]) least[i] = ms;
+        }
+    return least;
+}
 
 } // namespace ostrel_test
