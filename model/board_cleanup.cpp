@@ -5,6 +5,7 @@
 #include "model/board_cleanup.h"
 
 #include "model/board_nets.h"
+#include "model/copper_index.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -97,4 +98,33 @@ QList<object_data*> clean_up_group(const QList<object_data*>& candidates)
     for (object_data* c : list)
         if (c->island == group_mark) group.append(c);
     return group;
+}
+
+QVector<int> clean_up_group_numbers(const QList<object_data*>& candidates)
+{
+    // One index and one flood per group: each group floods from its first candidate
+    // through the candidates no earlier group holds, as clean_up_group would through the
+    // candidates left once the earlier groups are gone.
+    const QVector<object_data*> list(candidates.begin(), candidates.end());
+    QVector<int> numbers(list.size(), -1);
+    if (list.isEmpty()) return numbers;
+    for (object_data* c : list) c->island = -1;
+    copper_index list_index;
+    list_index.build(list);
+    qint32 groups = 0;
+    for (object_data* c : list) {
+        if (c->island != -1) continue;
+        c->island = ++groups;
+        flood_copper_island_in(list_index, c);
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        numbers[i] = list.at(i)->island - 1;
+        list.at(i)->island = -1;
+    }
+    return numbers;
+}
+
+void mark_clean_up_group(const QList<object_data*>& group)
+{
+    for (object_data* c : group) c->island = group_mark;
 }
