@@ -3,8 +3,9 @@
 // command, after its undo and after its redo, byte for byte, and the same undo steps.
 // The straightforward forms are written out here: the join of the selected nodes with
 // one search of the node list per node, Change Side with one command per footprint
-// taking its objects out of the scene one at a time, and Clean Up finding each group it
-// asks about with a flood over the candidates still left.
+// taking its objects out of the scene one at a time, Clean Up's search with a list and
+// a flood of its own for every piece, and Clean Up finding each group it asks about
+// with a flood over the candidates still left.
 #include "support/command_fixtures.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
@@ -21,16 +22,20 @@
 #include "editor/selection.h"
 #include "editor/view.h"
 #include "model/board_cleanup.h"
+#include "model/board_nets.h"
 #include "model/component.h"
+#include "model/layers.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
 #include <QAction>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -181,8 +186,8 @@ private:
         for (object_data* o : objects) {
             const bool pad_or_via = o->type == OBJ_PAD || o->type == OBJ_VIA;
             if (!pad_or_via || o->layerfrom == o->layerto) {
-                o->layerfrom = commands::layer_flip(o->layerfrom);
-                o->layerto = commands::layer_flip(o->layerto);
+                o->layerfrom = layer_flip(o->layerfrom);
+                o->layerto = layer_flip(o->layerto);
             }
             o->mirror(cx, cy, true, active_view);
             for (node_data* n : {o->node1, o->node2}) {
@@ -292,7 +297,7 @@ void clean_up_one_flood_each(myGraphicsView* view)
         for (object_data* c : clean_up_group(candidates)) c->set_selected(1, active_view);
         view->view_collect_selected_nodes();
         message_request request;
-        request.buttons = {QStringLiteral("&Delete"), QStringLiteral("&Skip"), QStringLiteral("&Exit")};
+        request.buttons = QStringList{QStringLiteral("&Delete"), QStringLiteral("&Skip"), QStringLiteral("&Exit")};
         const int chosen = show_message(request);
         if (chosen == 0) {
             drop_selected(candidates);
@@ -312,27 +317,83 @@ void clean_up_one_flood_each(myGraphicsView* view)
 // them, so that they touch in groups: some join pads, some hang free, some run twice.
 void random_copper(document_fixture& doc, QRandomGenerator& rng)
 {
-    QList<node_data*> nodes;
-    for (int i = 0; i < 12; ++i) {
+    QList<node_data*> pads, nodes;
+    for (int i = 0; i < 16; ++i) {
         myComponent* c = doc.component(QStringLiteral("R"), QStringLiteral("R%1").arg(i + 1), QStringLiteral("1k"));
-        c->anchorpoint = QPoint(20000 * pick(rng, 8), 20000 * pick(rng, 8));
+        c->anchorpoint = QPoint(60000 * pick(rng, 6), 60000 * pick(rng, 6));
         for (int k = 0; k < 2; ++k) {
-            node_data* n = doc.node(c->anchorpoint.x() + 10000 * k, c->anchorpoint.y());
+            node_data* n = doc.node(c->anchorpoint.x() + 20000 * k, c->anchorpoint.y());
             doc.pad(c, n, k + 1, 5000, 3000, 2000);
+            pads.append(n);
             nodes.append(n);
         }
     }
-    for (int i = 0; i < 60; ++i) {
-        node_data* a = pick(rng, 2) ? nodes.at(pick(rng, nodes.size()))
-                                    : doc.node(10000 * pick(rng, 16), 20000 * pick(rng, 8));
-        node_data* b = pick(rng, 3) ? nodes.at(pick(rng, nodes.size()))
-                                    : doc.node(10000 * pick(rng, 16), 20000 * pick(rng, 8));
+    // Short tracks on from a pad or from the end of an earlier track, now and then
+    // back onto a pad of the same footprint or a neighbour; a via at some ends.
+    const QPoint steps[] = {{10000, 0}, {-10000, 0}, {0, 10000}, {0, -10000}};
+    for (int i = 0; i < 70; ++i) {
+        node_data* a = nodes.at(pick(rng, nodes.size()));
+        node_data* b = nullptr;
+        if (pick(rng, 4) == 0) {
+            b = pads.at(pick(rng, pads.size()));
+            const QPoint d = b->point - a->point;
+            if (std::abs(d.x()) + std::abs(d.y()) > 60000) continue;
+        } else {
+            const QPoint to = a->point + steps[pick(rng, 4)];
+            b = doc.node(to.x(), to.y());
+        }
         if (a == b) continue;
         doc.wire(a, b, pick(rng, 2) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, 1000);
         if (!b->terminal && pick(rng, 4) == 0) doc.via(b, 5000, 3000);
         nodes.append(b);
     }
     bound_all(doc.view);
+}
+
+// The candidates as the search found them with a list and a flood of its own for
+// every piece: the piece's island without it and the pieces found before it.
+QList<object_data*> candidates_one_flood_each(myGraphicsScene* scene)
+{
+    number_copper_islands(scene);
+    const QVector<object_data*>& objects = scene->objects();
+    QHash<qint32, QVector<object_data*>> islands;
+    for (object_data* o : objects)
+        if (o->island != -1) islands[o->island].append(o);
+    QList<object_data*> candidates;
+    QSet<const object_data*> found;
+    for (object_data* o : objects) {
+        if (o->owner || (o->type != OBJ_WIRE && o->type != OBJ_VIA)) continue;
+        bool useless = o->island == -1;
+        if (!useless) {
+            QVector<object_data*> working;
+            object_data* last_pad = nullptr;
+            int pads = 0;
+            for (object_data* p : islands.value(o->island)) {
+                if (found.contains(p) || p == o) continue;
+                working.append(p);
+                if (p->type == OBJ_PAD) {
+                    ++pads;
+                    last_pad = p;
+                }
+            }
+            useless = pads < 2;
+            if (!useless) {
+                const qint32 island = o->island;
+                for (object_data* p : working) p->island = -1;
+                last_pad->island = island;
+                flood_copper_island_in(working, last_pad);
+                useless = true;
+                for (const object_data* p : working)
+                    if (p->type == OBJ_PAD && p->island != island) useless = false;
+                for (object_data* p : working) p->island = island;
+            }
+        }
+        if (useless) {
+            candidates.append(o);
+            found.insert(o);
+        }
+    }
+    return candidates;
 }
 
 run_result clean_up_run(quint32 seed, bool one_walk)
@@ -351,8 +412,9 @@ run_result clean_up_run(quint32 seed, bool one_walk)
         const QVector<object_data*>& objects = active_scene->objects();
         for (const object_data* o : v->selected_objects) shown.append(int(objects.indexOf(const_cast<object_data*>(o))));
         r.questions.append(shown);
+        // Exit only once a few groups have been asked about.
         const int roll = pick(answers, 40);
-        return roll == 0 ? 2 : roll < 15 ? 0 : 1;
+        return roll == 0 && r.questions.size() > 3 ? 2 : roll < 15 ? 0 : 1;
     });
     if (one_walk)
         w->documents_clean_up();
@@ -402,6 +464,32 @@ private slots:
         const run_result reference = side_run(seed, false);
         const run_result fast = side_run(seed, true);
         compare_runs(fast, reference, seed);
+        QCOMPARE(live_now(), before);
+    }
+
+    void the_clean_up_candidates_are_those_of_one_flood_per_piece_data() { seeds_data(); }
+    void the_clean_up_candidates_are_those_of_one_flood_per_piece()
+    {
+        QFETCH(quint32, seed);
+        const live_counts before = live_now();
+        {
+            test_window w;
+            ostrel_test::open_project(w.window, {DOCUMENT_BOARD});
+            myGraphicsView* v = tab_view(w.window, 0);
+            document_fixture doc(v, v->scene);
+            QRandomGenerator rng(seed);
+            random_copper(doc, rng);
+            const QList<object_data*> expected = candidates_one_flood_each(v->scene);
+            QList<qint32> islands;
+            for (const object_data* o : v->scene->objects()) islands.append(o->island);
+            const QList<object_data*> found = clean_up_candidates(v->scene);
+            QVERIFY(expected.size() > 2);
+            QCOMPARE(found, expected);
+            // The island numbers are left as the search with its own lists leaves them.
+            QList<qint32> after;
+            for (const object_data* o : v->scene->objects()) after.append(o->island);
+            QCOMPARE(after, islands);
+        }
         QCOMPARE(live_now(), before);
     }
 
