@@ -13,12 +13,6 @@
 
 namespace {
 
-// Selects the first candidate and every candidate touching it, directly or through others.
-void select_group(const QList<object_data*>& candidates)
-{
-    for (object_data* c : clean_up_group(candidates)) c->set_selected(1, active_view);
-}
-
 void drop_selected(QList<object_data*>& candidates)
 {
     for (int i = candidates.size() - 1; i >= 0; --i)
@@ -31,6 +25,23 @@ void board_clean_up()
     myGraphicsView* const view = active_view;
     QList<object_data*> candidates = clean_up_candidates(active_scene);
     view->view_deselect_all();
+    // The groups of all candidates at once; each question takes the first candidate
+    // still in the list and its group. Should a question drop other candidates than
+    // its group (what the selection holds is dropped), the groups are found again
+    // for what is left.
+    QVector<int> group_of = clean_up_group_numbers(candidates);
+    QVector<QVector<int>> groups; // the candidates of each group, in list order
+    QVector<char> dropped(candidates.size(), 0);
+    const auto group_lists = [&] {
+        groups.clear();
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (group_of[i] >= groups.size()) groups.resize(group_of[i] + 1);
+            groups[group_of[i]].append(i);
+        }
+        dropped.fill(0, candidates.size());
+    };
+    group_lists();
+    int first = 0;
 
     const QString title = QStringLiteral("Ostrel");
     const QString question = QCoreApplication::translate("win_main", "Clean Up?");
@@ -42,9 +53,15 @@ void board_clean_up()
     QRect box_geometry;
 
     view->view_deselect_all();
-    while (!candidates.isEmpty()) {
+    while (true) {
+        while (first < candidates.size() && dropped[first]) ++first;
+        if (first >= candidates.size()) break;
+        const QVector<int> members = groups.at(group_of[first]);
+        QList<object_data*> group;
+        for (int i : members) group.append(candidates.at(i));
         view->setUpdatesEnabled(false);
-        select_group(candidates);
+        mark_clean_up_group(group);
+        for (object_data* c : group) c->set_selected(1, active_view);
         view->view_collect_selected_nodes();
         view->view_zoom_selection();
         view->view_set_scale(0.1);
@@ -62,13 +79,28 @@ void board_clean_up()
         request.geometry = &box_geometry;
         const int chosen = show_message(request);
 
+        if (chosen == DELETE_GROUP || chosen == SKIP_GROUP) {
+            // Nothing but the group selected: only it leaves the list.
+            bool only_group = view->selected_objects.size() == group.size();
+            for (int k = 0; only_group && k < group.size(); ++k) only_group = group.at(k)->selected;
+            if (only_group) {
+                for (int i : members) dropped[i] = 1;
+            } else {
+                QList<object_data*> left;
+                for (int i = first; i < candidates.size(); ++i)
+                    if (!dropped[i]) left.append(candidates.at(i));
+                candidates = left;
+                drop_selected(candidates);
+                group_of = clean_up_group_numbers(candidates);
+                group_lists();
+                first = 0;
+            }
+        }
         if (chosen == DELETE_GROUP) {
-            drop_selected(candidates);
             view->undo_stack.beginMacro(macro_title);
             view->undo_stack.push(new delete_selection());
             view->undo_stack.endMacro();
         } else if (chosen == SKIP_GROUP) {
-            drop_selected(candidates);
             view->view_deselect_all();
         } else {
             break; // the group stays selected

@@ -12,16 +12,28 @@
 // per doubling, (t40 / t16) ^ (1 / log2 2.5)).
 // Usage: bench_big_board_edits [rounds=3] [sizes...=1000 2000 4000 8000 16000 40000]
 // BENCH_BOARD=footprints takes the tracks and vias away first: footprints alone, four
-// objects each. BENCH_OPS=delete,paste,drag runs only those.
+// objects each. BENCH_OPS=delete,paste,drag,side,rotate,cleanup,linked runs only those
+// (linked: mirror,netlist,selnet,save).
+//
+// The same board also times Change Side of every footprint (its undo and redo), Rotate
+// Right of everything and its undo, and Clean Up (its search for candidates, and the
+// whole command with every question skipped). "linked" builds a project of as many
+// footprints, half resistors and half their test points, all linked to the symbols of
+// one sheet, each resistor with a GND symbol: there every symbol of the sheet is
+// mirrored (undo, redo), Update Netlist runs with the schematic unchanged, Select Net
+// takes the GND tracks, and the project is saved to a temporary file.
 // Lines "result <operation> <footprints> <ms>" are for bench/compare_big_board_edits.sh,
 // which runs the program of two builds alternately and prints them side by side.
 #include "synthetic_board.h"
 
+#include "app/dialog_runner.h"
 #include "app/globals.h"
+#include "app/message_box.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/board_cleanup.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -29,7 +41,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +53,8 @@
 #include <ctime>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -156,6 +174,140 @@ bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all
     return true;
 }
 
+// Select All of the footprints alone, Change Side, its undo and its redo; undone after.
+bool side_round(myGraphicsView* view, figures& f)
+{
+    view->view_deselect_all();
+    for (myComponent* c : view->components) c->set_selected(1, active_view);
+    f.add("change side", cpu_of([] { main_window->edit_change_side(); }));
+    if (view->undo_stack.count() != 1) return fail("change side");
+    f.add("change side undo", cpu_of([] { main_window->edit_undo(); }));
+    f.add("change side redo", cpu_of([] { main_window->edit_redo(); }));
+    main_window->edit_undo();
+    view->undo_stack.clear();
+    return true;
+}
+
+// Select All, Rotate Right and its undo.
+bool rotate_round(myGraphicsView* view, figures& f)
+{
+    view->view_deselect_all();
+    main_window->edit_select_all();
+    f.add("rotate all", cpu_of([] { main_window->actions_rotate_r(); }));
+    if (view->undo_stack.count() != 1) return fail("rotate all");
+    f.add("rotate all undo", cpu_of([] { main_window->edit_undo(); }));
+    view->undo_stack.clear();
+    return true;
+}
+
+// The candidates of Clean Up, then the whole command with every question skipped.
+bool clean_up_round(myGraphicsView* view, figures& f)
+{
+    view->view_deselect_all();
+    f.add("clean up search", cpu_of([] { clean_up_candidates(active_scene); }));
+    int questions = 0;
+    const message_handler before = set_message_handler([&questions](const message_request&) {
+        ++questions;
+        return 1; // Skip
+    });
+    f.add("clean up", cpu_of([] { main_window->documents_clean_up(); }));
+    set_message_handler(before);
+    if (questions == 0) return fail("clean up asked nothing");
+    view->view_deselect_all();
+    return true;
+}
+
+// On the linked project: every symbol of the sheet mirrored left to right, its undo and
+// its redo (undone after); Update Netlist with nothing changed in the schematic; Select
+// Net of a GND track; Save.
+bool linked_round(myGraphicsView* board, myGraphicsView* sheet, const QString& path, figures& f)
+{
+    const QByteArray only = qgetenv("BENCH_OPS");
+    const auto wanted = [&only](const char* op) {
+        return only.isEmpty() || only.contains("linked") || only.contains(op);
+    };
+    const int sheet_tab = main_window->document_tabs->indexOf(sheet);
+    const int board_tab = main_window->document_tabs->indexOf(board);
+    if (wanted("mirror")) {
+        main_window->change_document(sheet_tab);
+        sheet->view_deselect_all();
+        for (myComponent* c : sheet->components) c->set_selected(1, active_view);
+        f.add("mirror sheet", cpu_of([] { main_window->actions_mirror_h(); }));
+        if (sheet->undo_stack.count() != 1) return fail("mirror sheet");
+        f.add("mirror sheet undo", cpu_of([] { main_window->edit_undo(); }));
+        f.add("mirror sheet redo", cpu_of([] { main_window->edit_redo(); }));
+        main_window->edit_undo();
+        sheet->undo_stack.clear();
+        sheet->view_deselect_all();
+    }
+
+    main_window->change_document(board_tab);
+    if (wanted("netlist")) {
+        const int steps = board->undo_stack.count();
+        f.add("update netlist unchanged", cpu_of([] { main_window->documents_update_netlist(); }));
+        if (board->undo_stack.count() > steps) main_window->edit_undo();
+        board->undo_stack.clear();
+    }
+
+    if (wanted("selnet")) {
+        board->view_deselect_all();
+        object_data* track = nullptr;
+        for (object_data* o : active_scene->objects())
+            if (o->type == OBJ_WIRE) {
+                track = o;
+                break;
+            }
+        if (!track) return fail("no track");
+        track->set_selected(1, active_view);
+        f.add("select net", cpu_of([] { main_window->edit_select_n(); }));
+        if (board->selected_objects.size() < 2) return fail("select net");
+        board->view_deselect_all();
+    }
+
+    if (!wanted("save")) return true;
+    bool saved = false;
+    f.add("save", cpu_of([&] { saved = main_window->save_file(path); }));
+    if (!saved) return fail("save");
+    return true;
+}
+
+// A project of footprints / 2 resistors with their test points, all symbols on one
+// sheet and each resistor with a GND symbol of its own; the board is as Update Netlist
+// leaves it.
+bool measure_linked(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+{
+    synthetic_project project;
+    const int resistors = std::max(1, footprints / 2);
+    if (!build_test_point_project(resistors, shipped_font_folder(), &project, resistors, true)) return false;
+    myGraphicsView* board = project.board;
+    myGraphicsView* sheet = nullptr;
+    for (myGraphicsView* v : graphic_views)
+        if (v != board) sheet = v;
+    if (!sheet) return fail("no sheet");
+    board->resize(800, 600);
+    sheet->resize(800, 600);
+    // The first update brings the board in line with the schematic; the timed one finds
+    // nothing changed.
+    main_window->documents_update_netlist();
+    board->undo_stack.clear();
+    std::printf("linked: %d footprints, %d board objects, %d sheet nodes\n", footprints,
+                active_scene->object_count(), int(sheet->nodes.size()));
+    std::fflush(stdout);
+    const QString path = QDir::temp().filePath(QStringLiteral("bench_big_board_edits_%1.prj").arg(getpid()));
+    figures f;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) ok = linked_round(board, sheet, path, f);
+    QFile::remove(path);
+    for (const auto& s : f.samples) {
+        const double ms = median_ms(s.second);
+        table[s.first][footprints] = ms;
+        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
+    }
+    std::fflush(stdout);
+    close_synthetic_project();
+    return ok;
+}
+
 // The synthetic board's footprints alone on the empty board of the project: its tracks
 // and vias never come in, nor the nodes they alone stood on.
 void add_footprints_only(synthetic_project& project, int footprints)
@@ -216,6 +368,9 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
         if (ok && wanted("delete")) ok = delete_round(view, f);
         if (ok && wanted("paste")) ok = paste_round(view, f);
         if (ok && wanted("drag")) ok = drag_round(view, near, false, f) && drag_round(view, near, true, f);
+        if (ok && wanted("side")) ok = side_round(view, f);
+        if (ok && wanted("rotate")) ok = rotate_round(view, f);
+        if (ok && wanted("cleanup")) ok = clean_up_round(view, f);
     }
     for (const auto& s : f.samples) {
         const double ms = median_ms(s.second);
@@ -239,8 +394,22 @@ int main(int argc, char** argv)
     if (sizes.empty()) sizes = {1000, 2000, 4000, 8000, 16000, 40000};
 
     std::map<std::string, std::map<int, double>> table;
-    for (int n : sizes)
-        if (!measure(n, rounds, table)) return 1;
+    // Message boxes and dialogs are answered at once: the commands alone are timed.
+    set_message_handler([](const message_request& r) { return r.default_button; });
+    set_dialog_handler([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    const QByteArray only = qgetenv("BENCH_OPS");
+    const bool plain = only.isEmpty() || only.contains("delete") || only.contains("paste") ||
+                       only.contains("drag") || only.contains("side") || only.contains("rotate") ||
+                       only.contains("cleanup");
+    for (int n : sizes) {
+        if (plain && !measure(n, rounds, table)) return 1;
+        const bool linked = only.isEmpty() || only.contains("linked") || only.contains("mirror") ||
+                            only.contains("netlist") || only.contains("selnet") || only.contains("save");
+        if (linked && !measure_linked(n, rounds, table)) return 1;
+    }
 
     std::printf("\n%-14s", "footprints");
     for (int n : sizes) std::printf(" %16d", n);

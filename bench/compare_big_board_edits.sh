@@ -4,7 +4,7 @@
 #   bench/compare_big_board_edits.sh BEFORE_BINARY AFTER_BINARY [sizes...]
 # ROUNDS (default 3) rounds per size; BEFORE_ROUNDS_FROM (default 16000): from this size
 # on the first binary runs one round only (its quadratic commands take minutes there).
-# BENCH_OPS is passed on (delete,paste,drag).
+# BENCH_OPS is passed on (delete,paste,drag,side,rotate,cleanup,linked; see the benchmark).
 set -euo pipefail
 before=$1
 after=$2
@@ -43,11 +43,11 @@ function growth(side, op, i,    a, b) {
     return sprintf("x%.2f", exp(log(b / a) / (log(ns[i] / ns[i - 1]) / log(2))))
 }
 END {
-    printf "%-18s %10s %12s %8s %12s %8s\n", "operation", "footprints", "before ms", "growth", "after ms", "growth"
+    printf "%-26s %10s %12s %8s %12s %8s\n", "operation", "footprints", "before ms", "growth", "after ms", "growth"
     for (o = 1; o <= nops; ++o) {
         op = ops[o]
         for (i = 1; i <= nns; ++i) {
-            printf "%-18s %10d %12.1f %8s %12.1f %8s\n", op, ns[i], ms["before", op SUBSEP ns[i]],
+            printf "%-26s %10d %12.1f %8s %12.1f %8s\n", op, ns[i], ms["before", op SUBSEP ns[i]],
                 growth("before", op, i), ms["after", op SUBSEP ns[i]], growth("after", op, i)
         }
     }

@@ -285,7 +285,8 @@ object_data* add_schematic_wire(myGraphicsScene* scene, node_data* a, node_data*
 }
 
 // Resistors first .. first + count - 1 and their test points on one sheet.
-void fill_test_point_sheet(myGraphicsView* view, myGraphicsScene* scene, int resistors, int first, int count)
+void fill_test_point_sheet(myGraphicsView* view, myGraphicsScene* scene, int resistors, int first, int count,
+                           bool grounds)
 {
     node_data* gnd = add_node(view, -650000, -450000);
     object_data* power = add_to(scene, OBJ_POWER, LAYER_NORMAL, nullptr);
@@ -321,6 +322,17 @@ void fill_test_point_sheet(myGraphicsView* view, myGraphicsScene* scene, int res
 
         add_schematic_wire(scene, chain, a);
         add_schematic_wire(scene, a, t);
+        if (grounds) {
+            // A GND symbol of its own beside the resistor, on the net the chain gives it.
+            node_data* g = add_node(view, x - 15000, y + 20000);
+            object_data* symbol = add_to(scene, OBJ_POWER, LAYER_NORMAL, nullptr);
+            symbol->node1 = g;
+            symbol->point1 = g->point;
+            symbol->text = QStringLiteral("GND");
+            symbol->textposition = POS_LEFT;
+            g->terminal = symbol;
+            add_schematic_wire(scene, g, a);
+        }
         chain = t;
         if (i % 2 == 0) {
             pair_pin = b;
@@ -380,14 +392,15 @@ static bool open_synthetic_window(const QString& font_folder)
     return true;
 }
 
-bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project)
+bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project,
+                              int per_sheet, bool grounds)
 {
     if (!open_synthetic_window(font_folder)) return false;
-    constexpr int per_sheet = 250;
+    per_sheet = std::max(1, per_sheet);
     for (int first = 0, sheet = 1; first < resistors; first += per_sheet, ++sheet) {
         main_window->add_document(0, QStringLiteral("Sheet %1").arg(sheet));
         fill_test_point_sheet(active_view, active_scene, resistors, first,
-                              std::min(per_sheet, resistors - first));
+                              std::min(per_sheet, resistors - first), grounds);
         for (object_data* o : active_scene->objects()) o->update_bounds(active_view, file_type);
     }
     main_window->add_document(1, QStringLiteral("Board"));

@@ -72,7 +72,10 @@ void close_synthetic_project();
 // point 0.1 inch below its pad 1 and joined to it by a bottom track, so that the GND net
 // has 2n pads on n islands. Links, netlist and pad nets are as a netlist update leaves
 // them, and the board is the current document. End it with close_synthetic_project.
-bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project);
+// per_sheet resistors (and their test points) go on each sheet; with grounds set, every
+// resistor also has a GND power symbol of its own wired to its pin 1.
+bool build_test_point_project(int resistors, const QString& font_folder, synthetic_project* project,
+                              int per_sheet = 250, bool grounds = false);
 
 // A board document for the painting benchmarks: the layer tables and factory settings
 // set, a scene and view made active, the synthetic board of n footprints inserted and

@@ -14,6 +14,8 @@
 #include "model/scene.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -237,6 +239,43 @@ void myGraphicsView::view_join_node(node_data* node)
 void join_selected_nodes()
 {
     if (!active_view) return;
-    const QList<node_data*> selected = active_view->selected_nodes;
-    for (node_data* n : selected) active_view->view_join_node(n);
+    myGraphicsView* const view = active_view;
+    const QList<node_data*> selected = view->selected_nodes;
+    // A few nodes look at the list each; many ask an index of the nodes standing on their
+    // points, which keeps the list's order there, so that each finds the partner the
+    // walk of the list would find. A join only takes a node out of the list (the one it
+    // merges away): no node moves or comes in while the selection is joined.
+    if (selected.size() < 16) {
+        for (node_data* n : selected) view->view_join_node(n);
+        return;
+    }
+    const auto key = [](QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); };
+    QHash<quint64, QVector<node_data*>> on_point;
+    for (const node_data* n : selected)
+        if (n) on_point.insert(key(n->point), {});
+    QSet<const node_data*> listed;
+    listed.reserve(view->nodes.size());
+    for (node_data* n : qAsConst(view->nodes)) {
+        listed.insert(n);
+        const auto at = on_point.find(key(n->point));
+        if (at != on_point.end()) at->append(n);
+    }
+    for (node_data* node : selected) {
+        if (!node || !listed.contains(node)) continue;
+        const quint8 from = node_layer_from(node);
+        const quint8 to = node_layer_to(node);
+        node_data* partner = nullptr;
+        for (node_data* other : qAsConst(on_point[key(node->point)])) {
+            if (other == node || !listed.contains(other)) continue;
+            if (other->terminal && node->terminal) continue;
+            if (!node_on_layers(other, qint8(from), qint8(to))) continue;
+            partner = other;
+            break;
+        }
+        if (!partner) continue;
+        auto* join = new join_node(node, partner);
+        node_data* const merged = join->merged_node();
+        view->undo_stack.push(join);
+        if (merged) listed.remove(merged);
+    }
 }

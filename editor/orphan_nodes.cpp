@@ -2,6 +2,8 @@
 
 #include "model/node_data.h"
 
+#include <QSet>
+
 QList<node_data*> myGraphicsView::view_remove_orphan_nodes()
 {
     QList<node_data*> orphans;
@@ -15,6 +17,14 @@ QList<node_data*> myGraphicsView::view_remove_orphan_nodes()
     }
     if (orphans.isEmpty()) return orphans;
     nodes = kept;
-    for (node_data* n : orphans) selected_nodes.removeAll(n);
+    // One pass over the selection, whatever the number of orphans.
+    if (!selected_nodes.isEmpty()) {
+        const QSet<node_data*> gone(orphans.cbegin(), orphans.cend());
+        QList<node_data*> still;
+        still.reserve(selected_nodes.size());
+        for (node_data* n : qAsConst(selected_nodes))
+            if (!gone.contains(n)) still.append(n);
+        selected_nodes = still;
+    }
     return orphans;
 }

@@ -128,7 +128,7 @@ void win_main::edit_change_side()
     view->undo_stack.beginMacro(action_change_side->text());
     delete_attached_tracks();
     const QList<myComponent*> components = view->selected_components;
-    for (myComponent* c : components) view->undo_stack.push(new change_footprint_side(c));
+    view->undo_stack.push(new change_footprint_side(components));
     view->undo_stack.endMacro();
     view->setUpdatesEnabled(true);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 
 class myGraphicsScene;
 struct object_data;
@@ -18,3 +19,12 @@ QList<object_data*> clean_up_candidates(myGraphicsScene* scene);
 // The first candidate and every candidate touching it, directly or through others, in
 // the candidates' order.
 QList<object_data*> clean_up_group(const QList<object_data*>& candidates);
+
+// The group clean_up_group would find for each candidate (0, 1, ... in the order of
+// the groups' first candidates) when the groups before it have left the list: one walk
+// for all. Every candidate's island is -1 after, as clean_up_group leaves the ones
+// outside its group.
+QVector<int> clean_up_group_numbers(const QList<object_data*>& candidates);
+
+// The island mark clean_up_group leaves on the group it finds.
+void mark_clean_up_group(const QList<object_data*>& group);

@@ -8,6 +8,11 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
+
 QVector<netlist_entry> netlist;
 
 namespace {
@@ -70,11 +75,116 @@ void add_ungated_entries(myComponent* c, qint32& next_net, QVector<netlist_entry
 
 } // namespace
 
+namespace {
+
+// The entries of each net and of each name as groups, so that a renumbering or a
+// renaming costs the smaller group, and how many entries each pair of a net and a name
+// holds, so that a pass that would change nothing is known at once.
+class merge_groups
+{
+public:
+    merge_groups(const QVector<qint32>& nets, const QVector<int>& names, int name_count)
+        : net_group_(size_t(nets.size())), name_group_(size_t(nets.size()), -1)
+    {
+        QHash<qint32, int> net_ids;
+        for (int k = 0; k < nets.size(); ++k) {
+            auto it = net_ids.constFind(nets[k]);
+            if (it == net_ids.constEnd()) {
+                it = net_ids.insert(nets[k], int(net_members_.size()));
+                net_members_.emplace_back();
+                net_label_.push_back(nets[k]);
+                named_in_net_.push_back(0);
+            }
+            net_group_[size_t(k)] = *it;
+            net_members_[size_t(*it)].push_back(k);
+        }
+        name_members_.resize(size_t(name_count));
+        for (int h = 0; h < name_count; ++h) name_label_.push_back(h);
+        for (int k = 0; k < names.size(); ++k) {
+            if (names[k] == 0) continue;
+            const int h = names[k];
+            name_group_[size_t(k)] = h;
+            name_members_[size_t(h)].push_back(k);
+            ++named_in_net_[size_t(net_group_[size_t(k)])];
+            ++pairs_[pair_key(net_group_[size_t(k)], h)];
+        }
+    }
+
+    int net_of(int k) const { return net_group_[size_t(k)]; }
+    int name_of(int k) const { return name_group_[size_t(k)]; }
+    qint32 net_label(int g) const { return net_label_[size_t(g)]; }
+    int name_label(int h) const { return name_label_[size_t(h)]; }
+    const std::vector<int>& net_members(int g) const { return net_members_[size_t(g)]; }
+    const std::vector<int>& name_members(int h) const { return name_members_[size_t(h)]; }
+
+    // Whether every entry of the name is on the net and every named entry of the net
+    // carries the name.
+    bool settled(int g, int h) const
+    {
+        const int both = pairs_.value(pair_key(g, h));
+        return both == int(name_members_[size_t(h)].size()) && both == named_in_net_[size_t(g)];
+    }
+
+    // Every entry of net gone onto net keep, which keeps its number; the joint group.
+    int join_nets(int keep, int gone)
+    {
+        const qint32 label = net_label_[size_t(keep)];
+        int big = keep, small = gone;
+        if (net_members_[size_t(small)].size() > net_members_[size_t(big)].size()) std::swap(big, small);
+        for (int k : net_members_[size_t(small)]) {
+            net_group_[size_t(k)] = big;
+            const int h = name_group_[size_t(k)];
+            if (h < 0) continue;
+            --pairs_[pair_key(small, h)];
+            ++pairs_[pair_key(big, h)];
+        }
+        move_members(net_members_[size_t(small)], net_members_[size_t(big)]);
+        named_in_net_[size_t(big)] += named_in_net_[size_t(small)];
+        named_in_net_[size_t(small)] = 0;
+        net_label_[size_t(big)] = label;
+        return big;
+    }
+
+    // Every entry of name gone renamed to name keep; the joint group.
+    int join_names(int keep, int gone)
+    {
+        const int label = name_label_[size_t(keep)];
+        int big = keep, small = gone;
+        if (name_members_[size_t(small)].size() > name_members_[size_t(big)].size()) std::swap(big, small);
+        for (int k : name_members_[size_t(small)]) {
+            name_group_[size_t(k)] = big;
+            const int g = net_group_[size_t(k)];
+            --pairs_[pair_key(g, small)];
+            ++pairs_[pair_key(g, big)];
+        }
+        move_members(name_members_[size_t(small)], name_members_[size_t(big)]);
+        name_label_[size_t(big)] = label;
+        return big;
+    }
+
+private:
+    static quint64 pair_key(int g, int h) { return (quint64(quint32(g)) << 32) | quint32(h); }
+    static void move_members(std::vector<int>& from, std::vector<int>& to)
+    {
+        to.insert(to.end(), from.begin(), from.end());
+        std::vector<int>().swap(from);
+    }
+
+    std::vector<int> net_group_;  // per entry
+    std::vector<int> name_group_; // per entry, -1 for no name
+    std::vector<std::vector<int>> net_members_, name_members_;
+    std::vector<qint32> net_label_;
+    std::vector<int> name_label_;
+    std::vector<int> named_in_net_;
+    QHash<quint64, int> pairs_;
+};
+
+} // namespace
+
 void merge_netlist_names(QVector<netlist_entry>& entries)
 {
-    // The loops compare names n x n times: as small integers (0 for no name) they cost
-    // what the nets cost. A rename changes every entry of one name, so it is a change
-    // of number here too.
+    // Names as small integers (0 for no name). A rename changes every entry of one name,
+    // so it is a change of number here too.
     const int n = entries.size();
     QHash<QString, int> ids;
     QVector<QString> names{QString()};
@@ -92,27 +202,48 @@ void merge_netlist_names(QVector<netlist_entry>& entries)
         name[k] = *it;
     }
 
+    // For each named entry i in turn, the walk over every entry j in order: one of i's
+    // name on another net brings that whole net onto i's, another name on i's net
+    // becomes i's. Only the entries where the walk would change something are visited,
+    // in the walk's order: those of i's name off i's net and the named ones of i's net
+    // under another name, and, as a change brings a net or a name in, those of it that
+    // the walk has still to reach. Every other entry is one the walk passes unchanged.
+    merge_groups groups(net, name, names.size());
+    std::priority_queue<int, std::vector<int>, std::greater<int>> due;
     for (int i = 0; i < n; ++i) {
-        const int name_i = name[i];
-        if (name_i == 0) continue;
-        const qint32 net_i = net[i];
-        for (int j = 0; j < n; ++j) {
-            const int name_j = name[j];
-            const qint32 net_j = net[j];
+        int name_i = groups.name_of(i);
+        if (name_i < 0) continue;
+        int net_i = groups.net_of(i);
+        if (groups.settled(net_i, name_i)) continue;
+        for (int k : groups.name_members(name_i))
+            if (groups.net_of(k) != net_i) due.push(k);
+        for (int k : groups.net_members(net_i))
+            if (groups.name_of(k) >= 0 && groups.name_of(k) != name_i) due.push(k);
+        int passed = -1;
+        while (!due.empty()) {
+            const int j = due.top();
+            due.pop();
+            if (j <= passed) continue;
+            passed = j;
+            const int name_j = groups.name_of(j);
+            const int net_j = groups.net_of(j);
             if (name_j == name_i) {
-                if (net_j != net_i)
-                    for (qint32& k : net)
-                        if (k == net_j) k = net_i;
-            } else if (net_j == net_i && name_j != 0) {
-                for (int& k : name)
-                    if (k == name_j) k = name_i;
+                if (net_j == net_i) continue;
+                for (int k : groups.net_members(net_j))
+                    if (k > j && groups.name_of(k) >= 0 && groups.name_of(k) != name_i) due.push(k);
+                net_i = groups.join_nets(net_i, net_j);
+            } else if (net_j == net_i && name_j >= 0) {
+                for (int k : groups.name_members(name_j))
+                    if (k > j && groups.net_of(k) != net_i) due.push(k);
+                name_i = groups.join_names(name_i, name_j);
             }
         }
     }
 
     for (int k = 0; k < n; ++k) {
-        entries[k].net_id = net[k];
-        if (name[k] != 0) entries[k].name = names[name[k]];
+        entries[k].net_id = groups.net_label(groups.net_of(k));
+        const int h = groups.name_of(k);
+        if (h >= 0) entries[k].name = names[groups.name_label(h)];
     }
 }
 

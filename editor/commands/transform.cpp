@@ -170,9 +170,11 @@ void mirror_comp::redo()
 
 // --- change_footprint_side ---
 
-change_footprint_side::change_footprint_side(myComponent* component_) : component(component_) {}
+change_footprint_side::change_footprint_side(myComponent* component) : components{component} {}
 
-void change_footprint_side::flip()
+change_footprint_side::change_footprint_side(const QList<myComponent*>& components_) : components(components_) {}
+
+void change_footprint_side::flip(myComponent* component)
 {
     const qint32 cx = component->anchorpoint.x();
     const qint32 cy = component->anchorpoint.y();
@@ -202,18 +204,32 @@ void change_footprint_side::redo()
 {
     // Each object leaves its place and joins the end of its new layer, where an
     // insertion puts it. (The objects of a listed component are all in the scene.)
-    const QList<object_data*> objects = component->objects;
-    places.clear();
-    for (object_data* o : objects) places.append(active_scene->take_object(o));
-    flip();
-    for (object_data* o : objects) active_scene->insert_object(o);
+    // Taken one footprint after the other, an object's place would be the same: the
+    // objects an earlier footprint put back stand behind every object still to go.
+    QVector<object_data*> objects;
+    for (const myComponent* c : qAsConst(components))
+        for (object_data* o : c->objects) objects.append(o);
+    places = active_scene->take_objects(objects);
+    for (myComponent* c : qAsConst(components)) flip(c);
+    for (object_data* o : qAsConst(objects)) active_scene->insert_object(o);
 }
 
 void change_footprint_side::undo()
 {
-    const QList<object_data*> objects = component->objects;
-    for (object_data* o : objects) active_scene->take_object(o);
-    flip();
-    // Back in the reverse order of the takes, so that every object finds its place.
-    for (int i = objects.size(); i-- > 0;) active_scene->put_object(objects.at(i), places.value(i, -1));
+    // The footprints in the reverse order, each object back in the reverse order of
+    // the takes, so that every object finds its place; the others' objects, still at
+    // the ends of their layers then, stand behind every place.
+    QVector<object_data*> objects;
+    for (const myComponent* c : qAsConst(components))
+        for (object_data* o : c->objects) objects.append(o);
+    active_scene->take_objects(objects);
+    for (int i = components.size(); i-- > 0;) flip(components.at(i));
+    const int n = objects.size();
+    QVector<object_data*> back(n);
+    QVector<int> back_places(n);
+    for (int i = 0; i < n; ++i) {
+        back[i] = objects.at(n - 1 - i);
+        back_places[i] = places.value(n - 1 - i, -1);
+    }
+    active_scene->put_objects(back, back_places);
 }

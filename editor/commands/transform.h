@@ -113,19 +113,23 @@ private:
 // counterpart on the other side (a pad or via spanning layers keeps them) and is
 // mirrored left to right about the component's anchor, with the nodes it stands on.
 // The anchor stays; no view flag; the selection is not touched. The pusher has taken
-// the tracks on the footprint's pads out first.
+// the tracks on the footprint's pads out first. Given several footprints, the command
+// does exactly what one such command per footprint would, pushed in the order given,
+// but takes all their objects out of the scene and puts them back in one pass.
 class change_footprint_side : public QUndoCommand
 {
 public:
     explicit change_footprint_side(myComponent* component);
+    explicit change_footprint_side(const QList<myComponent*>& components);
     void undo() override;
     void redo() override;
 
 private:
-    void flip();
-    myComponent* component;
-    // Where each object stood in the scene before redo, by the order redo took them,
-    // so that undo puts the list back exactly as it was.
+    static void flip(myComponent* component);
+    QList<myComponent*> components;
+    // Where each object stood in the scene before redo, by the order redo took them
+    // (footprint by footprint, each in its object order), so that undo puts the list
+    // back exactly as it was.
     QVector<int> places;
 };
 

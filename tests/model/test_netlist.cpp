@@ -4,6 +4,7 @@
 // reader.
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
+#include "support/random_seed.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
@@ -17,6 +18,7 @@
 #include "model/scene.h"
 
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
@@ -75,6 +77,30 @@ QList<qint32> node_nets(const myGraphicsView* v)
     QList<qint32> nets;
     for (const node_data* n : v->nodes) nets.append(n->net_id);
     return nets;
+}
+
+// The merge as the walk of every pair of entries, literally: for each named entry i,
+// every entry j in order, and every renumbering and renaming a walk of its own.
+void merge_by_every_pair(QVector<netlist_entry>& entries)
+{
+    const int n = entries.size();
+    for (int i = 0; i < n; ++i) {
+        if (entries[i].name.isEmpty()) continue;
+        const QString name_i = entries[i].name;
+        const qint32 net_i = entries[i].net_id;
+        for (int j = 0; j < n; ++j) {
+            const QString name_j = entries[j].name;
+            const qint32 net_j = entries[j].net_id;
+            if (name_j == name_i) {
+                if (net_j != net_i)
+                    for (netlist_entry& e : entries)
+                        if (e.net_id == net_j) e.net_id = net_i;
+            } else if (net_j == net_i && !name_j.isEmpty()) {
+                for (netlist_entry& e : entries)
+                    if (e.name == name_j) e.name = name_i;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -296,6 +322,41 @@ private slots:
         }
         QCOMPARE(got_names, merged_names);
         QCOMPARE(got_nets, merged_nets);
+    }
+
+    // Random entries: few names and nets, so that names meet on many nets and nets
+    // carry several names, merged as the walk of every pair merges them.
+    void merge_matches_the_walk_of_every_pair_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 s = 1; s <= 12; ++s)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << seed_or_environment(s);
+    }
+    void merge_matches_the_walk_of_every_pair()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator rng(seed);
+        for (int round = 0; round < 40; ++round) {
+            const int n = int(rng.bounded(1, 120));
+            const int names = int(rng.bounded(1, 10));
+            const int nets = int(rng.bounded(1, 40));
+            const int unnamed = int(rng.bounded(0, 4)); // in four
+            QVector<netlist_entry> entries(n);
+            for (netlist_entry& e : entries) {
+                if (int(rng.bounded(4)) >= unnamed) e.name = QStringLiteral("N%1").arg(rng.bounded(names));
+                e.given_name = e.name;
+                e.net_id = qint32(rng.bounded(1, nets + 1));
+            }
+            QVector<netlist_entry> expected = entries;
+            merge_by_every_pair(expected);
+            merge_netlist_names(entries);
+            for (int k = 0; k < n; ++k) {
+                const QByteArray where = (seed_text(seed) + QStringLiteral(", round %1, entry %2").arg(round).arg(k)).toUtf8();
+                QVERIFY2(entries[k].net_id == expected[k].net_id, where.constData());
+                QVERIFY2(entries[k].name == expected[k].name, where.constData());
+                QVERIFY2(entries[k].given_name == expected[k].given_name, where.constData());
+            }
+        }
     }
 
     // Every gate of a two-gate part declares the ungated pins again; each pair is a net
