@@ -163,6 +163,7 @@ void xml_writer::write_line()
     line.insert(0, QString(indent, QLatin1Char(' ')) + QLatin1Char('<'));
     line += QLatin1String(">\n");
     append_utf8(xml, line);
+    drain_when_full();
 }
 
 QString xml_writer::quote(const QString& text)
@@ -189,7 +190,6 @@ bool xml_writer::save_file(const QString& path, const written_file& file_content
     contents = &file_contents;
     version = version_text;
     depth = 0;
-    xml.clear();
     line = QLatin1String(xml_declaration);
     write_line();
     if (type >= FILE_PROJECT && type <= FILE_FOOTPRINT) {
@@ -527,6 +527,7 @@ void xml_writer::begin_element_line(const char* name)
 void xml_writer::end_element_line(bool empty)
 {
     xml += empty ? " />\n" : ">\n";
+    drain_when_full();
 }
 
 char* xml_writer::begin_attribute(const char* name, int value_room)
@@ -565,14 +566,21 @@ void xml_writer::put_point(const char* name, const QPoint& point)
 
 void xml_writer::put_points(const char* name, const QVector<QPoint>& points)
 {
-    char* out = begin_attribute(name, points.size() * (2 * decimal_room + 2));
+    // A ground plane's hatch is one attribute of hundreds of thousands of points: the
+    // value goes on into the container while it is written.
+    xml.resize(int(begin_attribute(name, 0) - xml.constData()));
     for (int i = 0; i < points.size(); ++i) {
+        drain_when_full();
+        const int at = xml.size();
+        xml.resize(at + 2 * decimal_room + 2);
+        char* out = xml.data() + at;
         if (i > 0) *out++ = ',';
         out = put_decimal(out, points.at(i).x());
         *out++ = ',';
         out = put_decimal(out, points.at(i).y());
+        xml.resize(int(out - xml.constData()));
     }
-    end_attribute(out);
+    xml += '"';
 }
 
 void xml_writer::put_yn(const char* name, bool flag)
