@@ -154,6 +154,46 @@ QString date_of_today()
 
 } // namespace
 
+// --- Node indexes ---
+
+void address_index::clear(int expected)
+{
+    size_t size = 2;
+    int bits = 1;
+    while (size < 2 * size_t(std::max(expected, 1))) {
+        size *= 2;
+        ++bits;
+    }
+    keys_.assign(size, nullptr);
+    values_.assign(size, 0);
+    mask_ = size - 1;
+    shift_ = 64 - bits;
+    count_ = 0;
+}
+
+void address_index::grow()
+{
+    std::vector<const void*> keys;
+    std::vector<int> values;
+    keys.swap(keys_);
+    values.swap(values_);
+    clear(int(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) insert(keys[i], values[i]);
+}
+
+bool address_index::insert(const void* key, int value)
+{
+    size_t slot = slot_of(key);
+    for (; keys_[slot]; slot = (slot + 1) & mask_)
+        if (keys_[slot] == key) return false;
+    keys_[slot] = key;
+    values_[slot] = value;
+    // At most half full, so that a probe ends soon.
+    if (2 * ++count_ > keys_.size()) grow();
+    return true;
+}
+
 // --- Lines and quoting ---
 
 void xml_writer::write_line()
@@ -333,17 +373,14 @@ void xml_writer::write_document(int index)
 void xml_writer::note_node(const node_data* node, const void* slot, const QPoint& at)
 {
     const void* key = node ? static_cast<const void*>(node) : slot;
-    if (node_indexes.contains(key)) return;
-    node_indexes.insert(key, node_points.size());
-    node_points.append(node ? node->point : at);
+    if (node_indexes.insert(key, node_points.size())) node_points.append(node ? node->point : at);
 }
 
 void xml_writer::index_nodes()
 {
-    node_indexes.clear();
     node_points.clear();
     const QList<node_data*>& nodes = document->nodes;
-    node_indexes.reserve(nodes.size());
+    node_indexes.clear(nodes.size());
     node_points.reserve(nodes.size());
     for (const node_data* n : nodes) note_node(n, nullptr, QPoint());
 

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 class container_output;
@@ -45,6 +46,38 @@ struct written_file
     quint8 kind = 0;
     QList<written_document> documents;        // a project's
     const document_data* library_document = nullptr; // a symbol or footprint file's one document
+};
+
+// Indexes by address, for the nodes of a document: open addressing on a table twice the
+// size of what it holds, since a board has hundreds of thousands of nodes and a lookup for
+// every end of every object.
+class address_index
+{
+public:
+    // Empties the table and makes room for about expected entries.
+    void clear(int expected);
+    // Adds key with value unless it is there; false when it was.
+    bool insert(const void* key, int value);
+    // The value of key, or fallback when it is not there.
+    int value(const void* key, int fallback) const
+    {
+        for (size_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
+            if (keys_[slot] == key) return values_[slot];
+            if (!keys_[slot]) return fallback;
+        }
+    }
+
+private:
+    size_t slot_of(const void* key) const
+    {
+        return size_t((quintptr(key) >> 3) * quint64(0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    }
+    void grow();
+    std::vector<const void*> keys_{nullptr, nullptr};
+    std::vector<int> values_{0, 0};
+    size_t mask_ = 1;
+    int shift_ = 63;
+    size_t count_ = 0;
 };
 
 class xml_writer
@@ -127,7 +160,7 @@ private:
     void index_nodes();
     void note_node(const node_data* node, const void* slot, const QPoint& at);
     int node_index(const object_data* object, bool second) const;
-    QHash<const void*, int> node_indexes;
+    address_index node_indexes;
     QVector<QPoint> node_points; // by index
 
     // The XML text collected goes on into the container once it holds drain_bytes.

@@ -428,7 +428,9 @@ private slots:
 
         QVERIFY(!saved);
         QVERIFY(failed_calls > 0);
-        QCOMPARE(messages.count(), 1);
+        // The outputs ask first whether their old files are to be replaced.
+        QCOMPARE(messages.count(), writer >= GERBER ? 2 : 1);
+        QCOMPARE(write_failures(messages), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
         QCOMPARE(messages.last().icon, QMessageBox::Warning);
         QCOMPARE(messages.last().parent, static_cast<QWidget*>(w.window));
