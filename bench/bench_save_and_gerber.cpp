@@ -21,7 +21,8 @@
 //       one process: prints "result N save_ms save_cpu_ms gerber_ms gerber_cpu_ms save_bytes
 //       save_sha1 gerber_bytes gerber_sha1" (medians of runs; CPU is this thread's)
 //   bench_save_and_gerber --make N PATH      writes the project of N footprints to PATH
-//   bench_save_and_gerber --peak PATH        opens PATH, saves it beside, writes the set
+//   bench_save_and_gerber --peak PATH [open] opens PATH, saves it beside, writes the set
+//                                            (with "open": only opens it)
 #include "synthetic_board.h"
 
 #include "app/file_saving.h"
@@ -176,7 +177,7 @@ int run_make(int n, const QString& path)
     return saved ? 0 : 1;
 }
 
-int run_peak(const QString& path)
+int run_peak(const QString& path, bool open_only)
 {
     vector_font_dir = shipped_font_folder();
     main_window = new win_main;
@@ -185,6 +186,14 @@ int run_peak(const QString& path)
     QApplication::processEvents();
     if (!main_window->open_file(path)) return 1;
     QApplication::processEvents();
+    if (open_only) {
+        // What stays after the open against its peak: the model, or the reading.
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM") || line.startsWith("VmRSS")) std::printf("%s\n", line.constData());
+        return 0;
+    }
     QTemporaryDir dir;
     if (!save_design_file(dir.filePath(QStringLiteral("saved.osp")), FILE_PROJECT, version_string)) return 1;
     write_gerber_set(dir.path());
@@ -342,7 +351,7 @@ int main(int argc, char** argv)
     else if (mode == "--make" && argc > 3)
         result = run_make(number(2, 2000), QString::fromLocal8Bit(argv[3]));
     else if (mode == "--peak" && argc > 2)
-        result = run_peak(QString::fromLocal8Bit(argv[2]));
+        result = run_peak(QString::fromLocal8Bit(argv[2]), argc > 3 && QByteArray(argv[3]) == "open");
     else if (mode == "--against" && argc > 2)
         result = run_against(QCoreApplication::applicationFilePath(), QString::fromLocal8Bit(argv[2]),
                              number(3, 3), number(4, 3));

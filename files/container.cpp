@@ -13,9 +13,14 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -394,9 +399,24 @@ struct container_output::zlib_state
     uchar block[block_bytes];
 };
 
-container_output::container_output(QIODevice* device)
-    : device_(device), out_(new output_buffer(device)), zlib_(new zlib_state)
+// The text handed from the caller to the compressing thread, in blocks.
+struct container_output::pipeline
 {
+    static constexpr size_t text_block = 1 << 18;
+    static constexpr size_t most_waiting = 3;
+    std::vector<char> pending; // the caller's block being filled
+    std::mutex lock;
+    std::condition_variable work, room;
+    std::deque<std::vector<char>> waiting;
+    std::vector<std::vector<char>> spare; // blocks compressed, for the caller to fill again
+    bool closing = false;
+    std::thread thread;
+};
+
+container_output::container_output(QIODevice* device)
+    : device_(device), out_(new output_buffer(device)), zlib_(new zlib_state), pipeline_(new pipeline)
+{
+    pipeline_->pending.reserve(pipeline::text_block);
     // The settings of qCompress at its default level: zlib's defaults throughout.
     zlib_->ready = deflateInit(&zlib_->z, Z_DEFAULT_COMPRESSION) == Z_OK;
     if (!zlib_->ready) fail(system_reason(ENOMEM));
@@ -406,6 +426,14 @@ container_output::container_output(QIODevice* device)
 
 container_output::~container_output()
 {
+    if (pipeline_->thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(pipeline_->lock);
+            pipeline_->closing = true;
+        }
+        pipeline_->work.notify_one();
+        pipeline_->thread.join();
+    }
     if (zlib_->ready) deflateEnd(&zlib_->z);
 }
 
@@ -436,7 +464,7 @@ void container_output::deflate_into_file(int flush)
     } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
 }
 
-void container_output::write(const char* data, qint64 size)
+void container_output::compress(const char* data, qint64 size)
 {
     if (failed_ || size <= 0) return;
     z_stream& z = zlib_->z;
@@ -450,8 +478,73 @@ void container_output::write(const char* data, qint64 size)
     }
 }
 
+void container_output::compress_blocks()
+{
+    pipeline& p = *pipeline_;
+    for (;;) {
+        std::vector<char> block;
+        {
+            std::unique_lock<std::mutex> hold(p.lock);
+            p.work.wait(hold, [&p] { return !p.waiting.empty() || p.closing; });
+            if (p.waiting.empty()) return;
+            block = std::move(p.waiting.front());
+            p.waiting.pop_front();
+        }
+        p.room.notify_one();
+        compress(block.data(), qint64(block.size()));
+        block.clear();
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.spare.push_back(std::move(block));
+    }
+}
+
+void container_output::hand_over_pending()
+{
+    pipeline& p = *pipeline_;
+    if (!p.thread.joinable()) p.thread = std::thread([this] { compress_blocks(); });
+    {
+        std::unique_lock<std::mutex> hold(p.lock);
+        p.room.wait(hold, [&p] { return p.waiting.size() < pipeline::most_waiting; });
+        p.waiting.push_back(std::move(p.pending));
+        if (!p.spare.empty()) {
+            p.pending = std::move(p.spare.back());
+            p.spare.pop_back();
+        } else {
+            p.pending = std::vector<char>();
+            p.pending.reserve(pipeline::text_block);
+        }
+    }
+    p.work.notify_one();
+}
+
+void container_output::write(const char* data, qint64 size)
+{
+    pipeline& p = *pipeline_;
+    while (size > 0) {
+        const qint64 n = std::min<qint64>(size, qint64(pipeline::text_block - p.pending.size()));
+        p.pending.insert(p.pending.end(), data, data + n);
+        data += n;
+        size -= n;
+        if (p.pending.size() == pipeline::text_block) hand_over_pending();
+    }
+}
+
 bool container_output::finish()
 {
+    pipeline& p = *pipeline_;
+    if (p.thread.joinable()) {
+        // The last block too goes through the thread, so that the blocks stay in order.
+        if (!p.pending.empty()) hand_over_pending();
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.closing = true;
+        }
+        p.work.notify_one();
+        p.thread.join();
+    } else {
+        compress(p.pending.data(), qint64(p.pending.size()));
+    }
+    p.pending.clear();
     if (failed_) return false;
     z_stream& z = zlib_->z;
     const qint64 length = qint64(z.total_in);

@@ -36,7 +36,10 @@ QByteArray container_pack(const QByteArray& xml);
 // The container of an XML text given in pieces, written onto a device as it is made:
 // the pieces are compressed through zlib's stream, whose output is encoded and written
 // in small blocks, so that neither the whole text nor its compressed form is ever held.
-// The bytes are those of container_pack of the whole text.
+// The bytes are those of container_pack of the whole text. Once the text passes a
+// block (256 KiB), the compression runs on a thread of its own while the caller makes
+// the next blocks (a few blocks wait at most; the caller waits when they are full); the
+// device is then written from that thread only, until finish.
 //
 // The length field comes first but is known only at the end, and its encoded form takes
 // 4 to 8 bytes: 8 are reserved, and finish writes the field and moves what follows it
@@ -60,12 +63,17 @@ public:
 
 private:
     void deflate_into_file(int flush);
+    void compress(const char* data, qint64 size);
+    void hand_over_pending();
+    void compress_blocks();
     bool fail(const QString& reason);
 
     QIODevice* device_;
     std::unique_ptr<output_buffer> out_;
     struct zlib_state;
     std::unique_ptr<zlib_state> zlib_;
+    struct pipeline;
+    std::unique_ptr<pipeline> pipeline_;
     bool failed_ = false;
     QString error_;
 };
