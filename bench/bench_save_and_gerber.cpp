@@ -19,7 +19,7 @@
 //       memory of both under /usr/bin/time -v.
 //   bench_save_and_gerber --one N [runs=3]
 //       one process: prints "result N save_ms save_cpu_ms gerber_ms gerber_cpu_ms save_bytes
-//       save_sha1 gerber_bytes gerber_sha1" (medians of runs; CPU is this thread's)
+//       save_sha1 gerber_bytes gerber_sha1" (medians of runs; CPU is the process's)
 //   bench_save_and_gerber --make N PATH      writes the project of N footprints to PATH
 //   bench_save_and_gerber --peak PATH [open] opens PATH, saves it beside, writes the set
 //                                            (with "open": only opens it)
@@ -58,12 +58,13 @@ const int sizes[] = {2000, 10000, 20000, 40000};
 constexpr int size_count = int(sizeof(sizes) / sizeof(sizes[0]));
 const int gerber_layers[] = {LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, LAYER_SILK_TOP, LAYER_BOARD};
 
-// CPU time of this thread, page faults included: what a write costs even while other
-// programs crowd the cores, which wall time on a shared machine does not show.
-double thread_cpu_ms()
+// CPU time of the process, page faults included, on all its threads (a save compresses on
+// a thread of its own): what a write costs even while other programs crowd the cores,
+// which wall time on a shared machine does not show.
+double process_cpu_ms()
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -148,15 +149,15 @@ int run_one(int n, int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        double cpu = thread_cpu_ms();
+        double cpu = process_cpu_ms();
         if (!save_design_file(path, FILE_PROJECT, version_string)) return 1;
         save_ms.push_back(elapsed_ms(t));
-        save_cpu.push_back(thread_cpu_ms() - cpu);
+        save_cpu.push_back(process_cpu_ms() - cpu);
         t.restart();
-        cpu = thread_cpu_ms();
+        cpu = process_cpu_ms();
         write_gerber_set(dir.path());
         gerber_ms.push_back(elapsed_ms(t));
-        gerber_cpu.push_back(thread_cpu_ms() - cpu);
+        gerber_cpu.push_back(process_cpu_ms() - cpu);
     }
     qint64 save_bytes = 0, gerber_bytes = 0;
     const QByteArray save_digest = digest_of({path}, &save_bytes);
