@@ -404,7 +404,8 @@ bool atomic_file_set::commit(QString* failed_path, QString* error_text)
     }
 
     // Every temporary file under a name beside its target, then the journal of the
-    // renames; without either the set is committed file by file as the save files do.
+    // renames. Without it (no name could be made, or no journal written) the files are
+    // replaced all the same, only a kill during the renames is then not completed.
     QList<QPair<QString, QString>> renames;
     for (const auto& m : members_) {
         m->linked = link_beside(int(m->file.handle()), m->path);
@@ -418,30 +419,31 @@ bool atomic_file_set::commit(QString* failed_path, QString* error_text)
             if (!m->linked.isEmpty()) ::unlink(QFile::encodeName(m->linked).constData());
     };
 
-    if (journal.isEmpty()) {
-        drop_links();
-        for (const auto& m : members_) {
-            if (!m->file.commit()) {
-                if (failed_path) *failed_path = m->path;
-                set_reason(error_text, m->file.errorString());
-                return false;
-            }
+    // A temporary file that got its name is renamed under it: an unnamed one cannot be
+    // linked a second time, as its save file's commit would. The others commit as the
+    // save files do.
+    for (const auto& m : members_) {
+        bool replaced;
+        QString reason;
+        if (!m->linked.isEmpty()) {
+            replaced = ::rename(QFile::encodeName(m->linked).constData(), QFile::encodeName(m->path).constData()) == 0;
+            if (replaced) m->linked.clear();
+            else reason = qt_error_string(errno);
+        } else {
+            replaced = m->file.commit();
+            if (!replaced) reason = m->file.errorString();
         }
-    } else {
-        for (const auto& m : members_) {
-            if (::rename(QFile::encodeName(m->linked).constData(), QFile::encodeName(m->path).constData()) != 0) {
-                if (failed_path) *failed_path = m->path;
-                set_reason(error_text, qt_error_string(errno));
-                // The targets before it are new already; the rest keep their old files.
-                drop_links();
-                ::unlink(QFile::encodeName(journal).constData());
-                return false;
-            }
-            m->linked.clear();
+        if (!replaced) {
+            if (failed_path) *failed_path = m->path;
+            set_reason(error_text, reason);
+            // The targets before it are new already; the rest keep their old files.
+            drop_links();
+            if (!journal.isEmpty()) ::unlink(QFile::encodeName(journal).constData());
+            return false;
         }
-        // The save files still hold their temporary files, which their destructors drop:
-        // unnamed ones vanish, named ones lose only their second name.
     }
+    // The save files still hold their temporary files, which their destructors drop:
+    // unnamed ones vanish, named ones lose only their second name.
     for (const QString& folder : folders) sync_folder(QDir(folder).filePath(QStringLiteral(".")));
     if (!journal.isEmpty()) {
         ::unlink(QFile::encodeName(journal).constData());

@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace ostrel_test;
 
@@ -215,7 +216,7 @@ private slots:
     // a new set over an old one leaves, once the next writer into the folder has
     // completed what was begun, either the whole old set or the whole new one, and no
     // journal. Half the rounds kill at a random moment of the whole write, half at a
-    // random moment soon after the journal appears, inside the renames.
+    // random moment soon after the first target was replaced, inside the renames.
     void a_killed_set_commit_leaves_a_whole_set()
     {
         const QString child_folder = child_value(set_commit_child);
@@ -265,9 +266,14 @@ private slots:
             const bool in_the_renames = round % 2 == 1;
             while (child->running() && !QFile::exists(QDir(dir.path()).filePath(started))) QThread::usleep(50);
             if (in_the_renames) {
-                while (child->running() && !has_journal(dir.path())) {
+                // The first target replaced: the renames have begun.
+                const QByteArray first = QFile::encodeName(set_paths(dir.path()).first());
+                struct stat old_file;
+                QVERIFY(::stat(first.constData(), &old_file) == 0);
+                struct stat now = old_file;
+                while (child->running() && ::stat(first.constData(), &now) == 0 && now.st_ino == old_file.st_ino) {
                 }
-                QThread::usleep(random.bounded(400));
+                QThread::usleep(random.bounded(300));
             } else {
                 QThread::usleep(random.bounded(quint32(write_ns / 1000) + 1));
             }
