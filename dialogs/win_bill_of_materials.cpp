@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -163,6 +164,19 @@ void win_bill_of_materials::save_as_csv()
     const QString folder = current_path.isEmpty() ? project_dir : QFileInfo(current_path).path();
     const QString path = save_bom_dialog(this, folder + QStringLiteral("/bom.txt"));
     if (path.isEmpty()) return;
-    make_bom_text(this);
-    save_file_atomically(path, bom_text.toUtf8(), WRITE_MESSAGE_NO_PERIOD);
+    // The rows go straight onto the save file, line by line.
+    const QTableWidget& rows = table;
+    const auto row_cells = [&rows](int row) {
+        return QStringList{cell(rows, row, 0), cell(rows, row, 1), cell(rows, row, 2)};
+    };
+    QSaveFile file;
+    QString reason;
+    if (open_save_file(file, path, &reason)) {
+        if (write_bom_lines(&file, rows.rowCount(), row_cells, &reason)) {
+            if (commit_save_file(file, QByteArray(), &reason)) return;
+        } else {
+            cancel_save_file(file);
+        }
+    }
+    report_cannot_write(path, reason, WRITE_MESSAGE_NO_PERIOD);
 }

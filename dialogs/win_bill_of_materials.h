@@ -19,7 +19,7 @@ public:
 
     QTableWidget table; // three columns, as shown
     QCheckBox* group_by_value = nullptr;
-    QString bom_text; // the table as text, rebuilt before every save and copy
+    QString bom_text; // the table as text, rebuilt before every copy
 
 public slots:
     // Refills the table from the project in the chosen mode; the rows then follow the

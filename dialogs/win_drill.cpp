@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QToolButton>
 
 namespace {
@@ -72,16 +73,29 @@ void win_drill::accept()
     }
 
     // A file that can't be written is reported, and the other spans are still written.
+    // Each goes straight onto its save file; a span that does not fit the format is told
+    // before a failed write, so a file that cannot be opened is still made, to nowhere.
     for (int i = 0; i < span_list.size(); ++i) {
-        QByteArray text;
-        if (!drill_write_span(text, active_scene, only_selected, span_list.at(i), tool_list)) {
+        QSaveFile file;
+        QString reason;
+        const bool opened = open_save_file(file, targets.at(i), &reason);
+        QString device_error;
+        if (!drill_write_span(opened ? &file : nullptr, active_scene, only_selected, span_list.at(i), tool_list,
+                              &device_error)) {
+            if (opened) cancel_save_file(file);
             report_cannot_write(targets.at(i),
                                 tr("A drill or a hole position is 100 inch or more, beyond what the "
                                    "file format can hold"),
                                 WRITE_MESSAGE_NO_PERIOD);
             continue;
         }
-        save_file_atomically(targets.at(i), text, WRITE_MESSAGE_NO_PERIOD);
+        if (opened && !device_error.isEmpty()) {
+            cancel_save_file(file);
+            reason = device_error;
+        } else if (opened && commit_save_file(file, QByteArray(), &reason)) {
+            continue;
+        }
+        report_cannot_write(targets.at(i), reason, WRITE_MESSAGE_NO_PERIOD);
     }
     span_list.clear();
     QDialog::accept();

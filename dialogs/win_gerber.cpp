@@ -7,6 +7,7 @@
 #include "app/my_layers.h"
 #include "dialogs/output_options.h"
 #include "editor/view.h"
+#include "files/atomic_save.h"
 #include "files/encodings.h"
 #include "model/scene.h"
 #include "model/tables.h"
@@ -50,6 +51,9 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 mode)
     grid->addWidget(options, row++, 0);
     grid->addLayout(output_button_row(this), row, 0);
     connect(options->folder_button, &QToolButton::clicked, this, &win_gerber::change_directory);
+    // A set whose commit a killed process left half done in the folder offered is made
+    // whole (the new set) before the user looks at the files or writes new ones.
+    if (!options->directory_edit->text().isEmpty()) complete_interrupted_file_sets(options->directory_edit->text());
 }
 
 bool win_gerber::confirm_sketched_planes()
@@ -96,14 +100,23 @@ void win_gerber::accept()
         return;
 
     // The layers of one output go to the board maker together: a set of new and old
-    // files would make a board that was never drawn. Every file is built first, and the
-    // set replaces the old files only when all of it was written; a failure anywhere
-    // gives one message and leaves every old file as it was.
+    // files would make a board that was never drawn. Every file is written to its
+    // temporary file first, and the set replaces the old files only when all of it was
+    // written; a failure anywhere gives one message and leaves every old file as it was.
+    // A layer that does not fit the format is told before any failed write, so the
+    // layers after a failed write are still made, to nowhere.
     gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked(), version_string);
-    QList<QByteArray> texts;
+    atomic_file_set set;
+    QString failed, reason;
     for (int i = 0; i < targets.size(); ++i) {
-        texts.append(QByteArray());
-        const bool built = writer.write_layer(texts.last(), targets.at(i));
+        QIODevice* device = nullptr;
+        if (failed.isEmpty()) {
+            if (set.add(paths.at(i), &reason))
+                device = set.device();
+            else
+                failed = paths.at(i);
+        }
+        const bool built = writer.write_layer(device, targets.at(i));
         aperture_list = writer.aperture_list;
         if (!built) {
             report_cannot_write(paths.at(i),
@@ -113,9 +126,14 @@ void win_gerber::accept()
             QDialog::accept();
             return;
         }
+        if (device && writer.device_failed()) {
+            failed = paths.at(i);
+            reason = writer.device_error();
+        } else if (device && !set.finish(&reason)) {
+            failed = paths.at(i);
+        }
     }
-    QString failed, reason;
-    if (!write_files_atomically(paths, texts, &failed, &reason))
-        report_cannot_write(failed, reason, WRITE_MESSAGE_NO_PERIOD);
+    if (failed.isEmpty()) set.commit(&failed, &reason);
+    if (!failed.isEmpty()) report_cannot_write(failed, reason, WRITE_MESSAGE_NO_PERIOD);
     QDialog::accept();
 }

@@ -1,11 +1,15 @@
 #include "files/atomic_save.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -145,29 +149,340 @@ bool write_file_atomically(const QString& path, const QByteArray& content, QStri
 bool write_files_atomically(const QStringList& paths, const QList<QByteArray>& contents, QString* failed_path,
                             QString* error_text)
 {
-    // Dropped unwritten by their destructors on any return before the renames.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    atomic_file_set set;
     for (int i = 0; i < paths.size(); ++i) {
-        files.push_back(std::make_unique<QSaveFile>());
-        if (!open_save_file(*files.back(), paths.at(i), error_text) ||
-            !fill_save_file(*files.back(), i < contents.size() ? contents.at(i) : QByteArray(), error_text)) {
+        QString reason;
+        bool written = set.add(paths.at(i), &reason);
+        if (written) {
+            output_buffer out(set.device());
+            if (i < contents.size()) out.write(contents.at(i));
+            written = out.flush();
+            if (!written) reason = out.error_text();
+        }
+        if (!written || !set.finish(&reason)) {
             if (failed_path) *failed_path = paths.at(i);
+            set_reason(error_text, reason);
             return false;
         }
     }
-    for (int i = 0; i < paths.size(); ++i) {
-        if (!files[size_t(i)]->commit()) {
-            if (failed_path) *failed_path = paths.at(i);
-            set_reason(error_text, files[size_t(i)]->errorString());
-            return false;
+    return set.commit(failed_path, error_text);
+}
+
+void cancel_save_file(QSaveFile& file)
+{
+    discard(file);
+}
+
+// --- output_buffer ---
+
+output_buffer::output_buffer(QIODevice* device, int capacity)
+    : device_(device), data_(new char[size_t(capacity)]), capacity_(capacity)
+{
+}
+
+void output_buffer::write(const char* text)
+{
+    write(text, qint64(std::strlen(text)));
+}
+
+void output_buffer::write(const char* data, qint64 size)
+{
+    if (used_ + size > capacity_) {
+        drain();
+        if (size > capacity_) {
+            // A large piece goes to the device as it is.
+            drained_ += size;
+            if (failed_ || !device_) return;
+            while (size > 0) {
+                const qint64 n = device_->write(data, size);
+                if (n <= 0) {
+                    failed_ = true;
+                    error_ = device_->errorString();
+                    return;
+                }
+                data += n;
+                size -= n;
+            }
+            return;
         }
     }
-    QStringList folders;
-    for (const QString& path : paths) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (folders.contains(folder)) continue;
-        folders.append(folder);
-        sync_folder(path);
+    std::memcpy(data_.get() + used_, data, size_t(size));
+    used_ += int(size);
+}
+
+void output_buffer::grow(int room)
+{
+    std::unique_ptr<char[]> larger(new char[size_t(room)]);
+    std::memcpy(larger.get(), data_.get(), size_t(used_));
+    data_ = std::move(larger);
+    capacity_ = room;
+}
+
+void output_buffer::drain()
+{
+    const char* data = data_.get();
+    qint64 left = used_;
+    drained_ += used_;
+    used_ = 0;
+    if (failed_ || !device_) return;
+    // The device is unbuffered, so that each write reaches the system at once: a short
+    // write is tried again and then fails with the system's reason (a full disk, a
+    // size limit) here.
+    while (left > 0) {
+        const qint64 n = device_->write(data, left);
+        if (n <= 0) {
+            failed_ = true;
+            error_ = device_->errorString();
+            return;
+        }
+        data += n;
+        left -= n;
+    }
+}
+
+bool output_buffer::flush()
+{
+    drain();
+    return !failed_;
+}
+
+// --- atomic_file_set ---
+
+namespace {
+
+// The journal of a set being committed: ".ostrel-set-" and six random letters, in the
+// folder of the set's first target; written under its name with ".new" appended and
+// renamed when complete, so that a journal under its own name is always whole.
+const char journal_prefix[] = ".ostrel-set-";
+const char journal_first_line[] = "ostrel file set 1";
+const char journal_last_line[] = "end";
+
+bool write_whole(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        left -= n;
     }
     return true;
+}
+
+QString random_letters()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i) s += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return s;
+}
+
+// A name beside the target for the complete temporary file behind the descriptor: the
+// save file's temporary file may have no name at all (Linux's unnamed temporary files),
+// and a journal can only name what has a name. Empty when no link could be made.
+QString link_beside(int fd, const QString& target)
+{
+    char source[64];
+    std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name = target + QLatin1Char('.') + random_letters();
+        if (::linkat(AT_FDCWD, source, AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST) break;
+    }
+    return QString();
+}
+
+// Each path percent-encoded on a line of its own: a file name may hold any byte but the
+// slash and NUL.
+QByteArray journal_line(const QString& path)
+{
+    return QFile::encodeName(path).toPercentEncoding("/") + '\n';
+}
+
+// Writes, syncs and renames the journal into place; its path, or empty when it could not
+// be written (the set is then committed without one, as before journals).
+QString write_journal(const QString& folder, const QList<QPair<QString, QString>>& renames)
+{
+    QByteArray text = QByteArray(journal_first_line) + '\n';
+    for (const auto& r : renames) text += journal_line(r.first) + journal_line(r.second);
+    text += QByteArray(journal_last_line) + '\n';
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString path = QDir(folder).filePath(QLatin1String(journal_prefix) + random_letters());
+        const QString fresh = path + QStringLiteral(".new");
+        const QByteArray native = QFile::encodeName(fresh);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return QString();
+        }
+        bool ok = write_whole(fd, text) && (::fdatasync(fd) == 0 || sync_unsupported(errno));
+        ok = ::close(fd) == 0 && ok;
+        if (ok && QFileInfo::exists(path)) ok = false;
+        if (!ok || ::rename(native.constData(), QFile::encodeName(path).constData()) != 0) {
+            ::unlink(native.constData());
+            return QString();
+        }
+        sync_folder(path);
+        return path;
+    }
+    return QString();
+}
+
+// The renames of a journal: pairs of temporary file and target; false for one that is
+// not whole.
+bool read_journal(const QString& path, QList<QPair<QString, QString>>* renames)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    // The first line, the pairs, the last line and the empty rest after its line feed.
+    if (lines.size() < 3 || lines.first() != journal_first_line || !lines.last().isEmpty() ||
+        lines.at(lines.size() - 2) != journal_last_line || (lines.size() - 3) % 2 != 0)
+        return false;
+    for (int i = 1; i + 1 < lines.size() - 2; i += 2)
+        renames->append({QFile::decodeName(QByteArray::fromPercentEncoding(lines.at(i))),
+                         QFile::decodeName(QByteArray::fromPercentEncoding(lines.at(i + 1)))});
+    return true;
+}
+
+} // namespace
+
+struct atomic_file_set::member
+{
+    QString path;
+    QSaveFile file;
+    bool finished = false;
+    QString linked; // the complete temporary file's name beside the target, at the commit
+};
+
+atomic_file_set::atomic_file_set() = default;
+// The members' save files drop their temporary files unless they were committed.
+atomic_file_set::~atomic_file_set() = default;
+
+bool atomic_file_set::add(const QString& path, QString* error_text)
+{
+    // A set that a killed process left half-committed in a folder is completed before a
+    // new one is written there (the folders of further targets at the commit).
+    if (members_.empty()) complete_interrupted_file_sets(QFileInfo(path).absolutePath());
+    members_.push_back(std::make_unique<member>());
+    member& m = *members_.back();
+    m.path = path;
+    return open_save_file(m.file, path, error_text);
+}
+
+QIODevice* atomic_file_set::device()
+{
+    return members_.empty() ? nullptr : &members_.back()->file;
+}
+
+bool atomic_file_set::finish(QString* error_text)
+{
+    if (members_.empty()) return false;
+    member& m = *members_.back();
+    if (!fill_save_file(m.file, QByteArray(), error_text)) return false;
+    m.finished = true;
+    return true;
+}
+
+bool atomic_file_set::commit(QString* failed_path, QString* error_text)
+{
+    QStringList folders;
+    for (const auto& m : members_) {
+        if (!m->finished) {
+            if (failed_path) *failed_path = m->path;
+            set_reason(error_text, m->file.errorString());
+            return false;
+        }
+        const QString folder = QFileInfo(m->path).absolutePath();
+        if (!folders.contains(folder)) {
+            folders.append(folder);
+            if (folders.size() > 1) complete_interrupted_file_sets(folder);
+        }
+    }
+
+    // Every temporary file under a name beside its target, then the journal of the
+    // renames. Without it (no name could be made, or no journal written) the files are
+    // replaced all the same, only a kill during the renames is then not completed.
+    QList<QPair<QString, QString>> renames;
+    for (const auto& m : members_) {
+        m->linked = link_beside(int(m->file.handle()), m->path);
+        if (m->linked.isEmpty()) break;
+        renames.append({m->linked, QFileInfo(m->path).absoluteFilePath()});
+    }
+    const QString journal =
+        renames.size() == int(members_.size()) && !members_.empty() ? write_journal(folders.first(), renames) : QString();
+    const auto drop_links = [this] {
+        for (const auto& m : members_)
+            if (!m->linked.isEmpty()) ::unlink(QFile::encodeName(m->linked).constData());
+    };
+
+    // A temporary file that got its name is renamed under it: an unnamed one cannot be
+    // linked a second time, as its save file's commit would. The others commit as the
+    // save files do.
+    for (const auto& m : members_) {
+        bool replaced;
+        QString reason;
+        if (!m->linked.isEmpty()) {
+            replaced = ::rename(QFile::encodeName(m->linked).constData(), QFile::encodeName(m->path).constData()) == 0;
+            if (replaced) m->linked.clear();
+            else reason = qt_error_string(errno);
+        } else {
+            replaced = m->file.commit();
+            if (!replaced) reason = m->file.errorString();
+        }
+        if (!replaced) {
+            if (failed_path) *failed_path = m->path;
+            set_reason(error_text, reason);
+            // The targets before it are new already; the rest keep their old files.
+            drop_links();
+            if (!journal.isEmpty()) ::unlink(QFile::encodeName(journal).constData());
+            return false;
+        }
+    }
+    // The save files still hold their temporary files, which their destructors drop:
+    // unnamed ones vanish, named ones lose only their second name.
+    for (const QString& folder : folders) sync_folder(QDir(folder).filePath(QStringLiteral(".")));
+    if (!journal.isEmpty()) {
+        ::unlink(QFile::encodeName(journal).constData());
+        sync_folder(journal);
+    }
+    return true;
+}
+
+int complete_interrupted_file_sets(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QLatin1String(journal_prefix) + QStringLiteral("*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    int completed = 0;
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        if (name.endsWith(QLatin1String(".new"))) {
+            // A journal that was still being written: no rename had begun, and the
+            // temporary files it names were dropped or are orphans of a killed process.
+            ::unlink(native.constData());
+            continue;
+        }
+        QList<QPair<QString, QString>> renames;
+        if (read_journal(path, &renames)) {
+            QStringList folders;
+            for (const auto& r : renames) {
+                struct stat st;
+                if (::lstat(QFile::encodeName(r.first).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                    continue; // renamed already
+                ::rename(QFile::encodeName(r.first).constData(), QFile::encodeName(r.second).constData());
+                const QString target_folder = QFileInfo(r.second).absolutePath();
+                if (!folders.contains(target_folder)) folders.append(target_folder);
+            }
+            for (const QString& f : folders) sync_folder(QDir(f).filePath(QStringLiteral(".")));
+            ++completed;
+        }
+        ::unlink(native.constData());
+        sync_folder(path);
+    }
+    return completed;
 }

@@ -5,11 +5,12 @@
 // size limit, an I/O error at the sync or at the close: each is a failure, the previous
 // file stays byte for byte as it was and no temporary file is left behind.
 //
-// Writers build their whole content in memory and call write_file_atomically, which
-// gives the system's reason of a failure; the window shows the message (app/file_saving.h,
-// save_file_atomically). The lower functions serve callers that open the target before
-// building the content, so that a target that cannot be written fails before any work
-// is done.
+// Small contents are built in memory and given to write_file_atomically, which gives the
+// system's reason of a failure; the window shows the message (app/file_saving.h,
+// save_file_atomically). Large ones (design files, manufacturing outputs) open the
+// target first (open_save_file), so that a target that cannot be written fails before
+// any work is done, write their text through an output_buffer straight onto the
+// temporary file and end with commit_save_file, or cancel_save_file after a failure.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +18,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class QFile;
+class QIODevice;
 class QSaveFile;
 
 // The two wordings of the failure message: design files, glyph files and the XML
@@ -52,3 +58,95 @@ bool open_save_file(QSaveFile& file, const QString& path, QString* error_text);
 // the target; false with the reason, the temporary file then removed. A file that
 // failed to open gives false with its open error.
 bool commit_save_file(QSaveFile& file, const QByteArray& content, QString* error_text);
+
+// Drops the temporary file of a save that failed while it was written; the target is
+// not touched.
+void cancel_save_file(QSaveFile& file);
+
+// A small buffer in front of a device, for writers that produce their text in many small
+// pieces. The first failing write of the device is kept (its reason in error_text) and
+// everything after it is dropped, so that a writer goes on to its end and checks once.
+// Without a device the bytes are dropped (counted only). The destructor does not flush.
+class output_buffer
+{
+public:
+    explicit output_buffer(QIODevice* device, int capacity = 1 << 16);
+    output_buffer(const output_buffer&) = delete;
+    output_buffer& operator=(const output_buffer&) = delete;
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    void write(const char* text);
+    void write(char c)
+    {
+        if (used_ == capacity_) drain();
+        data_[used_++] = c;
+    }
+    // Room for room bytes at the end of the buffer (grown beyond its capacity for a
+    // larger piece); keep(end) keeps the bytes written up to end.
+    char* room(int room)
+    {
+        if (used_ + room > capacity_) drain();
+        if (room > capacity_) grow(room);
+        return data_.get() + used_;
+    }
+    void keep(const char* end) { used_ = int(end - data_.get()); }
+    // Every buffered byte to the device; false once any write has failed.
+    bool flush();
+    bool failed() const { return failed_; }
+    QString error_text() const { return error_; }
+    // Bytes given to the buffer so far, written or not.
+    qint64 written() const { return drained_ + used_; }
+
+private:
+    void drain();
+    void grow(int room);
+
+    QIODevice* device_;
+    std::unique_ptr<char[]> data_;
+    int capacity_;
+    int used_ = 0;
+    qint64 drained_ = 0;
+    bool failed_ = false;
+    QString error_;
+};
+
+// Files used together (the layers of one Gerber output) committed as one: each is written
+// to its own temporary file beside its target (add, then the caller writes onto device,
+// then finish), and commit replaces the targets only after every temporary file was
+// written, synced and closed without an error. A failure before the commit leaves every
+// target as it was, and the destructor drops the temporary files not committed.
+//
+// The commit first writes a journal beside the first target that lists each temporary
+// file with its target, then renames them, then removes the journal. A process killed
+// during the renames leaves the journal: complete_interrupted_file_sets, run before the
+// next set is written into that folder and when the Gerber dialog opens on it, renames
+// the remaining temporary files, so that the set becomes the new one as a whole.
+class atomic_file_set
+{
+public:
+    atomic_file_set();
+    ~atomic_file_set();
+    atomic_file_set(const atomic_file_set&) = delete;
+    atomic_file_set& operator=(const atomic_file_set&) = delete;
+
+    // Creates the temporary file of the target beside it, as open_save_file does; false
+    // with the system's reason.
+    bool add(const QString& path, QString* error_text);
+    // The temporary file added last, open for writing.
+    QIODevice* device();
+    // Syncs and closes the temporary file added last, checked; false with the reason.
+    bool finish(QString* error_text);
+    // Replaces every target by its temporary file. False with the path that failed and
+    // the reason; a rename refused by the folder (a target turned into a folder) leaves
+    // the files before it new, as the message then says.
+    bool commit(QString* failed_path, QString* error_text);
+
+private:
+    struct member;
+    std::vector<std::unique_ptr<member>> members_;
+};
+
+// Completes the commits of file sets that a killed process left in the folder (see
+// atomic_file_set): gives the number of sets completed.
+int complete_interrupted_file_sets(const QString& folder);

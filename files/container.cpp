@@ -6,10 +6,21 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDevice>
 #include <QTextDocument>
 #include <QTextStream>
 
 #include <zlib.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -197,6 +208,21 @@ QString editor_text(const QTextDocument& document)
     return text;
 }
 
+// Encodes size payload bytes into out, which has room for 2 x size + 1 bytes; gives
+// the number of file bytes. Every step stores two bytes and keeps the second only for
+// a pair.
+int encode_into(const uchar* in, int size, uchar* out)
+{
+    uchar* const start = out;
+    for (int i = 0; i < size; ++i) {
+        const quint32 e = encoding.entry[in[i]];
+        out[0] = uchar(e);
+        out[1] = uchar(e >> 8);
+        out += e >> 16;
+    }
+    return int(out - start);
+}
+
 } // namespace
 
 QByteArray container_encode(const QByteArray& payload)
@@ -278,24 +304,315 @@ QString container_read_failure_text(container_read_result result, const QString&
     return QString();
 }
 
+// --- Writing a container as a stream ---
+
+namespace {
+
+// Room reserved for the length field: its four payload bytes, each two bytes at most.
+constexpr int length_room = 8;
+// The block of compressed bytes that is encoded and written at once.
+constexpr int block_bytes = 1 << 15;
+
+QString system_reason(int error)
+{
+    return qt_error_string(error ? error : EIO);
+}
+
+// The device's bytes from `from` to `end` moved down by `by`, the device cut to end - by,
+// and the header written at its start. A file is worked on through its descriptor, as a
+// save file cannot be read through the device; a buffer directly.
+bool close_the_gap(QIODevice* device, qint64 from, qint64 end, qint64 by, const QByteArray& header,
+                   QString* reason)
+{
+    if (auto* buffer = qobject_cast<QBuffer*>(device)) {
+        QByteArray& bytes = buffer->buffer();
+        if (bytes.size() < end) {
+            *reason = system_reason(EIO);
+            return false;
+        }
+        if (by > 0) {
+            std::memmove(bytes.data() + from - by, bytes.constData() + from, size_t(end - from));
+            bytes.truncate(int(end - by));
+            buffer->seek(end - by);
+        }
+        std::memcpy(bytes.data(), header.constData(), size_t(header.size()));
+        return true;
+    }
+    auto* file = qobject_cast<QFileDevice*>(device);
+    const int fd = file ? int(file->handle()) : -1;
+    if (fd < 0) {
+        *reason = system_reason(EBADF);
+        return false;
+    }
+    // The save file's temporary file is open for reading and writing; should a build of
+    // Qt open it for writing only, it is read through a descriptor of its own.
+    int reader = fd;
+    const int mode = ::fcntl(fd, F_GETFL);
+    if (mode < 0 || (mode & O_ACCMODE) == O_WRONLY) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        reader = ::open(link, O_RDONLY | O_CLOEXEC);
+        if (reader < 0) {
+            *reason = system_reason(errno);
+            return false;
+        }
+    }
+    bool ok = true;
+    if (by > 0) {
+        std::unique_ptr<char[]> block(new char[block_bytes]);
+        for (qint64 at = from; ok && at < end;) {
+            const ssize_t n = ::pread(reader, block.get(), size_t(std::min<qint64>(block_bytes, end - at)), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::pwrite(fd, block.get() + done, size_t(n - done), at - by + done);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) ok = false;
+                else done += w;
+            }
+            at += n;
+        }
+        if (ok && ::ftruncate(fd, end - by) != 0) ok = false;
+    }
+    for (qint64 done = 0; ok && done < header.size();) {
+        const ssize_t w = ::pwrite(fd, header.constData() + done, size_t(header.size() - done), done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += w;
+    }
+    if (!ok) *reason = system_reason(errno);
+    if (reader != fd) ::close(reader);
+    // The device's own position follows the end, for a caller that would go on writing.
+    if (ok && by > 0) file->seek(end - by);
+    return ok;
+}
+
+} // namespace
+
+struct container_output::zlib_state
+{
+    z_stream z = {};
+    bool ready = false;
+    uchar block[block_bytes];
+};
+
+// The text handed from the caller to the compressing thread, in blocks.
+struct container_output::pipeline
+{
+    static constexpr size_t text_block = 1 << 18;
+    static constexpr size_t most_waiting = 3;
+    std::vector<char> pending; // the caller's block being filled
+    std::mutex lock;
+    std::condition_variable work, room;
+    std::deque<std::vector<char>> waiting;
+    std::vector<std::vector<char>> spare; // blocks compressed, for the caller to fill again
+    bool closing = false;
+    std::thread thread;
+};
+
+container_output::container_output(QIODevice* device)
+    : device_(device), out_(new output_buffer(device)), zlib_(new zlib_state), pipeline_(new pipeline)
+{
+    pipeline_->pending.reserve(pipeline::text_block);
+    // The settings of qCompress at its default level: zlib's defaults throughout.
+    zlib_->ready = deflateInit(&zlib_->z, Z_DEFAULT_COMPRESSION) == Z_OK;
+    if (!zlib_->ready) fail(system_reason(ENOMEM));
+    const char reserved[length_room] = {};
+    out_->write(reserved, length_room);
+}
+
+container_output::~container_output()
+{
+    if (pipeline_->thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(pipeline_->lock);
+            pipeline_->closing = true;
+        }
+        pipeline_->work.notify_one();
+        pipeline_->thread.join();
+    }
+    if (zlib_->ready) deflateEnd(&zlib_->z);
+}
+
+bool container_output::fail(const QString& reason)
+{
+    if (!failed_) error_ = reason;
+    failed_ = true;
+    return false;
+}
+
+void container_output::deflate_into_file(int flush)
+{
+    z_stream& z = zlib_->z;
+    int result;
+    do {
+        z.next_out = zlib_->block;
+        z.avail_out = block_bytes;
+        result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR) {
+            fail(system_reason(EIO));
+            return;
+        }
+        const int produced = block_bytes - int(z.avail_out);
+        if (produced > 0) {
+            uchar* room = reinterpret_cast<uchar*>(out_->room(2 * produced + 1));
+            out_->keep(reinterpret_cast<char*>(room + encode_into(zlib_->block, produced, room)));
+        }
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+}
+
+void container_output::compress(const char* data, qint64 size)
+{
+    if (failed_ || size <= 0) return;
+    z_stream& z = zlib_->z;
+    while (size > 0) {
+        const uInt piece = uInt(std::min<qint64>(size, 1 << 30));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = piece;
+        deflate_into_file(Z_NO_FLUSH);
+        data += piece;
+        size -= piece;
+    }
+}
+
+void container_output::compress_blocks()
+{
+    pipeline& p = *pipeline_;
+    for (;;) {
+        std::vector<char> block;
+        {
+            std::unique_lock<std::mutex> hold(p.lock);
+            p.work.wait(hold, [&p] { return !p.waiting.empty() || p.closing; });
+            if (p.waiting.empty()) return;
+            block = std::move(p.waiting.front());
+            p.waiting.pop_front();
+        }
+        p.room.notify_one();
+        compress(block.data(), qint64(block.size()));
+        block.clear();
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.spare.push_back(std::move(block));
+    }
+}
+
+void container_output::hand_over_pending()
+{
+    pipeline& p = *pipeline_;
+    if (!p.thread.joinable()) p.thread = std::thread([this] { compress_blocks(); });
+    {
+        std::unique_lock<std::mutex> hold(p.lock);
+        p.room.wait(hold, [&p] { return p.waiting.size() < pipeline::most_waiting; });
+        p.waiting.push_back(std::move(p.pending));
+        if (!p.spare.empty()) {
+            p.pending = std::move(p.spare.back());
+            p.spare.pop_back();
+        } else {
+            p.pending = std::vector<char>();
+            p.pending.reserve(pipeline::text_block);
+        }
+    }
+    p.work.notify_one();
+}
+
+void container_output::write(const char* data, qint64 size)
+{
+    pipeline& p = *pipeline_;
+    while (size > 0) {
+        const qint64 n = std::min<qint64>(size, qint64(pipeline::text_block - p.pending.size()));
+        p.pending.insert(p.pending.end(), data, data + n);
+        data += n;
+        size -= n;
+        if (p.pending.size() == pipeline::text_block) hand_over_pending();
+    }
+}
+
+bool container_output::finish()
+{
+    pipeline& p = *pipeline_;
+    if (p.thread.joinable()) {
+        // The last block too goes through the thread, so that the blocks stay in order.
+        if (!p.pending.empty()) hand_over_pending();
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            p.closing = true;
+        }
+        p.work.notify_one();
+        p.thread.join();
+    } else {
+        compress(p.pending.data(), qint64(p.pending.size()));
+    }
+    p.pending.clear();
+    if (failed_) return false;
+    z_stream& z = zlib_->z;
+    const qint64 length = qint64(z.total_in);
+    QByteArray header;
+    qint64 end = 0;
+    if (length == 0) {
+        // qCompress of no text is the length field alone.
+        header = QByteArray(4, '\0');
+        if (!out_->flush()) return fail(out_->error_text());
+        end = length_room;
+        if (!close_the_gap(device_, end, end, length_room - 4, header, &error_)) return fail(error_);
+        return true;
+    }
+    z.next_in = nullptr;
+    z.avail_in = 0;
+    deflate_into_file(Z_FINISH);
+    if (failed_) return false;
+    if (!out_->flush()) return fail(out_->error_text());
+    const uchar field[4] = {uchar(length >> 24), uchar(length >> 16), uchar(length >> 8), uchar(length)};
+    header = container_encode(QByteArray(reinterpret_cast<const char*>(field), 4));
+    end = out_->written();
+    QString reason;
+    if (!close_the_gap(device_, length_room, end, length_room - header.size(), header, &reason))
+        return fail(reason);
+    return true;
+}
+
 // --- The writer's container step ---
+
+xml_writer::xml_writer() = default;
+xml_writer::~xml_writer() = default;
 
 bool xml_writer::open(const QString& path, QString* message)
 {
     QString error;
-    if (open_save_file(file, path, &error)) return true;
+    container.reset();
+    xml.clear();
+    if (open_save_file(file, path, &error)) {
+        container.reset(new container_output(&file));
+        xml.reserve(drain_bytes + 1024);
+        return true;
+    }
     if (message) *message = cannot_write_text(path, error, WRITE_MESSAGE_PERIOD);
     return false;
 }
 
+void xml_writer::drain()
+{
+    if (!container) return;
+    container->write(xml.constData(), xml.size());
+    xml.resize(0);
+}
+
 bool xml_writer::write_container(QString* message)
 {
-    compressed = qCompress(xml, -1);
-    xml.clear();
-    const QByteArray file_bytes = container_encode(compressed);
-    compressed.clear();
     QString error;
-    if (commit_save_file(file, file_bytes, &error)) return true;
+    if (!container) {
+        // Never opened: the save file gives its reason.
+        if (commit_save_file(file, QByteArray(), &error)) return true;
+    } else {
+        drain();
+        xml.clear();
+        const bool streamed = container->finish();
+        if (!streamed) error = container->error_text();
+        container.reset();
+        if (!streamed) cancel_save_file(file);
+        else if (commit_save_file(file, QByteArray(), &error)) return true;
+    }
     if (message) *message = cannot_write_text(file.fileName(), error, WRITE_MESSAGE_PERIOD);
     return false;
 }

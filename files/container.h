@@ -13,7 +13,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class QFile;
+class QIODevice;
+class output_buffer;
 
 // Largest XML text a container may announce; a length field above it is refused
 // before anything is allocated for it.
@@ -28,6 +32,51 @@ QByteArray container_decode(const QByteArray& file_bytes);
 
 // The file bytes of an XML text.
 QByteArray container_pack(const QByteArray& xml);
+
+// The container of an XML text given in pieces, written onto a device as it is made:
+// the pieces are compressed through zlib's stream, whose output is encoded and written
+// in small blocks, so that neither the whole text nor its compressed form is ever held.
+// The bytes are those of container_pack of the whole text. Once the text passes a
+// block (256 KiB), the compression runs on a thread of its own while the caller makes
+// the next blocks (a few blocks wait at most; the caller waits when they are full); the
+// device is then written from that thread only, until finish.
+//
+// The length field comes first but is known only at the end, and its encoded form takes
+// 4 to 8 bytes: 8 are reserved, and finish writes the field and moves what follows it
+// down by the room left over. So the device must allow that: a file (a save file
+// included; its temporary file is read back through its descriptor) or a buffer, opened
+// for writing and empty.
+class container_output
+{
+public:
+    explicit container_output(QIODevice* device);
+    ~container_output();
+    container_output(const container_output&) = delete;
+    container_output& operator=(const container_output&) = delete;
+
+    // The next piece of the XML text.
+    void write(const char* data, qint64 size);
+    // Ends the stream and puts the length field in. False, with the system's reason in
+    // error_text, when any write failed; the device then holds no container.
+    bool finish();
+    QString error_text() const { return error_; }
+
+private:
+    void deflate_into_file(int flush);
+    void compress(const char* data, qint64 size);
+    void hand_over_pending();
+    void compress_blocks();
+    bool fail(const QString& reason);
+
+    QIODevice* device_;
+    std::unique_ptr<output_buffer> out_;
+    struct zlib_state;
+    std::unique_ptr<zlib_state> zlib_;
+    struct pipeline;
+    std::unique_ptr<pipeline> pipeline_;
+    bool failed_ = false;
+    QString error_;
+};
 // The XML text of a file's bytes. False when the bytes are not a container: fewer
 // than six payload bytes, payload bytes 4 and 5 other than 0x78 0x9C, a length field
 // of 0 or above container_max_xml_size, or a zlib stream that does not expand to

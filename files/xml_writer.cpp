@@ -154,6 +154,46 @@ QString date_of_today()
 
 } // namespace
 
+// --- Node indexes ---
+
+void address_index::clear(int expected)
+{
+    size_t size = 2;
+    int bits = 1;
+    while (size < 2 * size_t(std::max(expected, 1))) {
+        size *= 2;
+        ++bits;
+    }
+    keys_.assign(size, nullptr);
+    values_.assign(size, 0);
+    mask_ = size - 1;
+    shift_ = 64 - bits;
+    count_ = 0;
+}
+
+void address_index::grow()
+{
+    std::vector<const void*> keys;
+    std::vector<int> values;
+    keys.swap(keys_);
+    values.swap(values_);
+    clear(int(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) insert(keys[i], values[i]);
+}
+
+bool address_index::insert(const void* key, int value)
+{
+    size_t slot = slot_of(key);
+    for (; keys_[slot]; slot = (slot + 1) & mask_)
+        if (keys_[slot] == key) return false;
+    keys_[slot] = key;
+    values_[slot] = value;
+    // At most half full, so that a probe ends soon.
+    if (2 * ++count_ > keys_.size()) grow();
+    return true;
+}
+
 // --- Lines and quoting ---
 
 void xml_writer::write_line()
@@ -163,6 +203,7 @@ void xml_writer::write_line()
     line.insert(0, QString(indent, QLatin1Char(' ')) + QLatin1Char('<'));
     line += QLatin1String(">\n");
     append_utf8(xml, line);
+    drain_when_full();
 }
 
 QString xml_writer::quote(const QString& text)
@@ -189,7 +230,6 @@ bool xml_writer::save_file(const QString& path, const written_file& file_content
     contents = &file_contents;
     version = version_text;
     depth = 0;
-    xml.clear();
     line = QLatin1String(xml_declaration);
     write_line();
     if (type >= FILE_PROJECT && type <= FILE_FOOTPRINT) {
@@ -333,17 +373,14 @@ void xml_writer::write_document(int index)
 void xml_writer::note_node(const node_data* node, const void* slot, const QPoint& at)
 {
     const void* key = node ? static_cast<const void*>(node) : slot;
-    if (node_indexes.contains(key)) return;
-    node_indexes.insert(key, node_points.size());
-    node_points.append(node ? node->point : at);
+    if (node_indexes.insert(key, node_points.size())) node_points.append(node ? node->point : at);
 }
 
 void xml_writer::index_nodes()
 {
-    node_indexes.clear();
     node_points.clear();
     const QList<node_data*>& nodes = document->nodes;
-    node_indexes.reserve(nodes.size());
+    node_indexes.clear(nodes.size());
     node_points.reserve(nodes.size());
     for (const node_data* n : nodes) note_node(n, nullptr, QPoint());
 
@@ -527,6 +564,7 @@ void xml_writer::begin_element_line(const char* name)
 void xml_writer::end_element_line(bool empty)
 {
     xml += empty ? " />\n" : ">\n";
+    drain_when_full();
 }
 
 char* xml_writer::begin_attribute(const char* name, int value_room)
@@ -565,14 +603,21 @@ void xml_writer::put_point(const char* name, const QPoint& point)
 
 void xml_writer::put_points(const char* name, const QVector<QPoint>& points)
 {
-    char* out = begin_attribute(name, points.size() * (2 * decimal_room + 2));
+    // A ground plane's hatch is one attribute of hundreds of thousands of points: the
+    // value goes on into the container while it is written.
+    xml.resize(int(begin_attribute(name, 0) - xml.constData()));
     for (int i = 0; i < points.size(); ++i) {
+        drain_when_full();
+        const int at = xml.size();
+        xml.resize(at + 2 * decimal_room + 2);
+        char* out = xml.data() + at;
         if (i > 0) *out++ = ',';
         out = put_decimal(out, points.at(i).x());
         *out++ = ',';
         out = put_decimal(out, points.at(i).y());
+        xml.resize(int(out - xml.constData()));
     }
-    end_attribute(out);
+    xml += '"';
 }
 
 void xml_writer::put_yn(const char* name, bool flag)

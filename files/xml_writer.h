@@ -1,7 +1,9 @@
 // Writes a project, a schematic symbol or a footprint as the XML of the design files,
 // stored in the compressed container. A writer lives on the caller's stack for one
-// save. The whole XML text is built in memory, line by line; nothing reaches the
-// target until the complete container has been written beside it and renamed over it.
+// save. The XML text is made line by line and passes in blocks of some 64 KiB through
+// the container's compression onto the temporary file beside the target; nothing
+// reaches the target until the complete container has been written there and renamed
+// over it.
 // The writer shows nothing: a failed write gives the message text, which the caller
 // shows.
 #pragma once
@@ -14,7 +16,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 class QTextDocument;
+class container_output;
 class myComponent;
 class myGraphicsScene;
 struct document_data;
@@ -42,10 +48,43 @@ struct written_file
     const document_data* library_document = nullptr; // a symbol or footprint file's one document
 };
 
+// Indexes by address, for the nodes of a document: open addressing on a table twice the
+// size of what it holds, since a board has hundreds of thousands of nodes and a lookup for
+// every end of every object.
+class address_index
+{
+public:
+    // Empties the table and makes room for about expected entries.
+    void clear(int expected);
+    // Adds key with value unless it is there; false when it was.
+    bool insert(const void* key, int value);
+    // The value of key, or fallback when it is not there.
+    int value(const void* key, int fallback) const
+    {
+        for (size_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
+            if (keys_[slot] == key) return values_[slot];
+            if (!keys_[slot]) return fallback;
+        }
+    }
+
+private:
+    size_t slot_of(const void* key) const
+    {
+        return size_t((quintptr(key) >> 3) * quint64(0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    }
+    void grow();
+    std::vector<const void*> keys_{nullptr, nullptr};
+    std::vector<int> values_{0, 0};
+    size_t mask_ = 1;
+    int shift_ = 63;
+    size_t count_ = 0;
+};
+
 class xml_writer
 {
 public:
-    xml_writer() = default;
+    xml_writer();
+    ~xml_writer();
     xml_writer(const xml_writer&) = delete;
     xml_writer& operator=(const xml_writer&) = delete;
 
@@ -69,9 +108,9 @@ public:
     // Opens the save file beside the target; on failure gives false with the text of
     // "Cannot write file" in message, the target untouched.
     bool open(const QString& path, QString* message);
-    // Compresses the collected XML text, writes the container and replaces the target
-    // with it; on any failure leaves the target as it was and gives false with the text
-    // of "Cannot write file" in message. Empties xml and compressed.
+    // Compresses what is left of the XML text, ends the container and replaces the
+    // target with it; on any failure leaves the target as it was and gives false with
+    // the text of "Cannot write file" in message. Empties xml.
     bool write_container(QString* message);
     // The XML editor's save: the document's plain text, unchanged, as the XML text.
     bool save_text(const QString& path, const QTextDocument& text, QString* message);
@@ -99,8 +138,10 @@ public:
     qint8 depth = 0; // nesting depth of the next line
     QString line;    // the line being built
     QSaveFile file;  // the target, written through a temporary file beside it
-    QByteArray xml;  // the XML text so far, UTF-8
-    QByteArray compressed;
+    // The XML text, UTF-8, since it last went on into the container (all of it when the
+    // writer was not opened onto a file).
+    QByteArray xml;
+    std::unique_ptr<container_output> container; // onto file, while a save is open
 
 private:
     // The root of a symbol (2) or footprint (3) file, holding its one document.
@@ -119,8 +160,16 @@ private:
     void index_nodes();
     void note_node(const node_data* node, const void* slot, const QPoint& at);
     int node_index(const object_data* object, bool second) const;
-    QHash<const void*, int> node_indexes;
+    address_index node_indexes;
     QVector<QPoint> node_points; // by index
+
+    // The XML text collected goes on into the container once it holds drain_bytes.
+    static constexpr int drain_bytes = 1 << 16;
+    void drain();
+    void drain_when_full()
+    {
+        if (xml.size() >= drain_bytes) drain();
+    }
 
     // The lines of nodes, components and objects, by far the most, are written into
     // xml directly as UTF-8, byte for byte as write_line would write them (line is left

@@ -1,5 +1,6 @@
 #include "outputs/bill_of_materials.h"
 
+#include "files/atomic_save.h"
 #include "model/component.h"
 #include "model/document_data.h"
 
@@ -44,4 +45,16 @@ QString bom_line(const QStringList& cells)
         line += bom_cell_text(cells.at(i));
     }
     return line + QLatin1Char('\n');
+}
+
+bool write_bom_lines(QIODevice* device, int row_count, const std::function<QStringList(int)>& row_cells,
+                     QString* error_text)
+{
+    output_buffer out(device);
+    // Each line ends with a line feed, so its UTF-8 form is that line's part of the
+    // whole text's.
+    for (int row = 0; row < row_count && !out.failed(); ++row) out.write(bom_line(row_cells(row)).toUtf8());
+    if (out.flush()) return true;
+    if (error_text) *error_text = out.error_text();
+    return false;
 }

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <QList>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 struct document_data;
 
 struct bom_part
@@ -30,3 +33,9 @@ QList<bom_part> bom_parts(const QList<const document_data*>& sheets);
 QString bom_cell_text(QString text);
 // One line of the text: the cells, each made fit, joined by TAB and followed by LF.
 QString bom_line(const QStringList& cells);
+
+// The text of row_count rows written onto the device as UTF-8, line by line through a
+// small buffer: bom_line of the cells that row_cells gives for each row. False, with the
+// device's reason in error_text, when a write failed.
+bool write_bom_lines(QIODevice* device, int row_count, const std::function<QStringList(int)>& row_cells,
+                     QString* error_text);

@@ -1,10 +1,12 @@
 #include "outputs/drill_writer.h"
 
+#include "files/atomic_save.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "outputs/plot_numbers.h"
 
+#include <QBuffer>
 #include <QHash>
 
 #include <vector>
@@ -23,10 +25,10 @@ bool passes(const object_data* o, bool only_selected)
     return (!only_selected || o->selected) && is_drilled(o);
 }
 
-void append_line(QByteArray& out, const char* text)
+void append_line(output_buffer& out, const char* text)
 {
-    out.append(text);
-    out.append(line_end);
+    out.write(text);
+    out.write(line_end);
 }
 
 } // namespace
@@ -74,6 +76,15 @@ QList<drill_span> drill_collect_spans(const myGraphicsScene* scene, bool only_se
 bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_selected, drill_span span,
                       drill_tool_list& tools)
 {
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    return drill_write_span(&buffer, scene, only_selected, span, tools, nullptr);
+}
+
+bool drill_write_span(QIODevice* device, const myGraphicsScene* scene, bool only_selected, drill_span span,
+                      drill_tool_list& tools, QString* device_error)
+{
+    if (device_error) device_error->clear();
     const int first = drill_span_first(span);
     const int last = drill_span_last(span);
     tools.clear();
@@ -109,11 +120,11 @@ bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_s
     }
 
     const int tool_count = tools.codes.size();
-    out.reserve(out.size() + int(holes.size()) * 20 + tool_count * 16 + 32);
+    output_buffer out(device);
     append_line(out, "M48");
     append_line(out, "INCH");
     for (int t = 0; t < tool_count; ++t) {
-        out.append(tools.codes.at(t).toLatin1());
+        out.write(tools.codes.at(t).toLatin1());
         append_line(out, tools.texts.at(t).toLatin1().constData());
     }
     append_line(out, "%");
@@ -145,10 +156,11 @@ bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_s
             if (ny < 0) return false;
             at += ny;
             for (const char* e = line_end; *e; ++e) line[at++] = *e;
-            out.append(line, at);
+            out.write(line, at);
         }
     }
     append_line(out, "T00");
     append_line(out, "M30");
+    if (!out.flush() && device_error) *device_error = out.error_text();
     return true;
 }

@@ -1,7 +1,8 @@
 // Excellon drill files of a board: one file per layer span, that is per distinct pair
 // of first and last layer among the pads and vias that reach through more than one
 // layer (a two-layer board has the one span CopperTop to CopperBottom). The writer
-// builds each file's text in memory; the drill dialog names and saves the files.
+// writes each file's text through a small buffer onto a device, the temporary file of
+// its target as the drill dialog saves them.
 //
 // A file states INCH and writes every number with a decimal point and four decimals
 // (units of 1e-4 inch, see outputs/plot_numbers.h); its tools are numbered from T1 in
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QIODevice;
 class myGraphicsScene;
 struct object_data;
 
@@ -70,3 +72,8 @@ QList<drill_span> drill_collect_spans(const myGraphicsScene* scene, bool only_se
 // list afterwards.
 bool drill_write_span(QByteArray& out, const myGraphicsScene* scene, bool only_selected, drill_span span,
                       drill_tool_list& tools);
+// The same file written onto the device (open for writing; none writes nowhere, to check
+// that the file fits). A write the device refused does not end the file: device_error
+// then holds its reason, and is empty otherwise.
+bool drill_write_span(QIODevice* device, const myGraphicsScene* scene, bool only_selected, drill_span span,
+                      drill_tool_list& tools, QString* device_error);

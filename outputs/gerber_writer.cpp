@@ -1,10 +1,13 @@
 #include "outputs/gerber_writer.h"
 
+#include "files/atomic_save.h"
 #include "model/tables.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "outputs/plot_numbers.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 #include <cmath>
@@ -223,8 +226,21 @@ int gerber_writer::aperture_index(const aperture_key& key)
 bool gerber_writer::write_layer(QByteArray& out, int layer)
 {
     const int start = out.size();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    const bool written = write_layer(&buffer, layer);
+    buffer.close();
+    if (!written) out.truncate(start);
+    return written;
+}
+
+bool gerber_writer::write_layer(QIODevice* device, int layer)
+{
+    output_buffer out(device);
     out_ = &out;
     fits_ = true;
+    device_failed_ = false;
+    device_error_.clear();
     aperture_list.clear();
     index_of_key_.clear();
     index_of_text_.clear();
@@ -250,7 +266,7 @@ bool gerber_writer::write_layer(QByteArray& out, int layer)
         if (!passes(o, layer)) continue;
         const aperture_key key = key_of(o);
         if (!key.fits) {
-            out.truncate(start);
+            out_ = nullptr;
             return false;
         }
         const int aperture = aperture_index(key);
@@ -260,41 +276,43 @@ bool gerber_writer::write_layer(QByteArray& out, int layer)
     }
 
     apertures();
-    if (aperture_list.texts.isEmpty() && !items.isEmpty()) out.append(line_end);
-    for (const item& i : items) write_object(i.object, i.aperture);
+    if (aperture_list.texts.isEmpty() && !items.isEmpty()) out.write(line_end);
+    // A coordinate that does not fit ends the file: nothing more is worth writing.
+    for (int i = 0; i < items.size() && fits_; ++i) write_object(items.at(i).object, items.at(i).aperture);
     line("M02*");
     out_ = nullptr;
-    if (!fits_) {
-        out.truncate(start);
-        return false;
+    if (!fits_) return false;
+    if (!out.flush()) {
+        device_failed_ = true;
+        device_error_ = out.error_text();
     }
     return true;
 }
 
 void gerber_writer::line(const char* text)
 {
-    out_->append(text);
-    out_->append(line_end);
+    out_->write(text);
+    out_->write(line_end);
 }
 
 void gerber_writer::apertures()
 {
     // A file without objects still defines one aperture, on the line of the end code.
     if (aperture_list.texts.isEmpty()) {
-        out_->append("%ADD10C,0.0550*%");
+        out_->write("%ADD10C,0.0550*%");
         return;
     }
     for (int i = 0; i < aperture_list.texts.size(); ++i) {
-        out_->append("%AD");
-        out_->append(aperture_list.codes.at(i).toLatin1());
-        out_->append(aperture_list.texts.at(i).toLatin1());
+        out_->write("%AD");
+        out_->write(aperture_list.codes.at(i).toLatin1());
+        out_->write(aperture_list.texts.at(i).toLatin1());
         line("*%");
     }
 }
 
 void gerber_writer::select_aperture(int index)
 {
-    out_->append(aperture_list.codes.at(index).toLatin1());
+    out_->write(aperture_list.codes.at(index).toLatin1());
     line("*");
 }
 
@@ -320,7 +338,7 @@ void gerber_writer::point(QPoint p, const char* operation)
     at += y;
     for (const char* c = operation; *c; ++c) text[at++] = *c;
     for (const char* c = line_end; *c; ++c) text[at++] = *c;
-    out_->append(text, at);
+    out_->write(text, at);
 }
 
 void gerber_writer::move(QPoint p)

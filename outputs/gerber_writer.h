@@ -1,7 +1,7 @@
 // RS-274X Gerber files of a board: one file per board layer, or one file that holds the
 // Board layer with every drilled pad and via flashed at its drill ("Board and Drills").
-// The writer builds each file's text in memory; the Gerber dialog names and saves the
-// files.
+// The writer writes each file's text through a small buffer onto a device, the
+// temporary file of its target as the Gerber dialog saves them.
 //
 // A file is in inch, format 2.4 (units of 1e-4 inch, see outputs/plot_numbers.h),
 // absolute, dark polarity only. Scene coordinates are written as they are (the document
@@ -24,7 +24,9 @@
 #include <QStringList>
 #include <QVector>
 
+class QIODevice;
 class myGraphicsScene;
+class output_buffer;
 struct object_data;
 
 // The apertures of the file being written: index i holds the D code ("D10", "D11", ...)
@@ -56,6 +58,13 @@ public:
     // platform's. False when a size or a coordinate is 100 inch or more, which the
     // format can't hold: out then holds no file.
     bool write_layer(QByteArray& out, int layer);
+    // The same file written onto the device (open for writing; none writes nowhere, for
+    // a writer that only checks that the file fits). False when a size or coordinate
+    // does not fit: what the device got is then no file. A device that refused a write
+    // does not end the file; device_failed tells it afterwards, device_error its reason.
+    bool write_layer(QIODevice* device, int layer);
+    bool device_failed() const { return device_failed_; }
+    QString device_error() const { return device_error_; }
 
     // Whether the object belongs into the file of the layer.
     bool passes(const object_data* object, int layer) const;
@@ -111,8 +120,10 @@ private:
     quint8 mode_;
     bool only_selected_;
     QString program_version_;
-    QByteArray* out_ = nullptr;
+    output_buffer* out_ = nullptr;
     bool fits_ = true;
+    bool device_failed_ = false;
+    QString device_error_;
     QHash<aperture_key, int> index_of_key_;
     QHash<QString, int> index_of_text_;
     QVector<QPoint> outline_, dots_, stroke_ends_; // scratch, kept between objects

@@ -50,14 +50,16 @@ using namespace ostrel_test;
 
 namespace {
 
-enum writer_kind { PROJECT, SYMBOL, FOOTPRINT, GLYPH, XML_EDITOR_TEXT, INFO_PDF, GERBER, DRILL, BOARD_PDF };
+enum writer_kind {
+    PROJECT, SYMBOL, FOOTPRINT, GLYPH, XML_EDITOR_TEXT, INFO_PDF, GERBER, DRILL, BOARD_PDF, BOARD_AND_DRILLS
+};
 const char* const writer_names[] = {"project",  "symbol", "footprint", "glyph file", "XML editor text",
-                                    "Info PDF", "Gerber", "drill",     "board PDF"};
+                                    "Info PDF", "Gerber", "drill",     "board PDF",  "Board and Drills"};
 // The file each writer writes in a folder; the outputs name theirs from a root "work".
 const char* const target_names[] = {
     "work.osp", "work.ssf", "work.pff",           "work.chr",
     "work.osp", "work.pdf", "work_CopperTop.gbr", "work_from_Top_to_Bottom.drl",
-    "work.pdf"};
+    "work.pdf", "work.gbr"};
 // The design files, glyph files and the XML editor end the message with a period.
 bool message_ends_with_period(writer_kind kind)
 {
@@ -197,6 +199,7 @@ class test_save_failures : public QObject
             case GERBER:
             case DRILL:
             case BOARD_PDF:
+            case BOARD_AND_DRILLS:
                 return write_output();
             }
             return false;
@@ -213,8 +216,8 @@ class test_save_failures : public QObject
                 answers.then([](QDialog& d) { static_cast<win_print&>(d).ok_button->click(); });
                 dialogs.answer(target);
                 w->file_print_to_pdf();
-            } else if (kind == GERBER) {
-                win_gerber dialog(w, modal_dialog_flags, 0);
+            } else if (kind == GERBER || kind == BOARD_AND_DRILLS) {
+                win_gerber dialog(w, modal_dialog_flags, kind == GERBER ? 0 : 1);
                 dialog.options->name_edit->setText(QStringLiteral("work"));
                 dialog.options->directory_edit->setText(folder);
                 dialog.accept();
@@ -249,6 +252,7 @@ class test_save_failures : public QObject
             case GERBER:
             case DRILL:
             case BOARD_PDF:
+            case BOARD_AND_DRILLS:
                 fill_with_copper(100 * int(seed), seed);
                 break;
             }
@@ -278,6 +282,7 @@ class test_save_failures : public QObject
         case GERBER:
         case DRILL:
         case BOARD_PDF:
+        case BOARD_AND_DRILLS:
             open_project(w, {DOCUMENT_BOARD});
             for (int layer = 0; layer < layer_count; ++layer)
                 active_view->layer_flags[layer].gerber = layer == LAYER_COPPER_TOP;
@@ -356,9 +361,11 @@ private slots:
     {
         QTest::addColumn<int>("writer");
         QTest::addColumn<int>("fault");
-        for (int writer = PROJECT; writer <= INFO_PDF; ++writer)
+        // Every writer but the board PDF's, whose printer is the same for the whole run.
+        for (int writer = PROJECT; writer <= BOARD_AND_DRILLS; ++writer)
             for (int fault = NO_ROOM; fault <= CLOSE_ERROR; ++fault)
-                QTest::addRow("%s, %s", writer_names[writer], fault_names[fault]) << writer << fault;
+                if (writer != BOARD_PDF)
+                    QTest::addRow("%s, %s", writer_names[writer], fault_names[fault]) << writer << fault;
     }
 
     void a_failed_save_changes_nothing()
@@ -370,8 +377,7 @@ private slots:
         message_recorder messages;
         QTemporaryDir dir;
         QTemporaryDir scratch_dir;
-        const char* const extensions[] = {".osp", ".ssf", ".pff", ".chr", ".osp", ".pdf"};
-        const QString name = QStringLiteral("work") + QLatin1String(extensions[writer]);
+        const QString name = QLatin1String(target_names[writer]);
 
         writer_at_work work(writer_kind(writer), w.window, dir.filePath(name), dialogs, messages);
         prepare(work);
@@ -422,12 +428,14 @@ private slots:
 
         QVERIFY(!saved);
         QVERIFY(failed_calls > 0);
-        QCOMPARE(messages.count(), 1);
+        // The outputs ask first whether their old files are to be replaced.
+        QCOMPARE(messages.count(), writer >= GERBER ? 2 : 1);
+        QCOMPARE(write_failures(messages), 1);
         QCOMPARE(messages.last().title, QStringLiteral("Ostrel"));
         QCOMPARE(messages.last().icon, QMessageBox::Warning);
         QCOMPARE(messages.last().parent, static_cast<QWidget*>(w.window));
         const QString reason = qt_error_string(fault >= SYNC_ERROR ? EIO : EFBIG);
-        const QString period = writer == INFO_PDF ? QString() : QStringLiteral(".");
+        const QString period = message_ends_with_period(writer_kind(writer)) ? QStringLiteral(".") : QString();
         QCOMPARE(messages.last().text, QStringLiteral("Cannot write file %1:\n%2").arg(target, reason) + period);
         QCOMPARE(file_bytes(target), old_bytes);
         QCOMPARE(entries(dir.path()), files_before);
@@ -443,7 +451,7 @@ private slots:
     void a_size_limit_does_not_end_the_program_data()
     {
         QTest::addColumn<int>("writer");
-        for (int writer = PROJECT; writer <= BOARD_PDF; ++writer)
+        for (int writer = PROJECT; writer <= BOARD_AND_DRILLS; ++writer)
             QTest::addRow("%s", writer_names[writer]) << writer;
     }
     void a_size_limit_does_not_end_the_program()

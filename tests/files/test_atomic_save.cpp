@@ -3,6 +3,7 @@
 // an I/O error at the sync and at the close. A failure is always reported with the
 // system's reason and false; the previous file stays byte for byte, and nothing is
 // left beside it. A save that succeeds replaces the file whole.
+#include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -13,13 +14,19 @@
 #include "app/globals.h"
 #include "files/atomic_save.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
 
 using namespace ostrel_test;
 
@@ -46,6 +53,50 @@ QStringList entries(const QString& folder)
 
 constexpr int content_size = 40000; // ten pages and a bit
 constexpr qint64 page = 4096;
+
+// The set of the commit test: many files, so that the commit's renames take a while.
+constexpr int set_files = 48;
+constexpr char set_commit_child[] = "OSTREL_SET_COMMIT_CHILD";
+
+QStringList set_paths(const QString& folder)
+{
+    QStringList paths;
+    for (int i = 0; i < set_files; ++i) paths << QDir(folder).filePath(QStringLiteral("board_L%1.gbr").arg(i));
+    return paths;
+}
+
+QList<QByteArray> set_contents(bool fresh)
+{
+    QList<QByteArray> contents;
+    for (int i = 0; i < set_files; ++i)
+        contents << QByteArray(fresh ? "new " : "old ") + QByteArray::number(i) + '\n' +
+                        random_bytes(8000 + 97 * i, quint32(fresh ? 1000 + i : i));
+    return contents;
+}
+
+// What the folder holds for the set: 0 the whole old set, 1 the whole new one, -1 a mix
+// or a file that is neither.
+int set_state(const QString& folder)
+{
+    const QStringList paths = set_paths(folder);
+    const QList<QByteArray> old_contents = set_contents(false), new_contents = set_contents(true);
+    int old_files = 0, new_files = 0;
+    for (int i = 0; i < set_files; ++i) {
+        const QByteArray bytes = file_bytes(paths.at(i));
+        if (bytes == old_contents.at(i)) ++old_files;
+        else if (bytes == new_contents.at(i)) ++new_files;
+    }
+    if (old_files == set_files) return 0;
+    if (new_files == set_files) return 1;
+    return -1;
+}
+
+bool has_journal(const QString& folder)
+{
+    for (const QString& name : entries(folder))
+        if (name.startsWith(QLatin1String(".ostrel-set-")) && !name.endsWith(QLatin1String(".new"))) return true;
+    return false;
+}
 
 } // namespace
 
@@ -159,6 +210,91 @@ private slots:
         QSaveFile never_opened;
         QVERIFY(!commit_save_file(never_opened, "x", &reason));
         QVERIFY(!reason.isEmpty());
+    }
+
+    // The files of a set are committed as one: a process killed at any moment of writing
+    // a new set over an old one leaves, once the next writer into the folder has
+    // completed what was begun, either the whole old set or the whole new one, and no
+    // journal. Half the rounds kill at a random moment of the whole write, half at a
+    // random moment soon after the first target was replaced, inside the renames.
+    void a_killed_set_commit_leaves_a_whole_set()
+    {
+        const QString child_folder = child_value(set_commit_child);
+        if (!child_folder.isNull()) {
+            QVERIFY(write_plain(QDir(child_folder).filePath(QStringLiteral("started")), "1"));
+            QString failed, reason;
+            QVERIFY(write_files_atomically(set_paths(child_folder), set_contents(true), &failed, &reason));
+            return;
+        }
+        const auto start_child = [](const QString& folder) {
+            qputenv(set_commit_child, QFile::encodeName(folder));
+            auto child = std::make_unique<running_program>(QStringList{
+                QCoreApplication::applicationFilePath(), QStringLiteral("a_killed_set_commit_leaves_a_whole_set")});
+            qunsetenv(set_commit_child);
+            return child;
+        };
+        const auto prepare = [](const QString& folder) {
+            const QStringList paths = set_paths(folder);
+            const QList<QByteArray> old_contents = set_contents(false);
+            for (int i = 0; i < set_files; ++i) QVERIFY(write_plain(paths.at(i), old_contents.at(i)));
+        };
+        const QString started = QStringLiteral("started");
+
+        // An uninterrupted write, for how long one takes.
+        qint64 write_ns = 0;
+        {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            auto child = start_child(dir.path());
+            QVERIFY(child->started());
+            while (child->running() && !QFile::exists(QDir(dir.path()).filePath(started))) QThread::usleep(100);
+            QElapsedTimer t;
+            t.start();
+            while (child->running()) QThread::usleep(100);
+            write_ns = t.nsecsElapsed();
+            QCOMPARE(set_state(dir.path()), 1);
+            QVERIFY(!has_journal(dir.path()));
+        }
+
+        QRandomGenerator random(20);
+        int mixed_before_completion = 0, new_sets = 0;
+        for (int round = 0; round < 20; ++round) {
+            QTemporaryDir dir;
+            prepare(dir.path());
+            auto child = start_child(dir.path());
+            QVERIFY(child->started());
+            const bool in_the_renames = round % 2 == 1;
+            while (child->running() && !QFile::exists(QDir(dir.path()).filePath(started))) QThread::usleep(50);
+            if (in_the_renames) {
+                // The first target replaced: the renames have begun.
+                const QByteArray first = QFile::encodeName(set_paths(dir.path()).first());
+                struct stat old_file;
+                QVERIFY(::stat(first.constData(), &old_file) == 0);
+                struct stat now = old_file;
+                while (child->running() && ::stat(first.constData(), &now) == 0 && now.st_ino == old_file.st_ino) {
+                }
+                QThread::usleep(random.bounded(300));
+            } else {
+                QThread::usleep(random.bounded(quint32(write_ns / 1000) + 1));
+            }
+            ::kill(child->pid(), SIGKILL);
+            while (child->running()) QThread::usleep(100);
+            QFile::remove(QDir(dir.path()).filePath(started));
+            if (set_state(dir.path()) < 0) ++mixed_before_completion;
+
+            // What the next set written into the folder does first.
+            complete_interrupted_file_sets(dir.path());
+            const int state = set_state(dir.path());
+            QVERIFY2(state >= 0, qPrintable(QStringLiteral("round %1: a mixed set").arg(round)));
+            new_sets += state;
+            QVERIFY(!has_journal(dir.path()));
+            // Nothing but the set and the temporary files of a write killed before its
+            // commit began.
+            for (const QString& name : entries(dir.path()))
+                QVERIFY2(name.startsWith(QLatin1String("board_L")), qPrintable(name));
+        }
+        qInfo("%d of 20 kills left a mixed set that the completion made whole; %d rounds ended with the new set",
+              mixed_before_completion, new_sets);
     }
 
     // A replaced file keeps what the user set on it, and an empty content is a file too.

@@ -6,6 +6,7 @@
 
 #include "app/win_main_read_target.h"
 #include "app/file_saving.h"
+#include "files/atomic_save.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -408,6 +410,76 @@ private slots:
         QByteArray xml;
         QVERIFY(container_unpack(file_bytes(target), &xml));
         QCOMPARE(xml, QByteArray("<new />"));
+    }
+
+    // The container written as a stream in pieces of any size is container_pack of the
+    // whole text (qCompress, then the encoding), on a memory device and on a save file
+    // alike: texts from none to several blocks, XML-like and incompressible, whose length
+    // fields take 4 to 7 bytes encoded (8 would need a text of 2 GiB), cut at random
+    // places.
+    void a_streamed_container_is_the_packed_one_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("random_bytes");
+        QTest::addColumn<quint32>("seed");
+        const int lengths[] = {0, 1, 5, 127, 128, 200, 4095, 65536, 65537, 70000, 300000, 1000000, 2200000};
+        quint32 seed = 1;
+        for (int length : lengths)
+            for (bool random_bytes : {false, true})
+                QTest::addRow("%d bytes, %s", length, random_bytes ? "random" : "XML") << length << random_bytes
+                                                                                  << seed++;
+        // A length field of three two-byte bytes, and one of none.
+        QTest::addRow("length 0x00808080") << 0x808080 << true << seed++;
+        QTest::addRow("length 0x00017f7f") << 0x17f7f << false << seed++;
+    }
+    void a_streamed_container_is_the_packed_one()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, random_bytes);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        QByteArray xml(length, Qt::Uninitialized);
+        if (random_bytes) {
+            for (char& c : xml) c = char(random.bounded(256));
+        } else {
+            const char* const words[] = {"<wire ", "node1=\"12\" ", "point=\"-1200,45000\" ", "/>\n", "  ",
+                                         "<text text=\"R12\" ", "\xce\xa9"};
+            int at = 0;
+            while (at < length) {
+                const char* w = words[random.bounded(7)];
+                for (; *w && at < length; ++w) xml[at++] = *w;
+            }
+        }
+        const QByteArray packed = container_pack(xml);
+
+        const auto stream_onto = [&](QIODevice* device) {
+            container_output out(device);
+            for (int at = 0; at < length;) {
+                // Mostly small pieces, now and then a large one.
+                const int piece = std::min(length - at, random.bounded(8) == 0 ? random.bounded(1, 300000)
+                                                                               : random.bounded(1, 700));
+                out.write(xml.constData() + at, piece);
+                at += piece;
+            }
+            return out.finish();
+        };
+        QByteArray in_memory;
+        QBuffer buffer(&in_memory);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(stream_onto(&buffer));
+        QVERIFY(in_memory == packed);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("streamed.osp"));
+        QSaveFile file;
+        QString error;
+        QVERIFY(open_save_file(file, path, &error));
+        QVERIFY(stream_onto(&file));
+        QVERIFY2(commit_save_file(file, QByteArray(), &error), qPrintable(error));
+        QVERIFY(file_bytes(path) == packed);
+        QByteArray back;
+        QCOMPARE(container_unpack(file_bytes(path), &back), length > 0);
+        if (length > 0) QVERIFY(back == xml);
     }
 
     void writing_without_opening_fails_visibly()

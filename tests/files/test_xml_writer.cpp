@@ -17,7 +17,9 @@
 #include "model/scene.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -227,6 +229,36 @@ private slots:
         QVERIFY2(
             xml.contains("<text layer=\"SilkTop\" point1=\"-2000000,2000000\" text=\"\" height=\"-128\" "),
             xml.constData());
+    }
+
+    // The writer's table of node indexes answers as QHash does: addresses as nodes and
+    // node fields lie (close together, eight bytes apart, and scattered), inserted twice
+    // and looked up present and absent, across the table's growth.
+    void the_node_index_table_answers_as_a_hash_does()
+    {
+        QRandomGenerator random(7);
+        for (int expected : {0, 1, 100, 5000}) {
+            address_index table;
+            table.clear(expected);
+            QHash<const void*, int> reference;
+            std::vector<const void*> keys;
+            const quintptr base = 0x7f0000001000;
+            for (int i = 0; i < 40000; ++i) {
+                const quintptr at = random.bounded(3) == 0 ? base + 8 * quintptr(i)
+                                                           : base + 8 * quintptr(random.bounded(1 << 20));
+                keys.push_back(reinterpret_cast<const void*>(at));
+            }
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const bool fresh = !reference.contains(keys[i]);
+                if (fresh) reference.insert(keys[i], int(i));
+                QCOMPARE(table.insert(keys[i], int(i)), fresh);
+            }
+            for (int probe = 0; probe < 80000; ++probe) {
+                const void* key = probe < 40000 ? keys[size_t(probe)]
+                                                : reinterpret_cast<const void*>(base + 8 * quintptr(probe) + 4);
+                QCOMPARE(table.value(key, -1), reference.value(key, -1));
+            }
+        }
     }
 
     void lines_are_indented_and_collected_as_utf8()
