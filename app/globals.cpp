@@ -1,7 +1,11 @@
 #include "app/globals.h"
 
+#include "app/file_saving.h"
+#include "app/settings_store.h"
+#include "files/settings_file.h"
 #include "model/settings_table.h"
 
+#include <QEvent>
 #include <QSettings>
 
 win_main* main_window = nullptr;
@@ -41,11 +45,47 @@ QString recent_files[4];
 quint8 measure_unit = 0;
 quint8 y_axis_is_up = 1;
 
+namespace {
+
+// The store's file is written when the platform class would write it: it posts itself
+// a deferred update after a change, which its own memory-only store then cannot carry
+// out (files/settings_file.h). A failure is said at that moment, as a failed save is.
+class settings_writer : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::UpdateRequest) write_settings_file();
+        return false;
+    }
+};
+
+} // namespace
+
+QString settings_file_path()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Varno"), QStringLiteral("Ostrel"))
+        .fileName();
+}
+
 QSettings& settings_store()
 {
     // Never deleted: it lives for the whole run, like the main window's own pointer.
-    if (!settings) settings = new QSettings(QStringLiteral("Varno"), QStringLiteral("Ostrel"));
+    if (!settings) {
+        settings = open_settings_store(settings_file_path());
+        settings->installEventFilter(new settings_writer(settings));
+    }
     return *settings;
+}
+
+bool write_settings_file()
+{
+    QSettings& store = settings_store();
+    QString reason;
+    if (write_settings_store(store, &reason)) return true;
+    report_cannot_write(settings_store_path(store), reason, WRITE_MESSAGE_PERIOD);
+    return false;
 }
 
 void load_settings()

@@ -15,6 +15,15 @@
 
 namespace {
 
+// Nothing in the preview. Its nodes are the preview's own: what an add_footprint command
+// took over is no longer in its lists.
+void empty_preview()
+{
+    part_preview_scene->clear_objects();
+    qDeleteAll(part_preview_view->nodes);
+    part_preview_view->view_clear_components();
+}
+
 // The current-document globals switched to the preview while alive, and given back
 // however the load ends.
 class preview_current
@@ -34,11 +43,8 @@ public:
             QCoreApplication::sendEvent(part_preview_view, &resized);
             part_preview_view->setAttribute(Qt::WA_PendingResizeEvent, false);
         }
-        // Each load starts from an empty preview. Its nodes are the preview's own: what
-        // an add_footprint command took over is no longer in its lists.
-        part_preview_scene->clear_objects();
-        qDeleteAll(part_preview_view->nodes);
-        part_preview_view->view_clear_components();
+        // Each load starts from an empty preview.
+        empty_preview();
     }
     ~preview_current()
     {
@@ -62,7 +68,11 @@ bool load_part_file(const QString& path, quint8 type, bool schematic, part_file_
     if (!part_preview_view || !part_preview_scene) return false;
     const preview_current current(type, schematic);
     if (path.isEmpty()) return false;
-    return read_part_file(path, window_target(), cache);
+    if (read_part_file(path, window_target(), cache)) return true;
+    // A refused part leaves nothing behind, as a refused file leaves no document open:
+    // the reader stops at the fault with what it had read before still in the preview.
+    empty_preview();
+    return false;
 }
 
 bool load_part_preview(const QString& path, QLabel* label, quint8 type, bool schematic)
@@ -70,6 +80,7 @@ bool load_part_preview(const QString& path, QLabel* label, quint8 type, bool sch
     if (!part_preview_view || !part_preview_scene) return false;
     const preview_current current(type, schematic);
     const bool loaded = !path.isEmpty() && read_part_file(path, window_target());
+    if (!loaded) empty_preview();
     part_preview_view->setUpdatesEnabled(true);
     // The hidden view renders what it would paint at its size into the picture.
     const QPixmap picture = loaded ? part_preview_view->viewport()->grab() : QPixmap();

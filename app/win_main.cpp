@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/process_start.h"
+#include "app/settings_store.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "editor/clipboard.h"
@@ -115,7 +116,7 @@ win_main::~win_main()
     store.setValue(QStringLiteral("win_state"), saveState(state_version));
     // The store lives on after the window and is never deleted, so nothing else would
     // write the geometry out.
-    store.sync();
+    write_settings_file();
 
     for (QMenu* menu :
          {context_menu_sch, context_menu_pcb, connection_menu, connection_menu_routing, node_edit_menu,

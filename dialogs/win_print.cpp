@@ -72,6 +72,23 @@ QPrinter* printer_of_kind(bool to_pdf)
     return printer;
 }
 
+// The PDF printer for one export, in place of the one before it: a PDF engine keeps the
+// failed state of a write for as long as it lives, so that after one export failed (a
+// full disk, a file size limit) every later one would write an empty file. The new one
+// takes over what the user chose on the old one, its page (paper size, orientation,
+// margins) and full-page mode; everything else each export sets itself.
+QPrinter* renewed_pdf_printer()
+{
+    QPrinter* old = printer_of_kind(true);
+    auto* fresh = new QPrinter(QPrinter::HighResolution);
+    fresh->setOutputFormat(QPrinter::PdfFormat);
+    fresh->setFullPage(old->fullPage());
+    fresh->setPageLayout(old->pageLayout());
+    delete old;
+    pdf_printer = fresh;
+    return fresh;
+}
+
 QPixmap resource_picture(const char* name)
 {
     return QPixmap(QStringLiteral(":/Resources/") + QLatin1String(name));
@@ -332,6 +349,7 @@ void win_print::accept()
         (offset_x->warn_if_invalid(QStringLiteral("X")) || offset_y->warn_if_invalid(QStringLiteral("Y"))))
         return;
 
+    if (to_pdf) printer = renewed_pdf_printer();
     printer->setFullPage(true);
     page_placement place;
     bool landscape_page = false;

@@ -29,6 +29,24 @@ void report_wrong_value(const char* name, const QString& value)
     read_error_text = QLatin1String(name) + QLatin1Char('=') + shown;
 }
 
+bool attribute_yn(const element_attributes& attributes, const char* name)
+{
+    const QString text = attribute_text(attributes, name);
+    if (text == QLatin1String("Y")) return true;
+    if (text == QLatin1String("N")) return false;
+    report_wrong_value(name, text);
+    return true;
+}
+
+char attribute_position(const element_attributes& attributes, const char* name)
+{
+    const QString text = attribute_text(attributes, name);
+    // Every position is a letter: 0 is the decoder's refusal, which names no attribute.
+    const char position = position_from_text(text);
+    if (position == 0) report_wrong_value(name, text);
+    return position;
+}
+
 decimal_state read_decimal(QStringRef item, qint32* value)
 {
     // The form every writer uses, digits with an optional sign, read in place; any

@@ -27,6 +27,13 @@ bool attribute_present(const element_attributes& attributes, const char* name);
 // Marks the value as wrong: "name=value", a long value cut short for the message.
 void report_wrong_value(const char* name, const QString& value);
 
+// "Y" true, "N" false; anything else (also a missing value) is reported as wrong under
+// the attribute's name and reads true.
+bool attribute_yn(const element_attributes& attributes, const char* name);
+// A text position letter (T, L, R, B); anything else is reported as wrong under the
+// attribute's name and reads 0.
+char attribute_position(const element_attributes& attributes, const char* name);
+
 // What one decimal item of a value holds. A number that does not fit 32 bits never
 // reads as 0: that 0 would pass every range check.
 enum decimal_state : quint8 {

@@ -477,7 +477,10 @@ QVariant setting_from_text(int row, const QString& text)
     if (key_in(layer_setting_keys, entry.key)) return QVariant(int(layer_from_key_name(text)));
     switch (entry.type) {
     case SETTING_BOOL:
-        return QVariant(yn_to_bool(text));
+        // A wrong value is reported under the attribute it was read from.
+        if (text != QLatin1String("Y") && text != QLatin1String("N"))
+            report_wrong_value(entry.key.toLatin1().constData(), text);
+        return QVariant(text != QLatin1String("N"));
     case SETTING_INT:
         return QVariant(text);
     case SETTING_REAL: {

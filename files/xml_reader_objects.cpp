@@ -85,7 +85,7 @@ public:
             font_height();
             o->bold = yn("bold");
             o->italic = yn("italic");
-            o->textposition = position_from_text(attribute_text(a, "textposition"));
+            o->textposition = attribute_position(a, "textposition");
             if (board) o->textmirror = yn("textmirror");
             break;
         case OBJ_IDENT:
@@ -99,7 +99,7 @@ public:
             } else {
                 fixed_font(o);
             }
-            o->textposition = position_from_text(attribute_text(a, "textposition"));
+            o->textposition = attribute_position(a, "textposition");
             if (board && o->layerfrom == LAYER_SILK_BOTTOM) o->textmirror = 1;
             break;
         case OBJ_PIN:
@@ -130,7 +130,7 @@ public:
         case OBJ_POWER:
             single_layer();
             terminal();
-            o->textposition = position_from_text(attribute_text(a, "textposition"));
+            o->textposition = attribute_position(a, "textposition");
             o->text = attribute_text(a, "name");
             if (o->type == OBJ_PORT) {
                 o->shape = port_shape_from_text(attribute_text(a, "shape"));
@@ -171,7 +171,7 @@ private:
 
     // Looked up in place: every object has its layers and most their flags.
     quint8 layer(const char* name) const { return layer_from_key_name(a.text(QLatin1String(name))); }
-    quint8 yn(const char* name) const { return yn_to_bool(a.text(QLatin1String(name))) ? 1 : 0; }
+    quint8 yn(const char* name) const { return attribute_yn(a, name) ? 1 : 0; }
 
     void single_layer() { o->layerfrom = o->layerto = layer("layer"); }
     void layer_pair()
@@ -195,7 +195,7 @@ private:
     // What a pin shows, on a sheet and in a part: its shape, number and name.
     void pin_labels()
     {
-        o->textposition = position_from_text(attribute_text(a, "textposition"));
+        o->textposition = attribute_position(a, "textposition");
         o->number = attribute_int(a, "number");
         o->text = attribute_text(a, "name");
         o->shape = pin_shape_from_text(attribute_text(a, "shape"));
@@ -270,8 +270,8 @@ bool xml_sax_handler::start_component(const QString& name, const element_attribu
     c->idstamp = attribute_int(attributes, "idstamp");
     c->alias = alias;
     if (reader_view->is_schematic) {
-        c->pinnumbervisible = yn_to_bool(attribute_text(attributes, "pinnumbervisible")) ? 1 : 0;
-        c->pinnamevisible = yn_to_bool(attribute_text(attributes, "pinnamevisible")) ? 1 : 0;
+        c->pinnumbervisible = attribute_yn(attributes, "pinnumbervisible") ? 1 : 0;
+        c->pinnamevisible = attribute_yn(attributes, "pinnamevisible") ? 1 : 0;
         if (target_.file_kind() == FILE_PROJECT)
             c->footprintlink = attribute_text(attributes, "footprintlink");
         else

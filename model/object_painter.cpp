@@ -6,12 +6,14 @@
 // paint_brush; nothing here touches a colour. What the editing around the document
 // changes (a drag, a node edit, a plane being drawn) comes in the paint state.
 #include "model/paint_context.h"
+#include "model/stroke_text.h"
 
 #include "model/settings_table.h"
 #include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
 #include "model/text_cache.h"
+#include "model/visible_text.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -352,9 +354,49 @@ void paint_context::use_text_pen(const object_data& o) const
     use_pen(width <= 2 ? 0 : width);
 }
 
+int culled_text_length = 1000;
+
 void paint_context::draw_text(const object_data& o, const QString& text, QPoint origin) const
 {
-    laid_out_text(o, text, origin, text_dots, text_ends, state.document && state.document->is_schematic);
+    const bool schematic = state.document && state.document->is_schematic;
+    if (text.size() > culled_text_length && !to_pdf && affine && !device_area.isNull()) {
+        // Only the characters that can touch the device: one whose points all lie beyond
+        // one edge of it, grown by the pen, lights no pixel, as kept_text_strokes leaves
+        // out each of its strokes (its dots too lie out there). The device box of a
+        // glyph box is the box of its corners: the mapping is affine and its rounding
+        // keeps the order. A PDF keeps every dot, so it lays out everything.
+        const int reach = painter->pen().width() / 2 + 2;
+        const QRect area = device_area.adjusted(-reach, -reach, reach, reach);
+        // Seen from far away a glyph lands on one pixel, every stroke of it a stroke of
+        // no length there: one such stroke, and one dot, light what all of them light,
+        // where a pixel lit twice looks as if lit once (an opaque pen, aliased).
+        const QPen& pen = painter->pen();
+        const bool lit_once = pen.color().alpha() == 255 && pen.brush().style() == Qt::SolidPattern &&
+                              painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              painter->opacity() >= 1.0 && !painter->testRenderHint(QPainter::Antialiasing);
+        text_to_kept_strokes(o, text, origin.x(), origin.y(), text_dots, text_ends, schematic,
+                             [&](const QRect& box, QPoint* pixel) {
+                                 const QPoint corners[] = {map(box.topLeft()), map(box.topRight()),
+                                                           map(box.bottomLeft()), map(box.bottomRight())};
+                                 int left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
+                                 for (const QPoint& c : corners) {
+                                     left = std::min(left, c.x());
+                                     right = std::max(right, c.x());
+                                     top = std::min(top, c.y());
+                                     bottom = std::max(bottom, c.y());
+                                 }
+                                 if (right < area.left() || left > area.right() || bottom < area.top() ||
+                                     top > area.bottom())
+                                     return GLYPH_LEFT_OUT;
+                                 if (lit_once && left == right && top == bottom) {
+                                     *pixel = corners[0];
+                                     return GLYPH_ONE_PIXEL;
+                                 }
+                                 return GLYPH_WHOLE;
+                             });
+    } else {
+        laid_out_text(o, text, origin, text_dots, text_ends, schematic);
+    }
     const int dot_count = text_dots.size();
     device_points.resize(dot_count);
     for (int i = 0; i < dot_count; ++i) device_points[i] = map(text_dots.at(i));

@@ -43,6 +43,11 @@ struct paint_context
     void fill_circle(QPoint centre, int radius, const QColor& colour) const;
 };
 
+// Texts of more characters than this are laid out, on a raster device, only where they
+// can touch it (paint_context::draw_text); shorter ones whole, through the layout cache.
+// Tests set it to paint both ways.
+extern int culled_text_length;
+
 // The point as drawn: shifted by the drag's offset while the object is being dragged.
 QPoint moving_point(const object_data& o, QPoint p, QPoint offset);
 

@@ -36,16 +36,16 @@ board_report_counts count_board_connections(const myGraphicsScene* scene, const 
 
 namespace {
 
-// The numbers from 0 up that the component has as a pin, partpin or ungated pin, each
-// once, ascending. A stored number may be anything up to 2^31 - 1, so the numbers that
-// exist are walked, never every number up to the highest.
+// The numbers that the component has as a pin, partpin or ungated pin, each once,
+// ascending. A stored number may be any 32-bit number, negative ones too, which a file
+// keeps as they are: every one of them is listed, and the numbers that exist are
+// walked, never every number up to the highest.
 QVector<qint32> examined_pin_numbers(const myComponent* c)
 {
     QVector<qint32> numbers;
     for (const object_data* o : c->objects)
-        if ((o->type == OBJ_PIN || o->type == OBJ_PARTPIN) && o->number >= 0) numbers.append(o->number);
-    for (const int n : c->ungated_pin_numbers())
-        if (n >= 0) numbers.append(n);
+        if (o->type == OBJ_PIN || o->type == OBJ_PARTPIN) numbers.append(o->number);
+    for (const int n : c->ungated_pin_numbers()) numbers.append(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;

@@ -5,6 +5,7 @@
 // once the caller's point vectors have grown to their size.
 #include "model/stroke_text.h"
 #include "model/object_data.h"
+#include "model/visible_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,10 +16,6 @@ namespace {
 
 const glyph_font* installed_font = nullptr;
 const glyph_font* program_font = nullptr;
-
-// The scratch of text_bounds.
-thread_local QVector<QPoint> bounds_dots;
-thread_local QVector<QPoint> bounds_ends;
 
 // Far beyond the scene (+-2,000,000) yet far from the ends of the integer range, so that
 // sizes and unions of what the layout gives can never overflow, even for absurd texts.
@@ -156,21 +153,175 @@ void object_data::text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<
     }
 }
 
+namespace {
+
+// The extremes of a glyph's points about its character origin, as the layout places
+// them: the same wherever the glyph stands, for one font height, slant and frame.
+struct glyph_extent
+{
+    const glyph_data* glyph = nullptr;
+    bool known = false;
+    bool any = false; // the glyph has points at all
+    qint64 min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+};
+
+// One text's layout settings, and its glyphs as they are met: the characters of most
+// texts are few and below 128, and are looked up and measured once each.
+class glyph_walk
+{
+public:
+    glyph_walk(const object_data& o, const glyph_font& font, bool schematic) : font_(font)
+    {
+        unit = qint64(o.font_height) * 60;
+        const layout_frame& frame = frame_for(o.textposition, schematic);
+        const qint64 mirror = o.textmirror ? -1 : 1;
+        ax = frame.ax * mirror;
+        ay = frame.ay * mirror;
+        bx = frame.bx;
+        by = frame.by;
+        slanted = o.italic != 0;
+    }
+
+    // The offset of a glyph point from its character's origin.
+    qint64 offset_x(qint8 gx, qint8 gy) const { return ax * along(gx, gy) + bx * unit * gy; }
+    qint64 offset_y(qint8 gx, qint8 gy) const { return ay * along(gx, gy) + by * unit * gy; }
+
+    // The glyph of a character with its extremes; a null glyph for one that is skipped.
+    const glyph_extent& extent(ushort code)
+    {
+        glyph_extent* e = code < 128 ? &ascii_[code] : &other_;
+        if (code >= 128) *e = glyph_extent();
+        if (e->known) return *e;
+        e->known = true;
+        e->glyph = glyph_for(font_, code);
+        if (!e->glyph) return *e;
+        const auto take = [&](qint8 gx, qint8 gy) {
+            const qint64 px = offset_x(gx, gy), py = offset_y(gx, gy);
+            if (!e->any) {
+                e->min_x = e->max_x = px;
+                e->min_y = e->max_y = py;
+                e->any = true;
+                return;
+            }
+            e->min_x = std::min(e->min_x, px);
+            e->max_x = std::max(e->max_x, px);
+            e->min_y = std::min(e->min_y, py);
+            e->max_y = std::max(e->max_y, py);
+        };
+        for (const glyph_dot& d : e->glyph->dots) take(d.x, d.y);
+        for (const glyph_stroke& st : e->glyph->strokes) {
+            take(st.x1, st.y1);
+            take(st.x2, st.y2);
+        }
+        return *e;
+    }
+
+    qint64 unit, ax, ay, bx, by;
+    bool slanted;
+
+private:
+    // The glyph coordinate along the reading direction, sheared for italic by a quarter
+    // of the height, toward zero.
+    qint64 along(qint8 gx, qint8 gy) const
+    {
+        qint64 a = unit * gx;
+        if (slanted) a -= unit * gy / 4;
+        return a;
+    }
+
+    const glyph_font& font_;
+    glyph_extent ascii_[128];
+    glyph_extent other_;
+};
+
+// A coordinate of a point of the layout: as it is near the scene, clamped far away.
+inline qint32 placed(qint64 v, bool fast)
+{
+    return fast ? qint32(v) : clamp_coordinate(v);
+}
+
+} // namespace
+
 QRect object_data::text_bounds(const QString& s, bool schematic) const
 {
-    text_to_strokes(s, 0, 0, bounds_dots, bounds_ends, schematic);
+    // What text_to_strokes(s, 0, 0) gives, boxed, without laying a single point out: a
+    // text of millions of characters is boxed in one pass over its characters. Each
+    // point is its character's origin plus an offset of its glyph; the clamping of far
+    // points keeps their order, so the box of the clamped points is the clamped box.
     qint32 min_x = 10000, min_y = 0, max_x = 0, max_y = 0;
-    const auto take = [&](const QVector<QPoint>& points) {
-        for (const QPoint& p : points) {
-            min_x = std::min(min_x, p.x());
-            min_y = std::min(min_y, p.y());
-            max_x = std::max(max_x, p.x());
-            max_y = std::max(max_y, p.y());
+    const glyph_font* font = stroke_font();
+    if (!font || s.isEmpty()) return QRect(QPoint(min_x, min_y), QPoint(max_x, max_y));
+    glyph_walk walk(*this, *font, schematic);
+    qint64 ox = 0, oy = 0;
+    qint64 advance_sum = 0;
+    for (const QChar ch : s) {
+        const glyph_extent& e = walk.extent(ch.unicode());
+        if (!e.glyph) continue;
+        if (e.any) {
+            const bool fast = std::abs(ox) < fast_origin_limit && std::abs(oy) < fast_origin_limit;
+            min_x = std::min(min_x, placed(ox + e.min_x, fast));
+            max_x = std::max(max_x, placed(ox + e.max_x, fast));
+            min_y = std::min(min_y, placed(oy + e.min_y, fast));
+            max_y = std::max(max_y, placed(oy + e.max_y, fast));
         }
-    };
-    take(bounds_dots);
-    take(bounds_ends);
+        advance_sum += e.glyph->advance;
+        ox = walk.ax * walk.unit * advance_sum;
+        oy = walk.ay * walk.unit * advance_sum;
+    }
     return QRect(QPoint(min_x, min_y), QPoint(max_x, max_y));
+}
+
+void text_to_kept_strokes(const object_data& o, const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
+                          QVector<QPoint>& stroke_ends, bool schematic,
+                          const std::function<glyph_verdict(const QRect& box, QPoint* pixel)>& keep)
+{
+    dots.clear();
+    stroke_ends.clear();
+    const glyph_font* font = stroke_font();
+    if (!font || s.isEmpty()) return;
+    glyph_walk walk(o, *font, schematic);
+    qint64 ox = x, oy = y;
+    qint64 advance_sum = 0;
+    // The pixels the last one-pixel glyphs stood for, strokes and dots apart.
+    bool stroke_pixel_set = false, dot_pixel_set = false;
+    QPoint stroke_pixel, dot_pixel;
+    for (const QChar ch : s) {
+        const glyph_extent& e = walk.extent(ch.unicode());
+        const glyph_data* g = e.glyph;
+        if (!g) continue;
+        if (e.any) {
+            const bool fast = std::abs(ox) < fast_origin_limit && std::abs(oy) < fast_origin_limit;
+            const QRect box(QPoint(placed(ox + e.min_x, fast), placed(oy + e.min_y, fast)),
+                            QPoint(placed(ox + e.max_x, fast), placed(oy + e.max_y, fast)));
+            QPoint pixel;
+            const glyph_verdict verdict = keep(box, &pixel);
+            if (verdict == GLYPH_ONE_PIXEL) {
+                if (!g->strokes.isEmpty() && !(stroke_pixel_set && stroke_pixel == pixel)) {
+                    stroke_ends.append(box.topLeft());
+                    stroke_ends.append(box.topLeft());
+                    stroke_pixel = pixel;
+                    stroke_pixel_set = true;
+                }
+                if (!g->dots.isEmpty() && !(dot_pixel_set && dot_pixel == pixel)) {
+                    dots.append(box.topLeft());
+                    dot_pixel = pixel;
+                    dot_pixel_set = true;
+                }
+            } else if (verdict == GLYPH_WHOLE) {
+                const auto map = [&](qint8 gx, qint8 gy) {
+                    return QPoint(placed(ox + walk.offset_x(gx, gy), fast), placed(oy + walk.offset_y(gx, gy), fast));
+                };
+                for (const glyph_dot& d : g->dots) dots.append(map(d.x, d.y));
+                for (const glyph_stroke& st : g->strokes) {
+                    stroke_ends.append(map(st.x1, st.y1));
+                    stroke_ends.append(map(st.x2, st.y2));
+                }
+            }
+        }
+        advance_sum += g->advance;
+        ox = x + walk.ax * walk.unit * advance_sum;
+        oy = y + walk.ay * walk.unit * advance_sum;
+    }
 }
 
 qint32 object_data::text_width(const QString& s) const

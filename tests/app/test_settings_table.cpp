@@ -2,6 +2,7 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
+#include "app/settings_store.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 
@@ -33,7 +34,7 @@ private slots:
     {
         reset_program_state();
         settings_store().clear();
-        settings_store().sync();
+        write_settings_file();
     }
 
     void factory_values_reach_the_live_variables_data()
@@ -153,8 +154,8 @@ private slots:
         settings_table[visible].current = false;
         settings_table[snap].current = int('G');
         save_settings();
-        settings_store().sync();
-        QVERIFY(QFile::exists(settings_store().fileName()));
+        write_settings_file();
+        QVERIFY(QFile::exists(settings_file_path()));
 
         // A fresh store object reads the INI file that the first one wrote.
         delete settings;

@@ -6,6 +6,7 @@
 #include "support/window_texts.h"
 
 #include "app/globals.h"
+#include "app/settings_store.h"
 #include "model/settings_table.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
@@ -49,7 +50,7 @@ QVariant stored_on_disk(const QString& key)
     static QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("copy.conf"));
     QFile::remove(copy);
-    if (!QFile::copy(settings_store().fileName(), copy)) return QVariant();
+    if (!QFile::copy(settings_file_path(), copy)) return QVariant();
     QSettings read(copy, QSettings::IniFormat);
     return read.value(key);
 }
@@ -65,7 +66,7 @@ private slots:
     {
         reset_program_state();
         settings_store().clear();
-        settings_store().sync();
+        write_settings_file();
     }
 
     void first_start_with_an_empty_store()
@@ -156,7 +157,7 @@ private slots:
         QFETCH(QPoint, pos);
         if (stored_size.isValid()) settings_store().setValue("win_size", stored_size);
         if (stored_pos.isValid()) settings_store().setValue("win_pos", stored_pos);
-        settings_store().sync();
+        write_settings_file();
 
         QPoint pos_at_close;
         {

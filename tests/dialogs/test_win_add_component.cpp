@@ -4,6 +4,7 @@
 // file that is no part.
 #include "support/cpu_clock.h"
 #include "support/dialog_answers.h"
+#include "support/document_check.h"
 #include "support/dialog_checks.h"
 #include "support/fixtures.h"
 #include "support/message_recorder.h"
@@ -20,6 +21,7 @@
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"
+#include "model/scene.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -548,6 +550,80 @@ private slots:
 
     // A device whose footprint link names a pipe: its row shows the symbol alone, at once,
     // instead of the browser blocking in the pipe's open.
+    // A footprint that the reader refuses after it has read part of it leaves the
+    // preview empty, as File > Open of it leaves nothing open: the message once, no
+    // picture, Add disabled; the browser goes on to show the next part whole, and the
+    // refused one again refused and empty.
+    void a_refused_part_leaves_the_preview_empty_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("a wire without nodes after a pad") << 0;
+        QTest::newRow("a pad of no shape after a good pad") << 1;
+        QTest::newRow("the file cut after a pad") << 2;
+    }
+    void a_refused_part_leaves_the_preview_empty()
+    {
+        QFETCH(int, fault);
+        const QString lib = dir.filePath(QStringLiteral("refused_%1").arg(fault));
+        QVERIFY(QDir().mkpath(lib));
+        copy_file(starter("Library/PCB/HDR-1x2.pff"), lib + "/HDR-1x2.pff");
+        QFile good(starter("Library/PCB/DIP-8.pff"));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray xml;
+        QVERIFY(container_unpack(good.readAll(), &xml));
+        const int first_pad = xml.indexOf("<pad ");
+        const int first_end = xml.indexOf("/>", first_pad) + 2;
+        const int second_pad = xml.indexOf("<pad ", first_end);
+        QVERIFY(first_pad > 0 && first_end > first_pad && second_pad > first_end);
+        if (fault == 0) {
+            xml.insert(first_end, "\n    <wire layer=\"CopperTop\" penwidth=\"1000\" />");
+        } else if (fault == 1) {
+            const int shape = xml.indexOf("shape=\"", second_pad) + 7;
+            QVERIFY(shape > second_pad);
+            xml.insert(shape, "Q");
+        } else {
+            xml.truncate(first_end + 1);
+        }
+        {
+            QFile broken(lib + "/Broken.pff");
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(container_pack(xml));
+        }
+        pcb_library_dir = lib;
+
+        test_window w;
+        open_project(w.window, {DOCUMENT_BOARD});
+        win_add_component browser(w.window, modal_dialog_flags, false);
+        const auto preview_is_empty = [] {
+            return part_preview_scene->object_count() == 0 && part_preview_view->nodes.isEmpty() &&
+                   part_preview_view->components.isEmpty();
+        };
+        dialog_answers answers;
+        answers.then([&](QDialog& d) {
+            auto& b = as_browser(d);
+            for (int again = 0; again < 2; ++again) {
+                message_recorder messages;
+                click_row(b, "Broken");
+                QCOMPARE(messages.count(), 1);
+                QVERIFY(preview_is_empty());
+                QVERIFY(!has_picture(b.part_picture));
+                QVERIFY(!b.accept_button->isEnabled());
+
+                click_row(b, "HDR-1x2");
+                QCOMPARE(messages.count(), 1);
+                QVERIFY(has_picture(b.part_picture));
+                QVERIFY(b.accept_button->isEnabled());
+                QCOMPARE(part_preview_view->components.size(), 1);
+                QCOMPARE(part_preview_view->components.first()->pad_count(), 2);
+                CHECK_DOCUMENT(part_preview_view);
+            }
+            b.accept_button->click();
+        });
+        QCOMPARE(run_dialog(browser), int(QDialog::Accepted));
+        QCOMPARE(browser.library_current_file(), QStringLiteral("HDR-1x2.pff"));
+        QCOMPARE(part_preview_view->components.size(), 1);
+    }
+
     void a_device_linked_to_a_pipe_shows_no_footprint()
     {
         const QString lib = dir.filePath(QStringLiteral("pipe_link"));

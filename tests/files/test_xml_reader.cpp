@@ -181,17 +181,28 @@ private slots:
             << "Wrong attribute value (layer=coppertop)." << 7;
         QTest::newRow("missing position") << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
                                                       "height=\"8\" bold=\"N\" italic=\"N\" />\n")
-                                          << osp << "Wrong attribute value (position=)." << 5;
+                                          << osp << "Wrong attribute value (textposition=)." << 5;
         QTest::newRow("bad yes/no") << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
                                                 "height=\"8\" bold=\"y\" italic=\"N\" "
                                                 "textposition=\"R\" />\n")
-                                    << osp << "Wrong attribute value (y)." << 5;
+                                    << osp << "Wrong attribute value (bold=y)." << 5;
+        // A missing yes/no is named like a wrong one.
+        QTest::newRow("missing bold") << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
+                                                  "height=\"8\" italic=\"N\" textposition=\"R\" />\n")
+                                      << osp << "Wrong attribute value (bold=)." << 5;
+        QTest::newRow("missing italic") << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
+                                                    "height=\"8\" bold=\"N\" textposition=\"R\" />\n")
+                                        << osp << "Wrong attribute value (italic=)." << 5;
+        QTest::newRow("bad port position")
+            << on_sheet(two_nodes + "    <port layer=\"Wire\" node1=\"0\" textposition=\"Q\" name=\"p\" "
+                                    "shape=\"G\" />\n")
+            << osp << "Wrong attribute value (textposition=Q)." << 7;
         QTest::newRow("bad document type") << project("  <document name=\"x\" type=\"xyz\">\n  </document>\n")
                                            << osp << "Wrong attribute value (type=xyz)." << 4;
         QTest::newRow("missing document type")
             << project("  <document name=\"x\" />\n") << osp << "Wrong attribute value (type=)." << 4;
         QTest::newRow("bad root setting") << project(sheet_open + document_close, " SCH_font_bold=\"X\"")
-                                          << osp << "Wrong attribute value (X)." << 3;
+                                          << osp << "Wrong attribute value (SCH_font_bold=X)." << 3;
         QTest::newRow("root font height 300") << project(QByteArray(), " SCH_font_height=\"300\"") << osp
                                               << "Wrong attribute value (SCH_font_height=300)." << 3;
         QTest::newRow("XML syntax error") << project("  <document name=\"x type=\"sch\">\n  </document>\n")

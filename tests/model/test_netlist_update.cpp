@@ -485,8 +485,9 @@ private slots:
         CHECK_DOCUMENT(sheet);
     }
 
-    // Pin numbers read from a file may reach 2^31 - 1: the report walks the pins there
-    // are, and a number near the top of the range answers at once, in ascending order.
+    // Pin numbers read from a file may be any 32-bit number: the report walks the pins
+    // there are, and a number near either end of the range answers at once, in
+    // ascending order.
     void report_nc_answers_at_once_for_pin_numbers_near_the_top_data()
     {
         QTest::addColumn<int>("open_pin");  // J1's first pin, its wires cut
@@ -502,6 +503,14 @@ private slots:
             << "J1 (2147483646,2147483647)";
         QTest::newRow("ungated 2147483647 on the ground net, open pin 3") << 3 << 1 << "2147483647;GND"
                                                                           << "J1 (3)";
+        // Negative numbers, which a file keeps, are listed like any other, ascending.
+        QTest::newRow("open pin -1") << -1 << 2 << QString() << "J1 (-1)";
+        QTest::newRow("open pin 0") << 0 << 2 << QString() << "J1 (0)";
+        QTest::newRow("open pin -2147483648, wired -2147483647")
+            << int(-2147483647 - 1) << -2147483647 << QString() << "J1 (-2147483648)";
+        QTest::newRow("open pin -5, ungated -7 alone on its net")
+            << -5 << 2 << "-7;SPARE"
+            << "J1 (-7,-5)";
     }
     void report_nc_answers_at_once_for_pin_numbers_near_the_top()
     {

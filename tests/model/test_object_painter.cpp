@@ -17,8 +17,13 @@
 #include "model/component.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "model/paint_context.h"
 #include "editor/view_paint_state.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace ostrel_test;
@@ -293,6 +298,57 @@ private slots:
                                                  p.drawLine(QLineF(m.map(ends[i]), m.map(ends[i + 1])));
                                          },
                                          1000, 200));
+        set_stroke_font(nullptr);
+        qDeleteAll(font);
+    }
+
+    // A long text is laid out only where it can touch the image: the same pixels as the
+    // whole layout, for random texts in the shipped font at random places, scales (the
+    // cosmetic pen and wide ones), mirrorings, position letters, slants and mirror flags,
+    // on sheets and boards, mostly outside the image or all across it.
+    void a_long_text_paints_as_its_whole_layout_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 24; ++seed) QTest::addRow("seed %u", seed) << seed;
+    }
+    void a_long_text_paints_as_its_whole_layout()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        glyph_font font;
+        load_glyph_folder(source_path(QStringLiteral("Internal_Vector_Font")), font);
+        set_stroke_font(&font);
+        const bool board = random.bounded(2) == 1;
+        document_fixture doc(board ? document_fixture::BOARD : document_fixture::SHEET);
+        static const char16_t pool[] = u"AMWgjy.:;@&%#~ \u00e9\u20ac\u3042?01";
+        const int pool_size = int(sizeof pool / sizeof pool[0]) - 1;
+        int lit = 0;
+        for (int round = 0; round < 6; ++round) {
+            const double scale = std::pow(10.0, random.bounded(-4.0, -1.0));
+            const double flip = random.bounded(2) ? -1.0 : 1.0;
+            const QTransform m(scale, 0, 0, flip * scale, random.bounded(-3000.0, 3000.0),
+                               random.bounded(-3000.0, 3000.0));
+            // Starting in the image, or somewhere near it.
+            const QPointF start = m.inverted().map(QPointF(random.bounded(-400.0, 800.0), random.bounded(-300.0, 600.0)));
+            QString s;
+            for (int i = random.bounded(1001, 4000); i > 0; --i) s += QChar(pool[random.bounded(pool_size)]);
+            object_data* text = doc.text(int(std::clamp(start.x(), -1.9e6, 1.9e6)), int(std::clamp(start.y(), -1.9e6, 1.9e6)),
+                                         s, board ? LAYER_SILK_TOP : LAYER_NORMAL, qint8(random.bounded(1, 128)));
+            const char letters[] = {'R', 'L', 'T', 'B'};
+            text->textposition = letters[random.bounded(4)];
+            text->textmirror = quint8(random.bounded(2));
+            text->italic = quint8(random.bounded(2));
+            text->bold = quint8(random.bounded(2));
+            text->update_bounds(active_view, file_type);
+            culled_text_length = 0;
+            const QImage culled = painted(*text, m, 400, 300);
+            culled_text_length = INT_MAX;
+            const QImage whole = painted(*text, m, 400, 300);
+            culled_text_length = 1000;
+            OSTREL_COMPARE_IMAGES(culled, whole);
+            lit += whole != painted(*doc.object(OBJ_TEXT, board ? LAYER_SILK_TOP : LAYER_NORMAL), m, 400, 300);
+        }
+        QVERIFY(lit > 0);
         set_stroke_font(nullptr);
         qDeleteAll(font);
     }

@@ -7,6 +7,10 @@
 #include "editor/view.h"
 #include "model/object_data.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+
 using namespace ostrel_test;
 
 namespace {
@@ -204,6 +208,56 @@ private slots:
         QCOMPARE(text.text_width(QString()), 0);
         layout empty = lay_out(QString(), 'R');
         QVERIFY(empty.dots.isEmpty() && empty.ends.isEmpty());
+    }
+
+    // The box is the box of every point the layout gives, found without laying the
+    // text out: compared with laying it out, on random fonts (missing glyphs, spaces,
+    // a '?' or none, codes beyond 127), random settings (every position letter, mirror,
+    // italic, heights of both signs, sheets and boards) and random texts, some long
+    // enough that their far characters are clamped to the coordinate limit.
+    void the_box_is_the_box_of_the_laid_out_points_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 60; ++seed) QTest::addRow("seed %u", seed) << seed;
+    }
+    void the_box_is_the_box_of_the_laid_out_points()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        test_font font;
+        const int codes[] = {'A', 'B', 'C', ' ', '?', 'x', 0x7f, 0xe9, 0x20ac, 0x3042};
+        for (const int code : codes) {
+            const int kind = random.bounded(5);
+            if (kind == 0) continue; // missing
+            const auto v = [&random] { return qint8(random.bounded(-128, 128)); };
+            glyph_data* g = font.add(code, qint8(random.bounded(kind == 1 ? 0 : -5, 40)), {});
+            if (kind == 1) continue; // a space, or with advance 0 a missing glyph
+            for (int i = random.bounded(0, 6); i > 0; --i) g->strokes.append(glyph_stroke{v(), v(), v(), v()});
+            for (int i = random.bounded(0, 3); i > 0; --i) g->dots.append(glyph_dot{v(), v()});
+        }
+        for (int round = 0; round < 20; ++round) {
+            object_data text(OBJ_TEXT);
+            text.font_height = qint8(random.bounded(-128, 128));
+            const char letters[] = {'R', 'L', 'T', 'B', 'X'};
+            text.textposition = letters[random.bounded(5)];
+            text.textmirror = quint8(random.bounded(2));
+            text.italic = quint8(random.bounded(2));
+            const bool schematic = random.bounded(2) == 1;
+            const int length = random.bounded(8) == 0 ? random.bounded(20000, 60000) : random.bounded(0, 40);
+            QString s;
+            for (int i = 0; i < length; ++i) s += QChar(codes[random.bounded(int(sizeof codes / sizeof codes[0]))]);
+            QVector<QPoint> dots, ends;
+            text.text_to_strokes(s, 0, 0, dots, ends, schematic);
+            qint32 min_x = 10000, min_y = 0, max_x = 0, max_y = 0;
+            for (const QVector<QPoint>* points : {&dots, &ends})
+                for (const QPoint& p : *points) {
+                    min_x = std::min(min_x, p.x());
+                    min_y = std::min(min_y, p.y());
+                    max_x = std::max(max_x, p.x());
+                    max_y = std::max(max_y, p.y());
+                }
+            QCOMPARE(text.text_bounds(s, schematic), QRect(QPoint(min_x, min_y), QPoint(max_x, max_y)));
+        }
     }
 
     void no_font_lays_out_nothing()

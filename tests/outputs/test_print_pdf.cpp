@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -129,7 +130,8 @@ QList<QColor> all_colours()
 }
 
 // "Print to PDF" through the window: Print Setup picks the paper row in the PDF page
-// setup, the options are set, Ok asks for the file (answered with path) and exports.
+// setup (no row: Print Setup is not used), the options are set, Ok asks for the file
+// (answered with path) and exports.
 print_run export_pdf(win_main* w, const QString& path, int paper_row, const print_options& options)
 {
     print_run run;
@@ -139,18 +141,20 @@ print_run export_pdf(win_main* w, const QString& path, int paper_row, const prin
     message_recorder boxes;
     dialogs.then([&](QDialog& d) {
         auto& print = static_cast<win_print&>(d);
-        print.setup_button->click();
+        if (paper_row >= 0) print.setup_button->click();
         set_options(print, options);
         print.ok_button->click();
         run.matrix = print.page_matrix;
         run.stayed_open = print.isVisible();
         run.colours_after = all_colours();
     });
-    dialogs.then([&](QDialog& d) {
-        auto& setup = static_cast<win_pdf_print_dialog&>(d);
-        setup.page_size->change_page_size(paper_row);
-        setup.ok_button->click();
-    });
+    if (paper_row >= 0) {
+        dialogs.then([&](QDialog& d) {
+            auto& setup = static_cast<win_pdf_print_dialog&>(d);
+            setup.page_size->change_page_size(paper_row);
+            setup.ok_button->click();
+        });
+    }
     w->file_print_to_pdf();
     run.titles = dialogs.titles;
     run.results = dialogs.results;
@@ -690,6 +694,49 @@ private slots:
         QVERIFY(
             missing.boxes.first().text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(nowhere)));
         QCOMPARE(all_colours(), colours);
+    }
+
+    // An export that failed, under a file size limit, leaves the next one sound: with
+    // the limit lifted the same document exports again, on the paper chosen before the
+    // failure, also without Print Setup. The sheet and the board, read back by pdfinfo.
+    void an_export_after_a_failed_one_is_whole_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("sheet") << 0;
+        QTest::newRow("board") << 2;
+    }
+    void an_export_after_a_failed_one_is_whole()
+    {
+        QFETCH(int, tab);
+        test_window w;
+        open_example(w.window);
+        w->document_tabs->setCurrentIndex(tab);
+        const QString path = folder.filePath(QStringLiteral("again_%1.pdf").arg(tab));
+        QFile::remove(path);
+        {
+            file_size_limit limit(2000); // a page takes more
+            QVERIFY(limit.active());
+            const print_run failed = export_pdf(w.window, path, row_letter, print_options());
+            QVERIFY(failed.stayed_open);
+            QCOMPARE(failed.boxes.size(), 1);
+            QCOMPARE(failed.boxes.first().text,
+                     QStringLiteral("Cannot write file %1:\n%2").arg(path, qt_error_string(EFBIG)));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        for (int row : {row_letter, -1, row_a4}) {
+            QFile::remove(path);
+            const print_run run = export_pdf(w.window, path, row, print_options());
+            QCOMPARE(run.boxes.size(), 0);
+            QVERIFY(!run.stayed_open);
+            const QList<QSizeF> pages = pdf_page_sizes(path);
+            QCOMPARE(pages.size(), 1);
+            // Letter is 612 x 792 points, A4 595 x 842, in either orientation.
+            const QSizeF expected = row == row_a4 ? QSizeF(595, 842) : QSizeF(612, 792);
+            const QSizeF page = pages.first();
+            const QSizeF upright(qMin(page.width(), page.height()), qMax(page.width(), page.height()));
+            QVERIFY2(qAbs(upright.width() - expected.width()) < 1 && qAbs(upright.height() - expected.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+        }
     }
 
     // An export ended by a kill, as the first byte goes into the target's folder or as

@@ -70,6 +70,10 @@ extern "C" int fsync(int fd)
 extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
     end_if_interrupted(ostrel_test::KILL_AT_WRITE, fd);
+    if (fails(ostrel_test::FAIL_WRITE, fd)) {
+        errno = EIO;
+        return -1;
+    }
     return ssize_t(syscall(SYS_write, fd, data, size));
 }
 

@@ -2,8 +2,8 @@
 // prove a save never reports a failure as success (with file_size_limit, whose short
 // write and then EFBIG is what a full disk gives).
 //
-// system_call_fault makes fdatasync and fsync, or close, fail with EIO for every
-// descriptor of a file inside one folder (close still releases the descriptor, as
+// system_call_fault makes fdatasync and fsync, or close, or write, fail with EIO for
+// every descriptor of a file inside one folder (close still releases the descriptor, as
 // Linux does); call_interruption ends the process at a write or a sync there. The
 // functions (fdatasync, fsync, close, write) are defined in this test support library
 // and so replace the C library's for the whole test executable, Qt's own calls
@@ -16,7 +16,7 @@
 
 namespace ostrel_test {
 
-enum failing_call { FAIL_SYNC, FAIL_CLOSE };
+enum failing_call { FAIL_SYNC, FAIL_CLOSE, FAIL_WRITE };
 
 class system_call_fault
 {
