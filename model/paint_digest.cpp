@@ -125,6 +125,8 @@ void add_object(digest_sum& sum, const object_data* o, bool dragged)
     if (!dragged && o->type == OBJ_WIRE) return;
     if (!dragged && (o->type == OBJ_PAD || o->type == OBJ_VIA)) {
         add_point(sum, o->node1);
+        // A terminal is drawn at the node that holds it.
+        sum.add(quint64(quintptr(o->node1 ? o->node1->terminal : nullptr)));
         return;
     }
     add_node(sum, o->node1);
@@ -231,6 +233,11 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     add_component_flags(sum, doc->library_component);
     sum.add(quint64(quintptr(doc->scene)));
     sum.add(quint64(quint32(doc->nodes.size())));
+    // The node list sets the order in which pads, vias and junctions are drawn (one over
+    // the other where they meet), whichever objects the pass finds: its order counts,
+    // read as the pointers it holds, which cost no visit of the nodes themselves.
+    if (!doc->nodes.isEmpty())
+        sum.add_bytes(&doc->nodes.at(0), size_t(doc->nodes.size()) * sizeof(node_data*));
 
     // The objects the pass can reach, in list order: those near the visible area when
     // the index holds few of them, else all.

@@ -439,7 +439,10 @@ private:
         for (int i = 0; i < found.size(); ++i) {
             const object_data* o = found.at(i);
             keep(scene, o, i, false);
-            if (is_terminal_kind(o->type) && terminal_shown(o)) terminals.push_back(o);
+            // What a node holds is drawn as its terminal, whatever its kind (a pin put on
+            // a board), as the walk of the nodes finds it.
+            if ((is_terminal_kind(o->type) || (o->node1 && o->node1->terminal == o)) && terminal_shown(o))
+                terminals.push_back(o);
         }
         if (terminals.empty()) return true;
         pointer_index<object_data> shown_terminals(int(terminals.size()));
