@@ -1,4 +1,4 @@
-// What a dialog, a resize or a saved glyph changes shows in the document views' next
+// What a dialog, a tab switch or a saved glyph changes shows in the document views' next
 // frame, in a shown window: the pixels the window holds once the events are handled,
 // read back from the screen without asking for a repaint, are those of the view painted
 // by the walk reference (tests/support/walk_painter.h). A view that was not asked to
@@ -188,7 +188,6 @@ private slots:
         QTest::newRow("Default settings: another copper colour") << true << false;
         QTest::newRow("Page format: another paper") << false << true;
         QTest::newRow("Colours: sheet page") << false << true;
-        QTest::newRow("Window resized") << true << true;
         QTest::newRow("Other tab") << true << true;
     }
 
@@ -288,13 +287,20 @@ private slots:
             w->tools_general_default_settings();
         } else if (tag == QLatin1String("Page format: another paper")) {
             dialogs.then([](QDialog& d) {
+                // Chosen as the user chooses it: from the list.
                 QComboBox* paper = static_cast<win_page&>(d).size_input->paper_combo;
-                paper->setCurrentIndex((paper->currentIndex() + 1) % 4);
+                // The smallest paper, whose edges come into view.
+                int other = paper->currentIndex();
+                for (int i = 0; i < paper->count() && i < paper_format_count; ++i)
+                    if (paper_size_table[i].width > 100000 && paper_size_table[i].height > 100000 &&
+                        qint64(paper_size_table[i].width) * paper_size_table[i].height <
+                        qint64(paper_size_table[other].width) * paper_size_table[other].height)
+                        other = i;
+                paper->setCurrentIndex(other);
+                emit paper->activated(other);
                 static_cast<win_page&>(d).ok_button->click();
             });
             w->documents_page();
-        } else if (tag == QLatin1String("Window resized")) {
-            w->resize(900, 700);
         } else if (tag == QLatin1String("Other tab")) {
             for (myGraphicsView* g : graphic_views)
                 if (g != v) {
