@@ -54,9 +54,10 @@ void digest_sum::add_bytes(const void* data, std::size_t size)
 
 namespace {
 
-// Beyond the visible area, the pass keeps terminals a few pixels off screen; the digest
-// looks farther.
+// Beyond the visible area, the pass keeps objects a few pixels (and half a symbol pen)
+// off screen; the digest looks farther.
 constexpr double reach_pixels = 8.0;
+constexpr double reach_units = 502.0;
 constexpr double scene_span = 4000000.0;
 // Above this share of the document the index is not asked: every object counts.
 constexpr int index_share = 4;
@@ -248,7 +249,8 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     bool all = true;
     if (invertible) {
         const double s = std::min(std::fabs(matrix.m11()), std::fabs(matrix.m22()));
-        const double reach = s > 0 ? std::min(scene_span, 2.0 + std::ceil(reach_pixels / s)) : scene_span;
+        const double reach =
+            s > 0 ? std::min(scene_span, reach_units + std::ceil(reach_pixels / s)) : scene_span;
         const QRect visible = back.mapRect(QRectF(0, 0, device.width(), device.height())).toAlignedRect();
         auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
         QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),

@@ -22,6 +22,7 @@
 #include "dialogs/win_char_editor.h"
 #include "dialogs/win_page.h"
 #include "app/layout_size.h"
+#include "editor/commands/add_delete.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/scene.h"
@@ -351,7 +352,20 @@ private slots:
         QVERIFY(screen_is_reference(v, QStringLiteral("view_repaints_glyph_board"), &apart, &before));
         QVERIFY2(apart > 0, "the ident did not change");
 
-        // A text put on the board afterwards, and the sheets.
+        // A text put on the board afterwards, as the Text tool puts it.
+        object_data* text = new object_data(OBJ_TEXT);
+        text->layerfrom = text->layerto = LAYER_SILK_TOP;
+        text->font_height = qint8(pcb_font_height);
+        text->textposition = POS_RIGHT;
+        text->text = QStringLiteral("JAJ");
+        text->point1 = ident->bounds.center() + QPoint(0, 2 * ident->bounds.height() + 1000);
+        const QImage without_text = on_screen(v);
+        v->undo_stack.push(new add_object(text));
+        settle();
+        QVERIFY(screen_is_reference(v, QStringLiteral("view_repaints_glyph_new_text"), &apart, &without_text));
+        QVERIFY2(apart > 0, "the new text does not show");
+
+        // And the sheets.
         for (myGraphicsView* g : graphic_views) {
             w->document_tabs->setCurrentWidget(g);
             settle();

@@ -581,18 +581,10 @@ QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown)
                              .arg(apart)
                              .arg(name, suffix);
     };
-    if (const int apart = pixels_apart(kept, reference)) {
-        if (qEnvironmentVariableIsSet("OSTREL_DEBUG_OBJECTS"))
-            for (const object_data* o : v->scene->objects()) {
-                auto pt = [](const node_data* n) { return n ? QStringLiteral("%1,%2").arg(n->point.x()).arg(n->point.y()) : QStringLiteral("-"); };
-                qInfo("obj %p type %d layer %d-%d sel %d bounds %d,%d %dx%d p1 %d,%d p2 %d,%d n1 %p %s n2 %p %s term1 %p", (void*)o, o->type, o->layerfrom, o->layerto, o->selected,
-                      o->bounds.x(), o->bounds.y(), o->bounds.width(), o->bounds.height(), o->point1.x(), o->point1.y(), o->point2.x(), o->point2.y(),
-                      (void*)o->node1, qPrintable(pt(o->node1)), (void*)o->node2, qPrintable(pt(o->node2)), o->node1 ? (void*)o->node1->terminal : nullptr);
-            }
+    if (const int apart = pixels_apart(kept, reference))
         return failed(v->view_picture_was_shown() ? QStringLiteral("the kept picture shown")
                                                   : QStringLiteral("the view's repaint"),
                       kept, QStringLiteral("shown"), apart);
-    }
 
     myGraphicsView::view_pictures_kept = false;
     QString difference;
@@ -984,6 +976,40 @@ private slots:
         // Steps that change nothing shown lay the kept picture down again.
         qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
         QVERIFY(r.pictures_shown > 0);
+    }
+
+    // Runs in which a fast way of painting once showed a document other than the one
+    // edited: a pin inserted on a node of the footprint file or the board (whatever a
+    // node holds is drawn as its terminal), the dashes of the origin lines, a box half
+    // off a repaint of part of the view and lines that cross its edge, painted as a
+    // whole repaint paints them. Each run goes on a little past the step that showed it.
+    void random_editing_paints_what_a_walk_paints_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("steps");
+        const struct
+        {
+            int file;
+            quint32 seed;
+            int steps;
+        } rows[] = {
+            {FOOTPRINT_FILE, 10u, 240}, {EXAMPLE_PROJECT, 21u, 40},  {FOOTPRINT_FILE, 22u, 40},
+            {EXAMPLE_PROJECT, 24u, 40}, {FOOTPRINT_FILE, 25u, 40},   {FOOTPRINT_FILE, 28u, 40},
+            {SYMBOL_FILE, 29u, 40},     {EXAMPLE_PROJECT, 30u, 265}, {FOOTPRINT_FILE, 31u, 280},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%s seed %u", qPrintable(QFileInfo(fixture_path(r.file)).fileName()), r.seed)
+                << r.file << r.seed << r.steps;
+    }
+
+    void random_editing_paints_what_a_walk_paints()
+    {
+        QFETCH(int, file);
+        QFETCH(quint32, seed);
+        QFETCH(int, steps);
+        const run_result r = run(fixture_path(file), seed, steps);
+        QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
     // A board of 2,000 footprints linked to the gates of four sheets (1,900 resistors,
