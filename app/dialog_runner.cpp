@@ -1,10 +1,24 @@
 #include "app/dialog_runner.h"
 
+#include "app/globals.h"
+#include "editor/view.h"
+
 #include <QDialog>
 
 namespace {
 dialog_handler installed_handler;
+
+// A dialog may have changed what the document views show (colours, layers, grid,
+// workspace, a text style, the page): nothing tells a view of a change, and a window
+// system that keeps the window's pixels under a dialog asks for no repaint. Every view
+// repaints once the dialog is closed; one whose picture still stands only lays it down.
+void repaint_views()
+{
+    for (myGraphicsView* view : qAsConst(graphic_views))
+        if (view) view->viewport()->update();
+    if (part_preview_view) part_preview_view->viewport()->update();
 }
+} // namespace
 
 dialog_handler set_dialog_handler(dialog_handler handler)
 {
@@ -15,6 +29,7 @@ dialog_handler set_dialog_handler(dialog_handler handler)
 
 int run_dialog(QDialog& dialog)
 {
-    if (installed_handler) return installed_handler(dialog);
-    return dialog.exec();
+    const int result = installed_handler ? installed_handler(dialog) : dialog.exec();
+    repaint_views();
+    return result;
 }

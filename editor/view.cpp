@@ -36,6 +36,9 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
     // A step of any document's history ends the one the index of listed components
     // was built for.
     QObject::connect(&undo_stack, &QUndoStack::indexChanged, [] { commands::component_index::forget(); });
+    // Whatever a step does, done, undone or redone, the view repaints after it; one whose
+    // picture still stands only lays it down.
+    QObject::connect(&undo_stack, &QUndoStack::indexChanged, this, [this] { viewport()->update(); });
     // The part preview is built before the main window exists and stays unconnected.
     if (main_window) {
         QObject::connect(&undo_stack, &QUndoStack::canUndoChanged, main_window, &win_main::edit_can_undo_changed);

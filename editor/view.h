@@ -27,6 +27,7 @@ class QWheelEvent;
 class myComponent;
 class myGraphicsScene;
 struct object_data;
+struct paint_state;
 
 class myGraphicsView : public QGraphicsView, public document_data
 {
@@ -279,6 +280,9 @@ public:
     // preview, on a project sheet with its title block, or on a screen of more than one
     // device pixel per pixel.
     static bool view_pictures_kept; // off: every repaint paints everything
+    // Set, every view paints its document through this painter instead of the scene's
+    // passes (the tests' reference), whole and on one thread, and keeps no picture.
+    static void (*view_document_painter)(QPainter* painter, const QTransform* matrix, const paint_state& state);
     // Whether the last repaint laid down the picture kept from an earlier one, for tests.
     bool view_picture_was_shown() const { return picture_shown_last; }
 
@@ -288,6 +292,13 @@ private:
     quint64 picture_candidate = 0; // the digest of the repaint before, painted as always
     bool picture_shown = false;
     bool picture_shown_last = false;
+    // A repaint of part of the view is painted into this image of the viewport's size,
+    // clipped to the part, and laid down there: the toolkit's stroker, which clips a
+    // line to the device it paints before it steps along it, then sees the device of a
+    // whole repaint, and the part shows the pixels a whole repaint has there.
+    QImage part_picture;
+    bool part_shown = false;
+    void view_render_part(const QRegion& region);
     quint64 view_picture_digest();
     void view_render_picture();
     // Whether a repaint of the exposed region paints the picture in bands on several

@@ -100,6 +100,32 @@ void draw_grid_dots(QPainter* painter, const myGraphicsView& view, double step)
     painter->drawPoints(dots.constData(), dots.size());
 }
 
+// The dashed lines through the origin, as far as the scene reaches, over the repainted
+// area: each dash a line of its own, 4 pixels on and 2 off, counted from the viewport's
+// corner. A repaint of any part of the view, onto any device, then finds the dashes
+// where a whole repaint has them (a dashed pen starts its pattern afresh where the line
+// enters the device, so each device and each part would shift it).
+void draw_origin_lines(QPainter* painter, QPoint origin, const QRectF& rect)
+{
+    constexpr int period = 6, dash = 4;
+    const QTransform m = painter->worldTransform();
+    const QRectF area = m.mapRect(rect) & m.mapRect(QRectF(QPointF(-scene_limit, -scene_limit),
+                                                          QPointF(scene_limit, scene_limit)));
+    if (area.isEmpty()) return;
+    const QPointF at = m.map(QPointF(origin));
+    // The first dash of the area: one that covers pixel period - 1 of each period.
+    auto first = [](double v) { return int(std::floor(v / period)) * period - 1; };
+    painter->save();
+    painter->resetTransform();
+    if (at.x() >= area.left() - 1 && at.x() <= area.right() + 1)
+        for (int y = first(area.top()); y <= area.bottom(); y += period)
+            painter->drawLine(QPointF(at.x(), y), QPointF(at.x(), y + dash - 1));
+    if (at.y() >= area.top() - 1 && at.y() <= area.bottom() + 1)
+        for (int x = first(area.left()); x <= area.right(); x += period)
+            painter->drawLine(QPointF(x, at.y()), QPointF(x + dash - 1, at.y()));
+    painter->restore();
+}
+
 void draw_ratsnest(QPainter* painter, const paint_context& c)
 {
     painter->setPen(
@@ -197,12 +223,13 @@ void myGraphicsView::view_update_selection_colours()
 
 void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    if (picture_shown) {
-        // The kept picture holds the background and the document.
+    if (picture_shown || part_shown) {
+        // The kept picture holds the background and the document, the part's picture
+        // the overlays besides.
         painter->save();
         painter->resetTransform();
         painter->setCompositionMode(QPainter::CompositionMode_Source);
-        painter->drawImage(QPoint(0, 0), picture);
+        painter->drawImage(QPoint(0, 0), part_shown ? part_picture : picture);
         painter->restore();
     } else {
         view_paint_background(painter, rect);
@@ -230,13 +257,13 @@ void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect
     }
     if (is_preview) return;
 
-    painter->setPen(QPen(colour_table[is_schematic ? COLOUR_SCH_GRID : COLOUR_PCB_GRID].colour, 0,
-                         Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    const QColor grid_colour = colour_table[is_schematic ? COLOUR_SCH_GRID : COLOUR_PCB_GRID].colour;
     const bool origin_lines = file_type != FILE_PROJECT || (!is_schematic && tool_mode == TOOL_SET_ORIGIN);
     if (origin_lines) {
-        painter->drawLine(QPoint(origin[0], -scene_limit), QPoint(origin[0], scene_limit));
-        painter->drawLine(QPoint(-scene_limit, origin[1]), QPoint(scene_limit, origin[1]));
+        painter->setPen(QPen(grid_colour, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        draw_origin_lines(painter, QPoint(origin[0], origin[1]), rect);
     }
+    painter->setPen(QPen(grid_colour, 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     if (view_grid_shown()) draw_grid_dots(painter, *this, is_schematic ? symbol_grid_step : view_grid_step());
 }
 
@@ -248,6 +275,7 @@ bool myGraphicsView::view_grid_shown() const
 
 void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed_rect)
 {
+    if (part_shown) return;
     const QTransform matrix = painter->worldTransform();
     if (!picture_shown) {
         view_draw_document(painter, exposed_rect);
@@ -285,14 +313,19 @@ void myGraphicsView::view_draw_document(QPainter* painter, const QRectF& exposed
     // The painters read the current document (its layers, tool and nodes): this view's
     // document is the one being painted, whichever is current.
     const view_made_active current(this);
-    if (scene) scene->draw_document(painter, &matrix, view_paint_state(this), exposed);
+    if (!scene) return;
+    if (view_document_painter)
+        view_document_painter(painter, &matrix, view_paint_state(this));
+    else
+        scene->draw_document(painter, &matrix, view_paint_state(this), exposed);
 }
 
 bool myGraphicsView::view_pictures_kept = true;
+void (*myGraphicsView::view_document_painter)(QPainter*, const QTransform*, const paint_state&) = nullptr;
 
 quint64 myGraphicsView::view_picture_digest()
 {
-    if (!view_pictures_kept || is_preview || operation_running() || !scene) return 0;
+    if (!view_pictures_kept || view_document_painter || is_preview || operation_running() || !scene) return 0;
     if (viewport()->devicePixelRatioF() != 1.0) return 0;
     const QSize size = viewport()->size();
     if (size.isEmpty()) return 0;
@@ -361,9 +394,40 @@ void myGraphicsView::view_render_picture()
     scene->draw_document_in_bands(&picture, prepare, &matrix, view_paint_state(this));
 }
 
+void myGraphicsView::view_render_part(const QRegion& region)
+{
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (QBackingStore* store = window()->backingStore())
+        if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+            format = static_cast<QImage*>(device)->format();
+    QWidget* const port = viewport();
+    const QSize size = port->size();
+    if (part_picture.size() != size || part_picture.format() != format) part_picture = QImage(size, format);
+    const QPalette& palette = port->palette();
+    QPainter painter(&part_picture);
+    painter.setClipRegion(region);
+    if (port->autoFillBackground() && !view_background_opaque())
+        painter.fillRect(region.boundingRect(), palette.brush(port->backgroundRole()).color());
+    // Set up as the view sets up its painter for a repaint.
+    painter.setFont(QFont(port->font(), &part_picture));
+    painter.setPen(QPen(palette.brush(port->foregroundRole()), 1));
+    painter.setBackground(palette.brush(port->backgroundRole()));
+    painter.setLayoutDirection(port->layoutDirection());
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(renderHints(), true);
+    if (isTransformed()) painter.setWorldTransform(viewportTransform());
+    const QRectF exposed = mapToScene(region.boundingRect()).boundingRect();
+    painter.save();
+    drawBackground(&painter, exposed);
+    painter.restore();
+    drawForeground(&painter, exposed);
+}
+
 bool myGraphicsView::view_paints_in_bands(const QRegion& exposed)
 {
-    if (is_preview || operation_running() || !scene || viewport()->devicePixelRatioF() != 1.0) return false;
+    if (is_preview || operation_running() || !scene || view_document_painter ||
+        viewport()->devicePixelRatioF() != 1.0)
+        return false;
     const QRect all = viewport()->rect();
     if (all.isEmpty() || !QRegion(all).subtracted(exposed).isEmpty()) return false;
     // A view that showed few objects the last time is painted as always: one thread
@@ -401,7 +465,12 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
         // paints the picture at once, kept or not; any other paints as always.
         if (!view_paints_in_bands(event->region()) && (!key || key != picture_candidate)) {
             if (key) picture_candidate = key;
+            if (!QRegion(viewport()->rect()).subtracted(event->region()).isEmpty()) {
+                view_render_part(event->region());
+                part_shown = true;
+            }
             QGraphicsView::paintEvent(event);
+            part_shown = false;
             return;
         }
         view_render_picture();

@@ -54,9 +54,10 @@ void digest_sum::add_bytes(const void* data, std::size_t size)
 
 namespace {
 
-// Beyond the visible area, the pass keeps terminals a few pixels off screen; the digest
-// looks farther.
+// Beyond the visible area, the pass keeps objects a few pixels (and half a symbol pen)
+// off screen; the digest looks farther.
 constexpr double reach_pixels = 8.0;
+constexpr double reach_units = 502.0;
 constexpr double scene_span = 4000000.0;
 // Above this share of the document the index is not asked: every object counts.
 constexpr int index_share = 4;
@@ -168,6 +169,8 @@ void add_object(digest_sum& sum, const object_data* o, bool dragged)
     if (!dragged && o->type == OBJ_WIRE) return;
     if (!dragged && (o->type == OBJ_PAD || o->type == OBJ_VIA)) {
         add_point(sum, o->node1);
+        // A terminal is drawn at the node that holds it.
+        sum.add(quint64(quintptr(o->node1 ? o->node1->terminal : nullptr)));
         return;
     }
     add_node(sum, o->node1);
@@ -274,6 +277,11 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     add_component_flags(sum, doc->library_component);
     sum.add(quint64(quintptr(doc->scene)));
     sum.add(quint64(quint32(doc->nodes.size())));
+    // The node list sets the order in which pads, vias and junctions are drawn (one over
+    // the other where they meet), whichever objects the pass finds: its order counts,
+    // read as the pointers it holds, which cost no visit of the nodes themselves.
+    if (!doc->nodes.isEmpty())
+        sum.add_bytes(&doc->nodes.at(0), size_t(doc->nodes.size()) * sizeof(node_data*));
 
     // The objects the pass can reach, in list order: those near the visible area when
     // the index holds few of them, else all.
@@ -284,7 +292,8 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     bool all = true;
     if (invertible) {
         const double s = std::min(std::fabs(matrix.m11()), std::fabs(matrix.m22()));
-        const double reach = s > 0 ? std::min(scene_span, 2.0 + std::ceil(reach_pixels / s)) : scene_span;
+        const double reach =
+            s > 0 ? std::min(scene_span, reach_units + std::ceil(reach_pixels / s)) : scene_span;
         const QRect visible = back.mapRect(QRectF(0, 0, device.width(), device.height())).toAlignedRect();
         auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
         QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),

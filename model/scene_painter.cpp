@@ -126,16 +126,21 @@ bool terminal_on_screen(const object_data* t, const QRect& clip, QPoint offset)
 
 // What a terminal draws may reach past its bounds: the one-pixel outline of a box lies
 // one pixel beyond its last column, and the mapping rounds to the nearest pixel. So a
-// terminal is left out only when it ends this many pixels (and a unit) away from the
-// visible area; at high zoom a pad whose box ends just off screen still shows its edge.
+// terminal is left out only when it ends this many pixels (and a unit, and the reach of
+// a symbol's pen) away from the visible area; at high zoom a pad whose box ends just off screen still shows its edge.
 constexpr double terminal_reach_pixels = 3.0;
+
+// The symbols' outlines (a port's, a power symbol's) are stroked with a pen 1000 units
+// wide about the points their boxes are made of: half of it lies outside the box.
+constexpr double symbol_pen_reach = 500.0;
 
 QRect terminal_clip(const QRect& clip, const QTransform* matrix)
 {
     const double s = std::min(std::fabs(matrix->m11()), std::fabs(matrix->m22()));
     // At a vanishing scale the margin is the whole scene: every terminal is kept.
     constexpr double span = 4000000.0;
-    const double reach = s > 0 ? std::min(span, 1.0 + std::ceil(terminal_reach_pixels / s)) : span;
+    const double reach =
+        s > 0 ? std::min(span, 1.0 + symbol_pen_reach + std::ceil(terminal_reach_pixels / s)) : span;
     const int r = int(reach);
     const qint64 x1 = qint64(clip.left()) - r, y1 = qint64(clip.top()) - r;
     const qint64 x2 = qint64(clip.right()) + r, y2 = qint64(clip.bottom()) + r;
@@ -374,10 +379,12 @@ public:
     pass_scope& operator=(const pass_scope&) = delete;
 
 private:
+    // An object, like a terminal, may light a pixel or so beyond its box (the outline
+    // of a box lies a pixel past its last column): it is kept as far out as a terminal.
     bool shown(const object_data* o) const
     {
-        if (!on_screen(o, clip_, offset_)) return false;
-        return !narrow_ || o->type == OBJ_GROUNDPLANE || on_screen(o, near_, offset_);
+        if (!on_screen(o, terminal_clip_, offset_)) return false;
+        return !narrow_ || o->type == OBJ_GROUNDPLANE || on_screen(o, terminal_near_, offset_);
     }
     bool terminal_shown(const object_data* t) const
     {
@@ -439,7 +446,10 @@ private:
         for (int i = 0; i < found.size(); ++i) {
             const object_data* o = found.at(i);
             keep(scene, o, i, false);
-            if (is_terminal_kind(o->type) && terminal_shown(o)) terminals.push_back(o);
+            // What a node holds is drawn as its terminal, whatever its kind (a pin put on
+            // a board), as the walk of the nodes finds it.
+            if ((is_terminal_kind(o->type) || (o->node1 && o->node1->terminal == o)) && terminal_shown(o))
+                terminals.push_back(o);
         }
         if (terminals.empty()) return true;
         pointer_index<object_data> shown_terminals(int(terminals.size()));
@@ -834,14 +844,12 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
             if (!in_order) {
                 for (band_lists& band : bands)
                     if (terminal ? terminal_on_screen(o, band.terminal_near, still)
-                                 : on_screen(o, band.near, still))
+                                 : on_screen(o, band.terminal_near, still))
                         band_list(band).append(list.at(i));
                 continue;
             }
             const QRect& box = o->bounds;
-            auto area = [&](int b) -> const QRect& {
-                return terminal ? bands[b].terminal_near : bands[b].near;
-            };
+            auto area = [&](int b) -> const QRect& { return bands[b].terminal_near; };
             int low = 0, high = count; // the first band whose area reaches down to the box
             while (low < high) {
                 const int mid = (low + high) / 2;

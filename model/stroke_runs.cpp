@@ -291,17 +291,13 @@ bool draw_box_outline(QPainter* painter, const QRect& box)
         return false;
     const int w = box.width(), h = box.height();
     if (w < 2 || h < 2) return false;
-    // The stroker clips to the device, or to the box of the region the device is being
-    // painted in (an update of part of a window): the outline must lie inside both.
-    const QPaintDevice* device = painter->device();
-    if (!device) return false;
-    const QRect outline(box.left(), box.top(), w + 1, h + 1);
-    if (!QRect(0, 0, device->width(), device->height()).contains(outline)) return false;
-    const QRegion system_clip = painter->paintEngine()->systemClip();
-    if (!system_clip.isEmpty()) {
-        const QTransform& t = painter->deviceTransform();
-        if (!system_clip.boundingRect().contains(outline.translated(int(t.dx()), int(t.dy())))) return false;
-    }
+    // Filled, the outline lights the same pixels whatever device and part of it are being
+    // painted; Qt's stroker, which clips the outline to the device first, may leave out
+    // a corner pixel where the box crosses the device's edge. So a box half off a repaint
+    // of part of the view is drawn as in a whole repaint.
+    constexpr int far_side = 1 << 24;
+    if (w > far_side || h > far_side || std::abs(box.left()) > far_side || std::abs(box.top()) > far_side)
+        return false;
     // The outline covers w + 1 by h + 1 pixels, each once.
     const QColor colour = pen.color();
     const int x = box.left(), y = box.top();

@@ -25,6 +25,7 @@
 #include "support/mouse_events.h"
 #include "support/random_seed.h"
 #include "support/test_main.h"
+#include "support/walk_painter.h"
 
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -548,23 +549,77 @@ struct run_result
     QString failure; // empty when the run held
 };
 
-// The current view grabbed as it repaints, which lays down the picture it keeps while
-// nothing it was painted from has changed, against the view painted afresh: a kept
-// picture that a step made stale shows here. Empty when they are the same.
-QString picture_difference(myGraphicsView* v, const QString& artifact, int& shown)
+// Small parts of the viewport repainted after a step, each alone: a few of them, drawn
+// from the seed and the step (not from the user's own generator, which would change the
+// run).
+constexpr int repainted_parts = 3;
+
+// What the current view shows after a step, against its reference: the view painted by
+// one walk of every object (tests/support/walk_painter.h). These must be the reference's
+// pixels: the view's own repaint as the program does it (the kept picture when its
+// digest stays, the index pass otherwise), the view painted afresh when the kept picture
+// was shown, the view painted afresh in bands on several threads (a board's), and a few
+// small rectangles repainted each on its own. Empty when
+// they all are; else which one is not, with the pictures in the artifacts.
+QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown)
 {
     if (!v || !v->isVisible()) return QString();
-    const QImage kept = v->viewport()->grab().toImage();
+    QWidget* port = v->viewport();
+    const QImage kept = port->grab().toImage();
     if (v->view_picture_was_shown()) ++shown;
+    QImage reference;
+    {
+        const views_paint_by_walk walk;
+        reference = port->grab().toImage();
+    }
+    const QString name = QStringLiteral("random_editing_%1_step_%2").arg(seed).arg(step);
+    const auto failed = [&](const QString& what, const QImage& picture, const QString& suffix, int apart) {
+        reference.save(artifact_path(name + QStringLiteral("_reference.png")), "PNG");
+        picture.save(artifact_path(name + QLatin1Char('_') + suffix + QStringLiteral(".png")), "PNG");
+        return v->name + QStringLiteral(": %1 is not the walk reference, %2 pixels apart (%3_%4.png, %3_reference.png)")
+                             .arg(what)
+                             .arg(apart)
+                             .arg(name, suffix);
+    };
+    if (const int apart = pixels_apart(kept, reference))
+        return failed(v->view_picture_was_shown() ? QStringLiteral("the kept picture shown")
+                                                  : QStringLiteral("the view's repaint"),
+                      kept, QStringLiteral("shown"), apart);
+
     myGraphicsView::view_pictures_kept = false;
-    const QImage fresh = v->viewport()->grab().toImage();
+    QString difference;
+    if (v->view_picture_was_shown()) {
+        const QImage fresh = port->grab().toImage();
+        if (const int apart = pixels_apart(fresh, reference))
+            difference = failed(QStringLiteral("the view painted afresh"), fresh, QStringLiteral("fresh"), apart);
+    }
+    const int bands_from = myGraphicsScene::objects_for_bands;
+    myGraphicsScene::objects_for_bands = 0;
+    const QImage banded = port->grab().toImage();
+    myGraphicsScene::objects_for_bands = bands_from;
+    if (difference.isEmpty())
+        if (const int apart = pixels_apart(banded, reference))
+        difference = failed(QStringLiteral("the view painted afresh in bands"), banded, QStringLiteral("bands"), apart);
+    QRandomGenerator parts(seed * 7919u + quint32(step));
+    const QSize size = port->size();
+    for (int k = 0; k < repainted_parts && difference.isEmpty() && !size.isEmpty(); ++k) {
+        const int w = 1 + int(parts.bounded(quint32(std::min(size.width(), 120))));
+        const int h = 1 + int(parts.bounded(quint32(std::min(size.height(), 120))));
+        const QRect part(int(parts.bounded(quint32(size.width() - w + 1))),
+                         int(parts.bounded(quint32(size.height() - h + 1))), w, h);
+        QImage repainted(part.size(), reference.format());
+        repainted.fill(Qt::transparent);
+        port->render(&repainted, QPoint(), QRegion(part));
+        if (const int apart = pixels_apart(repainted, reference.copy(part)))
+            difference = failed(QStringLiteral("a repaint of %1,%2 %3x%4 alone")
+                                    .arg(part.x())
+                                    .arg(part.y())
+                                    .arg(part.width())
+                                    .arg(part.height()),
+                                repainted, QStringLiteral("part"), apart);
+    }
     myGraphicsView::view_pictures_kept = true;
-    if (kept == fresh) return QString();
-    kept.save(artifact_path(artifact + QStringLiteral("_kept.png")), "PNG");
-    fresh.save(artifact_path(artifact + QStringLiteral("_fresh.png")), "PNG");
-    return v->name +
-           QStringLiteral(": the picture shown is not the view painted afresh (%1_kept.png, %1_fresh.png)")
-               .arg(artifact);
+    return difference;
 }
 
 // What a file does not keep of the links between gates and footprints: each component
@@ -716,9 +771,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             problems = project_problems();
             if (!problems.isEmpty())
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
-            const QString stale = picture_difference(
-                w->current_graphic_view(), QStringLiteral("random_editing_%1_picture").arg(seed),
-                result.pictures_shown);
+            const QString stale = screen_difference(w->current_graphic_view(), seed, i, result.pictures_shown);
             if (!stale.isEmpty()) return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), stale);
             const int length_before = done.entries.size();
             const int first_taken = done.take_stock();
@@ -923,6 +976,40 @@ private slots:
         // Steps that change nothing shown lay the kept picture down again.
         qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
         QVERIFY(r.pictures_shown > 0);
+    }
+
+    // Runs in which a fast way of painting once showed a document other than the one
+    // edited: a pin inserted on a node of the footprint file or the board (whatever a
+    // node holds is drawn as its terminal), the dashes of the origin lines, a box half
+    // off a repaint of part of the view and lines that cross its edge, painted as a
+    // whole repaint paints them. Each run goes on a little past the step that showed it.
+    void random_editing_paints_what_a_walk_paints_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("steps");
+        const struct
+        {
+            int file;
+            quint32 seed;
+            int steps;
+        } rows[] = {
+            {FOOTPRINT_FILE, 10u, 240}, {EXAMPLE_PROJECT, 21u, 40},  {FOOTPRINT_FILE, 22u, 40},
+            {EXAMPLE_PROJECT, 24u, 40}, {FOOTPRINT_FILE, 25u, 40},   {FOOTPRINT_FILE, 28u, 40},
+            {SYMBOL_FILE, 29u, 40},     {EXAMPLE_PROJECT, 30u, 265}, {FOOTPRINT_FILE, 31u, 280},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%s seed %u", qPrintable(QFileInfo(fixture_path(r.file)).fileName()), r.seed)
+                << r.file << r.seed << r.steps;
+    }
+
+    void random_editing_paints_what_a_walk_paints()
+    {
+        QFETCH(int, file);
+        QFETCH(quint32, seed);
+        QFETCH(int, steps);
+        const run_result r = run(fixture_path(file), seed, steps);
+        QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
     // A board of 2,000 footprints linked to the gates of four sheets (1,900 resistors,

@@ -217,6 +217,47 @@ private slots:
         QCOMPARE(digests[1], digests[0]);
     }
 
+    // The node list orders the pads and vias as they are drawn, one over the other where
+    // they meet: in a close view, whose objects the index finds, two nodes swapped in the
+    // list or a node that no longer holds its pad give another digest.
+    void the_order_of_the_nodes_counts_data()
+    {
+        QTest::addColumn<int>("pads");
+        QTest::addColumn<QString>("change");
+        for (int pads : {50, 12000})
+            for (const char* change : {"nothing", "two nodes swapped", "pad left by its node"})
+                QTest::addRow("%d pads, %s", pads, change) << pads << QString::fromLatin1(change);
+    }
+
+    void the_order_of_the_nodes_counts()
+    {
+        QFETCH(int, pads);
+        QFETCH(QString, change);
+        ostrel_test::test_font font;
+        font.add('P', 8, {{0, 0, 0, 9}});
+        model_document doc(false);
+        fill_board(doc, pads);
+        // The first few pads, 1000 x 700 pixels of 50000 x 35000 units.
+        const QTransform matrix = QTransform::fromScale(0.02, 0.02);
+        const QSize device(1000, 700);
+        const paint_state state = state_of(doc);
+        const quint64 before = screen_pass_digest(state, matrix, device);
+        QVERIFY(before != 0);
+        node_data* second = doc.data.nodes.at(1);
+        object_data* its_pad = second->terminal;
+        QVERIFY(its_pad);
+        if (change == QLatin1String("two nodes swapped"))
+            doc.data.nodes.swapItemsAt(0, 1);
+        else if (change == QLatin1String("pad left by its node"))
+            second->terminal = nullptr;
+        const quint64 after = screen_pass_digest(state, matrix, device);
+        second->terminal = its_pad;
+        if (change == QLatin1String("nothing"))
+            QCOMPARE(after, before);
+        else
+            QVERIFY(after != before);
+    }
+
     // A project sheet's title block is filled from outside the document: no digest.
     void a_sheet_with_its_title_block_has_none()
     {
