@@ -11,6 +11,8 @@
 // memory shows a gap between the two.
 //
 // Usage:
+//   bench_save_and_gerber
+//       this build's figures at each size, one process per size, with their growth
 //   bench_save_and_gerber --against OTHER [rounds=3] [runs=3]
 //       this build and OTHER (this file built from other code, for example main's, as
 //       bench_file_open_save says) side by side in one run, alternately as one-shot
@@ -327,6 +329,27 @@ int run_against(const QString& self, const QString& other, int rounds, int runs)
     return 0;
 }
 
+// This build alone: one process per size.
+int run_here(const QString& self, int runs)
+{
+    std::printf("save and Gerber set (CopperTop, CopperBottom, SilkTop, Board), medians of %d runs:\n", runs);
+    double previous_save = 0, previous_gerber = 0;
+    for (int n : sizes) {
+        sample_set s;
+        if (!run_child(self, n, runs, false, &s)) return 1;
+        const double save = median_ms(s.save_cpu), gerber = median_ms(s.gerber_cpu);
+        std::printf("  %6d footprints: save %6.0f ms (CPU %6.0f), Gerber set %6.0f ms (CPU %6.0f)", n,
+                    median_ms(s.save_ms), save, median_ms(s.gerber_ms), gerber);
+        if (previous_save > 0) std::printf("; CPU growth save x%.2f, Gerber x%.2f", save / previous_save,
+                                           gerber / previous_gerber);
+        std::printf("\n");
+        std::fflush(stdout);
+        previous_save = save;
+        previous_gerber = gerber;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,8 +380,6 @@ int main(int argc, char** argv)
         result = run_against(QCoreApplication::applicationFilePath(), QString::fromLocal8Bit(argv[2]),
                              number(3, 3), number(4, 3));
     else
-        std::fprintf(stderr, "usage: %s --against OTHER [rounds] [runs] | --one N [runs] | --make N PATH | "
-                             "--peak PATH\n",
-                     argv[0]);
+        result = run_here(QCoreApplication::applicationFilePath(), 3);
     return result != 0 || messages != 0 ? 1 : 0;
 }
