@@ -283,7 +283,7 @@ private slots:
         row("colour", "PCB_colour_via", "#123456", QVariant(QColor(0x12, 0x34, 0x56)), none);
         row("yes", "SCH_font_bold", "Y", QVariant(true), none);
         row("no", "PCB_grid_visible", "N", QVariant(false), none);
-        row("bad yes/no", "SCH_font_bold", "X", QVariant(true), QStringLiteral("X"));
+        row("bad yes/no", "SCH_font_bold", "X", QVariant(true), QStringLiteral("SCH_font_bold=X"));
         row("layer", "PCB_pad_layer_from", "SilkTop", QVariant(5), none);
         row("bad layer", "PCB_via_layer_to", "coppertop", QVariant(0), QStringLiteral("layer=coppertop"));
         row("integer stays text", "PCB_grid_snap", "71", QVariant(QStringLiteral("71")), none);

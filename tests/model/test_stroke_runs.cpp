@@ -292,9 +292,9 @@ private slots:
         QTest::newRow("against the far edges") << QRect(340, 350, 59, 49) << 255 << true;
         QTest::newRow("one pixel wide") << QRect(20, 30, 1, 40) << 128 << false;
         QTest::newRow("no height") << QRect(20, 30, 40, 0) << 255 << false;
-        QTest::newRow("over the left edge") << QRect(-10, 30, 40, 40) << 255 << false;
-        QTest::newRow("over the right edge") << QRect(380, 30, 20, 40) << 255 << false;
-        QTest::newRow("over the bottom edge") << QRect(20, 390, 40, 10) << 255 << false;
+        QTest::newRow("over the left edge") << QRect(-10, 30, 40, 40) << 255 << true;
+        QTest::newRow("over the right edge") << QRect(380, 30, 20, 40) << 255 << true;
+        QTest::newRow("over the bottom edge") << QRect(20, 390, 40, 10) << 255 << true;
     }
 
     void box_outlines_are_the_strips_of_qt_outlines()
@@ -316,12 +316,18 @@ private slots:
         }
         QCOMPARE(p.pen(), pen);
         p.end();
-        OSTREL_COMPARE_IMAGES(image, reference(
-                                         [&](QPainter& q) {
-                                             q.setPen(pen);
-                                             q.drawRect(box);
-                                         },
-                                         side, side));
+        // A box over the image's edge is its whole outline cut at the edge: Qt's stroker
+        // clips to the device first and may drop a corner pixel there, so the reference
+        // outline is drawn on a larger image and cut.
+        constexpr int margin = 64;
+        const QImage whole = reference(
+            [&](QPainter& q) {
+                q.setPen(pen);
+                q.translate(margin, margin);
+                q.drawRect(box);
+            },
+            side + 2 * margin, side + 2 * margin);
+        OSTREL_COMPARE_IMAGES(image, whole.copy(margin, margin, side, side));
     }
 };
 
