@@ -6,6 +6,7 @@
 #include "support/dialog_answers.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
+#include "support/glyph_canvas.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 #include "support/walk_painter.h"
@@ -112,22 +113,6 @@ void copy_folder(const QString& from, const QString& to)
 {
     for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files))
         QFile::copy(f.filePath(), QDir(to).filePath(f.fileName()));
-}
-
-void move_to(QWidget* w, QPoint at)
-{
-    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// A stroke on the glyph canvas: two clicks with the mouse moved between them.
-void draw(char_editor* canvas, int x1, int y1, int x2, int y2)
-{
-    const QPoint a = char_editor::cell_to_pixel(x1, y1), b = char_editor::cell_to_pixel(x2, y2);
-    move_to(canvas, a);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, a);
-    move_to(canvas, b);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, b);
 }
 
 } // namespace
@@ -340,7 +325,7 @@ private slots:
         dialogs.then([](QDialog& d) {
             auto& e = static_cast<win_char_editor&>(d);
             e.action_open->trigger();
-            draw(e.canvas, 0, 0, 10, 0);
+            draw_on_glyph(e.canvas, 0, 0, 10, 0);
             e.menu_file_open();
             e.action_save->trigger();
             e.action_exit->trigger();

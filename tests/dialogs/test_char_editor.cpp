@@ -6,6 +6,7 @@
 #include "support/file_contents.h"
 #include "support/file_dialog_answers.h"
 #include "support/fixtures.h"
+#include "support/glyph_canvas.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 #include "support/window_documents.h"
@@ -41,16 +42,6 @@ void move_to(QWidget* w, QPoint at)
 {
     QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
-}
-
-// Two clicks with the mouse moved between them: a stroke (or a dot on one cell).
-void draw(char_editor* canvas, int x1, int y1, int x2, int y2)
-{
-    const QPoint a = char_editor::cell_to_pixel(x1, y1), b = char_editor::cell_to_pixel(x2, y2);
-    move_to(canvas, a);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, a);
-    move_to(canvas, b);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, b);
 }
 
 void write_file(const QString& path, const QByteArray& content)
@@ -174,7 +165,7 @@ private slots:
     {
         test_window w;
         win_char_editor e(w.window, modal_dialog_flags);
-        draw(e.canvas, 1, -10, 9, 0);
+        draw_on_glyph(e.canvas, 1, -10, 9, 0);
         QVERIFY(e.isWindowModified());
         QVERIFY(e.action_undo->isEnabled());
         QVERIFY(!e.action_redo->isEnabled());
@@ -217,7 +208,7 @@ private slots:
         answers.then([&](QDialog& d) {
             auto& e = static_cast<win_char_editor&>(d);
             e.action_open->trigger();
-            draw(e.canvas, 1, -2, 14, -2);
+            draw_on_glyph(e.canvas, 1, -2, 14, -2);
             e.width_list->setCurrentIndex(14);
             e.menu_file_open();
             save_was_enabled = e.action_save->isEnabled();
@@ -269,8 +260,8 @@ private slots:
         QCOMPARE(e.canvas->background_glyph.strokes.size(), 18);
         const int listed = e.background_list->count();
 
-        draw(e.canvas, 3, 2, 3, 2);
-        draw(e.canvas, 0, 0, 6, -14);
+        draw_on_glyph(e.canvas, 3, 2, 3, 2);
+        draw_on_glyph(e.canvas, 0, 0, 6, -14);
         file_dialog_answers files;
         files.answer(font_dir->filePath(name));
         QVERIFY(e.file_save_as());
@@ -341,7 +332,7 @@ private slots:
             e.file_open();
             QCOMPARE(e.file_name, old_path);
         }
-        draw(e.canvas, 0, -1, 9, -1);
+        draw_on_glyph(e.canvas, 0, -1, 9, -1);
         e.show();
         const QString title = e.windowTitle();
         {
@@ -437,7 +428,7 @@ private slots:
         test_window w;
         win_char_editor e(w.window, modal_dialog_flags);
         e.show();
-        draw(e.canvas, 2, -2, 8, -8);
+        draw_on_glyph(e.canvas, 2, -2, 8, -8);
         file_dialog_answers files;
         message_recorder messages;
         messages.answer_text(answer);
@@ -535,7 +526,7 @@ private slots:
         QCOMPARE(int(e.canvas->glyph.advance), width);
         QCOMPARE(e.width_list->currentIndex(), -1);
         QVERIFY(!e.isWindowModified());
-        draw(e.canvas, 0, 0, 0, 0);
+        draw_on_glyph(e.canvas, 0, 0, 0, 0);
         QVERIFY(e.file_save());
         QCOMPARE(file_bytes(path), first_line + "\n0;0;0;0\n1;2;3;4\n");
         e.width_list->setCurrentIndex(4);
@@ -573,7 +564,7 @@ private slots:
         QCOMPARE(e.canvas->grab().toImage().pixelColor(at), QColor(Qt::white));
 
         // The Edit menu's keys reach the canvas's history.
-        draw(e.canvas, 1, 1, 6, 1);
+        draw_on_glyph(e.canvas, 1, 1, 6, 1);
         QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(e.canvas->glyph.strokes.isEmpty());
         QTest::keyClick(&e, Qt::Key_Y, Qt::ControlModifier);
@@ -586,7 +577,7 @@ private slots:
     {
         test_window w;
         win_char_editor e(w.window, modal_dialog_flags);
-        draw(e.canvas, 1, -1, 5, -1);
+        draw_on_glyph(e.canvas, 1, -1, 5, -1);
         QTest::mouseClick(e.canvas, Qt::LeftButton, Qt::NoModifier, char_editor::cell_to_pixel(2, -5));
         QVERIFY(e.canvas->line_started);
         e.erase_mode->setChecked(true);

@@ -546,6 +546,10 @@ struct run_result
 {
     int steps = 0;
     int pictures_shown = 0; // steps after which the current view showed its kept picture
+    // Wall-clock time of the whole run, and of it the comparisons of what the screen
+    // shows with the walk reference: what the reference costs the suite.
+    qint64 run_ms = 0;
+    qint64 screen_check_ms = 0;
     QString failure; // empty when the run held
 };
 
@@ -677,6 +681,8 @@ struct run_checks
 run_result run(const QString& path, quint32 seed, int steps, const run_checks& checks = run_checks())
 {
     run_result result;
+    QElapsedTimer run_clock;
+    run_clock.start();
     const QString seed_text =
         ostrel_test::seed_text(seed) + QStringLiteral(" on ") + QFileInfo(path).fileName();
     const auto fail = [&](const QString& when, const QString& what) {
@@ -771,7 +777,10 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             problems = project_problems();
             if (!problems.isEmpty())
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
+            QElapsedTimer screen_clock;
+            screen_clock.start();
             const QString stale = screen_difference(w->current_graphic_view(), seed, i, result.pictures_shown);
+            result.screen_check_ms += screen_clock.elapsed();
             if (!stale.isEmpty()) return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), stale);
             const int length_before = done.entries.size();
             const int first_taken = done.take_stock();
@@ -918,6 +927,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
                         .arg(left.objects - before_opening.objects)
                         .arg(left.nodes - before_opening.nodes)
                         .arg(left.components - before_opening.components));
+    result.run_ms = run_clock.elapsed();
     return result;
 }
 
@@ -974,7 +984,8 @@ private slots:
         const run_result r = run(fixture_path(file), seed, steps_from_environment(suite_steps));
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
         // Steps that change nothing shown lay the kept picture down again.
-        qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
+        qInfo("%d of %d steps showed the kept picture; the screen checks took %lld of the run's %lld ms",
+              r.pictures_shown, r.steps, r.screen_check_ms, r.run_ms);
         QVERIFY(r.pictures_shown > 0);
     }
 
@@ -1009,6 +1020,7 @@ private slots:
         QFETCH(quint32, seed);
         QFETCH(int, steps);
         const run_result r = run(fixture_path(file), seed, steps);
+        qInfo("the screen checks took %lld of the run's %lld ms", r.screen_check_ms, r.run_ms);
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
@@ -1038,7 +1050,8 @@ private slots:
         checks.dumps_in_list_order = true;
         const run_result r = run(path, seed, steps_from_environment(large_board_steps), checks);
         pcb_library_dir.clear();
-        qInfo("%d of %d steps showed the kept picture", r.pictures_shown, r.steps);
+        qInfo("%d of %d steps showed the kept picture; the screen checks took %lld of the run's %lld ms",
+              r.pictures_shown, r.steps, r.screen_check_ms, r.run_ms);
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 

@@ -325,23 +325,31 @@ private slots:
         const auto real = [&random](double low, double high) { return low + random.bounded(high - low); };
         int lit = 0;
         for (int round = 0; round < 6; ++round) {
-            // The first round close enough, and starting in the image, to be seen.
-            const double scale = std::pow(10.0, round == 0 ? real(-2.3, -1.7) : real(-4.0, -1.0));
+            // The first round close enough, and starting in the image, to be seen: a glyph
+            // (about ten glyph units of 60 length units each per unit of font height) some
+            // 20 to 80 pixels high.
+            const qint8 height = qint8(random.bounded(1, 128));
+            const double scale = round == 0 ? real(20.0, 80.0) / (600.0 * height) : std::pow(10.0, real(-4.0, -1.0));
             const double flip = random.bounded(2) ? -1.0 : 1.0;
-            const QTransform m(scale, 0, 0, flip * scale, real(-3000.0, 3000.0),
-                               real(-3000.0, 3000.0));
+            QTransform m(scale, 0, 0, flip * scale, real(-3000.0, 3000.0), real(-3000.0, 3000.0));
             // Starting in the image, or somewhere near it.
             const QPointF start = m.inverted().map(round == 0 ? QPointF(200, 150) : QPointF(real(-400.0, 800.0), real(-300.0, 600.0)));
             QString s;
             for (int i = random.bounded(1001, 4000); i > 0; --i) s += QChar(pool[random.bounded(pool_size)]);
             object_data* text = doc.text(int(std::clamp(start.x(), -1.9e6, 1.9e6)), int(std::clamp(start.y(), -1.9e6, 1.9e6)),
-                                         s, board ? LAYER_SILK_TOP : LAYER_NORMAL, qint8(random.bounded(1, 128)));
+                                         s, board ? LAYER_SILK_TOP : LAYER_NORMAL, height);
             const char letters[] = {'R', 'L', 'T', 'B'};
             text->textposition = letters[random.bounded(4)];
             text->textmirror = quint8(random.bounded(2));
             text->italic = quint8(random.bounded(2));
             text->bold = quint8(random.bounded(2));
             text->update_bounds(active_view, file_type);
+            // The first text is seen whichever way its letters run from its start: the
+            // middle of its line in the middle of the image.
+            if (round == 0) {
+                const QPointF middle = m.map(QPointF(text->bounds.center()));
+                m = m * QTransform::fromTranslate(200 - middle.x(), 150 - middle.y());
+            }
             culled_text_length = 0;
             const QImage culled = painted(*text, m, 400, 300);
             culled_text_length = INT_MAX;
@@ -351,6 +359,8 @@ private slots:
             lit += whole != painted(*doc.object(OBJ_TEXT, board ? LAYER_SILK_TOP : LAYER_NORMAL), m, 400, 300);
         }
         qInfo("%d of 6 texts lit the image", lit);
+        // The first text lies across the image: a run of blank images compares nothing.
+        QVERIFY(lit > 0);
         set_stroke_font(nullptr);
         qDeleteAll(font);
     }
