@@ -71,7 +71,7 @@ soak)
     OSTREL_SOAK_STEPS=${OSTREL_SOAK_STEPS:-3000} OSTREL_SOAK_SECONDS=$seconds \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
         LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0 \
-        QTEST_FUNCTION_TIMEOUT=$(((seconds + 600) * 1000)) QT_QPA_PLATFORM=offscreen \
+        QTEST_FUNCTION_TIMEOUT=$(((seconds * 2 + 1800) * 1000)) QT_QPA_PLATFORM=offscreen \
         build/test/tests/test_editor_random_editing soak
     ;;
 bench)

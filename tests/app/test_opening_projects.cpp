@@ -236,6 +236,7 @@ private slots:
         // the machine does to it is much less than the change of order it guards against.
         const QVector<double> times = least_cpu_ms(3, openings);
         QVERIFY(!QTest::currentTestFailed());
+        qInfo("opening 300 and 900 sheets: %.0f ms, %.0f ms of thread CPU time", times[0], times[1]);
         // Generous: the tabs cost Qt a little more than linear time of their own (about
         // 5 times here); quadratic growth would give 9 times, cubic 27.
         QVERIFY2(times[1] < 7 * times[0] + 100, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(times[0]).arg(times[1])));

@@ -339,6 +339,7 @@ private slots:
                                     .arg(closing[1])
                                     .arg(adding[0])
                                     .arg(adding[1]);
+        qInfo("%s of thread CPU time", qPrintable(figures));
         QVERIFY2(closing[1] < 6 * closing[0] + 100, qPrintable(figures));
         QVERIFY2(adding[1] < 9 * adding[0] + 100, qPrintable(figures));
     }

@@ -36,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -674,6 +675,9 @@ struct run_checks
     // board; undo puts every record back in its place).
     bool dumps_in_list_order = false;
     random_user::mix mix = random_user::EVERYTHING;
+    // The soak's end: the steps stop there and the run ends with its final checks, so
+    // that a long run on a busy machine ends when the soak's time is up.
+    QDeadlineTimer stop_steps = QDeadlineTimer::Forever;
 };
 
 // One run on a fresh window: the file opened, the steps, then all undone and redone and
@@ -755,7 +759,7 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
             return d.isEmpty() ? QString()
                                : when + QStringLiteral(" (%1 steps in the history):\n").arg(length) + d;
         };
-        for (int i = 0; i < steps; ++i) {
+        for (int i = 0; i < steps && !checks.stop_steps.hasExpired(); ++i) {
             // A macro left open by the last step (a wire being routed) is done from before.
             QSet<const myGraphicsView*> open_macro;
             for (const myGraphicsView* v : graphic_views)
@@ -1070,7 +1074,9 @@ private slots:
         QStringList failures;
         for (quint32 seed = seed_or_environment(1u); clock.elapsed() < limit; ++seed, ++runs) {
             reset_program_state();
-            const run_result r = run(fixture_path(int(seed % 3)), seed, steps);
+            run_checks checks;
+            checks.stop_steps = QDeadlineTimer(limit - clock.elapsed());
+            const run_result r = run(fixture_path(int(seed % 3)), seed, steps, checks);
             total += r.steps;
             if (!r.failure.isEmpty()) {
                 failures << r.failure;
