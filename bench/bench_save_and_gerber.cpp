@@ -2,8 +2,8 @@
 // bench_file_open_save (four sheets of 500 symbols and the synthetic board of n
 // footprints under a hatched plane) and the Gerber dialog's four files CopperTop,
 // CopperBottom, SilkTop and Board, each into a file that is there already, for n = 2,000,
-// 10,000, 20,000 and 40,000; and the peak memory of a process that opens the 40,000
-// board's file, saves it and writes its Gerber set.
+// 10,000, 20,000 and 40,000; and the peak memory of a process that opens the file of
+// the 2,000, 10,000 and 40,000 board, saves it and writes its Gerber set.
 //
 // Each figure is taken twice: as a program starts, and with glibc told to keep the memory
 // it frees (MALLOC_MMAP_MAX_=0 MALLOC_TRIM_THRESHOLD_=4000000000), where fresh pages for
@@ -272,33 +272,41 @@ int run_against(const QString& self, const QString& other, int rounds, int runs)
                         before.gerber_digest == after.gerber_digest ? "yes" : "NO", after.gerber_bytes / 1e6);
             std::fflush(stdout);
         }
-        std::printf("growth per doubling (10k->20k->40k; 2k->10k is x5 in size):\n");
+        std::printf("growth (2k->10k is x5 in size: its growth per doubling, ratio^(1/log2 5), in brackets):\n");
         const char* what[4] = {"save wall", "save CPU", "Gerber wall", "Gerber CPU"};
         const char* build[2] = {"before", "after"};
         for (int w = 0; w < 4; ++w)
             for (int b = 0; b < 2; ++b) {
                 std::printf("  %-11s %-6s", what[w], build[b]);
-                for (int i = 1; i < size_count; ++i)
-                    std::printf("  %2dk->%2dk x%.2f", sizes[i - 1] / 1000, sizes[i] / 1000,
-                                medians[kept][w][b][i] / medians[kept][w][b][i - 1]);
+                for (int i = 1; i < size_count; ++i) {
+                    const double ratio = medians[kept][w][b][i] / medians[kept][w][b][i - 1];
+                    std::printf("  %2dk->%2dk x%.2f", sizes[i - 1] / 1000, sizes[i] / 1000, ratio);
+                    const double doublings = std::log2(double(sizes[i]) / sizes[i - 1]);
+                    if (doublings > 1.01) std::printf(" (x%.2f)", std::pow(ratio, 1.0 / doublings));
+                }
                 std::printf("\n");
             }
         std::fflush(stdout);
     }
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("peak.osp"));
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(self, {QStringLiteral("--make"), QString::number(sizes[size_count - 1]), file});
-    if (!make.waitForFinished(-1) || make.exitCode() != 0) return 1;
-    std::printf("\npeak memory (max RSS, /usr/bin/time -v) of open + save + Gerber set of the %d-footprint "
-                "file:\n",
-                sizes[size_count - 1]);
-    for (int round = 0; round < rounds; ++round) {
-        const double b = peak_mib(other, {QStringLiteral("--peak"), file});
-        const double a = peak_mib(self, {QStringLiteral("--peak"), file});
-        std::printf("  before %.1f MiB, after %.1f MiB\n", b, a);
+    std::printf("\npeak memory (max RSS, /usr/bin/time -v) of open + save + Gerber set of the file, medians of %d "
+                "processes:\n",
+                rounds);
+    for (int n : {2000, 10000, 40000}) {
+        const QString file = dir.filePath(QStringLiteral("peak_%1.osp").arg(n));
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedChannels);
+        make.start(self, {QStringLiteral("--make"), QString::number(n), file});
+        if (!make.waitForFinished(-1) || make.exitCode() != 0) return 1;
+        std::vector<double> before, after;
+        for (int round = 0; round < rounds; ++round) {
+            before.push_back(peak_mib(other, {QStringLiteral("--peak"), file}));
+            after.push_back(peak_mib(self, {QStringLiteral("--peak"), file}));
+        }
+        std::printf("  %6d footprints: before %.1f MiB, after %.1f MiB, ratio %.2f\n", n, median_ms(before),
+                    median_ms(after), median_ms(after) / median_ms(before));
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -516,6 +517,39 @@ bool read_journal(const QString& path, QList<QPair<QString, QString>>* renames)
 
 } // namespace
 
+namespace {
+
+// The targets a commit replaces, kept open across their renames and closed by a thread
+// of its own afterwards: the last close of a large file frees its pages, which would
+// otherwise hold up its rename by tens of milliseconds. Only regular files of a
+// megabyte or more are kept (a FIFO is never waited for).
+class replaced_targets
+{
+public:
+    void keep(const QString& path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= (1 << 20))
+            fds_.push_back(fd);
+        else
+            ::close(fd);
+    }
+    ~replaced_targets()
+    {
+        if (fds_.empty()) return;
+        std::thread([fds = std::move(fds_)] {
+            for (int fd : fds) ::close(fd);
+        }).detach();
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+} // namespace
+
 struct atomic_file_set::member
 {
     QString path;
@@ -588,6 +622,8 @@ bool atomic_file_set::commit(QString* failed_path, QString* error_text)
     // A temporary file that got its name is renamed under it: an unnamed one cannot be
     // linked a second time, as its save file's commit would. The others commit as the
     // save files do.
+    replaced_targets replaced;
+    for (const auto& m : members_) replaced.keep(m->path);
     for (const auto& m : members_) {
         bool replaced;
         QString reason;
