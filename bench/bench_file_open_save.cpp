@@ -54,38 +54,6 @@ namespace {
 const int sizes[] = {1000, 2000, 5000, 10000, 20000};
 constexpr int size_count = int(sizeof(sizes) / sizeof(sizes[0]));
 
-// CPU time of this thread: what a run costs even while other programs share the cores.
-double thread_cpu_ms()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// A plane over the whole board, hatched in rows of the grid pitch that stop short of
-// each column of footprints, as a fill around them leaves them (as in bench_files).
-void add_filled_plane(myGraphicsScene* scene, int footprints)
-{
-    const int columns = std::max(1, int(std::ceil(std::sqrt(double(footprints)))));
-    const int pitch = 20000;
-    const int half = columns * pitch / 2;
-    object_data* plane = new object_data(OBJ_GROUNDPLANE);
-    plane->layerfrom = plane->layerto = LAYER_COPPER_BOTTOM;
-    plane->points = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-    plane->text = QStringLiteral("GND");
-    plane->penwidth = 1000;
-    plane->width = 2000;
-    plane->shape = PLANE_FULL;
-    for (int y = -half + 1000; y < half; y += plane->width)
-        for (int c = 0; c < columns; ++c) {
-            const int left = -half + c * pitch + 7000;
-            plane->lines.append(QPoint(left, y));
-            plane->lines.append(QPoint(left + pitch - 14000, y));
-        }
-    scene->insert_object(plane);
-    plane->update_bounds(active_view, file_type);
-}
-
 struct figures
 {
     double save_ms = 0, save_cpu = 0, open_ms = 0, open_cpu = 0;
@@ -97,12 +65,7 @@ struct figures
 bool measure(int n, int runs, figures* f)
 {
     synthetic_project project;
-    if (!build_synthetic_project(4, n, shipped_font_folder(), &project)) return false;
-    active_view->ground_plane_sketch_mode = 0;
-    add_filled_plane(active_scene, n);
-    main_window->resize(1200, 800);
-    main_window->show();
-    QApplication::processEvents();
+    if (!build_hatched_project(n, shipped_font_folder(), true, &project)) return false;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.osp"));
@@ -110,10 +73,10 @@ bool measure(int n, int runs, figures* f)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        const double cpu = thread_cpu_ms();
+        const double cpu = bench_thread_cpu_ms();
         if (!save_design_file(path, FILE_PROJECT, version_string)) return false;
         save_ms.push_back(elapsed_ms(t));
-        save_cpu.push_back(thread_cpu_ms() - cpu);
+        save_cpu.push_back(bench_thread_cpu_ms() - cpu);
     }
     f->bytes = QFileInfo(path).size();
     QFile written(path);
@@ -124,10 +87,10 @@ bool measure(int n, int runs, figures* f)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        const double cpu = thread_cpu_ms();
+        const double cpu = bench_thread_cpu_ms();
         if (!main_window->open_file(path)) return false;
         open_ms.push_back(elapsed_ms(t));
-        open_cpu.push_back(thread_cpu_ms() - cpu);
+        open_cpu.push_back(bench_thread_cpu_ms() - cpu);
         QApplication::processEvents();
     }
     f->save_ms = median_ms(save_ms);

@@ -2,8 +2,8 @@
 // bench_file_open_save (four sheets of 500 symbols and the synthetic board of n
 // footprints under a hatched plane) and the Gerber dialog's four files CopperTop,
 // CopperBottom, SilkTop and Board, each into a file that is there already, for n = 2,000,
-// 10,000, 20,000 and 40,000; and the peak memory of a process that opens the 40,000
-// board's file, saves it and writes its Gerber set.
+// 10,000, 20,000 and 40,000; and the peak memory of a process that opens the file of
+// the 2,000, 10,000 and 40,000 board, saves it and writes its Gerber set.
 //
 // Each figure is taken twice: as a program starts, and with glibc told to keep the memory
 // it frees (MALLOC_MMAP_MAX_=0 MALLOC_TRIM_THRESHOLD_=4000000000), where fresh pages for
@@ -22,6 +22,8 @@
 //   bench_save_and_gerber --one N [runs=3]
 //       one process: prints "result N save_ms save_cpu_ms gerber_ms gerber_cpu_ms save_bytes
 //       save_sha1 gerber_bytes gerber_sha1" (medians of runs; CPU is the process's)
+//   bench_save_and_gerber --profile N save|gerber [runs=10]
+//                                            only that write, runs times, for a profiler
 //   bench_save_and_gerber --make N PATH      writes the project of N footprints to PATH
 //   bench_save_and_gerber --peak PATH [open] opens PATH, saves it beside, writes the set
 //                                            (with "open": only opens it)
@@ -30,6 +32,7 @@
 #include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/document_kind.h"
 #include "app/win_main.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_gerber.h"
@@ -45,6 +48,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,49 +64,10 @@ const int sizes[] = {2000, 10000, 20000, 40000};
 constexpr int size_count = int(sizeof(sizes) / sizeof(sizes[0]));
 const int gerber_layers[] = {LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, LAYER_SILK_TOP, LAYER_BOARD};
 
-// CPU time of the process, page faults included, on all its threads (a save compresses on
-// a thread of its own): what a write costs even while other programs crowd the cores,
-// which wall time on a shared machine does not show.
-double process_cpu_ms()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// As bench_file_open_save: rows of the grid pitch that stop short of each column.
-void add_filled_plane(myGraphicsScene* scene, int footprints)
-{
-    const int columns = std::max(1, int(std::ceil(std::sqrt(double(footprints)))));
-    const int pitch = 20000;
-    const int half = columns * pitch / 2;
-    object_data* plane = new object_data(OBJ_GROUNDPLANE);
-    plane->layerfrom = plane->layerto = LAYER_COPPER_BOTTOM;
-    plane->points = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-    plane->text = QStringLiteral("GND");
-    plane->penwidth = 1000;
-    plane->width = 2000;
-    plane->shape = PLANE_FULL;
-    for (int y = -half + 1000; y < half; y += plane->width)
-        for (int c = 0; c < columns; ++c) {
-            const int left = -half + c * pitch + 7000;
-            plane->lines.append(QPoint(left, y));
-            plane->lines.append(QPoint(left + pitch - 14000, y));
-        }
-    scene->insert_object(plane);
-    plane->update_bounds(active_view, file_type);
-}
-
 bool build_project(int n)
 {
     synthetic_project project;
-    if (!build_synthetic_project(4, n, shipped_font_folder(), &project)) return false;
-    active_view->ground_plane_sketch_mode = 0;
-    add_filled_plane(active_scene, n);
-    main_window->resize(1200, 800);
-    main_window->show();
-    QApplication::processEvents();
-    return true;
+    return build_hatched_project(n, shipped_font_folder(), true, &project);
 }
 
 // The Gerber dialog's OK with the four layers flagged, into folder as "bench_<layer>.gbr".
@@ -115,20 +80,6 @@ void write_gerber_set(const QString& folder)
     dialog.options->name_edit->setText(QStringLiteral("bench"));
     dialog.options->directory_edit->setText(folder);
     dialog.accept();
-}
-
-QByteArray digest_of(const QStringList& paths, qint64* bytes)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    *bytes = 0;
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return QByteArray("missing");
-        const QByteArray b = f.readAll();
-        *bytes += b.size();
-        hash.addData(b);
-    }
-    return hash.result().toHex();
 }
 
 QStringList gerber_paths(const QString& folder)
@@ -151,23 +102,41 @@ int run_one(int n, int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        double cpu = process_cpu_ms();
+        double cpu = bench_process_cpu_ms();
         if (!save_design_file(path, FILE_PROJECT, version_string)) return 1;
         save_ms.push_back(elapsed_ms(t));
-        save_cpu.push_back(process_cpu_ms() - cpu);
+        save_cpu.push_back(bench_process_cpu_ms() - cpu);
         t.restart();
-        cpu = process_cpu_ms();
+        cpu = bench_process_cpu_ms();
         write_gerber_set(dir.path());
         gerber_ms.push_back(elapsed_ms(t));
-        gerber_cpu.push_back(process_cpu_ms() - cpu);
+        gerber_cpu.push_back(bench_process_cpu_ms() - cpu);
     }
     qint64 save_bytes = 0, gerber_bytes = 0;
-    const QByteArray save_digest = digest_of({path}, &save_bytes);
-    const QByteArray gerber_digest = digest_of(gerber_paths(dir.path()), &gerber_bytes);
+    const QByteArray save_digest = bench_files_sha1({path}, &save_bytes);
+    const QByteArray gerber_digest = bench_files_sha1(gerber_paths(dir.path()), &gerber_bytes);
     std::printf("result %d %.1f %.1f %.1f %.1f %lld %s %lld %s\n", n, median_ms(save_ms), median_ms(save_cpu),
                 median_ms(gerber_ms), median_ms(gerber_cpu),
                 static_cast<long long>(save_bytes), save_digest.constData(), static_cast<long long>(gerber_bytes),
                 gerber_digest.constData());
+    close_synthetic_project();
+    return 0;
+}
+
+// For a profiler: builds the project and then only saves, or only writes the Gerber set,
+// runs times.
+int run_profile(int n, const QByteArray& what, int runs)
+{
+    if (!build_project(n)) return 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.osp"));
+    for (int run = 0; run < runs; ++run) {
+        if (what == "save") {
+            if (!save_design_file(path, FILE_PROJECT, version_string)) return 1;
+        } else {
+            write_gerber_set(dir.path());
+        }
+    }
     close_synthetic_project();
     return 0;
 }
@@ -189,6 +158,11 @@ int run_peak(const QString& path, bool open_only)
     QApplication::processEvents();
     if (!main_window->open_file(path)) return 1;
     QApplication::processEvents();
+    // The Gerber set is the board's: its tab made current, as a user picks it.
+    for (int i = 0; main_window->document_tabs && i < main_window->document_tabs->count(); ++i)
+        if (main_window->document_kind_of(main_window->document_tabs->widget(i)) == DOCUMENT_BOARD)
+            main_window->document_tabs->setCurrentIndex(i);
+    QApplication::processEvents();
     if (open_only) {
         // What stays after the open against its peak: the model, or the reading.
         QFile status(QStringLiteral("/proc/self/status"));
@@ -201,7 +175,7 @@ int run_peak(const QString& path, bool open_only)
     if (!save_design_file(dir.filePath(QStringLiteral("saved.osp")), FILE_PROJECT, version_string)) return 1;
     write_gerber_set(dir.path());
     qint64 bytes = 0;
-    const bool written = digest_of(gerber_paths(dir.path()), &bytes) != "missing";
+    const bool written = bench_files_sha1(gerber_paths(dir.path()), &bytes) != "missing";
     std::printf("peak run: Gerber set %lld bytes\n", static_cast<long long>(bytes));
     return written ? 0 : 1;
 }
@@ -298,33 +272,41 @@ int run_against(const QString& self, const QString& other, int rounds, int runs)
                         before.gerber_digest == after.gerber_digest ? "yes" : "NO", after.gerber_bytes / 1e6);
             std::fflush(stdout);
         }
-        std::printf("growth per doubling (10k->20k->40k; 2k->10k is x5 in size):\n");
+        std::printf("growth (2k->10k is x5 in size: its growth per doubling, ratio^(1/log2 5), in brackets):\n");
         const char* what[4] = {"save wall", "save CPU", "Gerber wall", "Gerber CPU"};
         const char* build[2] = {"before", "after"};
         for (int w = 0; w < 4; ++w)
             for (int b = 0; b < 2; ++b) {
                 std::printf("  %-11s %-6s", what[w], build[b]);
-                for (int i = 1; i < size_count; ++i)
-                    std::printf("  %2dk->%2dk x%.2f", sizes[i - 1] / 1000, sizes[i] / 1000,
-                                medians[kept][w][b][i] / medians[kept][w][b][i - 1]);
+                for (int i = 1; i < size_count; ++i) {
+                    const double ratio = medians[kept][w][b][i] / medians[kept][w][b][i - 1];
+                    std::printf("  %2dk->%2dk x%.2f", sizes[i - 1] / 1000, sizes[i] / 1000, ratio);
+                    const double doublings = std::log2(double(sizes[i]) / sizes[i - 1]);
+                    if (doublings > 1.01) std::printf(" (x%.2f)", std::pow(ratio, 1.0 / doublings));
+                }
                 std::printf("\n");
             }
         std::fflush(stdout);
     }
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("peak.osp"));
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(self, {QStringLiteral("--make"), QString::number(sizes[size_count - 1]), file});
-    if (!make.waitForFinished(-1) || make.exitCode() != 0) return 1;
-    std::printf("\npeak memory (max RSS, /usr/bin/time -v) of open + save + Gerber set of the %d-footprint "
-                "file:\n",
-                sizes[size_count - 1]);
-    for (int round = 0; round < rounds; ++round) {
-        const double b = peak_mib(other, {QStringLiteral("--peak"), file});
-        const double a = peak_mib(self, {QStringLiteral("--peak"), file});
-        std::printf("  before %.1f MiB, after %.1f MiB\n", b, a);
+    std::printf("\npeak memory (max RSS, /usr/bin/time -v) of open + save + Gerber set of the file, medians of %d "
+                "processes:\n",
+                rounds);
+    for (int n : {2000, 10000, 40000}) {
+        const QString file = dir.filePath(QStringLiteral("peak_%1.osp").arg(n));
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedChannels);
+        make.start(self, {QStringLiteral("--make"), QString::number(n), file});
+        if (!make.waitForFinished(-1) || make.exitCode() != 0) return 1;
+        std::vector<double> before, after;
+        for (int round = 0; round < rounds; ++round) {
+            before.push_back(peak_mib(other, {QStringLiteral("--peak"), file}));
+            after.push_back(peak_mib(self, {QStringLiteral("--peak"), file}));
+        }
+        std::printf("  %6d footprints: before %.1f MiB, after %.1f MiB, ratio %.2f\n", n, median_ms(before),
+                    median_ms(after), median_ms(after) / median_ms(before));
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -372,6 +354,8 @@ int main(int argc, char** argv)
     int result = 1;
     if (mode == "--one")
         result = run_one(number(2, 2000), number(3, 3));
+    else if (mode == "--profile" && argc > 3)
+        result = run_profile(number(2, 2000), QByteArray(argv[3]), number(4, 10));
     else if (mode == "--make" && argc > 3)
         result = run_make(number(2, 2000), QString::fromLocal8Bit(argv[3]));
     else if (mode == "--peak" && argc > 2)

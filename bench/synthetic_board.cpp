@@ -13,7 +13,12 @@
 #include "model/scene.h"
 #include "model/stroke_text.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTabWidget>
+
+#include <ctime>
 
 #include <cmath>
 #include <cstdio>
@@ -469,4 +474,77 @@ void close_synthetic_project()
     main_window->close_all_documents();
     delete main_window;
     main_window = nullptr;
+}
+
+bool build_hatched_project(int footprints, const QString& font_folder, bool show_window,
+                           synthetic_project* project)
+{
+    if (!build_synthetic_project(4, footprints, font_folder, project)) return false;
+    project->board->ground_plane_sketch_mode = 0;
+    const int columns = std::max(1, int(std::ceil(std::sqrt(double(footprints)))));
+    const int pitch = 20000;
+    const int half = columns * pitch / 2;
+    object_data* plane = new object_data(OBJ_GROUNDPLANE);
+    plane->layerfrom = plane->layerto = LAYER_COPPER_BOTTOM;
+    plane->points = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    plane->text = QStringLiteral("GND");
+    plane->penwidth = 1000;
+    plane->width = 2000;
+    plane->shape = PLANE_FULL;
+    for (int y = -half + 1000; y < half; y += plane->width)
+        for (int c = 0; c < columns; ++c) {
+            const int left = -half + c * pitch + 7000;
+            plane->lines.append(QPoint(left, y));
+            plane->lines.append(QPoint(left + pitch - 14000, y));
+        }
+    active_scene->insert_object(plane);
+    plane->update_bounds(active_view, file_type);
+    if (!show_window) return true;
+    main_window->resize(1200, 800);
+    main_window->show();
+    QApplication::processEvents();
+    return true;
+}
+
+namespace {
+
+double cpu_ms(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+} // namespace
+
+double bench_thread_cpu_ms()
+{
+    return cpu_ms(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double bench_process_cpu_ms()
+{
+    return cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+long bench_peak_memory_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+QByteArray bench_files_sha1(const QStringList& paths, qint64* bytes)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    *bytes = 0;
+    for (const QString& path : paths) {
+        QFile f(path);
+        // Read a block at a time: the peak memory of a run is the program's, not this check's.
+        if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f)) return QByteArray("missing");
+        *bytes += f.size();
+    }
+    return hash.result().toHex();
 }

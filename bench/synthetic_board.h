@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
@@ -83,6 +84,27 @@ bool build_test_point_project(int resistors, const QString& font_folder, synthet
 // the scene and the view.
 QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view,
                            synthetic_board_counts* counts);
+
+// The project the save, open and output benchmarks write: build_synthetic_project of
+// four sheets and the board of n footprints, drawn without plane sketches, under a
+// plane over the whole board hatched in rows of the grid pitch that stop short of each
+// column of footprints, as a fill around them leaves them (the plane is one attribute of
+// megabytes in the design file). With show_window the window is shown at 1200 x 800;
+// false as build_synthetic_project.
+bool build_hatched_project(int footprints, const QString& font_folder, bool show_window,
+                           synthetic_project* project);
+
+// CPU time of this thread, and of the whole process (page faults included, on all its
+// threads: a save compresses on a thread of its own), in milliseconds: what a run costs
+// even while other programs crowd the cores, which wall time on a shared machine does
+// not show.
+double bench_thread_cpu_ms();
+double bench_process_cpu_ms();
+// The peak resident memory of this process so far (VmHWM), in KiB; -1 when unknown.
+long bench_peak_memory_kib();
+// The SHA-1 of the files' bytes one after the other, in hexadecimal, and their size;
+// "missing" when one cannot be read.
+QByteArray bench_files_sha1(const QStringList& paths, qint64* bytes);
 
 // Median of the samples, in milliseconds.
 inline double median_ms(std::vector<double> samples)

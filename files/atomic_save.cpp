@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -175,9 +182,79 @@ void cancel_save_file(QSaveFile& file)
 
 // --- output_buffer ---
 
+// The thread that writes a large output's buffers, in the order they were filled.
+struct output_buffer::writer
+{
+    struct block
+    {
+        std::unique_ptr<char[]> data;
+        int size = 0;
+        int capacity = 0;
+    };
+    static constexpr size_t most_waiting = 4;
+    std::mutex lock;
+    std::condition_variable work, room;
+    std::deque<block> waiting;
+    std::vector<block> spare; // written, for the buffer to fill again
+    bool busy = false;        // a block is being written
+    bool closing = false;
+    bool dropping = false;           // the destructor: what waits is not written
+    std::atomic<bool> failed{false}; // set by the thread at the first failed write
+    QString error;                   // its reason
+    std::thread thread;
+};
+
+namespace {
+
+// Every byte onto the device, a short write tried again; false with the device's
+// reason.
+bool write_all_onto(QIODevice* device, const char* data, qint64 size, QString* reason)
+{
+    // The device is unbuffered, so that each write reaches the system at once: a short
+    // write is tried again and then fails with the system's reason (a full disk, a
+    // size limit) here.
+    while (size > 0) {
+        const qint64 n = device->write(data, size);
+        if (n <= 0) {
+            *reason = device->errorString();
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 output_buffer::output_buffer(QIODevice* device, int capacity)
     : device_(device), data_(new char[size_t(capacity)]), capacity_(capacity)
 {
+}
+
+output_buffer::~output_buffer()
+{
+    if (writer_) {
+        {
+            std::lock_guard<std::mutex> hold(writer_->lock);
+            writer_->dropping = true;
+        }
+        stop_writer();
+    }
+}
+
+bool output_buffer::failed() const
+{
+    return failed_ || (writer_ && writer_->failed.load());
+}
+
+QString output_buffer::error_text() const
+{
+    if (writer_ && !failed_) {
+        std::lock_guard<std::mutex> hold(writer_->lock);
+        if (writer_->failed.load()) return writer_->error;
+    }
+    return error_;
 }
 
 void output_buffer::write(const char* text)
@@ -190,19 +267,22 @@ void output_buffer::write(const char* data, qint64 size)
     if (used_ + size > capacity_) {
         drain();
         if (size > capacity_) {
+            if (writer_) {
+                // In order behind the blocks waiting: the piece is written in blocks too.
+                while (size > 0) {
+                    const int n = int(std::min<qint64>(size, capacity_));
+                    std::memcpy(data_.get(), data, size_t(n));
+                    used_ = n;
+                    drain();
+                    data += n;
+                    size -= n;
+                }
+                return;
+            }
             // A large piece goes to the device as it is.
             drained_ += size;
             if (failed_ || !device_) return;
-            while (size > 0) {
-                const qint64 n = device_->write(data, size);
-                if (n <= 0) {
-                    failed_ = true;
-                    error_ = device_->errorString();
-                    return;
-                }
-                data += n;
-                size -= n;
-            }
+            write_through(data, size);
             return;
         }
     }
@@ -218,31 +298,118 @@ void output_buffer::grow(int room)
     capacity_ = room;
 }
 
+bool output_buffer::write_through(const char* data, qint64 size)
+{
+    if (write_all_onto(device_, data, size, &error_)) return true;
+    failed_ = true;
+    return false;
+}
+
 void output_buffer::drain()
 {
-    const char* data = data_.get();
-    qint64 left = used_;
+    const qint64 size = used_;
     drained_ += used_;
     used_ = 0;
-    if (failed_ || !device_) return;
-    // The device is unbuffered, so that each write reaches the system at once: a short
-    // write is tried again and then fails with the system's reason (a full disk, a
-    // size limit) here.
-    while (left > 0) {
-        const qint64 n = device_->write(data, left);
-        if (n <= 0) {
-            failed_ = true;
-            error_ = device_->errorString();
-            return;
+    if (size == 0 || !device_) return;
+    if (!writer_) {
+        if (failed_) return;
+        write_through(data_.get(), size);
+        if (!failed_ && drained_ >= (1 << 18) && qobject_cast<QFileDevice*>(device_)) start_writer();
+        return;
+    }
+    writer& w = *writer_;
+    writer::block filled;
+    filled.data = std::move(data_);
+    filled.size = int(size);
+    filled.capacity = capacity_;
+    {
+        std::unique_lock<std::mutex> hold(w.lock);
+        w.room.wait(hold, [&w] { return w.waiting.size() < writer::most_waiting; });
+        w.waiting.push_back(std::move(filled));
+        for (size_t i = 0; i < w.spare.size(); ++i)
+            if (w.spare[i].capacity >= capacity_) {
+                data_ = std::move(w.spare[i].data);
+                capacity_ = w.spare[i].capacity;
+                w.spare.erase(w.spare.begin() + std::ptrdiff_t(i));
+                break;
+            }
+    }
+    w.work.notify_one();
+    if (!data_) data_.reset(new char[size_t(capacity_)]);
+}
+
+void output_buffer::start_writer()
+{
+    writer_.reset(new writer);
+    writer& w = *writer_;
+    auto* file = qobject_cast<QFileDevice*>(device_);
+    const int fd = file ? file->handle() : -1;
+    const qint64 start = drained_;
+    w.thread = std::thread([this, &w, fd, start] {
+        // What has been written is handed to the disk every few megabytes, so that the
+        // sync at the end of the file waits for the last of it only. A hint: the sync
+        // still checks every byte.
+        qint64 at = start, handed = 0;
+        std::unique_lock<std::mutex> hold(w.lock);
+        for (;;) {
+            w.work.wait(hold, [&w] { return !w.waiting.empty() || w.closing; });
+            if (w.waiting.empty() || w.dropping) return;
+            writer::block b = std::move(w.waiting.front());
+            w.waiting.pop_front();
+            w.busy = true;
+            hold.unlock();
+            w.room.notify_one();
+            QString reason;
+            const bool ok = w.failed.load() || write_all_onto(device_, b.data.get(), b.size, &reason);
+            at += b.size;
+#ifdef __linux__
+            if (ok && fd >= 0 && at - handed >= (8 << 20)) {
+                ::sync_file_range(fd, handed, at - handed, SYNC_FILE_RANGE_WRITE);
+                handed = at;
+            }
+#endif
+            hold.lock();
+            if (!ok) {
+                w.error = reason;
+                w.failed.store(true);
+            }
+            w.busy = false;
+            w.spare.push_back(std::move(b));
+            w.room.notify_one();
         }
-        data += n;
-        left -= n;
+    });
+}
+
+void output_buffer::stop_writer()
+{
+    writer& w = *writer_;
+    {
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.closing = true;
+    }
+    w.work.notify_one();
+    w.thread.join();
+    w.waiting.clear();
+    if (w.failed.load() && !failed_) {
+        failed_ = true;
+        error_ = w.error;
     }
 }
 
 bool output_buffer::flush()
 {
     drain();
+    if (writer_) {
+        // Every block written before the caller goes on with the device.
+        writer& w = *writer_;
+        std::unique_lock<std::mutex> hold(w.lock);
+        w.room.wait(hold, [&w] { return w.waiting.empty() && !w.busy; });
+        if (w.failed.load() && !failed_) {
+            failed_ = true;
+            error_ = w.error;
+        }
+        return !failed_;
+    }
     return !failed_;
 }
 
@@ -350,6 +517,39 @@ bool read_journal(const QString& path, QList<QPair<QString, QString>>* renames)
 
 } // namespace
 
+namespace {
+
+// The targets a commit replaces, kept open across their renames and closed by a thread
+// of its own afterwards: the last close of a large file frees its pages, which would
+// otherwise hold up its rename by tens of milliseconds. Only regular files of a
+// megabyte or more are kept (a FIFO is never waited for).
+class replaced_targets
+{
+public:
+    void keep(const QString& path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= (1 << 20))
+            fds_.push_back(fd);
+        else
+            ::close(fd);
+    }
+    ~replaced_targets()
+    {
+        if (fds_.empty()) return;
+        std::thread([fds = std::move(fds_)] {
+            for (int fd : fds) ::close(fd);
+        }).detach();
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+} // namespace
+
 struct atomic_file_set::member
 {
     QString path;
@@ -422,6 +622,8 @@ bool atomic_file_set::commit(QString* failed_path, QString* error_text)
     // A temporary file that got its name is renamed under it: an unnamed one cannot be
     // linked a second time, as its save file's commit would. The others commit as the
     // save files do.
+    replaced_targets replaced;
+    for (const auto& m : members_) replaced.keep(m->path);
     for (const auto& m : members_) {
         bool replaced;
         QString reason;

@@ -67,10 +67,17 @@ void cancel_save_file(QSaveFile& file);
 // pieces. The first failing write of the device is kept (its reason in error_text) and
 // everything after it is dropped, so that a writer goes on to its end and checks once.
 // Without a device the bytes are dropped (counted only). The destructor does not flush.
+//
+// Once a file has been given a quarter of a megabyte, the buffers are written by a thread of its own
+// while the writer fills the next ones (a few wait at most; the writer waits when they
+// are full), so that the system's copying of a large output into the file runs beside
+// the making of it. The device is then written from that thread only, until flush or the
+// destructor; failed() may learn of a failed write some buffers late, flush always.
 class output_buffer
 {
 public:
     explicit output_buffer(QIODevice* device, int capacity = 1 << 16);
+    ~output_buffer();
     output_buffer(const output_buffer&) = delete;
     output_buffer& operator=(const output_buffer&) = delete;
 
@@ -93,14 +100,20 @@ public:
     void keep(const char* end) { used_ = int(end - data_.get()); }
     // Every buffered byte to the device; false once any write has failed.
     bool flush();
-    bool failed() const { return failed_; }
-    QString error_text() const { return error_; }
+    bool failed() const;
+    QString error_text() const;
     // Bytes given to the buffer so far, written or not.
     qint64 written() const { return drained_ + used_; }
 
 private:
     void drain();
     void grow(int room);
+    // Writes the bytes onto the device; false, with failed_ and error_ set, when a write
+    // fails.
+    bool write_through(const char* data, qint64 size);
+    struct writer;
+    void start_writer();
+    void stop_writer();
 
     QIODevice* device_;
     std::unique_ptr<char[]> data_;
@@ -109,6 +122,7 @@ private:
     qint64 drained_ = 0;
     bool failed_ = false;
     QString error_;
+    std::unique_ptr<writer> writer_;
 };
 
 // Files used together (the layers of one Gerber output) committed as one: each is written

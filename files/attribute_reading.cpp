@@ -121,33 +121,69 @@ bool coordinate(const QStringRef& item, qint32* value)
            *value <= file_coordinate_limit;
 }
 
-// The coordinate item of the text that starts at at and ends before the next comma or
-// at the end, where *stop is set. The form every writer uses, digits with an optional
-// minus sign, is read in one pass; any other item is read as coordinate reads it.
-bool coordinate_item(const QString& text, int at, int* stop, qint32* value)
+// The coordinate item of the characters c[0..n) that starts at at and ends before the
+// next comma or at the end, where *stop is set. The form every writer uses, digits with
+// an optional minus sign, is read in one pass; any other item is read as coordinate
+// reads it. The characters are a text's or the Latin-1 bytes of a long value.
+template <typename Char>
+bool coordinate_item(const Char* c, int n, int at, int* stop, qint32* value)
 {
-    const QChar* const c = text.unicode();
-    const int n = text.size();
+    const auto code = [c](int i) { return uint(c[i]); };
     int i = at;
-    const bool negative = i < n && c[i] == QLatin1Char('-');
+    const bool negative = i < n && code(i) == '-';
     if (negative) ++i;
     const int digits = i;
     // Eight digits at most: more are never within the scene, and they stay far from
     // overflowing here; such items take the general way.
     qint32 v = 0;
     for (; i < n && i - digits < 8; ++i) {
-        const ushort digit = ushort(c[i].unicode() - '0');
+        const uint digit = code(i) - '0';
         if (digit > 9) break;
-        v = v * 10 + digit;
+        v = v * 10 + qint32(digit);
     }
-    if (i > digits && (i == n || c[i] == QLatin1Char(','))) {
+    if (i > digits && (i == n || code(i) == ',')) {
         *stop = i;
         *value = negative ? -v : v;
         return *value >= -file_coordinate_limit && *value <= file_coordinate_limit;
     }
-    while (i < n && c[i] != QLatin1Char(',')) ++i;
+    while (i < n && code(i) != ',') ++i;
     *stop = i;
-    return coordinate(QStringRef(&text, at, i - at), value);
+    QString item(i - at, Qt::Uninitialized);
+    for (int k = at; k < i; ++k) item[k - at] = QChar(ushort(code(k)));
+    return coordinate(QStringRef(&item), value);
+}
+
+bool coordinate_item(const QString& text, int at, int* stop, qint32* value)
+{
+    return coordinate_item(reinterpret_cast<const ushort*>(text.unicode()), text.size(), at, stop, value);
+}
+
+// The points of the characters c[0..n), appended; false (points as they were) at the
+// first item that is not a coordinate.
+template <typename Char>
+bool read_points(const Char* c, int n, QVector<QPoint>& points)
+{
+    // The items between the commas, empty ones too, taken in pairs; an odd last item is
+    // not read. An outline or a hatch holds thousands of items: they are read in place.
+    int commas = 0;
+    for (int i = 0; i < n; ++i) commas += c[i] == Char(',');
+    const int pairs = (commas + 1) / 2;
+    const int first = points.size();
+    points.reserve(first + pairs);
+    int at = 0;
+    for (int i = 0; i < pairs; ++i) {
+        qint32 x = 0, y = 0;
+        int stop = 0;
+        bool read = coordinate_item(c, n, at, &stop, &x);
+        if (read) read = coordinate_item(c, n, stop + 1, &stop, &y);
+        if (!read) {
+            points.resize(first);
+            return false;
+        }
+        points.append(QPoint(x, y));
+        at = stop + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -169,26 +205,16 @@ QPoint attribute_point(const element_attributes& attributes, const char* name)
 
 void attribute_points(const element_attributes& attributes, const char* name, QVector<QPoint>& points)
 {
-    const QString& text = attributes.text(QLatin1String(name));
-    // The items between the commas, empty ones too, taken in pairs; an odd last item is
-    // not read. An outline or a hatch holds thousands of items: they are read in place.
-    const int pairs = (int(text.count(QLatin1Char(','))) + 1) / 2;
-    const int first = points.size();
-    points.reserve(first + pairs);
-    int at = 0;
-    for (int i = 0; i < pairs; ++i) {
-        qint32 x = 0, y = 0;
-        int stop = 0;
-        bool read = coordinate_item(text, at, &stop, &x);
-        if (read) read = coordinate_item(text, stop + 1, &stop, &y);
-        if (!read) {
-            report_wrong_value(name, text);
-            points.resize(first);
-            return;
-        }
-        points.append(QPoint(x, y));
-        at = stop + 1;
+    const char* bytes = nullptr;
+    int length = 0;
+    if (attributes.latin1_value(QLatin1String(name), &bytes, &length)) {
+        if (!read_points(reinterpret_cast<const uchar*>(bytes), length, points))
+            report_wrong_value(name, attributes.text(QLatin1String(name)));
+        return;
     }
+    const QString& text = attributes.text(QLatin1String(name));
+    if (!read_points(reinterpret_cast<const ushort*>(text.unicode()), text.size(), points))
+        report_wrong_value(name, text);
 }
 
 int attribute_index(const element_attributes& attributes, const char* name, int count)

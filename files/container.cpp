@@ -265,14 +265,16 @@ bool container_unpack(const QByteArray& file_bytes, QByteArray* xml)
     return expand_exactly(payload, length_field(payload), xml);
 }
 
-container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text)
+namespace {
+
+// Opens the file and reads its bytes, unless its first payload bytes show already that
+// it is no container (a large file picked by mistake costs nothing).
+container_read_result read_container_bytes(QFile& file, QByteArray* file_bytes, QString* error_text)
 {
     if (!file.open(QIODevice::ReadOnly)) {
         if (error_text) *error_text = file.errorString();
         return CONTAINER_CANNOT_READ;
     }
-    // A file whose first payload bytes already show that it is no container is not
-    // read any further (a large file picked by mistake costs nothing).
     const QByteArray head = file.peek(2 * header_bytes);
     char head_payload[2 * header_bytes];
     const qint64 produced = decode_plain_form(head.constData(), head.size(), head_payload);
@@ -282,12 +284,134 @@ container_read_result read_container_file(QFile& file, QByteArray* xml, QString*
         return CONTAINER_NOT_OSTREL;
     }
     bool too_big = false;
-    const QByteArray file_bytes = read_capped(file, &too_big);
-    if (too_big || !container_unpack(file_bytes, xml)) {
+    *file_bytes = read_capped(file, &too_big);
+    if (too_big) {
         file.close();
         return CONTAINER_NOT_OSTREL;
     }
     return CONTAINER_READ_OK;
+}
+
+} // namespace
+
+container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text)
+{
+    QByteArray file_bytes;
+    const container_read_result read = read_container_bytes(file, &file_bytes, error_text);
+    if (read != CONTAINER_READ_OK) return read;
+    if (!container_unpack(file_bytes, xml)) {
+        file.close();
+        return CONTAINER_NOT_OSTREL;
+    }
+    return CONTAINER_READ_OK;
+}
+
+container_read_result read_container_file(QFile& file, container_input* input, QString* error_text)
+{
+    QByteArray file_bytes;
+    const container_read_result read = read_container_bytes(file, &file_bytes, error_text);
+    if (read != CONTAINER_READ_OK) return read;
+    if (!input->open(file_bytes)) {
+        file.close();
+        return CONTAINER_NOT_OSTREL;
+    }
+    return CONTAINER_READ_OK;
+}
+
+// The zlib stream behind the payload's length field, expanded into the caller's room.
+struct container_input::stream
+{
+    z_stream z = {};
+    bool live = false;
+    qint64 produced = 0;
+
+    bool start(const QByteArray& payload)
+    {
+        end();
+        z = {};
+        produced = 0;
+        if (inflateInit(&z) != Z_OK) return false;
+        live = true;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.constData() + 4));
+        z.avail_in = uInt(payload.size() - 4);
+        return true;
+    }
+    // Up to room bytes into out: the count, or -1 on a zlib error. *ended is set at the
+    // end of the zlib stream.
+    qint64 expand(char* out, qint64 room, bool* ended)
+    {
+        *ended = false;
+        z.next_out = reinterpret_cast<Bytef*>(out);
+        z.avail_out = uInt(qMin<qint64>(room, 1 << 30));
+        const uInt before = z.avail_out;
+        const int result = inflate(&z, Z_NO_FLUSH);
+        const qint64 got = qint64(before - z.avail_out);
+        produced += got;
+        if (result == Z_STREAM_END) *ended = true;
+        else if (result != Z_OK) return got > 0 ? got : -1;
+        return got;
+    }
+    void end()
+    {
+        if (live) inflateEnd(&z);
+        live = false;
+    }
+    ~stream() { end(); }
+};
+
+container_input::container_input() : stream_(new stream) {}
+container_input::~container_input() = default;
+
+bool container_input::open(const QByteArray& file_bytes)
+{
+    payload_ = container_decode(file_bytes);
+    length_ = 0;
+    bool complete = false;
+    if (header_is_container(payload_) && stream_->start(payload_)) {
+        // Expanded into a scratch block, at most one byte beyond the announced length:
+        // exactly that length and the stream's end make a container, as for
+        // expand_exactly, whose room ends at the length.
+        const quint32 length = length_field(payload_);
+        std::unique_ptr<char[]> scratch(new char[1 << 16]);
+        for (;;) {
+            bool ended = false;
+            const qint64 room = qMin<qint64>(1 << 16, qint64(length) + 1 - stream_->produced);
+            const qint64 got = stream_->expand(scratch.get(), room, &ended);
+            if (ended) {
+                complete = stream_->produced == qint64(length);
+                break;
+            }
+            if (got <= 0 || stream_->produced > qint64(length)) break;
+        }
+        if (complete) {
+            length_ = length;
+            complete = stream_->start(payload_);
+        }
+    }
+    if (!complete) {
+        stream_->end();
+        payload_.clear();
+        length_ = 0;
+    }
+    return complete;
+}
+
+qint64 container_input::read(char* out, qint64 room)
+{
+    if (!stream_->live) return 0;
+    const qint64 left = qint64(length_) - stream_->produced;
+    if (left <= 0 || room <= 0) return 0;
+    bool ended = false;
+    const qint64 got = stream_->expand(out, qMin(room, left), &ended);
+    if (ended || got <= 0) stream_->end();
+    return qMax<qint64>(got, 0);
+}
+
+QByteArray container_input::whole() const
+{
+    QByteArray xml;
+    if (length_ > 0) expand_exactly(payload_, length_, &xml);
+    return xml;
 }
 
 QString container_read_failure_text(container_read_result result, const QString& file_name,

@@ -83,6 +83,33 @@ private:
 // exactly the announced length (never more than that length is expanded).
 bool container_unpack(const QByteArray& file_bytes, QByteArray* xml);
 
+// The XML text of a container, expanded a piece at a time for a parse that reads it as
+// it goes (a large project's text is many times its file). open checks the whole
+// stream first, as container_unpack does, so that a reader never starts on a file that
+// turns out to be no container at its end; the text itself is not kept.
+class container_input
+{
+public:
+    container_input();
+    ~container_input();
+    container_input(const container_input&) = delete;
+    container_input& operator=(const container_input&) = delete;
+
+    // False when the file's bytes are no container, as container_unpack decides.
+    bool open(const QByteArray& file_bytes);
+    // The next bytes of the text, at most room of them, from the start after open; 0 at
+    // its end.
+    qint64 read(char* out, qint64 room);
+    // The whole text, as container_unpack gives it.
+    QByteArray whole() const;
+
+private:
+    struct stream;
+    QByteArray payload_;
+    quint32 length_ = 0;
+    std::unique_ptr<stream> stream_;
+};
+
 enum container_read_result : quint8 {
     CONTAINER_READ_OK,
     CONTAINER_CANNOT_READ, // the file did not open; error_text holds the system's reason
@@ -92,6 +119,8 @@ enum container_read_result : quint8 {
 // stays open when the result is CONTAINER_READ_OK, so that the caller closes it after
 // parsing; otherwise it is closed.
 container_read_result read_container_file(QFile& file, QByteArray* xml, QString* error_text);
+// The same with the text to be expanded as it is read.
+container_read_result read_container_file(QFile& file, container_input* input, QString* error_text);
 // The message of a read that failed: "Cannot read file %1:\n%2." or "The file %1 is not
 // an Ostrel file.", %1 the file's name and %2 the error text; empty for a read that
 // succeeded.

@@ -1,6 +1,7 @@
 #include "files/xml_reader.h"
 
 #include "files/attribute_reading.h"
+#include "files/container.h"
 #include "files/encodings.h"
 #include "files/html_nesting.h"
 #include "files/xml_written_form.h"
@@ -60,9 +61,17 @@ bool xml_sax_handler::load(const QString& path, bool import, QByteArray* expande
 {
     import_mode = import ? 1 : 0;
     file.setFileName(path);
-    if (!read_file()) return false;
-    if (expanded) *expanded = xml;
-    const bool parsed = parse_lines();
+    if (expanded) {
+        if (!read_file()) return false;
+        *expanded = xml;
+        const bool parsed = parse_lines(nullptr);
+        file.close();
+        return finish(parsed);
+    }
+    // The text is expanded as the parse goes, never held whole.
+    container_input input;
+    if (!read_file(&input)) return false;
+    const bool parsed = parse_lines(&input);
     file.close();
     return finish(parsed);
 }
@@ -72,10 +81,25 @@ bool xml_sax_handler::load_xml(const QString& path, const QByteArray& xml_text, 
     import_mode = import ? 1 : 0;
     file.setFileName(path);
     xml = xml_text;
-    return finish(parse_lines());
+    return finish(parse_lines(nullptr));
 }
 
-bool xml_sax_handler::parse_lines()
+namespace {
+
+// The text of a container as the written form's reader takes it.
+class container_source final : public written_form_source
+{
+public:
+    explicit container_source(container_input* input) : input_(input) {}
+    qint64 read(char* out, qint64 room) override { return input_->read(out, room); }
+
+private:
+    container_input* input_;
+};
+
+} // namespace
+
+bool xml_sax_handler::parse_lines(container_input* input)
 {
     root_seen = 0;
     root_type = 0;
@@ -91,7 +115,9 @@ bool xml_sax_handler::parse_lines()
     parsed_by = PARSED_BY_QT;
     if (!qt_reader_only) {
         // The elements and line numbers are those Qt's reader would give.
-        const written_form_outcome outcome = xml_read_written_form(xml, this, &line_number);
+        container_source streamed(input);
+        const written_form_outcome outcome = input ? xml_read_written_form(&streamed, this, &line_number)
+                                                   : xml_read_written_form(xml, this, &line_number);
         if (outcome.result != written_form_outcome::LEFT_FORM) {
             parsed_by = PARSED_IN_WRITTEN_FORM;
             xml.clear();
@@ -103,6 +129,8 @@ bool xml_sax_handler::parse_lines()
         qt_calls_to_pass_over = outcome.calls;
         line_number = 0;
     }
+    // Qt's reader takes the whole text.
+    if (input) xml = input->whole();
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
     reader.setDeclHandler(this);

@@ -35,6 +35,7 @@
 #include <QVector>
 
 class QTextEdit;
+class container_input;
 class myComponent;
 class myGraphicsScene;
 struct document_data;
@@ -96,6 +97,8 @@ public:
     // not an Ostrel file." (both titled "Error"), and false. On success the file stays
     // open for the caller, who closes it after parsing.
     bool read_file();
+    // The same with the text to be expanded as it is parsed.
+    bool read_file(container_input* input);
     // The whole expanded XML of the file, decoded as UTF-8 (every byte, also past a zero
     // byte); false, with the message of read_file, when it cannot be read.
     bool read_text(const QString& path, QString& text);
@@ -126,7 +129,9 @@ public:
     read_target& target() const { return target_; }
 
 private:
-    bool parse_lines();
+    // The text of xml, or the one the input expands (xml then stays empty unless Qt's
+    // reader needs the text).
+    bool parse_lines(container_input* input);
     bool finish(bool parsed);
     bool check_read_error();
     element_place current_place() const;

@@ -13,6 +13,15 @@ bool xml_sax_handler::read_file()
     return false;
 }
 
+bool xml_sax_handler::read_file(container_input* input)
+{
+    QString error;
+    const container_read_result result = read_container_file(file, input, &error);
+    if (result == CONTAINER_READ_OK) return true;
+    target().warning(QStringLiteral("Error"), container_read_failure_text(result, file.fileName(), error));
+    return false;
+}
+
 bool xml_sax_handler::read_text(const QString& path, QString& text)
 {
     file.setFileName(path);

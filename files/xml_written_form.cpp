@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -219,13 +220,88 @@ public:
           p(reinterpret_cast<const uchar*>(xml.constData())), content(handler), line_number(line_number)
     {
     }
+    // The text read from the source into a window of its own as the parse goes on.
+    written_form_reader(written_form_source* source, written_form_handler* handler, int* line_number, int block)
+        : content(handler), line_number(line_number), source(source), block(qMax(block, 1))
+    {
+        exhausted = false;
+        refill(nullptr);
+    }
 
     qint64 calls() const { return calls_; }
     bool refused() const { return refused_; }
 
     // False when the text leaves the form, or when the handler refused an element.
+    //
+    // A text read from a source is parsed in its window, a tag at a time: a tag that
+    // does not end within the window fails as it would at the end of the text, and is
+    // read again from its start once the window holds more. Nothing is handed over
+    // before a tag has been read whole, and no step looks back before the tag, so the
+    // calls are those of the whole text; only a text that leaves the form is read on
+    // to its end (Qt's reader then needs all of it anyway).
     bool read()
     {
+        while (!read_prologue()) {
+            if (exhausted) return false;
+            p = window_start();
+            line = 1;
+            if (!refill(p)) return false;
+        }
+        // The root and everything inside it.
+        do {
+            const uchar* tag = p;
+            const int tag_line = line;
+            for (;;) {
+                if (p + 1 < end && *p == '<' && (p[1] == '/' ? read_end_tag() : read_start_tag())) break;
+                if (exhausted || refused_) return false;
+                p = tag;
+                line = tag_line;
+                if (!refill(tag)) return false;
+                tag = p;
+            }
+            skip_blanks_and_line_feeds();
+            while (p == end && !exhausted && refill(p)) skip_blanks_and_line_feeds();
+        } while (open_count > 0);
+        return p == end && exhausted;
+    }
+
+private:
+    struct span
+    {
+        const uchar* start;
+        int length;
+    };
+
+    const uchar* end = nullptr;
+    const uchar* p = nullptr; // the next byte to read
+    int line = 1;             // the line p stands on
+    written_form_handler* const content;
+    int* const line_number;
+    qint64 calls_ = 0;
+    bool refused_ = false;
+    // The names of the open elements, one after the other, and where each starts.
+    QByteArray open_names;
+    QVector<int> open_starts;
+    int open_count = 0;
+    // A text read from a source: the window holds the bytes from the start of the tag
+    // being read on; exhausted once the source has given its last byte.
+    written_form_source* const source = nullptr;
+    QByteArray window;
+    bool exhausted = true;
+    const int block = written_form_block;
+    element_attributes attributes;
+    name_texts names;
+    QByteArray value_bytes;
+
+    uchar class_of(const uchar* at) const { return at < end ? classes.of[*at] : 0; }
+
+    const uchar* window_start() const { return reinterpret_cast<const uchar*>(window.constData()); }
+
+    // The declaration and the document type line, from the start of the text.
+    bool read_prologue()
+    {
+        // Whether the text starts with the declaration is known once it could hold it.
+        if (end - p < ptrdiff_t(sizeof declaration - 1) && !exhausted) return false;
         if (end - p >= ptrdiff_t(sizeof declaration - 1) &&
             std::memcmp(p, declaration, sizeof declaration - 1) == 0)
             p += sizeof declaration - 1;
@@ -238,37 +314,38 @@ public:
                 doctype_seen = true;
                 continue;
             }
-            break;
+            return true;
         }
-        // The root and everything inside it.
-        do {
-            if (p + 1 >= end || *p != '<') return false;
-            if (!(p[1] == '/' ? read_end_tag() : read_start_tag())) return false;
-            skip_blanks_and_line_feeds();
-        } while (!open_elements.isEmpty());
-        return p == end;
     }
 
-private:
-    struct span
+    // The window's bytes from keep on moved to its start (none without keep), and more of
+    // the source after them: a block, or as much again as is kept, so that a tag longer
+    // than a block is read again only a few times. p is moved along with the bytes;
+    // false when the source has nothing more.
+    bool refill(const uchar* keep)
     {
-        const uchar* start;
-        int length;
-    };
-
-    const uchar* const end;
-    const uchar* p; // the next byte to read
-    int line = 1;   // the line p stands on
-    written_form_handler* const content;
-    int* const line_number;
-    qint64 calls_ = 0;
-    bool refused_ = false;
-    QVector<span> open_elements;
-    element_attributes attributes;
-    name_texts names;
-    QByteArray value_bytes;
-
-    uchar class_of(const uchar* at) const { return at < end ? classes.of[*at] : 0; }
+        if (!source || exhausted) return false;
+        const int kept = keep ? int(end - keep) : 0;
+        const int at = keep ? int(p - keep) : 0;
+        if (kept > 0) std::memmove(window.data(), keep, size_t(kept));
+        const qint64 wanted = qMax<qint64>(block, kept);
+        const qint64 size = qMin<qint64>(qint64(kept) + wanted, qint64(std::numeric_limits<int>::max()) - 64);
+        if (size <= kept) return false;
+        window.resize(int(size));
+        qint64 filled = kept;
+        while (filled < size) {
+            const qint64 got = source->read(window.data() + filled, size - filled);
+            if (got <= 0) {
+                exhausted = true;
+                break;
+            }
+            filled += got;
+        }
+        window.resize(int(filled));
+        end = window_start() + filled;
+        p = window_start() + at;
+        return filled > kept;
+    }
 
     // Blanks, and line feeds, which only count lines.
     void skip_blanks_and_line_feeds()
@@ -318,10 +395,13 @@ private:
         skip_blanks();
         if (p >= end || *p != '>') return false;
         ++p;
-        if (open_elements.isEmpty()) return false;
-        const span open = open_elements.takeLast();
-        if (open.length != name.length || std::memcmp(open.start, name.start, size_t(name.length)) != 0)
+        if (open_count == 0) return false;
+        const int start = open_starts.at(open_count - 1);
+        if (open_names.size() - start != name.length ||
+            std::memcmp(open_names.constData() + start, name.start, size_t(name.length)) != 0)
             return false;
+        --open_count;
+        open_names.truncate(start);
         return hand_over_end(names.text(name.start, name.length));
     }
 
@@ -370,7 +450,11 @@ private:
             if (p >= end || *p != '>') return false;
         }
         ++p;
-        if (!empty) open_elements.append(name);
+        if (!empty) {
+            if (open_starts.size() == open_count) open_starts.append(0);
+            open_starts[open_count++] = open_names.size();
+            open_names.append(reinterpret_cast<const char*>(name.start), name.length);
+        }
         const QString& element_name =
             element >= 0 ? names.text(element) : names.text(name.start, name.length);
         if (!hand_over_start(element_name)) return false;
@@ -465,14 +549,30 @@ private:
 
 } // namespace
 
-written_form_outcome xml_read_written_form(const QByteArray& xml, written_form_handler* handler,
-                                           int* line_number)
+namespace {
+
+written_form_outcome outcome_of(written_form_reader& reader)
 {
-    written_form_reader reader(xml, handler, line_number);
     written_form_outcome outcome;
     outcome.result = reader.read()      ? written_form_outcome::READ
                      : reader.refused() ? written_form_outcome::REFUSED
                                         : written_form_outcome::LEFT_FORM;
     outcome.calls = reader.calls();
     return outcome;
+}
+
+} // namespace
+
+written_form_outcome xml_read_written_form(const QByteArray& xml, written_form_handler* handler,
+                                           int* line_number)
+{
+    written_form_reader reader(xml, handler, line_number);
+    return outcome_of(reader);
+}
+
+written_form_outcome xml_read_written_form(written_form_source* source, written_form_handler* handler,
+                                           int* line_number, int block)
+{
+    written_form_reader reader(source, handler, line_number, block);
+    return outcome_of(reader);
 }

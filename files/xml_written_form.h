@@ -56,3 +56,22 @@ struct written_form_outcome
 // tag when the handler is called.
 written_form_outcome xml_read_written_form(const QByteArray& xml, written_form_handler* handler,
                                            int* line_number);
+
+// Where a text read a piece at a time comes from.
+class written_form_source
+{
+public:
+    // The next bytes of the text into out, at most room of them; 0 at its end.
+    virtual qint64 read(char* out, qint64 room) = 0;
+
+protected:
+    ~written_form_source() = default;
+};
+
+// The same for the text the source gives, which is never held whole: the elements,
+// attributes, line numbers, calls and outcome are those of the whole text. The text is
+// read block bytes at a time (more for a longer tag; tests make it small, so that tags
+// cross the end of what has been read at every place).
+constexpr int written_form_block = 1 << 18;
+written_form_outcome xml_read_written_form(written_form_source* source, written_form_handler* handler,
+                                           int* line_number, int block = written_form_block);

@@ -20,8 +20,10 @@ constexpr qint64 shift_limit = 900000000;
 // One glyph's points reach at most 128 glyph units of 127 x 60 units (and a quarter
 // more for the italic shear) from its character's origin.
 constexpr qint64 glyph_reach = 2000000;
-// Past this many layouts (a long session of editing texts) the cache starts over.
+// Past this many layouts (a long session of editing texts), or this many points held
+// (a large board's idents, each a text of its own), the cache starts over.
 constexpr int max_layouts = 1 << 17;
+constexpr qint64 max_layout_points = 1 << 19;
 
 struct layout_key
 {
@@ -55,6 +57,7 @@ struct layout
 };
 
 thread_local QHash<layout_key, layout> layouts;
+thread_local qint64 layout_points = 0; // the points of every layout held
 thread_local int open_scopes = 0;
 // The font the layouts were made with, and the digest of its glyphs then.
 thread_local const glyph_font* layouts_font = nullptr;
@@ -121,6 +124,7 @@ text_layout_scope::text_layout_scope()
     const quint64 digest = font ? font_digest(*font) : 0;
     if (font != layouts_font || digest != layouts_digest) {
         layouts.clear();
+        layout_points = 0;
         layouts_font = font;
         layouts_digest = digest;
     }
@@ -149,9 +153,14 @@ void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVe
                          o.textposition, o.textmirror,  schematic};
     auto it = layouts.find(key);
     if (it == layouts.end()) {
-        if (layouts.size() >= max_layouts) layouts.clear();
         layout made;
         o.text_to_strokes(text, 0, 0, made.dots, made.ends, schematic);
+        const qint64 points = made.dots.size() + made.ends.size();
+        if (layouts.size() >= max_layouts || layout_points + points > max_layout_points) {
+            layouts.clear();
+            layout_points = 0;
+        }
+        layout_points += points;
         made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
         it = layouts.insert(key, made);
     }

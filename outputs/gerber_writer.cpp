@@ -318,9 +318,8 @@ void gerber_writer::select_aperture(int index)
 
 void gerber_writer::point(QPoint p, const char* operation)
 {
-    // The line is put together first and appended at once: a board writes hundreds of
-    // thousands of them.
-    char text[2 * plot_number_room + 16];
+    // The line is put together in the buffer itself: a board writes millions of them.
+    char* const text = out_->room(2 * plot_number_room + 16);
     int at = 0;
     text[at++] = 'X';
     const int x = write_gerber_number(text + at, p.x(), false);
@@ -338,7 +337,7 @@ void gerber_writer::point(QPoint p, const char* operation)
     at += y;
     for (const char* c = operation; *c; ++c) text[at++] = *c;
     for (const char* c = line_end; *c; ++c) text[at++] = *c;
-    out_->write(text, at);
+    out_->keep(text + at);
 }
 
 void gerber_writer::move(QPoint p)

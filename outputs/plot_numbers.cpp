@@ -1,31 +1,61 @@
 #include "outputs/plot_numbers.h"
 
+#include <cstring>
+
+namespace {
+
+// "00" to "99", for writing two digits at a time.
+struct digit_pairs
+{
+    char text[200];
+    digit_pairs()
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+};
+const digit_pairs pairs;
+
+inline char* put_pair(char* out, quint32 v)
+{
+    std::memcpy(out, pairs.text + 2 * v, 2);
+    return out + 2;
+}
+
+} // namespace
+
 int write_gerber_number(char* text, qint64 length, bool with_point)
 {
     if (!plot_number_fits(length)) return -1;
-    qint64 n = (length < 0 ? -length : length) / 10;
+    // Within the limit the tenths of the length have six digits at most.
+    quint32 n = quint32((length < 0 ? -length : length) / 10);
     if (n == 0) n = 1;
 
-    // The digits from the right; a large board writes hundreds of thousands of these.
-    char digits[8];
-    int count = 0;
-    for (; n > 0; n /= 10) digits[count++] = char('0' + n % 10);
-
-    int at = 0;
-    if (length < 0) text[at++] = '-';
+    char* out = text;
+    if (length < 0) *out++ = '-';
     if (with_point) {
         // The integer part is what lies beyond the four decimals, or a single zero.
-        if (count > 4)
-            for (int i = count - 1; i >= 4; --i) text[at++] = digits[i];
-        else
-            text[at++] = '0';
-        text[at++] = '.';
-        for (int i = 3; i >= 0; --i) text[at++] = i < count ? digits[i] : '0';
+        const quint32 whole = n / 10000;
+        if (whole >= 10) out = put_pair(out, whole);
+        else *out++ = char('0' + whole);
+        *out++ = '.';
+        out = put_pair(out, (n / 100) % 100);
+        out = put_pair(out, n % 100);
+    } else if (n < 1000) {
+        // Five digits below a thousand, six from there on; a board writes hundreds of
+        // thousands of these.
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = char('0' + n / 100);
+        out = put_pair(out, n % 100);
     } else {
-        const int width = count <= 3 ? 5 : 6;
-        for (int i = width - 1; i >= 0; --i) text[at++] = i < count ? digits[i] : '0';
+        out = put_pair(out, n / 10000);
+        out = put_pair(out, (n / 100) % 100);
+        out = put_pair(out, n % 100);
     }
-    return at;
+    return int(out - text);
 }
 
 bool append_gerber_number(QByteArray& out, qint64 length, bool with_point)

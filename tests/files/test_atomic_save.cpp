@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -151,6 +152,86 @@ private slots:
         QCOMPARE(messages.last().parent, nullptr); // no main window in this test
         QCOMPARE(messages.last().text,
                  QStringLiteral("Cannot write file %1:\n%2.").arg(target, qt_error_string(EFBIG)));
+    }
+
+    // A large output through an output_buffer, in pieces of every size (single bytes,
+    // pieces written in place, pieces larger than the buffer), onto a file whose writes
+    // fail from a given size on: before the buffers are written by a thread of their
+    // own and after. The file is written whole and in order, or the first failure is
+    // told with the system's reason and the old file stays.
+    void a_large_output_fails_at_its_first_failed_write_data()
+    {
+        QTest::addColumn<qint64>("limit"); // -1: none
+        QTest::addColumn<bool>("failing_writes");
+        QTest::addColumn<bool>("saved");
+        constexpr qint64 size = 3 << 20;
+        QTest::newRow("nothing may be written") << qint64(0) << false << false;
+        QTest::newRow("a failed write at once") << qint64(-1) << true << false;
+        QTest::newRow("limit before the writing thread") << qint64(100000) << false << false;
+        QTest::newRow("limit after the writing thread began") << qint64(900000) << false << false;
+        QTest::newRow("limit near the end") << size - 70000 << false << false;
+        QTest::newRow("a byte short") << size - 1 << false << false;
+        QTest::newRow("exactly the size") << size << false << true;
+        QTest::newRow("no limit") << qint64(-1) << false << true;
+    }
+
+    void a_large_output_fails_at_its_first_failed_write()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(bool, failing_writes);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("board_Silk.gbr"));
+        const QByteArray old_bytes = random_bytes(3000, 1);
+        const QByteArray new_bytes = random_bytes(3 << 20, 3);
+        QVERIFY(write_plain(target, old_bytes));
+        QSaveFile file;
+        QString reason;
+        QVERIFY(open_save_file(file, target, &reason));
+        bool written;
+        {
+            std::unique_ptr<file_size_limit> limited;
+            if (limit >= 0) limited.reset(new file_size_limit(rlim_t(limit)));
+            std::unique_ptr<system_call_fault> fault;
+            if (failing_writes) fault.reset(new system_call_fault(FAIL_WRITE, dir.path()));
+            output_buffer out(&file);
+            QRandomGenerator random(7);
+            for (int at = 0; at < new_bytes.size();) {
+                const int piece = qMin(new_bytes.size() - at, 1 + int(random.bounded(3) == 0 ? random.bounded(150000)
+                                                                                              : random.bounded(300)));
+                switch (random.bounded(3)) {
+                case 0:
+                    for (int i = 0; i < qMin(piece, 40); ++i) out.write(new_bytes.at(at++));
+                    break;
+                case 1: {
+                    const int n = qMin(piece, 5000);
+                    char* room = out.room(n);
+                    std::memcpy(room, new_bytes.constData() + at, size_t(n));
+                    out.keep(room + n);
+                    at += n;
+                    break;
+                }
+                default:
+                    out.write(new_bytes.constData() + at, piece);
+                    at += piece;
+                    break;
+                }
+            }
+            QCOMPARE(out.written(), qint64(new_bytes.size()));
+            written = out.flush();
+            QCOMPARE(out.failed(), !written);
+            if (!written) reason = out.error_text();
+        }
+        if (written) written = commit_save_file(file, QByteArray(), &reason);
+        else cancel_save_file(file);
+        QCOMPARE(written, saved);
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("board_Silk.gbr")});
+        if (saved) {
+            QVERIFY(file_bytes(target) == new_bytes);
+            return;
+        }
+        QVERIFY(file_bytes(target) == old_bytes);
+        QCOMPARE(reason, qt_error_string(failing_writes ? EIO : EFBIG));
     }
 
     void an_error_at_the_sync_or_the_close_is_a_failure_data()

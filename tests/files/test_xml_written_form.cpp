@@ -19,6 +19,7 @@
 #include "files/container.h"
 #include "files/xml_reader.h"
 #include "files/xml_writer.h"
+#include "files/xml_written_form.h"
 #include "model/component.h"
 #include "model/scene.h"
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <cstring>
 #include <random>
 
 using namespace ostrel_test;
@@ -322,6 +324,79 @@ QByteArray mutated(const QByteArray& text, std::mt19937& random)
     return t;
 }
 
+// Every call a reader makes, with the line it gives and the attributes in order, as
+// text; the call numbered refuse_at is refused.
+class recording_handler final : public written_form_handler
+{
+public:
+    QStringList calls;
+    int line = 0;
+    int refuse_at = -1;
+
+    bool start_element(const QString& name, const element_attributes& attributes) override
+    {
+        QString call = QStringLiteral("%1 <%2").arg(line).arg(name);
+        for (int i = 0; i < attributes.size(); ++i)
+            call += QLatin1Char(' ') + attributes.name(i) + QStringLiteral("=\"") + attributes.value(i) +
+                    QLatin1Char('"');
+        calls << call;
+        return calls.size() - 1 != refuse_at;
+    }
+    bool end_element(const QString& name) override
+    {
+        calls << QStringLiteral("%1 </%2").arg(line).arg(name);
+        return calls.size() - 1 != refuse_at;
+    }
+    void element_refused() override { calls << QStringLiteral("refused"); }
+};
+
+// A text handed out in pieces of random lengths, as a stream gives it.
+class pieces_source final : public written_form_source
+{
+public:
+    pieces_source(const QByteArray& text, quint32 seed) : text_(text), random_(seed) {}
+    qint64 read(char* out, qint64 room) override
+    {
+        const qint64 left = text_.size() - at_;
+        if (left <= 0 || room <= 0) return 0;
+        const qint64 n = qMin(qMin(left, room), qint64(1 + random_() % 5000));
+        std::memcpy(out, text_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+
+private:
+    QByteArray text_;
+    qint64 at_ = 0;
+    std::mt19937 random_;
+};
+
+// The calls and the outcome of a read of the whole text, or of the text in pieces
+// through a window of block bytes.
+QString read_calls(const QByteArray& xml, int refuse_at, int block, quint32 seed)
+{
+    recording_handler handler;
+    handler.refuse_at = refuse_at;
+    pieces_source source(xml, seed);
+    const written_form_outcome outcome = block > 0 ? xml_read_written_form(&source, &handler, &handler.line, block)
+                                                   : xml_read_written_form(xml, &handler, &handler.line);
+    return QStringLiteral("result %1 calls %2\n").arg(int(outcome.result)).arg(outcome.calls) +
+           handler.calls.join(QLatin1Char('\n'));
+}
+
+// A plane whose outline and hatch are values of many kilobytes, one item odd.
+QByteArray long_hatch(const QByteArray& odd_item)
+{
+    QByteArray outline = "0,0", lines;
+    for (int i = 1; i < 800; ++i) outline += "," + QByteArray::number(i * 10) + "," + QByteArray::number(i % 7);
+    for (int i = 0; i < 6000; ++i) {
+        if (!lines.isEmpty()) lines += ',';
+        lines += i == 4321 ? odd_item : QByteArray::number(i * 3 - 9000);
+    }
+    return "    <groundplane layer=\"CopperTop\" points=\"" + outline +
+           "\" net=\"GND\" spacing=\"1000\" grid=\"2000\" style=\"1\" lines=\"" + lines + "\" />\n";
+}
+
 } // namespace
 
 class test_xml_written_form : public QObject
@@ -416,6 +491,11 @@ private slots:
         QTest::newRow("an element refused") << on_board("    <bogus a=\"1\" />\n") << true;
         QTest::newRow("a value refused on a later line")
             << on_board(node + node + "    <pad layerfrom=\"Nowhere\" />\n") << true;
+        QTest::newRow("a hatch of many kilobytes") << on_board(long_hatch("77")) << true;
+        QTest::newRow("a hatch of many kilobytes with an empty item") << on_board(long_hatch("")) << true;
+        QTest::newRow("a hatch of many kilobytes with a plus sign") << on_board(long_hatch("+77")) << true;
+        QTest::newRow("a hatch of many kilobytes with a word") << on_board(long_hatch("x")) << true;
+        QTest::newRow("a hatch of many kilobytes beyond the scene") << on_board(long_hatch("-2000001")) << true;
         QTest::newRow("a blank line and blanks at the end")
             << project(board_open + "\n  \t \r\n" + document_close) + " \r\n\t\n"
             << true;
@@ -524,6 +604,41 @@ private slots:
         else
             QVERIFY2(fast.state.startsWith(QStringLiteral("loaded=0")) && fast.state.contains(message),
                      qPrintable(fast.state.left(2000)));
+    }
+
+    // A text read in pieces through a small window gives the calls, lines, attributes
+    // and outcome of the whole text read at once: tags, values, names, line feeds and
+    // UTF-8 sequences cross the end of the window at every place, the form is left at
+    // random places, and the handler refuses calls.
+    void texts_read_in_pieces_as_read_whole()
+    {
+        const quint32 seed = seed_or_environment(6101);
+        std::mt19937 random(seed);
+        QList<QByteArray> bases;
+        for (const auto& text : written_texts()) bases << text.second;
+        bases << on_board(long_hatch("77")) << on_board(long_hatch("+1"))
+              << on_sheet("    <text layer=\"Normal\" point1=\"0,0\" height=\"10\" bold=\"N\" italic=\"N\" "
+                          "textposition=\"L\" text=\"one\ntwo &amp; \xC3\xA9 \xF0\x9F\x98\x80\" />\n");
+        int read_whole = 0, left = 0;
+        for (int b = 0; b < bases.size(); ++b) {
+            for (int i = 0; i < 40; ++i) {
+                const QByteArray xml = i == 0 ? bases.at(b) : mutated(bases.at(b), random);
+                const int refuse_at = i % 5 == 4 ? int(random() % 200) : -1;
+                const QString whole = read_calls(xml, refuse_at, 0, 0);
+                (whole.startsWith(QLatin1String("result 0")) ? read_whole : left)++;
+                for (const int block : {1, 7, 100, 4096}) {
+                    const QString pieces = read_calls(xml, refuse_at, block, random());
+                    QVERIFY2(pieces == whole, qPrintable(seed_text(seed) + QStringLiteral(", text %1, mutant %2, "
+                                                                                          "block %3: %4 against %5")
+                                                                               .arg(b)
+                                                                               .arg(i)
+                                                                               .arg(block)
+                                                                               .arg(pieces.left(200), whole.left(200))));
+                }
+            }
+        }
+        QVERIFY(read_whole > 20);
+        QVERIFY(left > 100);
     }
 
     void mutated_texts_read_as_qt_reads_them()

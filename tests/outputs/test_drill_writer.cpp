@@ -1,6 +1,7 @@
 // The drill writer's text: numbers, tools, spans and holes, byte for byte on small
 // boards built here.
 #include "support/fixtures.h"
+#include "support/random_seed.h"
 #include "support/test_main.h"
 
 #include "app/globals.h"
@@ -8,6 +9,8 @@
 #include "model/scene.h"
 #include "outputs/drill_writer.h"
 #include "outputs/plot_numbers.h"
+
+#include <QRandomGenerator>
 
 using namespace ostrel_test;
 
@@ -30,6 +33,31 @@ QStringList tool_lines(const QByteArray& text)
     for (const QByteArray& line : text.split('\n'))
         if (line.startsWith('T') && line.contains('C')) tools.append(QString::fromLatin1(line));
     return tools;
+}
+
+// The number text digit by digit, right to left, as the format describes it: the
+// reference for the writer's, which puts two digits at a time.
+QByteArray reference_number(qint64 length, bool with_point)
+{
+    if (length < -plot_number_limit || length > plot_number_limit) return QByteArray();
+    qint64 n = (length < 0 ? -length : length) / 10;
+    if (n == 0) n = 1;
+    QByteArray digits; // from the right
+    for (; n > 0; n /= 10) digits.append(char('0' + n % 10));
+    const auto digit = [&digits](int i) { return i < digits.size() ? digits.at(i) : '0'; };
+    QByteArray text;
+    if (length < 0) text.append('-');
+    if (with_point) {
+        if (digits.size() > 4)
+            for (int i = digits.size() - 1; i >= 4; --i) text.append(digits.at(i));
+        else
+            text.append('0');
+        text.append('.');
+        for (int i = 3; i >= 0; --i) text.append(digit(i));
+    } else {
+        for (int i = (digits.size() <= 3 ? 5 : 6) - 1; i >= 0; --i) text.append(digit(i));
+    }
+    return text;
 }
 
 } // namespace
@@ -79,6 +107,36 @@ private slots:
         QCOMPARE(gerber_number(length, true), with_point);
         QCOMPARE(gerber_number(length, false), without_point);
         QCOMPARE(drill_number(length), with_point);
+    }
+
+    // Every length around each change of the text's form (a digit more, the sign, the
+    // limit) and random ones over the whole range, written as the reference writes them.
+    void numbers_as_the_reference_writes_them()
+    {
+        const quint32 seed = seed_or_environment(61);
+        QRandomGenerator random(seed);
+        QVector<qint64> lengths;
+        for (qint64 edge : {qint64(0), qint64(10), qint64(100), qint64(1000), qint64(10000), qint64(100000),
+                            qint64(1000000), plot_number_limit + 1})
+            for (qint64 d = -12; d <= 12; ++d) lengths << edge + d << -(edge + d);
+        for (int i = 0; i < 200000; ++i) {
+            // Every magnitude as often as the next: short numbers too.
+            const int scale = 1 << random.bounded(25);
+            lengths << qint64(random.bounded(-scale, scale + 1));
+        }
+        for (const qint64 length : qAsConst(lengths))
+            for (const bool with_point : {false, true}) {
+                char text[plot_number_room];
+                const int n = write_gerber_number(text, length, with_point);
+                const QByteArray expected = reference_number(length, with_point);
+                const QByteArray written = n < 0 ? QByteArray() : QByteArray(text, n);
+                QVERIFY2(written == expected, qPrintable(seed_text(seed) + QStringLiteral(": %1 %2 gives %3, not %4")
+                                                             .arg(length)
+                                                             .arg(with_point)
+                                                             .arg(QString::fromLatin1(written),
+                                                                  QString::fromLatin1(expected))));
+                QCOMPARE(n < 0, expected.isEmpty());
+            }
     }
 
     // Two vias of one size, then a pad of another: tools in the order the scene meets
