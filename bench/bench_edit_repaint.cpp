@@ -1,0 +1,396 @@
+// What the user waits for after an edit of a big board: wall clock from the action (a
+// slot of the main window, a mouse event on the viewport) until the event loop is idle
+// again with the view repainted, on the synthetic board in the project's main window,
+// its view 1914 x 951 pixels at the whole board. Single-record edits: a click on a pad
+// (select), rotate, change side and delete of one footprint, a via placed with a click,
+// a route segment's second click, a track's width changed through its dialog, Select
+// Net of one footprint's small net. Whole-board commands: Select All, Delete of
+// everything and its undo, Rotate Right of everything, the release of a drag of
+// everything. A wheel notch in and Zoom All. Each edit is undone after, outside the
+// time.
+//
+// Usage: bench_edit_repaint [rounds=3] [sizes...=5000 20000 40000]
+// BENCH_THREADS sets the painting threads (the program's own by default). Lines
+// "result <operation> <footprints> <ms>" (medians) are for compare_edit_repaint.sh.
+#include "synthetic_board.h"
+
+#include "app/dialog_runner.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/win_main.h"
+#include "editor/editor_state.h"
+#include "editor/view.h"
+#include "model/component.h"
+#include "model/node_data.h"
+#include "model/object_data.h"
+#include "model/scene.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int view_width = 1914;
+constexpr int view_height = 951;
+
+// Counts the viewport's paint events.
+class paint_counter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+paint_counter* counter = nullptr;
+
+// Until the view has repainted and nothing more is waiting (at most 3 s).
+void settle()
+{
+    QElapsedTimer limit;
+    limit.start();
+    const int before = counter->paints;
+    for (;;) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        if (counter->paints > before || limit.elapsed() > 3000) break;
+    }
+    QApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+template <typename F> double wall_of(F f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    settle();
+    return elapsed_ms(t);
+}
+
+void send_mouse(myGraphicsView* view, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+                Qt::MouseButtons held)
+{
+    QWidget* viewport = view->viewport();
+    QMouseEvent e(type, QPointF(pixel), QPointF(viewport->mapToGlobal(pixel)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+}
+
+void click(myGraphicsView* view, QPoint pixel)
+{
+    send_mouse(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    send_mouse(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+}
+
+struct figures
+{
+    std::map<std::string, std::vector<double>> samples;
+    void add(const std::string& op, double ms) { samples[op].push_back(ms); }
+};
+
+bool fail(const char* what)
+{
+    std::printf("failed: %s\n", what);
+    return false;
+}
+
+// Back to the board as it was opened, untimed.
+void undo_all(myGraphicsView* view)
+{
+    main_window->actions_escape();
+    while (view->undo_stack.canUndo()) main_window->edit_undo();
+    view->undo_stack.clear();
+    view->view_deselect_all();
+    settle();
+}
+
+void select_only(myGraphicsView* view, myComponent* c)
+{
+    view->view_deselect_all();
+    c->set_selected(1, active_view);
+    view->view_selection_rect(true);
+    settle();
+}
+
+bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
+{
+    const QPoint centre(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    object_data* pad = nullptr;
+    for (object_data* o : middle->objects)
+        if (o->type == OBJ_PAD && o->node1) pad = o;
+    if (!pad) return fail("no pad");
+    const QPoint pad_pixel = view->mapFromScene(QPointF(pad->node1->point));
+
+    // Single records.
+    main_window->actions_select();
+    view->view_deselect_all();
+    settle();
+    f.add("click select", wall_of([&] { click(view, pad_pixel); }));
+    if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return fail("click select");
+    undo_all(view);
+
+    select_only(view, middle);
+    f.add("rotate one", wall_of([] { main_window->actions_rotate_r(); }));
+    if (view->undo_stack.count() != 1) return fail("rotate one");
+    undo_all(view);
+
+    select_only(view, middle);
+    f.add("change side one", wall_of([] { main_window->edit_change_side(); }));
+    if (view->undo_stack.count() != 1) return fail("change side one");
+    undo_all(view);
+
+    select_only(view, middle);
+    f.add("delete one", wall_of([] { main_window->edit_delete(); }));
+    if (view->undo_stack.count() != 1) return fail("delete one");
+    undo_all(view);
+
+    main_window->actions_padvia();
+    settle();
+    const QPoint via_pixel = pad_pixel + QPoint(3, 3);
+    send_mouse(view, QEvent::MouseMove, via_pixel, Qt::NoButton, Qt::NoButton);
+    settle();
+    f.add("place via", wall_of([&] {
+        send_mouse(view, QEvent::MouseButtonPress, via_pixel, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(view, QEvent::MouseButtonRelease, via_pixel, Qt::LeftButton, Qt::NoButton);
+    }));
+    if (view->undo_stack.count() < 1) return fail("place via");
+    undo_all(view);
+    main_window->actions_select();
+
+    main_window->actions_connection();
+    settle();
+    click(view, pad_pixel);
+    settle();
+    const QPoint bend = pad_pixel + QPoint(0, -12);
+    send_mouse(view, QEvent::MouseMove, bend, Qt::NoButton, Qt::NoButton);
+    settle();
+    const int steps = view->undo_stack.count();
+    f.add("route segment", wall_of([&] {
+        send_mouse(view, QEvent::MouseButtonPress, bend, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(view, QEvent::MouseButtonRelease, bend, Qt::LeftButton, Qt::NoButton);
+    }));
+    if (view->undo_stack.count() == steps && !view->route_macro_open) return fail("route segment");
+    undo_all(view);
+    main_window->actions_select();
+
+    // A track of the middle footprint's net: its width through the track's dialog.
+    object_data* track = nullptr;
+    for (object_data* o : active_scene->objects())
+        if (o->type == OBJ_WIRE && o->node1 && o->node1->net_id > 0 &&
+            (o->node1 == pad->node1 || o->node2 == pad->node1))
+            track = o;
+    if (!track)
+        for (object_data* o : active_scene->objects())
+            if (o->type == OBJ_WIRE && o->node1 && o->node1->net_id > 0) {
+                track = o;
+                break;
+            }
+    if (track) {
+        view->view_deselect_all();
+        track->set_selected(1, active_view);
+        view->view_selection_rect(true);
+        settle();
+        const dialog_handler before = set_dialog_handler([](QDialog& d) {
+            for (QDoubleSpinBox* box : d.findChildren<QDoubleSpinBox*>()) box->setValue(box->value() * 1.5 + 1);
+            for (QSpinBox* box : d.findChildren<QSpinBox*>()) box->setValue(box->value() + 1);
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+        f.add("property change", wall_of([] { main_window->edit_properties(); }));
+        set_dialog_handler(before);
+        undo_all(view);
+
+        track->set_selected(1, active_view);
+        view->view_selection_rect(true);
+        settle();
+        f.add("select net", wall_of([] { main_window->edit_select_n(); }));
+        undo_all(view);
+    }
+
+    // Whole board.
+    f.add("select all", wall_of([] { main_window->edit_select_all(); }));
+    f.add("delete all", wall_of([] { main_window->edit_delete(); }));
+    if (active_scene->object_count() != 0) return fail("delete all");
+    f.add("delete all undo", wall_of([] { main_window->edit_undo(); }));
+    undo_all(view);
+
+    main_window->edit_select_all();
+    settle();
+    f.add("rotate all", wall_of([] { main_window->actions_rotate_r(); }));
+    undo_all(view);
+
+    main_window->edit_select_all();
+    view->view_selection_rect(true);
+    drag_mode = 1;
+    main_window->actions_select();
+    settle();
+    send_mouse(view, QEvent::MouseMove, pad_pixel, Qt::NoButton, Qt::NoButton);
+    send_mouse(view, QEvent::MouseButtonPress, pad_pixel, Qt::LeftButton, Qt::LeftButton);
+    settle();
+    QPoint to = pad_pixel;
+    for (int i = 1; i <= 4; ++i) {
+        to = pad_pixel + QPoint(10 * i, 5 * i);
+        send_mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        settle();
+    }
+    f.add("drag all release",
+          wall_of([&] { send_mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton); }));
+    if (view->undo_stack.count() != 1) return fail("drag all release");
+    undo_all(view);
+
+    f.add("wheel notch", wall_of([&] {
+        QWheelEvent e(QPointF(centre), QPointF(view->viewport()->mapToGlobal(centre)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    }));
+    f.add("zoom all", wall_of([] { main_window->actions_zoom_to_all(); }));
+    return true;
+}
+
+// Nets of two pads: the second pad of each footprint with the first of the next, as
+// a netlist update would number them.
+void give_nets(myGraphicsView* view)
+{
+    qint32 net = 1;
+    node_data* last = nullptr;
+    for (myComponent* c : view->components) {
+        QVector<node_data*> pads;
+        for (object_data* o : c->objects)
+            if (o->type == OBJ_PAD && o->node1) pads.append(o->node1);
+        if (pads.isEmpty()) continue;
+        if (last) {
+            last->net_id = net;
+            pads.first()->net_id = net;
+            ++net;
+        }
+        last = pads.size() > 1 ? pads.last() : nullptr;
+    }
+}
+
+bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+{
+    synthetic_project project;
+    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return false;
+    myGraphicsView* view = project.board;
+    for (myComponent* c : view->components) c->update_bounds();
+    // As opening a project leaves them, once its documents are built, with the board's
+    // nets spread from its pads.
+    main_window->document_tabs->setUpdatesEnabled(true);
+    give_nets(view);
+    main_window->rebuild_board_nets();
+    main_window->resize(view_width + 200, view_height + 200);
+    main_window->show();
+    QApplication::processEvents();
+    const QSize port = view->viewport()->size();
+    main_window->resize(main_window->width() + view_width - port.width(),
+                        main_window->height() + view_height - port.height());
+    QApplication::processEvents();
+    counter = new paint_counter;
+    view->viewport()->installEventFilter(counter);
+    main_window->actions_zoom_to_all();
+    settle();
+    if (!view->isVisible() || counter->paints == 0) return fail("the view is not shown");
+    std::printf("board: %d footprints, %d objects, %d nodes, viewport %d x %d, %d painting threads\n", footprints,
+                active_scene->object_count(), int(view->nodes.size()), view->viewport()->width(),
+                view->viewport()->height(), myGraphicsScene::painting_threads);
+    std::fflush(stdout);
+
+    // The footprint nearest the board's centre.
+    const QPoint middle_point = project.bounds.center();
+    myComponent* middle = nullptr;
+    qint64 best = 0;
+    for (myComponent* c : view->components) {
+        const qint64 dx = qint64(c->anchorpoint.x()) - middle_point.x();
+        const qint64 dy = qint64(c->anchorpoint.y()) - middle_point.y();
+        if (!middle || dx * dx + dy * dy < best) {
+            middle = c;
+            best = dx * dx + dy * dy;
+        }
+    }
+    if (!middle) return fail("no footprint");
+
+    figures f;
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+        main_window->actions_zoom_to_all();
+        settle();
+        ok = round_of(view, middle, f);
+    }
+    for (const auto& s : f.samples) {
+        const double ms = median_ms(s.second);
+        table[s.first][footprints] = ms;
+        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
+    }
+    std::fflush(stdout);
+    view->viewport()->removeEventFilter(counter);
+    delete counter;
+    counter = nullptr;
+    close_synthetic_project();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {5000, 20000, 40000};
+    if (qEnvironmentVariableIsSet("BENCH_THREADS"))
+        myGraphicsScene::painting_threads = std::max(1, qEnvironmentVariableIntValue("BENCH_THREADS"));
+
+    set_message_handler([](const message_request& r) { return r.default_button; });
+    set_dialog_handler([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    std::map<std::string, std::map<int, double>> table;
+    bool ok = true;
+    for (int n : sizes) ok = measure(n, rounds, table) && ok;
+
+    std::printf("\n%-18s", "footprints");
+    for (int n : sizes) std::printf(" %16d", n);
+    std::printf("\n");
+    for (const auto& row : table) {
+        std::printf("%-18s", row.first.c_str());
+        double last = 0;
+        int last_n = 0;
+        for (int n : sizes) {
+            const auto it = row.second.find(n);
+            if (it == row.second.end()) {
+                std::printf(" %16s", "-");
+                continue;
+            }
+            const double ms = it->second;
+            if (last > 0)
+                std::printf(" %9.1f (x%.2f)", ms, std::pow(ms / last, 1.0 / std::log2(double(n) / last_n)));
+            else
+                std::printf(" %9.1f        ", ms);
+            last = ms;
+            last_n = n;
+        }
+        std::printf("\n");
+    }
+    return ok ? 0 : 1;
+}
