@@ -10,8 +10,10 @@
 // time.
 //
 // Usage: bench_edit_repaint [rounds=3] [sizes...=5000 20000 40000]
-// BENCH_THREADS sets the painting threads (the program's own by default). Lines
-// "result <operation> <footprints> <ms>" (medians) are for compare_edit_repaint.sh.
+// BENCH_THREADS sets the painting threads (the program's own by default), BENCH_OPS=a,b
+// runs only the operations named, BENCH_TRACE=1 tells each action's time and the
+// repaint's. The lines "result <operation> <footprints> <ms>" (medians) are read by
+// bench/compare_big_board_edits.sh, which runs two builds of this program alternately.
 #include "synthetic_board.h"
 
 #include "app/dialog_runner.h"
@@ -62,18 +64,23 @@ public:
 paint_counter* counter = nullptr;
 
 // Until the view has repainted and nothing more is waiting (at most 3 s).
-void settle()
+void settle(int limit_ms = 3000)
 {
     QElapsedTimer limit;
     limit.start();
     const int before = counter->paints;
-    for (;;) {
+    int loops = 0;
+    for (;; ++loops) {
         QApplication::sendPostedEvents();
         QApplication::processEvents(QEventLoop::AllEvents);
-        if (counter->paints > before || limit.elapsed() > 3000) break;
+        if (counter->paints > before || limit.elapsed() > limit_ms) break;
     }
+    const double painted = elapsed_ms(limit);
     QApplication::sendPostedEvents();
     QApplication::processEvents(QEventLoop::AllEvents);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+        std::printf("  settle: painted after %.1f ms, %d loops, %d paints, idle after %.1f ms\n", painted, loops,
+                    counter->paints - before, elapsed_ms(limit));
 }
 
 template <typename F> double wall_of(F f)
@@ -81,7 +88,9 @@ template <typename F> double wall_of(F f)
     QElapsedTimer t;
     t.start();
     f();
-    settle();
+    const double action = elapsed_ms(t);
+    settle(3000);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::printf("  action %.1f ms, in all %.1f ms\n", action, elapsed_ms(t));
     return elapsed_ms(t);
 }
 
@@ -106,6 +115,13 @@ struct figures
     void add(const std::string& op, double ms) { samples[op].push_back(ms); }
 };
 
+// BENCH_OPS=name,name: only those operations (for a profile of one).
+bool wanted(const char* op)
+{
+    const QByteArray only = qgetenv("BENCH_OPS");
+    return only.isEmpty() || only.split(',').contains(QByteArray(op));
+}
+
 bool fail(const char* what)
 {
     std::printf("failed: %s\n", what);
@@ -119,7 +135,7 @@ void undo_all(myGraphicsView* view)
     while (view->undo_stack.canUndo()) main_window->edit_undo();
     view->undo_stack.clear();
     view->view_deselect_all();
-    settle();
+    settle(300);
 }
 
 void select_only(myGraphicsView* view, myComponent* c)
@@ -127,7 +143,7 @@ void select_only(myGraphicsView* view, myComponent* c)
     view->view_deselect_all();
     c->set_selected(1, active_view);
     view->view_selection_rect(true);
-    settle();
+    settle(300);
 }
 
 bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
@@ -142,56 +158,62 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
     // Single records.
     main_window->actions_select();
     view->view_deselect_all();
-    settle();
-    f.add("click select", wall_of([&] { click(view, pad_pixel); }));
-    if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return fail("click select");
-    undo_all(view);
+    settle(300);
+    if (wanted("click select")) {
+        f.add("click select", wall_of([&] { click(view, pad_pixel); }));
+        if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return fail("click select");
+        undo_all(view);
+    }
+    const struct
+    {
+        const char* name;
+        void (win_main::*slot)();
+    } one_footprint[] = {{"rotate one", &win_main::actions_rotate_r},
+                         {"change side one", &win_main::edit_change_side},
+                         {"delete one", &win_main::edit_delete}};
+    for (const auto& op : one_footprint) {
+        if (!wanted(op.name)) continue;
+        select_only(view, middle);
+        f.add(op.name, wall_of([&] { (main_window->*op.slot)(); }));
+        if (view->undo_stack.count() != 1) return fail(op.name);
+        undo_all(view);
+    }
 
-    select_only(view, middle);
-    f.add("rotate one", wall_of([] { main_window->actions_rotate_r(); }));
-    if (view->undo_stack.count() != 1) return fail("rotate one");
-    undo_all(view);
+    if (wanted("place via")) {
+        main_window->actions_padvia();
+        settle(300);
+        const QPoint via_pixel = pad_pixel + QPoint(3, 3);
+        send_mouse(view, QEvent::MouseMove, via_pixel, Qt::NoButton, Qt::NoButton);
+        settle(300);
+        f.add("place via", wall_of([&] {
+            send_mouse(view, QEvent::MouseButtonPress, via_pixel, Qt::LeftButton, Qt::LeftButton);
+            send_mouse(view, QEvent::MouseButtonRelease, via_pixel, Qt::LeftButton, Qt::NoButton);
+        }));
+        if (view->undo_stack.count() < 1) return fail("place via");
+        undo_all(view);
+        main_window->actions_select();
+    }
 
-    select_only(view, middle);
-    f.add("change side one", wall_of([] { main_window->edit_change_side(); }));
-    if (view->undo_stack.count() != 1) return fail("change side one");
-    undo_all(view);
+    if (wanted("route segment")) {
+        main_window->actions_connection();
+        settle(300);
+        click(view, pad_pixel);
+        settle(300);
+        const QPoint bend = pad_pixel + QPoint(0, -12);
+        send_mouse(view, QEvent::MouseMove, bend, Qt::NoButton, Qt::NoButton);
+        settle(300);
+        const int steps = view->undo_stack.count();
+        f.add("route segment", wall_of([&] {
+            send_mouse(view, QEvent::MouseButtonPress, bend, Qt::LeftButton, Qt::LeftButton);
+            send_mouse(view, QEvent::MouseButtonRelease, bend, Qt::LeftButton, Qt::NoButton);
+        }));
+        if (view->undo_stack.count() == steps && !view->route_macro_open) return fail("route segment");
+        undo_all(view);
+        main_window->actions_select();
+    }
 
-    select_only(view, middle);
-    f.add("delete one", wall_of([] { main_window->edit_delete(); }));
-    if (view->undo_stack.count() != 1) return fail("delete one");
-    undo_all(view);
-
-    main_window->actions_padvia();
-    settle();
-    const QPoint via_pixel = pad_pixel + QPoint(3, 3);
-    send_mouse(view, QEvent::MouseMove, via_pixel, Qt::NoButton, Qt::NoButton);
-    settle();
-    f.add("place via", wall_of([&] {
-        send_mouse(view, QEvent::MouseButtonPress, via_pixel, Qt::LeftButton, Qt::LeftButton);
-        send_mouse(view, QEvent::MouseButtonRelease, via_pixel, Qt::LeftButton, Qt::NoButton);
-    }));
-    if (view->undo_stack.count() < 1) return fail("place via");
-    undo_all(view);
-    main_window->actions_select();
-
-    main_window->actions_connection();
-    settle();
-    click(view, pad_pixel);
-    settle();
-    const QPoint bend = pad_pixel + QPoint(0, -12);
-    send_mouse(view, QEvent::MouseMove, bend, Qt::NoButton, Qt::NoButton);
-    settle();
-    const int steps = view->undo_stack.count();
-    f.add("route segment", wall_of([&] {
-        send_mouse(view, QEvent::MouseButtonPress, bend, Qt::LeftButton, Qt::LeftButton);
-        send_mouse(view, QEvent::MouseButtonRelease, bend, Qt::LeftButton, Qt::NoButton);
-    }));
-    if (view->undo_stack.count() == steps && !view->route_macro_open) return fail("route segment");
-    undo_all(view);
-    main_window->actions_select();
-
-    // A track of the middle footprint's net: its width through the track's dialog.
+    // A track of the middle footprint's net: its width through the track's dialog, and
+    // Select Net.
     object_data* track = nullptr;
     for (object_data* o : active_scene->objects())
         if (o->type == OBJ_WIRE && o->node1 && o->node1->net_id > 0 &&
@@ -203,11 +225,11 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
                 track = o;
                 break;
             }
-    if (track) {
+    if (track && wanted("property change")) {
         view->view_deselect_all();
         track->set_selected(1, active_view);
         view->view_selection_rect(true);
-        settle();
+        settle(300);
         const dialog_handler before = set_dialog_handler([](QDialog& d) {
             for (QDoubleSpinBox* box : d.findChildren<QDoubleSpinBox*>()) box->setValue(box->value() * 1.5 + 1);
             for (QSpinBox* box : d.findChildren<QSpinBox*>()) box->setValue(box->value() + 1);
@@ -217,51 +239,63 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
         f.add("property change", wall_of([] { main_window->edit_properties(); }));
         set_dialog_handler(before);
         undo_all(view);
-
+    }
+    if (track && wanted("select net")) {
         track->set_selected(1, active_view);
         view->view_selection_rect(true);
-        settle();
+        settle(300);
         f.add("select net", wall_of([] { main_window->edit_select_n(); }));
         undo_all(view);
     }
 
     // Whole board.
-    f.add("select all", wall_of([] { main_window->edit_select_all(); }));
-    f.add("delete all", wall_of([] { main_window->edit_delete(); }));
-    if (active_scene->object_count() != 0) return fail("delete all");
-    f.add("delete all undo", wall_of([] { main_window->edit_undo(); }));
-    undo_all(view);
-
-    main_window->edit_select_all();
-    settle();
-    f.add("rotate all", wall_of([] { main_window->actions_rotate_r(); }));
-    undo_all(view);
-
-    main_window->edit_select_all();
-    view->view_selection_rect(true);
-    drag_mode = 1;
-    main_window->actions_select();
-    settle();
-    send_mouse(view, QEvent::MouseMove, pad_pixel, Qt::NoButton, Qt::NoButton);
-    send_mouse(view, QEvent::MouseButtonPress, pad_pixel, Qt::LeftButton, Qt::LeftButton);
-    settle();
-    QPoint to = pad_pixel;
-    for (int i = 1; i <= 4; ++i) {
-        to = pad_pixel + QPoint(10 * i, 5 * i);
-        send_mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        settle();
+    if (wanted("select all")) {
+        f.add("select all", wall_of([] { main_window->edit_select_all(); }));
+        undo_all(view);
     }
-    f.add("drag all release",
-          wall_of([&] { send_mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton); }));
-    if (view->undo_stack.count() != 1) return fail("drag all release");
-    undo_all(view);
+    if (wanted("delete all")) {
+        main_window->edit_select_all();
+        settle(300);
+        f.add("delete all", wall_of([] { main_window->edit_delete(); }));
+        if (active_scene->object_count() != 0) return fail("delete all");
+        f.add("delete all undo", wall_of([] { main_window->edit_undo(); }));
+        undo_all(view);
+    }
+    if (wanted("rotate all")) {
+        main_window->edit_select_all();
+        settle(300);
+        f.add("rotate all", wall_of([] { main_window->actions_rotate_r(); }));
+        undo_all(view);
+    }
+    if (wanted("drag all release")) {
+        main_window->edit_select_all();
+        view->view_selection_rect(true);
+        drag_mode = 1;
+        main_window->actions_select();
+        settle(300);
+        send_mouse(view, QEvent::MouseMove, pad_pixel, Qt::NoButton, Qt::NoButton);
+        send_mouse(view, QEvent::MouseButtonPress, pad_pixel, Qt::LeftButton, Qt::LeftButton);
+        settle(300);
+        QPoint to = pad_pixel;
+        for (int i = 1; i <= 4; ++i) {
+            to = pad_pixel + QPoint(10 * i, 5 * i);
+            send_mouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            settle(300);
+        }
+        f.add("drag all release",
+              wall_of([&] { send_mouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton); }));
+        if (view->undo_stack.count() != 1) return fail("drag all release");
+        undo_all(view);
+    }
 
-    f.add("wheel notch", wall_of([&] {
-        QWheelEvent e(QPointF(centre), QPointF(view->viewport()->mapToGlobal(centre)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view->viewport(), &e);
-    }));
-    f.add("zoom all", wall_of([] { main_window->actions_zoom_to_all(); }));
+    if (wanted("wheel notch")) {
+        f.add("wheel notch", wall_of([&] {
+            QWheelEvent e(QPointF(centre), QPointF(view->viewport()->mapToGlobal(centre)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &e);
+        }));
+    }
+    if (wanted("zoom all")) f.add("zoom all", wall_of([] { main_window->actions_zoom_to_all(); }));
     return true;
 }
 
@@ -306,7 +340,7 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     counter = new paint_counter;
     view->viewport()->installEventFilter(counter);
     main_window->actions_zoom_to_all();
-    settle();
+    settle(300);
     if (!view->isVisible() || counter->paints == 0) return fail("the view is not shown");
     std::printf("board: %d footprints, %d objects, %d nodes, viewport %d x %d, %d painting threads\n", footprints,
                 active_scene->object_count(), int(view->nodes.size()), view->viewport()->width(),
@@ -331,7 +365,7 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round) {
         main_window->actions_zoom_to_all();
-        settle();
+        settle(300);
         ok = round_of(view, middle, f);
     }
     for (const auto& s : f.samples) {

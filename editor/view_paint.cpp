@@ -566,9 +566,9 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
             view_render_picture_parts(parts);
             picture_patched_last = true;
         }
+        // Should painting change what the tiles were digested from, the next repaint
+        // finds those tiles changed and paints them again.
         std::swap(*picture_tiles, now);
-        // Kept only when painting it changed nothing it was painted from.
-        if (view_picture_digest(&after) != key || after != *picture_tiles) picture_key = 0;
     } else if (!key || key != picture_key || picture.isNull()) {
         // A repaint of the whole view that can go out in bands on several threads
         // paints the picture at once, kept or not; any other paints as always.

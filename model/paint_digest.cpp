@@ -128,7 +128,7 @@ quint64 pair(const QPoint& p)
 // (and a live counter's byte) is never written, and would make two equal records two
 // digests. Its vectors and text count by their contents, below. A field added to the
 // record is added here.
-void add_record(digest_sum& sum, const object_data* o)
+void add_record(digest_sum& sum, const object_data* o, bool with_island = true)
 {
     quint64 pen;
     std::memcpy(&pen, &o->penwidth, sizeof pen);
@@ -140,7 +140,7 @@ void add_record(digest_sum& sum, const object_data* o)
             quint64(o->marked) << 24 | quint64(o->textmirror) << 32,
         quint64(quintptr(o->owner)),
         pair(o->number, o->net_id),
-        pair(o->island, o->drill),
+        pair(with_island ? o->island : 0, o->drill),
         quint64(quintptr(o->node1)),
         quint64(quintptr(o->node2)),
         pair(o->point1),
@@ -160,9 +160,9 @@ void add_record(digest_sum& sum, const object_data* o)
 // The record, then what it points at and holds outside itself. With no drag offset a
 // wire's drawing does not read its nodes, and a pad's or via's reads only its node's
 // point; a symbol's reads whether wires end at its node.
-void add_object(digest_sum& sum, const object_data* o, bool dragged)
+void add_object(digest_sum& sum, const object_data* o, bool dragged, bool with_island = true)
 {
-    add_record(sum, o);
+    add_record(sum, o, with_island);
     add_points(sum, o->points);
     add_points(sum, o->lines);
     add_text(sum, o->text);
@@ -242,7 +242,11 @@ namespace {
 // What the pass reads besides the objects and the nodes: the transformation and device,
 // the tables, the shared pen and brush, the painting state, the paste buffer while it
 // floats, and the document's own fields. False when the pass cannot be digested.
-bool add_pass_head(digest_sum& sum, const paint_state& state, const QTransform& matrix, const QSize& device)
+// With only_tools_drawn, the tool counts only where it changes a picture: the node
+// editor's and the ground-plane tool's outlines, the paste buffer's tool and the origin
+// tool's lines; every other tool counts as one.
+bool add_pass_head(digest_sum& sum, const paint_state& state, const QTransform& matrix, const QSize& device,
+                   bool only_tools_drawn = false)
 {
     const document_data* doc = state.document;
     if (!doc || !doc->scene) return false;
@@ -258,7 +262,11 @@ bool add_pass_head(digest_sum& sum, const paint_state& state, const QTransform& 
     // are set before every use; what is left alone counts.
     sum.add(quint64(paint_pen.style()) | quint64(paint_pen.capStyle()) << 8 |
             quint64(paint_pen.joinStyle()) << 16 | quint64(paint_brush.style()) << 24);
-    sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(state.tool_mode) << 16 |
+    quint8 tool = state.tool_mode;
+    if (only_tools_drawn && tool != TOOL_EDIT_NODE && tool != TOOL_GROUND_PLANE && tool != TOOL_ADD &&
+        tool != TOOL_SET_ORIGIN)
+        tool = 0xff;
+    sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(tool) << 16 |
             quint64(state.ground_plane_sketch_mode) << 24 | quint64(state.operation_in_progress) << 32 |
             quint64(bool(state.title_block)) << 40);
     sum.add(quint64(quint32(state.move_offset.x())) << 32 | quint32(state.move_offset.y()));
@@ -460,8 +468,10 @@ void tile_objects(tile_part& part, const tile_mapper& map, int columns, const QV
             if (!ahead->text.isEmpty()) __builtin_prefetch(ahead->text.constData());
         }
         const object_data* o = objects.at(i);
+        // The copper island a connectivity pass numbered is never drawn: a ratsnest
+        // built after an edit numbers them all again without a repaint of everything.
         digest_sum one;
-        add_object(one, o, false);
+        add_object(one, o, false, false);
         add_to_tiles(part, map, columns, o->bounds, one.value(), o->type == OBJ_GROUNDPLANE, i);
     }
 }
@@ -480,7 +490,7 @@ void tile_board_nodes(tile_part& part, const tile_mapper& map, int columns, cons
         one.add(quint64(quintptr(n)));
         add_point(one, n);
         one.add(quint64(quintptr(t)) ^ quint64(n->moving) << 1);
-        if (t->index_link.index != index || t->node1 != n) add_object(one, t, false);
+        if (t->index_link.index != index || t->node1 != n) add_object(one, t, false, false);
         add_to_tiles(part, map, columns, t->bounds, one.value(), t->type == OBJ_GROUNDPLANE, i);
     }
 }
@@ -493,7 +503,8 @@ quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& mat
     tiles.columns = tiles.rows = 0;
     tiles.sums.clear();
     digest_sum sum;
-    if (!state.move_offset.isNull() || device.isEmpty() || !add_pass_head(sum, state, matrix, device)) return 0;
+    if (!state.move_offset.isNull() || device.isEmpty() || !add_pass_head(sum, state, matrix, device, true))
+        return 0;
     const document_data* doc = state.document;
     bool invertible = false;
     const QTransform back = matrix.inverted(&invertible);
