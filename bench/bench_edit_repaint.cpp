@@ -3,8 +3,8 @@
 // again with the view repainted, on the synthetic board in the project's main window,
 // its view 1914 x 951 pixels at the whole board. Single-record edits: a click on a pad
 // (select), rotate, change side and delete of one footprint, a via placed with a click,
-// a route segment's second click, a track's width changed through its dialog, Select
-// Net of one footprint's small net. Whole-board commands: Select All, Delete of
+// a route segment's second click, a track's properties changed through its dialog,
+// Select Net of a track's net where the board has nets. Whole-board commands: Select All, Delete of
 // everything and its undo, Rotate Right of everything, the release of a drag of
 // everything. A wheel notch in and Zoom All. Each edit is undone after, outside the
 // time.
@@ -225,9 +225,13 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
                 track = o;
                 break;
             }
-    if (track && wanted("property change")) {
+    object_data* near_track = track;
+    if (!near_track)
+        for (object_data* o : active_scene->objects())
+            if (o->type == OBJ_WIRE && (o->node1 == pad->node1 || o->node2 == pad->node1)) near_track = o;
+    if (near_track && wanted("property change")) {
         view->view_deselect_all();
-        track->set_selected(1, active_view);
+        near_track->set_selected(1, active_view);
         view->view_selection_rect(true);
         settle(300);
         const dialog_handler before = set_dialog_handler([](QDialog& d) {
@@ -299,26 +303,6 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
     return true;
 }
 
-// Nets of two pads: the second pad of each footprint with the first of the next, as
-// a netlist update would number them.
-void give_nets(myGraphicsView* view)
-{
-    qint32 net = 1;
-    node_data* last = nullptr;
-    for (myComponent* c : view->components) {
-        QVector<node_data*> pads;
-        for (object_data* o : c->objects)
-            if (o->type == OBJ_PAD && o->node1) pads.append(o->node1);
-        if (pads.isEmpty()) continue;
-        if (last) {
-            last->net_id = net;
-            pads.first()->net_id = net;
-            ++net;
-        }
-        last = pads.size() > 1 ? pads.last() : nullptr;
-    }
-}
-
 bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
 {
     synthetic_project project;
@@ -326,9 +310,10 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     myGraphicsView* view = project.board;
     for (myComponent* c : view->components) c->update_bounds();
     // As opening a project leaves them, once its documents are built, with the board's
-    // nets spread from its pads.
+    // nets spread from its pads (the synthetic board's pads carry none: Select Net is
+    // timed only where a track is on a net).
     main_window->document_tabs->setUpdatesEnabled(true);
-    give_nets(view);
+    board_view = view; // as the reader of a project sets it
     main_window->rebuild_board_nets();
     main_window->resize(view_width + 200, view_height + 200);
     main_window->show();
@@ -377,6 +362,7 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     view->viewport()->removeEventFilter(counter);
     delete counter;
     counter = nullptr;
+    board_view = nullptr;
     close_synthetic_project();
     return ok;
 }
