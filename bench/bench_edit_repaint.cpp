@@ -362,8 +362,8 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     view->viewport()->removeEventFilter(counter);
     delete counter;
     counter = nullptr;
-    board_view = nullptr;
     close_synthetic_project();
+    board_view = nullptr;
     return ok;
 }
 
