@@ -20,6 +20,8 @@
 #include <QUndoStack>
 #include <QVector>
 
+#include <memory>
+
 class QLabel;
 class QMouseEvent;
 class QTransform;
@@ -28,6 +30,7 @@ class myComponent;
 class myGraphicsScene;
 struct object_data;
 struct paint_state;
+struct screen_tiles;
 
 class myGraphicsView : public QGraphicsView, public document_data
 {
@@ -285,6 +288,13 @@ public:
     static void (*view_document_painter)(QPainter* painter, const QTransform* matrix, const paint_state& state);
     // Whether the last repaint laid down the picture kept from an earlier one, for tests.
     bool view_picture_was_shown() const { return picture_shown_last; }
+    // Where only some tiles of the view's digest changed (model/paint_digest.h:
+    // screen_tiles), the picture is painted again in those tiles alone and kept; off:
+    // any change paints the whole picture again, as a change of the whole view does.
+    static bool view_pictures_patched;
+    // Whether the last repaint painted the kept picture again in its changed tiles, for
+    // tests.
+    bool view_picture_was_patched() const { return picture_patched_last; }
 
 private:
     QImage picture;
@@ -292,6 +302,9 @@ private:
     quint64 picture_candidate = 0; // the digest of the repaint before, painted as always
     bool picture_shown = false;
     bool picture_shown_last = false;
+    bool picture_patched_last = false;
+    // The tile digests the picture was painted at, when its digest is cut into tiles.
+    std::shared_ptr<screen_tiles> picture_tiles;
     // A repaint of part of the view is painted into this image of the viewport's size,
     // clipped to the part, and laid down there: the toolkit's stroker, which clips a
     // line to the device it paints before it steps along it, then sees the device of a
@@ -299,8 +312,11 @@ private:
     QImage part_picture;
     bool part_shown = false;
     void view_render_part(const QRegion& region);
-    quint64 view_picture_digest();
+    quint64 view_picture_digest(screen_tiles* tiles = nullptr);
     void view_render_picture();
+    // The picture painted again in these pixel rectangles only, each as a repaint of
+    // that part of the view paints it.
+    void view_render_picture_parts(const QVector<QRect>& parts);
     // Whether a repaint of the exposed region paints the picture in bands on several
     // threads: a repaint of the whole viewport of a board, outside any operation, whose
     // last pass showed enough objects.

@@ -155,6 +155,55 @@ void draw_selection_handles(QPainter* painter, const QRect& pixel_rect)
     for (const QRect& s : squares) painter->drawRect(QRect(s.left(), s.top(), s.width() - 1, s.height() - 1));
 }
 
+// The tiles whose digests differ, as rectangles of pixels: the runs of each row, a run
+// joined with the one of the same columns in the row above. None where so many differ
+// that painting the whole picture at once costs less.
+QVector<QRect> changed_tile_rects(const screen_tiles& was, const screen_tiles& now, const QSize& size)
+{
+    constexpr int whole_share = 3; // a third of the tiles changed: the whole picture
+    constexpr int max_parts = 256;
+    QVector<QRect> parts;
+    const int columns = now.columns, rows = now.rows;
+    int changed = 0;
+    for (size_t c = 0; c < now.sums.size(); ++c) changed += was.sums[c] != now.sums[c];
+    if (changed == 0 || changed * whole_share > columns * rows) return parts;
+    const int t = screen_tiles::size;
+    const QRect device(QPoint(0, 0), size);
+    // The rectangles that end on the row above, by their first column.
+    QVector<int> open_above;
+    for (int y = 0; y < rows; ++y) {
+        QVector<int> open_here;
+        const quint64* a = was.sums.data() + size_t(y) * size_t(columns);
+        const quint64* b = now.sums.data() + size_t(y) * size_t(columns);
+        for (int x = 0; x < columns;) {
+            if (a[x] == b[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < columns && a[x] != b[x]) ++x;
+            const QRect run = QRect(start * t, y * t, (x - start) * t, t) & device;
+            bool joined = false;
+            for (int k : open_above) {
+                QRect& r = parts[k];
+                if (r.left() == run.left() && r.right() == run.right() && r.bottom() + 1 == run.top()) {
+                    r.setBottom(run.bottom());
+                    open_here.append(k);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                if (parts.size() >= max_parts) return QVector<QRect>();
+                open_here.append(parts.size());
+                parts.append(run);
+            }
+        }
+        open_above.swap(open_here);
+    }
+    return parts;
+}
+
 } // namespace
 
 void drag_box_axis(qint32 anchor, qint32 cursor, qint32& corner, qint32& size)
@@ -321,15 +370,23 @@ void myGraphicsView::view_draw_document(QPainter* painter, const QRectF& exposed
 }
 
 bool myGraphicsView::view_pictures_kept = true;
+bool myGraphicsView::view_pictures_patched = true;
 void (*myGraphicsView::view_document_painter)(QPainter*, const QTransform*, const paint_state&) = nullptr;
 
-quint64 myGraphicsView::view_picture_digest()
+quint64 myGraphicsView::view_picture_digest(screen_tiles* tiles)
 {
+    if (tiles) {
+        tiles->columns = tiles->rows = 0;
+        tiles->sums.clear();
+    }
     if (!view_pictures_kept || view_document_painter || is_preview || operation_running() || !scene) return 0;
     if (viewport()->devicePixelRatioF() != 1.0) return 0;
     const QSize size = viewport()->size();
     if (size.isEmpty()) return 0;
-    const quint64 pass = screen_pass_digest(view_paint_state(this), viewportTransform(), size);
+    const paint_state state = view_paint_state(this);
+    quint64 pass = 0;
+    if (tiles && view_pictures_patched) pass = screen_pass_tile_digests(state, viewportTransform(), size, *tiles);
+    if (!pass) pass = screen_pass_digest(state, viewportTransform(), size);
     if (!pass) return 0;
     // And what the background reads besides.
     digest_sum sum;
@@ -394,6 +451,39 @@ void myGraphicsView::view_render_picture()
     scene->draw_document_in_bands(&picture, prepare, &matrix, view_paint_state(this));
 }
 
+void myGraphicsView::view_render_picture_parts(const QVector<QRect>& parts)
+{
+    QWidget* const port = viewport();
+    const QPalette& palette = port->palette();
+    const bool fill = port->autoFillBackground() && !view_background_opaque();
+    const QColor fill_colour = palette.brush(port->backgroundRole()).color();
+    const QFont font(port->font(), &picture);
+    const QPen pen(palette.brush(port->foregroundRole()), 1);
+    const QBrush background = palette.brush(port->backgroundRole());
+    for (const QRect& part : parts) {
+        // Set up as view_render_picture sets up its painter, held to the part.
+        QPainter painter(&picture);
+        painter.setClipRect(part);
+        if (fill) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(part, fill_colour);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        painter.setFont(font);
+        painter.setPen(pen);
+        painter.setBackground(background);
+        painter.setLayoutDirection(port->layoutDirection());
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(renderHints(), true);
+        if (isTransformed()) painter.setWorldTransform(viewportTransform());
+        const QRectF exposed = mapToScene(part).boundingRect();
+        painter.save();
+        drawBackground(&painter, exposed);
+        painter.restore();
+        view_draw_document(&painter, exposed);
+    }
+}
+
 void myGraphicsView::view_render_part(const QRegion& region)
 {
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
@@ -454,13 +544,32 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     }
     picture_shown = false;
     picture_shown_last = false;
+    picture_patched_last = false;
+    if (!picture_tiles) picture_tiles = std::make_shared<screen_tiles>();
     // The picture, once painted, stays right for the digest it was painted at, whatever
     // is painted in between: it is only painted again, never dropped. It is painted when
     // a repaint finds what the one before it found: a run of changing repaints (a zoom,
-    // a pan) paints the view as it always did, at no cost but the digest.
-    const quint64 key = view_picture_digest();
+    // a pan) paints the view as it always did, at no cost but the digest. Where the
+    // digest is cut into tiles and only some tiles changed (an edit of a few records, a
+    // selection), those are painted again onto the picture.
+    static screen_tiles now, after;
+    const quint64 key = view_picture_digest(&now);
     bool painted_now = false;
-    if (!key || key != picture_key || picture.isNull()) {
+    if (key && key == picture_key && !picture.isNull() && !now.sums.empty() && *picture_tiles != now) {
+        QVector<QRect> parts;
+        if (picture_tiles->columns == now.columns && picture_tiles->rows == now.rows)
+            parts = changed_tile_rects(*picture_tiles, now, picture.size());
+        if (parts.isEmpty()) {
+            view_render_picture();
+            painted_now = true;
+        } else {
+            view_render_picture_parts(parts);
+            picture_patched_last = true;
+        }
+        // Should painting change what the tiles were digested from, the next repaint
+        // finds those tiles changed and paints them again.
+        std::swap(*picture_tiles, now);
+    } else if (!key || key != picture_key || picture.isNull()) {
         // A repaint of the whole view that can go out in bands on several threads
         // paints the picture at once, kept or not; any other paints as always.
         if (!view_paints_in_bands(event->region()) && (!key || key != picture_candidate)) {
@@ -473,9 +582,22 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
             part_shown = false;
             return;
         }
+        if (!key) {
+            // Painted whole in bands and shown, but not kept: the kept picture stays as it
+            // was for the digest it was painted at.
+            static QImage unkept;
+            std::swap(picture, unkept);
+            view_render_picture();
+            picture_shown = true;
+            QGraphicsView::paintEvent(event);
+            picture_shown = false;
+            std::swap(picture, unkept);
+            return;
+        }
         view_render_picture();
         // Kept only when painting it changed nothing it was painted from.
-        picture_key = key && view_picture_digest() == key ? key : 0;
+        picture_key = view_picture_digest(&after) == key && after == now ? key : 0;
+        std::swap(*picture_tiles, now);
         painted_now = true;
     }
     picture_shown = true;

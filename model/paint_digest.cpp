@@ -128,7 +128,7 @@ quint64 pair(const QPoint& p)
 // (and a live counter's byte) is never written, and would make two equal records two
 // digests. Its vectors and text count by their contents, below. A field added to the
 // record is added here.
-void add_record(digest_sum& sum, const object_data* o)
+void add_record(digest_sum& sum, const object_data* o, bool with_island = true)
 {
     quint64 pen;
     std::memcpy(&pen, &o->penwidth, sizeof pen);
@@ -140,7 +140,7 @@ void add_record(digest_sum& sum, const object_data* o)
             quint64(o->marked) << 24 | quint64(o->textmirror) << 32,
         quint64(quintptr(o->owner)),
         pair(o->number, o->net_id),
-        pair(o->island, o->drill),
+        pair(with_island ? o->island : 0, o->drill),
         quint64(quintptr(o->node1)),
         quint64(quintptr(o->node2)),
         pair(o->point1),
@@ -160,9 +160,9 @@ void add_record(digest_sum& sum, const object_data* o)
 // The record, then what it points at and holds outside itself. With no drag offset a
 // wire's drawing does not read its nodes, and a pad's or via's reads only its node's
 // point; a symbol's reads whether wires end at its node.
-void add_object(digest_sum& sum, const object_data* o, bool dragged)
+void add_object(digest_sum& sum, const object_data* o, bool dragged, bool with_island = true)
 {
-    add_record(sum, o);
+    add_record(sum, o, with_island);
     add_points(sum, o->points);
     add_points(sum, o->lines);
     add_text(sum, o->text);
@@ -237,13 +237,21 @@ quint64 digest_board_nodes(const QList<node_data*>& nodes, int from, int to, con
 
 } // namespace
 
-quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, const QSize& device)
+namespace {
+
+// What the pass reads besides the objects and the nodes: the transformation and device,
+// the tables, the shared pen and brush, the painting state, the paste buffer while it
+// floats, and the document's own fields. False when the pass cannot be digested.
+// With only_tools_drawn, the tool counts only where it changes a picture: the node
+// editor's and the ground-plane tool's outlines, the paste buffer's tool and the origin
+// tool's lines; every other tool counts as one.
+bool add_pass_head(digest_sum& sum, const paint_state& state, const QTransform& matrix, const QSize& device,
+                   bool only_tools_drawn = false)
 {
     const document_data* doc = state.document;
-    if (!doc || !doc->scene) return 0;
+    if (!doc || !doc->scene) return false;
     // A project sheet's title block is filled from outside the document as it is drawn.
-    if (doc->is_schematic && state.file_kind == FILE_PROJECT && state.title_block) return 0;
-    digest_sum sum;
+    if (doc->is_schematic && state.file_kind == FILE_PROJECT && state.title_block) return false;
     for (qreal v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(), matrix.m23(),
                     matrix.m31(), matrix.m32(), matrix.m33()})
         sum.add_bytes(&v, sizeof v);
@@ -254,7 +262,11 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     // are set before every use; what is left alone counts.
     sum.add(quint64(paint_pen.style()) | quint64(paint_pen.capStyle()) << 8 |
             quint64(paint_pen.joinStyle()) << 16 | quint64(paint_brush.style()) << 24);
-    sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(state.tool_mode) << 16 |
+    quint8 tool = state.tool_mode;
+    if (only_tools_drawn && tool != TOOL_EDIT_NODE && tool != TOOL_GROUND_PLANE && tool != TOOL_ADD &&
+        tool != TOOL_SET_ORIGIN)
+        tool = 0xff;
+    sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(tool) << 16 |
             quint64(state.ground_plane_sketch_mode) << 24 | quint64(state.operation_in_progress) << 32 |
             quint64(bool(state.title_block)) << 40);
     sum.add(quint64(quint32(state.move_offset.x())) << 32 | quint32(state.move_offset.y()));
@@ -276,6 +288,17 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     sum.add(quint64(quintptr(doc->library_component)));
     add_component_flags(sum, doc->library_component);
     sum.add(quint64(quintptr(doc->scene)));
+    return true;
+}
+
+} // namespace
+
+quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, const QSize& device)
+{
+    digest_sum sum;
+    if (!add_pass_head(sum, state, matrix, device)) return 0;
+    const document_data* doc = state.document;
+    const bool dragged = !state.move_offset.isNull();
     sum.add(quint64(quint32(doc->nodes.size())));
     // The node list sets the order in which pads, vias and junctions are drawn (one over
     // the other where they meet), whichever objects the pass finds: its order counts,
@@ -340,4 +363,212 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
     for (std::thread& t : helpers) t.join();
     for (quint64 p : parts) sum.add(p);
     return sum.value();
+}
+
+namespace {
+
+quint64 mix(quint64 h, quint64 v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+
+constexpr quint64 tile_start = 0xcbf29ce484222325ull;
+
+// Where a box's drawing may reach on the device, in tiles. A repaint of one tile takes
+// what lies within a few pixels of it, and terminals and symbols a unit and half a
+// symbol pen more; the margin here is wider than all of that together.
+class tile_mapper
+{
+public:
+    tile_mapper(const QTransform& matrix, const QSize& device, int columns, int rows)
+        : matrix_(matrix), columns_(columns), rows_(rows), width_(device.width()), height_(device.height())
+    {
+        simple_ = matrix.type() <= QTransform::TxScale;
+        const double s = std::max(std::fabs(matrix.m11()), std::fabs(matrix.m22()));
+        margin_ = 12.0 + 1002.0 * s;
+    }
+
+    // False when the box lies wholly off the device.
+    bool tiles_of(const QRect& b, int& x0, int& x1, int& y0, int& y1) const
+    {
+        double l, r, t, bo;
+        if (simple_) {
+            const double ax = matrix_.m11() * double(b.left()), bx = matrix_.m11() * (double(b.right()) + 1.0);
+            const double ay = matrix_.m22() * double(b.top()), by = matrix_.m22() * (double(b.bottom()) + 1.0);
+            l = std::min(ax, bx) + matrix_.dx();
+            r = std::max(ax, bx) + matrix_.dx();
+            t = std::min(ay, by) + matrix_.dy();
+            bo = std::max(ay, by) + matrix_.dy();
+        } else {
+            const QRectF m = matrix_.mapRect(QRectF(QPointF(b.left(), b.top()),
+                                                     QPointF(double(b.right()) + 1.0, double(b.bottom()) + 1.0)));
+            l = m.left();
+            r = m.right();
+            t = m.top();
+            bo = m.bottom();
+        }
+        l -= margin_;
+        t -= margin_;
+        r += margin_;
+        bo += margin_;
+        if (!(r >= 0 && bo >= 0 && l < width_ && t < height_)) return false; // NaN too
+        x0 = int(std::max(0.0, l) / screen_tiles::size);
+        y0 = int(std::max(0.0, t) / screen_tiles::size);
+        x1 = std::min(columns_ - 1, int(std::min(double(width_), r) / screen_tiles::size));
+        y1 = std::min(rows_ - 1, int(std::min(double(height_), bo) / screen_tiles::size));
+        return true;
+    }
+
+private:
+    QTransform matrix_;
+    bool simple_ = true;
+    double margin_ = 0;
+    int columns_, rows_, width_, height_;
+};
+
+// A share of the objects and of the nodes, into tile sums of its own; `everywhere`
+// takes what is drawn in any tile's repaint, with its place in the list.
+struct tile_part
+{
+    std::vector<quint64> sums;
+    digest_sum everywhere;
+};
+
+bool proper_box(const QRect& b)
+{
+    return b.left() <= b.right() && b.top() <= b.bottom();
+}
+
+void add_to_tiles(tile_part& part, const tile_mapper& map, int columns, const QRect& box, quint64 d,
+                  bool everywhere, int place)
+{
+    if (everywhere || !proper_box(box)) {
+        part.everywhere.add(quint64(quint32(place)));
+        part.everywhere.add(d);
+        return;
+    }
+    int x0, x1, y0, y1;
+    if (!map.tiles_of(box, x0, x1, y0, y1)) return;
+    for (int y = y0; y <= y1; ++y) {
+        quint64* row = part.sums.data() + size_t(y) * size_t(columns);
+        for (int x = x0; x <= x1; ++x) row[x] = mix(row[x], d);
+    }
+}
+
+void tile_objects(tile_part& part, const tile_mapper& map, int columns, const QVector<object_data*>& objects,
+                  int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        if (i + 2 * prefetch_distance < to) prefetch_record(objects.at(i + 2 * prefetch_distance));
+        if (i + prefetch_distance < to) {
+            const object_data* ahead = objects.at(i + prefetch_distance);
+            if (ahead->node1) __builtin_prefetch(ahead->node1);
+            if (!ahead->text.isEmpty()) __builtin_prefetch(ahead->text.constData());
+        }
+        const object_data* o = objects.at(i);
+        // The copper island a connectivity pass numbered is never drawn: a ratsnest
+        // built after an edit numbers them all again without a repaint of everything.
+        digest_sum one;
+        add_object(one, o, false, false);
+        add_to_tiles(part, map, columns, o->bounds, one.value(), o->type == OBJ_GROUNDPLANE, i);
+    }
+}
+
+// The terminals, in the node list's order, where they are drawn; one the scene does
+// not list (or lists for another node) with its record.
+void tile_board_nodes(tile_part& part, const tile_mapper& map, int columns, const QList<node_data*>& nodes,
+                      int from, int to, const scene_index* index)
+{
+    for (int i = from; i < to; ++i) {
+        if (i + prefetch_distance < to) __builtin_prefetch(nodes.at(i + prefetch_distance));
+        const node_data* n = nodes.at(i);
+        const object_data* t = n->terminal;
+        if (!t) continue;
+        digest_sum one;
+        one.add(quint64(quintptr(n)));
+        add_point(one, n);
+        one.add(quint64(quintptr(t)) ^ quint64(n->moving) << 1);
+        if (t->index_link.index != index || t->node1 != n) add_object(one, t, false, false);
+        add_to_tiles(part, map, columns, t->bounds, one.value(), t->type == OBJ_GROUNDPLANE, i);
+    }
+}
+
+} // namespace
+
+quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& matrix, const QSize& device,
+                                 screen_tiles& tiles)
+{
+    tiles.columns = tiles.rows = 0;
+    tiles.sums.clear();
+    digest_sum sum;
+    if (!state.move_offset.isNull() || device.isEmpty() || !add_pass_head(sum, state, matrix, device, true))
+        return 0;
+    const document_data* doc = state.document;
+    bool invertible = false;
+    const QTransform back = matrix.inverted(&invertible);
+    if (!invertible) return 0;
+    // Another number than any digest of the whole pass.
+    sum.add(0x74696c6573ull);
+    const int columns = (device.width() + screen_tiles::size - 1) / screen_tiles::size;
+    const int rows = (device.height() + screen_tiles::size - 1) / screen_tiles::size;
+    const tile_mapper map(matrix, device, columns, rows);
+
+    // The objects near the visible area when the index holds few of them, else all; the
+    // tiles take only those near them.
+    const myGraphicsScene& scene = *doc->scene;
+    static QVector<object_data*> found;
+    const double s = std::min(std::fabs(matrix.m11()), std::fabs(matrix.m22()));
+    const double reach = s > 0 ? std::min(scene_span, 2 * reach_units + std::ceil(16.0 / s)) : scene_span;
+    const QRect visible = back.mapRect(QRectF(0, 0, device.width(), device.height())).toAlignedRect();
+    auto held = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
+    const QRect query(QPoint(held(visible.left() - reach), held(visible.top() - reach)),
+                      QPoint(held(visible.right() + reach), held(visible.bottom() + reach)));
+    const int limit = std::max(scene.object_count() / index_share, 256);
+    const bool all = !scene.objects_meeting(query, limit, found);
+    const QVector<object_data*>& objects = all ? scene.objects() : found;
+    sum.add(quint64(all));
+    const QList<node_data*>& nodes = doc->nodes;
+    // A schematic's junctions are drawn from every node, and whether wires end there:
+    // they count for every tile.
+    if (doc->is_schematic) sum.add(digest_schematic_nodes(nodes, all, false));
+    const scene_index* index = &scene.spatial_index();
+    const bool board_nodes = !doc->is_schematic;
+
+    const int parts_count = objects.size() + (board_nodes ? nodes.size() : 0) < parallel_from ? 1 : digest_threads;
+    static std::vector<tile_part> parts;
+    parts.resize(size_t(2 * parts_count));
+    const size_t cells = size_t(columns) * size_t(rows);
+    for (tile_part& p : parts) {
+        p.sums.assign(cells, tile_start);
+        p.everywhere = digest_sum();
+    }
+    auto part = [&](int k) {
+        const int n = objects.size(), m = nodes.size();
+        tile_objects(parts[size_t(k)], map, columns, objects, int(qint64(n) * k / parts_count),
+                     int(qint64(n) * (k + 1) / parts_count));
+        if (board_nodes)
+            tile_board_nodes(parts[size_t(parts_count + k)], map, columns, nodes, int(qint64(m) * k / parts_count),
+                             int(qint64(m) * (k + 1) / parts_count), index);
+    };
+    if (parts_count == 1) {
+        part(0);
+    } else {
+        // A large board's records are read by several threads, each its share, in
+        // order: nothing changes them while the digests are made.
+        std::vector<std::thread> helpers;
+        for (int k = 1; k < parts_count; ++k) helpers.emplace_back(part, k);
+        part(0);
+        for (std::thread& t : helpers) t.join();
+    }
+    tiles.columns = columns;
+    tiles.rows = rows;
+    tiles.sums.assign(cells, tile_start);
+    for (const tile_part& p : parts) {
+        sum.add(p.everywhere.value());
+        for (size_t c = 0; c < cells; ++c) tiles.sums[c] = mix(tiles.sums[c], p.sums[c]);
+    }
+    const quint64 key = sum.value();
+    return key ? key : 1;
 }

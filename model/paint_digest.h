@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <vector>
 
 class QSize;
 class QTransform;
@@ -41,3 +42,30 @@ quint64 stroke_font_digest();
 // The digest of the screen pass of the state's document through the matrix onto a
 // device of the given size; 0 without a document.
 quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, const QSize& device);
+
+// The same pass cut into square tiles of the device: one digest for what every tile's
+// repaint reads alike (the transformation, tables, state, the document's fields, the
+// objects that are drawn wherever they are on screen: ground planes, and terminals and
+// records with no proper box) and one per tile for the objects and terminals whose
+// drawing can reach into it, each in its painting order. An object counts in every tile
+// its box comes near, by more than a repaint of that tile alone reaches out for what it
+// draws; so where a tile's digest stays, a repaint of it paints the pixels it painted
+// before. Objects and nodes count in list order in each tile, so that a change of the
+// order in which two of them are drawn one over the other shows in the tiles they share.
+struct screen_tiles
+{
+    static constexpr int size = 32; // pixels a side
+    int columns = 0;
+    int rows = 0;
+    std::vector<quint64> sums; // row by row
+    bool operator==(const screen_tiles& t) const
+    {
+        return columns == t.columns && rows == t.rows && sums == t.sums;
+    }
+    bool operator!=(const screen_tiles& t) const { return !(*this == t); }
+};
+
+// The digest of what all tiles read alike, and the tiles' own; 0 where the pass cannot
+// be cut (a drag, a project sheet's title block, no document), the tiles then empty.
+quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& matrix, const QSize& device,
+                                 screen_tiles& tiles);

@@ -43,6 +43,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 constexpr quint8 schematic_layer_order[] = {LAYER_WIRE, LAYER_FRAME, LAYER_NORMAL};
@@ -876,7 +880,23 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
 
 } // namespace
 
-int myGraphicsScene::painting_threads = std::clamp(QThread::idealThreadCount(), 1, max_painting_threads);
+namespace {
+
+// The processors this process may run on: a process held to two of them (taskset, a
+// container's share) paints on two threads, whatever the machine has.
+int usable_processors()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, int(CPU_COUNT(&set)));
+#endif
+    return QThread::idealThreadCount();
+}
+
+} // namespace
+
+int myGraphicsScene::painting_threads = std::clamp(usable_processors(), 1, max_painting_threads);
 int myGraphicsScene::objects_for_bands = 24576;
 
 int myGraphicsScene::band_threads(const paint_state& state, const QSize& size) const

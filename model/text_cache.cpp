@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <mutex>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -56,12 +58,36 @@ struct layout
     qint64 reach = 0; // the largest coordinate magnitude of its points, plus glyph_reach
 };
 
+// The layouts every painting thread has made, shared: the bands of a view go to
+// whichever thread is free, and each would otherwise lay out every text itself before it
+// found it kept. Each thread keeps its own table of them besides, whose points share the
+// shared ones' memory (the vectors count their users), and asks the shared table, under
+// its lock, only for a text its own table misses.
+struct shared_layouts
+{
+    std::mutex mutex;
+    QHash<layout_key, layout> layouts;
+    // The font they were made with, and the digest of its glyphs then; the generation
+    // counts the times the table was emptied.
+    const glyph_font* font = nullptr;
+    quint64 digest = 0;
+    quint64 generation = 0;
+    qint64 points = 0; // the points of every layout held
+};
+
+shared_layouts& shared()
+{
+    static shared_layouts table;
+    return table;
+}
+
 thread_local QHash<layout_key, layout> layouts;
 thread_local qint64 layout_points = 0; // the points of every layout held
 thread_local int open_scopes = 0;
-// The font the layouts were made with, and the digest of its glyphs then.
+// The font of this thread's layouts, and the generation of the shared table they come
+// from.
 thread_local const glyph_font* layouts_font = nullptr;
-thread_local quint64 layouts_digest = 0;
+thread_local quint64 layouts_generation = ~quint64(0);
 
 quint64 mixed(quint64 h, quint64 v)
 {
@@ -122,12 +148,25 @@ text_layout_scope::text_layout_scope()
     if (open_scopes++ > 0) return;
     const glyph_font* font = stroke_font();
     const quint64 digest = font ? font_digest(*font) : 0;
-    if (font != layouts_font || digest != layouts_digest) {
+    shared_layouts& table = shared();
+    quint64 generation;
+    {
+        std::lock_guard<std::mutex> lock(table.mutex);
+        if (font != table.font || digest != table.digest) {
+            table.layouts.clear();
+            table.points = 0;
+            table.font = font;
+            table.digest = digest;
+            ++table.generation;
+        }
+        generation = table.generation;
+    }
+    if (generation != layouts_generation) {
         layouts.clear();
         layout_points = 0;
-        layouts_font = font;
-        layouts_digest = digest;
+        layouts_generation = generation;
     }
+    layouts_font = font;
 }
 
 text_layout_scope::~text_layout_scope()
@@ -153,15 +192,38 @@ void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVe
                          o.textposition, o.textmirror,  schematic};
     auto it = layouts.find(key);
     if (it == layouts.end()) {
+        shared_layouts& table = shared();
         layout made;
-        o.text_to_strokes(text, 0, 0, made.dots, made.ends, schematic);
-        const qint64 points = made.dots.size() + made.ends.size();
+        bool found = false;
+        {
+            std::lock_guard<std::mutex> lock(table.mutex);
+            const auto there = table.layouts.constFind(key);
+            if (table.generation == layouts_generation && there != table.layouts.constEnd()) {
+                made = *there;
+                found = true;
+            }
+        }
+        const auto points_of = [](const layout& l) { return qint64(l.dots.size() + l.ends.size()); };
+        if (!found) {
+            o.text_to_strokes(text, 0, 0, made.dots, made.ends, schematic);
+            made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
+            const qint64 points = points_of(made);
+            std::lock_guard<std::mutex> lock(table.mutex);
+            if (table.generation == layouts_generation) {
+                if (table.layouts.size() >= max_layouts || table.points + points > max_layout_points) {
+                    table.layouts.clear();
+                    table.points = 0;
+                }
+                table.points += points;
+                table.layouts.insert(key, made);
+            }
+        }
+        const qint64 points = points_of(made);
         if (layouts.size() >= max_layouts || layout_points + points > max_layout_points) {
             layouts.clear();
             layout_points = 0;
         }
         layout_points += points;
-        made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
         it = layouts.insert(key, made);
     }
     if (far + it->reach >= shift_limit) {

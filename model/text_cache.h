@@ -7,8 +7,10 @@
 // The font's glyphs can change under a running program (a glyph file read again), and
 // nothing tells the layout: the cache is used only while a drawing pass holds a
 // text_layout_scope, which compares a digest of every glyph with the one of the last
-// scope and empties the cache when they differ. Outside a scope every text is laid out
-// afresh. Each thread has its own cache, like every painter's scratch.
+// scope and empties the cache when they differ; a text edited is another key. Outside a
+// scope every text is laid out afresh. The layouts are shared by the painting threads
+// (each text is laid out once, whichever thread paints it first), and each thread looks
+// them up in a table of its own first.
 #pragma once
 
 #include <QPoint>

@@ -547,6 +547,7 @@ struct run_result
 {
     int steps = 0;
     int pictures_shown = 0; // steps after which the current view showed its kept picture
+    int pictures_patched = 0; // of those, where it was painted again in its changed tiles only
     // Wall-clock time of the whole run, and of it the comparisons of what the screen
     // shows with the walk reference: what the reference costs the suite.
     qint64 run_ms = 0;
@@ -566,12 +567,13 @@ constexpr int repainted_parts = 3;
 // was shown, the view painted afresh in bands on several threads (a board's), and a few
 // small rectangles repainted each on its own. Empty when
 // they all are; else which one is not, with the pictures in the artifacts.
-QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown)
+QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown, int& patched)
 {
     if (!v || !v->isVisible()) return QString();
     QWidget* port = v->viewport();
     const QImage kept = port->grab().toImage();
     if (v->view_picture_was_shown()) ++shown;
+    if (v->view_picture_was_patched()) ++patched;
     QImage reference;
     {
         const views_paint_by_walk walk;
@@ -587,8 +589,9 @@ QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown)
                              .arg(name, suffix);
     };
     if (const int apart = pixels_apart(kept, reference))
-        return failed(v->view_picture_was_shown() ? QStringLiteral("the kept picture shown")
-                                                  : QStringLiteral("the view's repaint"),
+        return failed(v->view_picture_was_patched() ? QStringLiteral("the kept picture painted again where it changed")
+                      : v->view_picture_was_shown() ? QStringLiteral("the kept picture shown")
+                                                    : QStringLiteral("the view's repaint"),
                       kept, QStringLiteral("shown"), apart);
 
     myGraphicsView::view_pictures_kept = false;
@@ -783,7 +786,8 @@ run_result run(const QString& path, quint32 seed, int steps, const run_checks& c
                 return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), problems.join('\n'));
             QElapsedTimer screen_clock;
             screen_clock.start();
-            const QString stale = screen_difference(w->current_graphic_view(), seed, i, result.pictures_shown);
+            const QString stale = screen_difference(w->current_graphic_view(), seed, i, result.pictures_shown,
+                                                    result.pictures_patched);
             result.screen_check_ms += screen_clock.elapsed();
             if (!stale.isEmpty()) return fail(QStringLiteral("step %1 (%2)").arg(i).arg(did), stale);
             const int length_before = done.entries.size();
@@ -987,10 +991,14 @@ private slots:
         QFETCH(quint32, seed);
         const run_result r = run(fixture_path(file), seed, steps_from_environment(suite_steps));
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
-        // Steps that change nothing shown lay the kept picture down again.
-        qInfo("%d of %d steps showed the kept picture; the screen checks took %lld of the run's %lld ms",
-              r.pictures_shown, r.steps, r.screen_check_ms, r.run_ms);
+        // Steps that change nothing shown lay the kept picture down again; steps that
+        // change a few records paint it again where they changed, and those pictures
+        // too are the walk's and the fresh repaint's.
+        qInfo("%d of %d steps showed the kept picture, %d of them painted again where it changed; "
+              "the screen checks took %lld of the run's %lld ms",
+              r.pictures_shown, r.steps, r.pictures_patched, r.screen_check_ms, r.run_ms);
         QVERIFY(r.pictures_shown > 0);
+        QVERIFY(r.pictures_patched > 0);
     }
 
     // Runs in which a fast way of painting once showed a document other than the one
@@ -1024,8 +1032,10 @@ private slots:
         QFETCH(quint32, seed);
         QFETCH(int, steps);
         const run_result r = run(fixture_path(file), seed, steps);
-        qInfo("the screen checks took %lld of the run's %lld ms", r.screen_check_ms, r.run_ms);
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+        qInfo("%d of %d steps showed the kept picture, %d of them painted again where it changed; "
+              "the screen checks took %lld of the run's %lld ms",
+              r.pictures_shown, r.steps, r.pictures_patched, r.screen_check_ms, r.run_ms);
     }
 
     // A board of 2,000 footprints linked to the gates of four sheets (1,900 resistors,
@@ -1054,8 +1064,9 @@ private slots:
         checks.dumps_in_list_order = true;
         const run_result r = run(path, seed, steps_from_environment(large_board_steps), checks);
         pcb_library_dir.clear();
-        qInfo("%d of %d steps showed the kept picture; the screen checks took %lld of the run's %lld ms",
-              r.pictures_shown, r.steps, r.screen_check_ms, r.run_ms);
+        qInfo("%d of %d steps showed the kept picture, %d of them painted again where it changed; "
+              "the screen checks took %lld of the run's %lld ms",
+              r.pictures_shown, r.steps, r.pictures_patched, r.screen_check_ms, r.run_ms);
         QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     }
 
@@ -1082,8 +1093,9 @@ private slots:
                 failures << r.failure;
                 qWarning("%s", qPrintable(r.failure));
             }
-            qInfo("seed %u: %d steps (%d showing the kept picture), %ld in all, %d failed, %lld s", seed,
-                  r.steps, r.pictures_shown, total, int(failures.size()), clock.elapsed() / 1000);
+            qInfo("seed %u: %d steps (%d showing the kept picture, %d painted again where it changed), %ld in "
+                  "all, %d failed, %lld s",
+                  seed, r.steps, r.pictures_shown, r.pictures_patched, total, int(failures.size()), clock.elapsed() / 1000);
         }
         qInfo("%d runs, %ld steps, %d failed", runs, total, int(failures.size()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));

@@ -4,6 +4,7 @@
 // board in both pad modes for a person to look at.
 #include "support/fixtures.h"
 #include "support/test_main.h"
+#include "support/walk_painter.h"
 #include "support/window_documents.h"
 
 #include "app/document_kind.h"
@@ -587,17 +588,23 @@ private slots:
     void the_kept_picture_goes_with_any_change_data()
     {
         QTest::addColumn<QString>("change");
-        for (const char* change :
-             {"text edited in place", "track widened", "pad's node moved", "layer hidden", "layer colour",
-              "background colour", "pads filled", "object selected", "net highlighted", "glyph changed",
-              "scrolled", "zoomed", "resized", "object added", "object taken out", "grid hidden",
-              "origin tool", "drag offset", "text made bold"})
-            QTest::newRow(change) << QString::fromLatin1(change);
+        // Whether the change is one of a few small records, which the picture takes in
+        // the tiles they painted and paint; else (the view, a setting, a track that
+        // crosses much of the view) the whole picture is painted again.
+        QTest::addColumn<bool>("in_tiles");
+        for (const char* change : {"text edited in place", "pad's node moved", "object selected", "object added",
+                                   "object taken out", "text made bold"})
+            QTest::newRow(change) << QString::fromLatin1(change) << true;
+        for (const char* change : {"track widened", "layer hidden", "layer colour", "background colour", "pads filled",
+                                   "net highlighted", "glyph changed", "scrolled", "zoomed", "resized",
+                                   "grid hidden", "origin tool", "drag offset"})
+            QTest::newRow(change) << QString::fromLatin1(change) << false;
     }
 
     void the_kept_picture_goes_with_any_change()
     {
         QFETCH(QString, change);
+        QFETCH(bool, in_tiles);
         shipped_font font;
         reset_program_state();
         document_fixture doc(document_fixture::BOARD);
@@ -623,8 +630,10 @@ private slots:
             text->text[0] = QLatin1Char('X');
         } else if (change == QLatin1String("track widened")) {
             track->penwidth += 4000;
+            track->update_bounds(v, file_type); // as a command leaves it
         } else if (change == QLatin1String("pad's node moved")) {
             pad->node1->point += QPoint(3000, 2000);
+            pad->update_bounds(v, file_type);
         } else if (change == QLatin1String("layer hidden")) {
             v->layer_flags[LAYER_SILK_TOP].visible = 0;
         } else if (change == QLatin1String("layer colour")) {
@@ -634,7 +643,7 @@ private slots:
         } else if (change == QLatin1String("pads filled")) {
             pcb_pad_via_filled ^= 1;
         } else if (change == QLatin1String("object selected")) {
-            track->selected = 1;
+            text->selected = 1;
         } else if (change == QLatin1String("net highlighted")) {
             net_highlight = 1;
             track->marked = 1;
@@ -665,17 +674,27 @@ private slots:
             move_offset = QPoint(5000, 5000);
         } else if (change == QLatin1String("text made bold")) {
             text->bold = 1;
+            text->update_bounds(v, file_type);
         }
 
         const QImage kept = grab(v);
         const bool shown = v->view_picture_was_shown();
+        const bool patched = v->view_picture_was_patched();
         const QImage fresh = grab_fresh(v);
-        if (kept != fresh) {
+        QImage walked;
+        {
+            const views_paint_by_walk walk;
+            walked = grab(v);
+        }
+        if (kept != fresh || kept != walked) {
             kept.save(artifact_path(QStringLiteral("view_picture_kept.png")), "PNG");
             fresh.save(artifact_path(QStringLiteral("view_picture_fresh.png")), "PNG");
+            walked.save(artifact_path(QStringLiteral("view_picture_walked.png")), "PNG");
         }
         QCOMPARE(kept, fresh);
-        QVERIFY(!shown);
+        QCOMPARE(kept, walked);
+        QCOMPARE(patched, in_tiles);
+        QCOMPARE(shown, in_tiles);
         QVERIFY(fresh != before); // the change shows
         // And the new picture is kept.
         QCOMPARE(grab_kept(v), fresh);

@@ -1,8 +1,9 @@
 // The laid-out texts kept between repaints: inside a drawing pass's scope a text's
 // strokes come from the cache, and they must be exactly those a fresh layout gives,
 // for random texts, font settings and places (far ones too), in schematics and on
-// boards, and after a glyph of the font has changed between two passes; a board of
-// texts painted through the pass is the same image with the cache on and off.
+// boards, on the thread that made them and on others, and after a glyph of the font has
+// changed between two passes; a board of texts painted through the pass is the same
+// image with the cache on and off.
 #include "support/fixtures.h"
 #include "support/random_seed.h"
 #include "support/shipped_font.h"
@@ -20,6 +21,8 @@
 #include "model/text_cache.h"
 
 #include <QRandomGenerator>
+
+#include <thread>
 
 using namespace ostrel_test;
 
@@ -103,24 +106,37 @@ private slots:
                 delete font.font.value('k');
                 font.font['k'] = k;
             }
-            const text_layout_scope scope;
-            for (int i = 0; i < 400; ++i) {
-                const QString& text = texts.at(int(random.bounded(texts.size())));
-                if (random.bounded(3) == 0) randomise(o, random);
-                const QPoint origin = random_origin(random);
-                laid_out_text(o, text, origin, dots, ends, schematic);
-                o.text_to_strokes(text, origin.x(), origin.y(), fresh_dots, fresh_ends, schematic);
-                const QByteArray where = QStringLiteral("pass %1, text %2 at %3, %4, %5")
-                                             .arg(pass)
-                                             .arg(text)
-                                             .arg(origin.x())
-                                             .arg(origin.y())
-                                             .arg(seed_text(seed))
-                                             .toUtf8();
-                QVERIFY2(dots == fresh_dots, where.constData());
-                QVERIFY2(ends == fresh_ends, where.constData());
+            // Every other pass on a thread of its own, as the bands are painted: the
+            // layouts the other threads made are shared, and must be fresh too.
+            QByteArray failure;
+            int kept = 0;
+            const auto one_pass = [&] {
+                const text_layout_scope scope;
+                for (int i = 0; i < 400 && failure.isEmpty(); ++i) {
+                    const QString& text = texts.at(int(random.bounded(texts.size())));
+                    if (random.bounded(3) == 0) randomise(o, random);
+                    const QPoint origin = random_origin(random);
+                    laid_out_text(o, text, origin, dots, ends, schematic);
+                    o.text_to_strokes(text, origin.x(), origin.y(), fresh_dots, fresh_ends, schematic);
+                    if (dots != fresh_dots || ends != fresh_ends)
+                        failure = QStringLiteral("pass %1, text %2 at %3, %4, %5")
+                                      .arg(pass)
+                                      .arg(text)
+                                      .arg(origin.x())
+                                      .arg(origin.y())
+                                      .arg(seed_text(seed))
+                                      .toUtf8();
+                }
+                kept = cached_text_layouts();
+            };
+            if (pass % 2) {
+                std::thread painter(one_pass);
+                painter.join();
+            } else {
+                one_pass();
             }
-            QVERIFY(cached_text_layouts() > 0);
+            QVERIFY2(failure.isEmpty(), failure.constData());
+            QVERIFY(kept > 0);
         }
     }
 
