@@ -13,11 +13,12 @@
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
+#include "model/pointer_index.h"
+
 #include <QCoreApplication>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -250,23 +251,47 @@ void join_selected_nodes()
         return;
     }
     const auto key = [](QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); };
-    QHash<quint64, QVector<node_data*>> on_point;
+    // The points of the selection, and the listed nodes standing on them by point and,
+    // on each point, in list order: the order in which the walk of the list meets them.
+    std::vector<quint64> points;
+    points.reserve(size_t(selected.size()));
     for (const node_data* n : selected)
-        if (n) on_point.insert(key(n->point), {});
-    QSet<const node_data*> listed;
-    listed.reserve(view->nodes.size());
-    for (node_data* n : qAsConst(view->nodes)) {
-        listed.insert(n);
-        const auto at = on_point.find(key(n->point));
-        if (at != on_point.end()) at->append(n);
+        if (n) points.push_back(key(n->point));
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    const QList<node_data*> list = view->nodes;
+    struct standing
+    {
+        quint64 point;
+        int index;
+    };
+    std::vector<standing> on_points;
+    for (int i = 0; i < list.size(); ++i) {
+        const quint64 k = key(list.at(i)->point);
+        if (std::binary_search(points.begin(), points.end(), k)) on_points.push_back({k, i});
     }
+    std::stable_sort(on_points.begin(), on_points.end(),
+                     [](const standing& a, const standing& b) { return a.point < b.point; });
+    // Where each node stands in the list (its first place), and which of them a join has
+    // merged away.
+    pointer_index<node_data> place(list.size());
+    for (int i = 0; i < list.size(); ++i) place.insert(list.at(i), i);
+    std::vector<char> merged_away(size_t(list.size()), 0);
+    const auto listed = [&](const node_data* n) {
+        const int i = place.value(n);
+        return i >= 0 && !merged_away[size_t(i)];
+    };
     for (node_data* node : selected) {
-        if (!node || !listed.contains(node)) continue;
+        if (!node || !listed(node)) continue;
         const quint8 from = node_layer_from(node);
         const quint8 to = node_layer_to(node);
+        const quint64 k = key(node->point);
+        auto at = std::lower_bound(on_points.begin(), on_points.end(), k,
+                                   [](const standing& s, quint64 p) { return s.point < p; });
         node_data* partner = nullptr;
-        for (node_data* other : qAsConst(on_point[key(node->point)])) {
-            if (other == node || !listed.contains(other)) continue;
+        for (; at != on_points.end() && at->point == k; ++at) {
+            node_data* other = list.at(at->index);
+            if (other == node || !listed(other)) continue;
             if (other->terminal && node->terminal) continue;
             if (!node_on_layers(other, qint8(from), qint8(to))) continue;
             partner = other;
@@ -276,6 +301,7 @@ void join_selected_nodes()
         auto* join = new join_node(node, partner);
         node_data* const merged = join->merged_node();
         view->undo_stack.push(join);
-        if (merged) listed.remove(merged);
+        const int gone = place.value(merged);
+        if (gone >= 0) merged_away[size_t(gone)] = 1;
     }
 }

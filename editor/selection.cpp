@@ -18,6 +18,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 // Partpins belong to the gates of a multi-gate symbol: only the gate being edited in a
@@ -130,8 +132,11 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
 void myGraphicsView::view_collect_selected_nodes()
 {
     QList<node_data*> collected;
-    // Room for every node a large selection brings, so that the index never grows.
-    pointer_index<node_data> seen(2 * selected_objects.size() + 4 * selected_components.size());
+    // Room for every node a large selection brings, so that the index seldom grows: no
+    // more than the document lists (an index twice too large costs its pages again at
+    // every collection).
+    const qint64 brought = 2 * qint64(selected_objects.size()) + 4 * qint64(selected_components.size());
+    pointer_index<node_data> seen(int(std::min<qint64>(brought, qint64(nodes.size()) + 16)));
     collected.reserve(selected_nodes.size());
     const auto take = [&](node_data* n) {
         if (n && seen.insert(n, 0)) collected.append(n);

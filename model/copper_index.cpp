@@ -206,30 +206,42 @@ void copper_index::index_grid()
     // Packed cell lists: count, then fill.
     const size_t cells = size_t(nx_) * size_t(ny_);
     cell_start_.assign(cells + 1, 0);
-    std::vector<int> first_cell(n * 4);
     // An object's extent holds its bounds' span, so it is in every cell that either
-    // look-up may ask for it.
+    // look-up may ask for it. The cells of each are found again for the fill rather
+    // than kept: on a large board the kept ranges cost more in fresh pages than the
+    // arithmetic.
+    struct cell_range
+    {
+        int cx0, cx1, cy0, cy1;
+        bool wide;
+    };
+    const auto cells_of = [this](const entry& e) {
+        const span s = span_of(e.extent);
+        cell_range r{cell_x(s.x_lo), cell_x(s.x_hi), cell_y(s.y_lo), cell_y(s.y_hi), false};
+        r.wide = qint64(r.cx1 - r.cx0 + 1) * (r.cy1 - r.cy0 + 1) > wide_cells;
+        return r;
+    };
     for (size_t id = 0; id < n; ++id) {
-        const span s = span_of(entries_[id].extent);
-        const int cx0 = cell_x(s.x_lo), cx1 = cell_x(s.x_hi), cy0 = cell_y(s.y_lo), cy1 = cell_y(s.y_hi);
-        int* f = &first_cell[id * 4];
-        f[0] = cx0, f[1] = cx1, f[2] = cy0, f[3] = cy1;
-        if (qint64(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > wide_cells) {
+        const cell_range r = cells_of(entries_[id]);
+        if (r.wide) {
             wide_.push_back(int(id));
-            f[0] = 1, f[1] = 0; // in no cell
             continue;
         }
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) ++cell_start_[size_t(cy) * size_t(nx_) + size_t(cx) + 1];
+        for (int cy = r.cy0; cy <= r.cy1; ++cy)
+            for (int cx = r.cx0; cx <= r.cx1; ++cx) ++cell_start_[size_t(cy) * size_t(nx_) + size_t(cx)];
     }
-    for (size_t k = 0; k < cells; ++k) cell_start_[k + 1] += cell_start_[k];
-    cell_items_.assign(size_t(cell_start_[cells]), 0);
-    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
-    for (size_t id = 0; id < n; ++id) {
-        const int* f = &first_cell[id * 4];
-        for (int cy = f[2]; cy <= f[3]; ++cy)
-            for (int cx = f[0]; cx <= f[1]; ++cx)
-                cell_items_[size_t(fill[size_t(cy) * size_t(nx_) + size_t(cx)]++)] = int(id);
+    // Each cell's end, then each cell filled from its end down, the objects taken in
+    // descending order: every cell lists its objects in ascending order, and its entry
+    // is its start when the first object is in.
+    for (size_t k = 1; k < cells; ++k) cell_start_[k] += cell_start_[k - 1];
+    cell_start_[cells] = cell_start_[cells - 1];
+    cell_items_.resize(size_t(cell_start_[cells]));
+    for (size_t id = n; id-- > 0;) {
+        const cell_range r = cells_of(entries_[id]);
+        if (r.wide) continue;
+        for (int cy = r.cy0; cy <= r.cy1; ++cy)
+            for (int cx = r.cx0; cx <= r.cx1; ++cx)
+                cell_items_[size_t(--cell_start_[size_t(cy) * size_t(nx_) + size_t(cx)])] = int(id);
     }
 }
 

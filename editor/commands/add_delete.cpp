@@ -7,6 +7,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/pointer_index.h"
 #include "model/scene.h"
 
 using namespace commands;
@@ -263,13 +264,11 @@ namespace {
 QList<node_data*> end_nodes(const QList<object_data*>& wires)
 {
     QList<node_data*> ends;
-    QSet<node_data*> seen;
+    ends.reserve(wires.size());
+    pointer_index<node_data> seen(2 * wires.size());
     for (const object_data* w : wires)
         for (node_data* n : {w->node1, w->node2})
-            if (n && !seen.contains(n)) {
-                seen.insert(n);
-                ends.append(n);
-            }
+            if (n && seen.insert(n, 0)) ends.append(n);
     return ends;
 }
 
@@ -282,9 +281,9 @@ void delete_clean_up::redo()
     // that point at it, so this is what rebuilding it after each of its wires gives.
     const QList<node_data*> ends = end_nodes(wires);
     rebuild_node_links(ends);
-    QSet<node_data*> orphans;
+    QVector<node_data*> orphans;
     for (node_data* n : ends)
-        if (node_is_orphan(n)) orphans.insert(n);
+        if (node_is_orphan(n)) orphans.append(n);
     taken_orphans = unlist_nodes(orphans);
     done = true;
     raise_view_flags(FLAGS_OBJECTS);

@@ -29,10 +29,10 @@ namespace {
 // record is listed once, so the walk from the end stops when it has met them all: what
 // an undo takes out was appended last, and costs what it takes, not the list. The list
 // before the first record taken stays as it is.
-template <typename T> QVector<taken<T>> take_entries(QList<T*>& list, const QSet<T*>& which)
+template <typename T, typename Set> QVector<taken<T>> take_entries(QList<T*>& list, const Set& which)
 {
     QVector<taken<T>> out;
-    if (which.isEmpty()) return out;
+    if (which.size() == 0) return out;
     int from = list.size();
     int found = 0;
     while (from > 0 && found < which.size())
@@ -68,9 +68,9 @@ template <typename T> void put_entries(QList<T*>& list, const QVector<taken<T>>&
     while (next < tail.size()) list.append(tail.at(next++));
 }
 
-template <typename T> void remove_from_set(QList<T*>& list, const QSet<T*>& which)
+template <typename T, typename Set> void remove_from_set(QList<T*>& list, const Set& which)
 {
-    if (which.isEmpty() || list.isEmpty()) return;
+    if (which.size() == 0 || list.isEmpty()) return;
     QList<T*> kept;
     kept.reserve(list.size());
     for (T* record : list)
@@ -154,16 +154,32 @@ void relist_node(node_data* node, int index)
         nodes.insert(index, node);
 }
 
-taken_nodes unlist_nodes(const QSet<node_data*>& which)
+namespace {
+
+template <typename Set> taken_nodes unlist_node_set(const Set& which)
 {
     taken_nodes out = take_entries(active_view->nodes, which);
-    QSet<node_data*> gone;
+    pointer_index<node_data> gone(out.size());
     for (const taken<node_data>& t : out) {
         t.record->moving = 0;
-        gone.insert(t.record);
+        gone.insert(t.record, 0);
     }
     remove_from_set(active_view->selected_nodes, gone);
     return out;
+}
+
+} // namespace
+
+taken_nodes unlist_nodes(const QSet<node_data*>& which)
+{
+    return unlist_node_set(which);
+}
+
+taken_nodes unlist_nodes(const QVector<node_data*>& which)
+{
+    pointer_index<node_data> set(which.size());
+    for (node_data* n : which) set.insert(n, 0);
+    return unlist_node_set(set);
 }
 
 void relist_nodes(const taken_nodes& nodes)

@@ -98,6 +98,8 @@ void relist_node(node_data* node, int index);
 // the end that holds them (a record is listed once). The result holds the records that
 // were listed, by ascending index; relisting it restores the list exactly.
 taken_nodes unlist_nodes(const QSet<node_data*>& which);
+// The same for the nodes of the list, as a set (one listed twice counts once).
+taken_nodes unlist_nodes(const QVector<node_data*>& which);
 void relist_nodes(const taken_nodes& nodes);
 // Components go through these, which keep the index of listed components
 // (editor/commands/component_index.h) up to date.

@@ -3,7 +3,8 @@
 // command, after its undo and after its redo, byte for byte, and the same undo steps.
 // The straightforward forms are written out here: the join of the selected nodes with
 // one search of the node list per node, Change Side with one command per footprint
-// taking its objects out of the scene one at a time, Clean Up's search with a list and
+// taking its objects out of the scene one at a time, the tracks on the selected pads
+// taken out one wire after the other, Clean Up's search with a list and
 // a flood of its own for every piece, and Clean Up finding each group it asks about
 // with a flood over the candidates still left.
 #include "support/command_fixtures.h"
@@ -279,6 +280,106 @@ run_result side_run(quint32 seed, bool batched)
     return r;
 }
 
+// --- The tracks on the selected pads ---
+
+// The command that takes the marked tracks out, one wire after the other, each end node
+// looked for in a plain list and each orphan taken out of the node list on its own.
+class wire_by_wire_clean_up : public QUndoCommand
+{
+public:
+    wire_by_wire_clean_up()
+    {
+        for (object_data* o : active_scene->objects())
+            if (o->type == OBJ_WIRE && o->marked) wires.append(o);
+    }
+    ~wire_by_wire_clean_up() override
+    {
+        if (!done) return;
+        qDeleteAll(wires);
+        qDeleteAll(orphans);
+    }
+    void redo() override
+    {
+        places.clear();
+        for (object_data* w : qAsConst(wires)) {
+            int place = -1;
+            commands::take_out(w, &place);
+            places.append(place);
+        }
+        const QList<node_data*> ends = end_nodes();
+        commands::rebuild_node_links(ends);
+        orphans.clear();
+        orphan_places.clear();
+        for (node_data* n : ends)
+            if (node_is_orphan(n)) {
+                orphans.append(n);
+                orphan_places.append(commands::unlist_node(n));
+            }
+        done = true;
+        raise_view_flags(FLAGS_OBJECTS);
+    }
+    void undo() override
+    {
+        for (int i = orphans.size(); i-- > 0;) commands::relist_node(orphans.at(i), orphan_places.at(i));
+        for (int i = wires.size(); i-- > 0;) commands::put_back(wires.at(i), places.at(i), true);
+        commands::rebuild_node_links(end_nodes());
+        done = false;
+        raise_view_flags(FLAGS_OBJECTS);
+    }
+
+private:
+    QList<node_data*> end_nodes() const
+    {
+        QList<node_data*> ends;
+        for (const object_data* w : wires)
+            for (node_data* n : {w->node1, w->node2})
+                if (n && !ends.contains(n)) ends.append(n);
+        return ends;
+    }
+
+    QList<object_data*> wires;
+    QList<int> places;
+    QList<node_data*> orphans;
+    QList<int> orphan_places;
+    bool done = false;
+};
+
+// The detaching of the tracks on the selection's pads in one step: the window's, or the
+// same marking with the wire-by-wire command.
+run_result tracks_run(quint32 seed, bool batched)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {DOCUMENT_BOARD});
+    myGraphicsView* v = tab_view(w.window, 0);
+    document_fixture doc(v, v->scene);
+    QRandomGenerator rng(seed);
+    random_board(doc, rng, 40);
+    v->undo_stack.beginMacro(QStringLiteral("Detach"));
+    if (batched) {
+        w->delete_attached_tracks();
+    } else {
+        clear_marks();
+        for (object_data* pad : active_scene->objects()) {
+            if (pad->type != OBJ_PAD || !pad->selected || !pad->node1) continue;
+            const QList<object_data*> wires = pad->node1->wires;
+            QRect chain;
+            for (object_data* t : wires)
+                if (!t->selected) wire_chain_bounds(t, chain, true);
+        }
+        QList<object_data*> marked;
+        for (object_data* o : active_scene->objects())
+            if (o->type == OBJ_WIRE && o->marked) marked.append(o);
+        v->undo_stack.push(new wire_by_wire_clean_up);
+        for (object_data* t : marked) t->marked = 0;
+        v->view_collect_selected_nodes();
+    }
+    v->undo_stack.endMacro();
+    r.children = v->undo_stack.command(0)->childCount();
+    save_around_undo(v, r);
+    return r;
+}
+
 // --- Clean Up ---
 
 void drop_selected(QList<object_data*>& candidates)
@@ -464,6 +565,18 @@ private slots:
         const run_result reference = side_run(seed, false);
         const run_result fast = side_run(seed, true);
         compare_runs(fast, reference, seed);
+        QCOMPARE(live_now(), before);
+    }
+
+    void the_tracks_on_the_selected_pads_go_as_one_wire_after_the_other_data() { seeds_data(); }
+    void the_tracks_on_the_selected_pads_go_as_one_wire_after_the_other()
+    {
+        QFETCH(quint32, seed);
+        const live_counts before = live_now();
+        const run_result reference = tracks_run(seed, false);
+        const run_result fast = tracks_run(seed, true);
+        compare_runs(fast, reference, seed);
+        QCOMPARE(fast.children, reference.children);
         QCOMPARE(live_now(), before);
     }
 
