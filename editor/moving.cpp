@@ -272,8 +272,9 @@ void join_selected_nodes(myGraphicsView* view)
         }
         if (!partner) continue;
         auto* join = new join_node(node, partner);
-        node_data* const merged = join->merged_node();
         view->undo_stack.push(join);
+        // Chosen at the push: the node that went.
+        node_data* const merged = join->merged_node();
         if (merged) listed.remove(merged);
     }
 }

@@ -59,10 +59,8 @@ connection_insert_node::connection_insert_node(object_data* wire_, node_data* no
     // new, listed by the add_node pushed just before, so nothing else walks it yet.
     first = new_part(wire, wire->node1, node);
     insert_wire(node, first, -1);
-    first->update_bounds(view, view->file_kind());
     second = new_part(wire, node, wire->node2);
     insert_wire(node, second, -1);
-    second->update_bounds(view, view->file_kind());
 }
 
 connection_insert_node::~connection_insert_node()
@@ -77,6 +75,12 @@ connection_insert_node::~connection_insert_node()
 
 void connection_insert_node::redo()
 {
+    // The parts are measured in the view, known from the push on, before they go in.
+    if (!measured) {
+        measured = true;
+        first->update_bounds(view, view->file_kind());
+        second->update_bounds(view, view->file_kind());
+    }
     view->scene->insert_object(first);
     first->set_selected(0, view);
     view->scene->insert_object(second);
@@ -123,8 +127,13 @@ void connection_insert_node::undo()
 
 // --- join_node ---
 
-join_node::join_node(node_data* a, node_data* b)
+join_node::join_node(node_data* a, node_data* b) : first_node(a), second_node(b) {}
+
+// At the push, which runs the first redo: which node stays, in the view's node list.
+void join_node::choose()
 {
+    node_data* const a = first_node;
+    node_data* const b = second_node;
     // A node merged away already (two coincident nodes both asking to join the other),
     // or two terminals that would stand on one node: nothing to do.
     if (!a || !b || a == b || (a->terminal && b->terminal)) return;
@@ -149,6 +158,10 @@ join_node::~join_node()
 
 void join_node::redo()
 {
+    if (!chosen) {
+        chosen = true;
+        choose();
+    }
     if (!kept) return;
     if (joining) {
         joining_kept_index = kept->wires.indexOf(joining);

@@ -40,6 +40,7 @@ private:
     int wire_place = -1;
     int first_end_index = -1;  // the split wire's entry in its first node's wire list
     int second_end_index = -1; // and in its second node's
+    bool measured = false;
     bool done = false;
 };
 
@@ -60,6 +61,11 @@ public:
     object_data* joining_wire() const { return joining; }
 
 private:
+    void choose();
+
+    node_data* first_node;
+    node_data* second_node;
+    bool chosen = false;
     node_data* kept = nullptr;
     node_data* merged = nullptr;
     object_data* joining = nullptr;
