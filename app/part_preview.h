@@ -9,6 +9,10 @@
 #include <QString>
 
 class QLabel;
+class editor_host;
+
+// The host the part preview's view is built with (app/part_preview.cpp).
+editor_host* part_preview_host();
 
 // Replaces the preview's contents by the part in the file, read in import mode with the
 // file type and the schematic flag given (a symbol needs a schematic preview, a

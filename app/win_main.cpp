@@ -12,6 +12,8 @@
 #include "files/part_loader.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "app/editor_host_of_program.h"
+#include "app/part_preview.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -92,7 +94,7 @@ win_main::win_main(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent,
 
     // The hidden part preview: a schematic view until a part is loaded into it.
     part_preview_scene = new myGraphicsScene;
-    part_preview_view = new myGraphicsView(part_preview_scene, nullptr, true, QString());
+    part_preview_view = new myGraphicsView(part_preview_scene, nullptr, true, QString(), part_preview_host());
     part_preview_view->is_preview = 1;
     part_preview_view->setFrameShape(QFrame::StyledPanel);
     part_preview_view->setFixedSize(part_preview_size());

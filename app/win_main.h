@@ -3,6 +3,7 @@
 // to: the groups below name the file that holds each.
 #pragma once
 
+#include "editor/editor_host.h"
 #include "model/gates.h"
 
 #include <QHash>
@@ -29,12 +30,6 @@ class myGraphicsView;
 struct glyph_data;
 struct node_data;
 struct object_data;
-
-struct hit_candidate_lists
-{
-    QList<object_data*> objects;
-    QList<myComponent*> components;
-};
 
 class win_main : public QMainWindow
 {
@@ -317,7 +312,8 @@ public:
     //     without one (app/win_main_current_document.cpp) ---
     void end_running_operation();
 
-    // --- Hit candidates: what lies under the last picked point (editor/hit_candidates.cpp) ---
+    // --- Hit candidates: what lies under the last picked point (app/win_main_hit_candidates.cpp;
+    //     the view's pick in editor/picking.cpp) ---
     void clear_hit_candidates();
     // An owned object adds its owner once; a free wire adds itself for its whole chain
     // (the chain's wires are marked, and a marked wire adds nothing).
@@ -330,7 +326,8 @@ public:
     void cycle_hit_candidates();
     bool any_hit_candidate_selected() const;
 
-    // --- Detaching the selection from what stays (editor/detaching.cpp) ---
+    // --- Detaching the selection of the current document from what stays
+    //     (app/win_main_editing.cpp, on editor/detaching.cpp) ---
     // Schematics: wires not selected along with a selected pin (or selected, on a pin
     // that is not) move to a node of their own. Boards: the unselected tracks hanging on
     // selected pads are taken out. Both push into the open macro and set move_detached.
@@ -407,7 +404,7 @@ public slots:
     void edit_can_redo_changed(bool can_redo);
 
     // --- Commands that end routing, sketch the ground planes and move about with the
-    //     keys (editor/win_main_view_keys.cpp) ---
+    //     keys (app/win_main_view_keys.cpp) ---
     void edit_ground_planes_sketch_mode_on();
     void connection_exit();
     void mainwindow_panUp();
@@ -513,14 +510,14 @@ public slots:
     void menu_project_esegui_voce();
     void menu_part_esegui_voce();
 
-    // --- Selection commands and Tab (editor/win_main_selection.cpp) ---
+    // --- Selection commands and Tab (app/win_main_selection.cpp) ---
     void edit_select_all();
     void edit_select_t();
     void edit_select_c();
     void edit_select_n();
     void mainwindow_select_tab();
 
-    // --- Rotate, mirror and board side (editor/rotate_mirror.cpp) ---
+    // --- Rotate, mirror and board side (app/win_main_editing.cpp, on editor/rotate_mirror.cpp) ---
     void actions_rotate_r();
     void actions_rotate_l();
     void actions_mirror_h();
@@ -529,19 +526,21 @@ public slots:
     void edit_component_rotate_l();
     void edit_change_side();
 
-    // --- Delete and Cut (editor/deleting.cpp), node editing (editor/node_editing.cpp) ---
+    // --- Delete and Cut, node editing (app/win_main_editing.cpp, on editor/deleting.cpp and
+    //     editor/node_editing.cpp) ---
     void edit_delete();
     void edit_cut();
     void edit_node_insert();
     void edit_node_delete();
 
-    // --- Copy, Paste and Duplicate (editor/clipboard.cpp) ---
+    // --- Copy, Paste and Duplicate (app/win_main_editing.cpp, on editor/clipboard.cpp) ---
     void edit_copy();
     void edit_paste();
     void edit_duplicate();
 
-    // --- Properties (editor/win_main_properties.cpp), Insert Component
-    //     (editor/adding_parts.cpp), routing (editor/win_main_routing.cpp) ---
+    // --- Properties (app/win_main_properties.cpp), Insert Component
+    //     (app/win_main_adding_parts.cpp), routing (app/win_main_editing.cpp, on
+    //     editor/connection.cpp) ---
     void edit_properties();
     void actions_wire_width();
     void actions_add();
@@ -552,7 +551,8 @@ public slots:
     bool connection_check_junction(node_data* node);
     void line_exit();
 
-    // --- Idents of new parts and numbers of new pins and pads (editor/idents.cpp) ---
+    // --- Idents of new parts and numbers of new pins and pads (app/win_main_editing.cpp,
+    //     on editor/idents.cpp) ---
     // With include_paste the paste buffer's parts, pins and pads count as used too.
     bool ident_is_free(const QString& name, bool include_paste);
     // The prefix followed by the first number from 1 that makes a free ident.
@@ -612,7 +612,7 @@ public slots:
 
 public:
     // --- Title block: the date and page texts of every schematic sheet
-    //     (editor/title_block.cpp); needs no window, so the painters call it always ---
+    //     (app/win_main_editing.cpp, on editor/title_block.cpp); needs no window ---
     static void fill_title_blocks();
 
     // --- Ratsnest of the project's board (app/win_main_ratsnest.cpp; the trees in model/ratsnest.h) ---

@@ -29,7 +29,7 @@ void win_main::rebuild_board_nets()
 void win_main::apply_pad_nets()
 {
     if (!board_view || active_view != board_view) return;
-    QUndoStack& stack = board_view->undo_stack;
+    view_undo_stack& stack = board_view->undo_stack;
     // Pad nets are saved with the project, so their change is undone with the update;
     // the nets of other nodes are derived again by the next rebuild.
     for (node_data* n : board_view->nodes) {

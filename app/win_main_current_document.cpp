@@ -7,7 +7,7 @@
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 

@@ -10,8 +10,9 @@
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 #include "model/scene.h"
+#include "app/editor_host_of_program.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ void win_main::add_document(quint8 kind, const QString& name)
     // A document that waits for its tab (waiting_tabs) is laid out on its own meanwhile,
     // as a window that is never shown: as the window's child it would be one of many.
     const bool waits = project && building_file && document_tabs->count() > 0;
-    myGraphicsView* view = new myGraphicsView(scene, waits ? nullptr : this, schematic, name);
+    myGraphicsView* view = new myGraphicsView(scene, waits ? nullptr : this, schematic, name, program_editor_host());
     active_scene = scene;
     active_view = view;
     if (schematic)

@@ -10,7 +10,7 @@
 void win_main::fill_ground_planes()
 {
     if (!active_view || !active_scene || active_view->is_schematic) return;
-    fill_all_ground_planes(current_fill_board());
+    fill_all_ground_planes(current_fill_board(active_view));
     // The hatch matches the copper again: show it, and offer sketch mode again.
     active_view->ground_plane_sketch_mode = 0;
     if (current_graphic_view() == active_view) change_selection();

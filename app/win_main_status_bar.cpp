@@ -9,7 +9,7 @@
 #include "app/win_main.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 #include "files/encodings.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "editor/view.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "app/editor_host_of_program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         file_type = FILE_PROJECT;
         auto* scene = new myGraphicsScene;
-        auto* view = new myGraphicsView(scene, nullptr, false, QStringLiteral("Board 1"));
+        auto* view = new myGraphicsView(scene, nullptr, false, QStringLiteral("Board 1"), program_editor_host());
         const QVector<object_data*> list = build_synthetic_board(view, scene, n, false, &counts);
         objects = list.size();
 

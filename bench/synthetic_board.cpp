@@ -12,6 +12,7 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
+#include "app/editor_host_of_program.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -435,7 +436,7 @@ QRect open_synthetic_board(int n, myGraphicsScene** scene, myGraphicsView** view
 
     file_type = FILE_PROJECT;
     *scene = new myGraphicsScene;
-    *view = new myGraphicsView(*scene, nullptr, false, QStringLiteral("Board 1"));
+    *view = new myGraphicsView(*scene, nullptr, false, QStringLiteral("Board 1"), program_editor_host());
     active_view = *view;
     active_scene = *scene;
     build_synthetic_board(*view, *scene, n, true, counts);

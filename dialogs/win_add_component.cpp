@@ -277,7 +277,7 @@ void win_add_component::accept()
     view->view_set_moving('R');
 
     part_preview_view->view_select_all();
-    part_preview_view->view_copy_selection();
+    part_preview_view->view_copy_selection(view);
 
     myComponent* const part = paste_buffer.components.value(0);
     const QTreeWidgetItem* row = tree->currentItem();
@@ -290,10 +290,10 @@ void win_add_component::accept()
     cursor_point.x = scene_coordinate(at.x());
     cursor_point.y = scene_coordinate(at.y());
     const QPoint grid = view->grid_round(cursor_point.x, cursor_point.y);
-    paste_move_to(grid.x(), grid.y(), true);
+    paste_move_to(view, grid.x(), grid.y(), true);
 
     if (!part || part->partcount <= 1) {
-        paste_renumber();
+        paste_renumber(view);
     } else {
         view->adding_part = 1;
         view->adding_single_gate = 0;

@@ -113,7 +113,7 @@ void win_drc::enable_disable(int)
 void win_drc::accept()
 {
     if (check_mode) {
-        run_insulation_check(line_to_line_input->value, line_to_via_input->value, via_to_via_input->value);
+        run_insulation_check(active_view, line_to_line_input->value, line_to_via_input->value, via_to_via_input->value);
     } else {
         realtime_drc = realtime_box->isChecked();
         insulation_check = insulation_box->isChecked();

@@ -174,16 +174,16 @@ void win_move_to::duplicate()
     const QPoint d = offset();
     view->setUpdatesEnabled(false);
     view->view_copy_selection();
-    paste_renumber();
+    paste_renumber(view);
     view->view_deselect_all();
     view->view_set_moving('R');
-    paste_move_to(d.x(), d.y(), true);
+    paste_move_to(view, d.x(), d.y(), true);
 
     view->undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Duplicate"));
     view->view_commit_paste();
     view->view_copy_selection();
-    paste_renumber();
-    if (view->is_schematic) join_selected_nodes();
+    paste_renumber(view);
+    if (view->is_schematic) join_selected_nodes(view);
     view->undo_stack.endMacro();
 
     // As after placing a duplicate with the mouse.

@@ -5,12 +5,9 @@
 // that every gate carries (their drill field holds the gate number).
 #include "editor/adding_parts.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
-#include "dialogs/win_add_component.h"
-#include "dialogs/win_part_select.h"
 #include "editor/clipboard.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
@@ -21,32 +18,27 @@
 #include "model/scene.h"
 
 #include <QCursor>
-#include <QRadioButton>
-#include <QComboBox>
-
-namespace {
 
 // The add tool is never remembered as the last tool of a document kind: a document
 // switch would bring it back with nothing floating.
 void set_add_tool(myGraphicsView* view)
 {
-    const quint8 sch = main_window->last_tool_sch;
-    const quint8 pcb = main_window->last_tool_pcb;
+    editor_host* const host = view->host;
+    const quint8 sch = host->last_tool(true);
+    const quint8 pcb = host->last_tool(false);
     view->view_set_mode(TOOL_ADD);
-    main_window->last_tool_sch = sch;
-    main_window->last_tool_pcb = pcb;
+    host->set_last_tool(true, sch);
+    host->set_last_tool(false, pcb);
 }
 
-// Nothing floats: the view goes back to the select tool, which becomes its remembered one.
 void back_to_select(myGraphicsView* view)
 {
     view->view_cancel();
-    if (view->is_schematic)
-        main_window->last_tool_sch = TOOL_SELECT;
-    else
-        main_window->last_tool_pcb = TOOL_SELECT;
+    view->host->set_last_tool(view->is_schematic, TOOL_SELECT);
     view->view_restore_mode();
 }
+
+namespace {
 
 // The scene point under the mouse cursor.
 QPoint scene_point_under_cursor(myGraphicsView* view)
@@ -54,18 +46,18 @@ QPoint scene_point_under_cursor(myGraphicsView* view)
     return view->view_scene_point(QPointF(view->viewport()->mapFromGlobal(QCursor::pos())));
 }
 
-// A copy of the last gate of the part on any sheet floats as its gate `gate`. False when
-// no copy came into the paste buffer.
+} // namespace
+
 bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
 {
-    main_window->operation_in_progress = true;
+    view->host->set_operation_in_progress(true);
     view->setUpdatesEnabled(false);
     view->view_deselect_all();
     view->view_reset_moving_flags();
 
     myGraphicsView* found_view = nullptr;
     myComponent* found = nullptr;
-    for (myGraphicsView* sheet : qAsConst(schematic_views))
+    for (myGraphicsView* sheet : view->host->schematic_views())
         for (myComponent* c : sheet->components)
             if (c->idstamp == idstamp) {
                 found_view = sheet;
@@ -74,7 +66,7 @@ bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
     if (found) {
         const view_made_active other(found_view);
         found_view->view_deselect_all();
-        found->set_selected(1, active_view);
+        found->set_selected(1, found_view);
         found_view->view_collect_selected_nodes();
         found_view->view_copy_selection();
         found_view->view_deselect_all();
@@ -86,13 +78,13 @@ bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
 
     myComponent* copy = paste_buffer.components.first();
     // The anchor at the origin, then at the grid point under the cursor.
-    paste_move_to(-copy->anchorpoint.x(), -copy->anchorpoint.y(), true);
+    paste_move_to(view, -copy->anchorpoint.x(), -copy->anchorpoint.y(), true);
     const QPoint under = scene_point_under_cursor(view);
     cursor_point.node = nullptr;
     cursor_point.x = under.x();
     cursor_point.y = under.y();
     const QPoint g = view->grid_round(cursor_point.x, cursor_point.y);
-    paste_move_to(g.x(), g.y(), true);
+    paste_move_to(view, g.x(), g.y(), true);
 
     view->adding_part = 1;
     view->adding_single_gate = 1;
@@ -102,37 +94,6 @@ bool float_missing_gate(myGraphicsView* view, qint32 idstamp, qint32 gate)
     paste_kind = 'A';
     view->setUpdatesEnabled(true);
     return true;
-}
-
-} // namespace
-
-void win_main::actions_add()
-{
-    myGraphicsView* view = current_graphic_view();
-    if (!view) return;
-    set_add_tool(view);
-    part_available();
-
-    // The missing gates are schematic symbols: a board is offered footprints only.
-    if (view->is_schematic && !unplaced_gates.idents.isEmpty()) {
-        win_part_select selector(this, modal_dialog_flags, true);
-        const bool accepted = run_dialog(selector) == QDialog::Accepted;
-        const int row = selector.combo ? selector.combo->currentIndex() : -1;
-        if (accepted && selector.available_part && selector.available_part->isChecked() && row >= 0 &&
-            row < unplaced_gates.idstamps.size()) {
-            if (!float_missing_gate(view, unplaced_gates.idstamps.at(row), unplaced_gates.gates.at(row)))
-                back_to_select(view);
-            return;
-        }
-    }
-
-    add_component_open = true;
-    win_add_component browser(this, modal_dialog_flags, false);
-    const int result = run_dialog(browser);
-    add_component_open = false;
-    // A rejected browser floats nothing, and neither does one that took no part: a click
-    // of the add tool would then drop a stale buffer.
-    if (result != QDialog::Accepted || !operation_in_progress) back_to_select(view);
 }
 
 void myGraphicsView::paste_next_gate()
@@ -148,9 +109,9 @@ void myGraphicsView::paste_next_gate()
     }
     // A new part begins with its gate 1, a new ident and a new idstamp.
     c->part = 1;
-    c->name = main_window->first_free_ident(c->alias, true);
-    ++max_part_id;
-    adding_idstamp = max_part_id;
+    c->name = first_free_ident(*host, c->alias, true);
+    ++host->max_part_id();
+    adding_idstamp = host->max_part_id();
     component_place_gate(c, true);
 }
 
@@ -209,20 +170,20 @@ void myGraphicsView::component_place_gate(myComponent* comp, bool in_paste_buffe
         n->terminal = pin;
         pin->node1 = n;
         comp->append_object(pin);
-        pin->update_bounds(active_view, file_type);
+        pin->update_bounds(this, file_kind());
         if (in_paste_buffer) {
             paste_buffer.nodes.append(n);
         } else {
             nodes.append(n);
-            if (active_scene) active_scene->insert_object(pin);
+            if (scene) scene->insert_object(pin);
         }
     }
 }
 
-void library_component_take_scene()
+void library_component_take_scene(myGraphicsView* view)
 {
-    if (!active_view || !active_view->library_component || !active_scene) return;
-    myComponent* part = active_view->library_component;
+    if (!view || !view->library_component || !view->scene) return;
+    myComponent* part = view->library_component;
     part->objects.clear();
-    for (object_data* o : active_scene->objects()) part->objects.append(o);
+    for (object_data* o : view->scene->objects()) part->objects.append(o);
 }

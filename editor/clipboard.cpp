@@ -3,11 +3,9 @@
 // paste buffer by the add tool until a click drops them (editor/paste_buffer.cpp).
 #include "editor/clipboard.h"
 
-#include "app/document_kind.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
@@ -16,29 +14,29 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 
-#include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
-#include <QTextEdit>
 
-bool selection_without_ident_value()
+bool selection_without_ident_value(const myGraphicsView* view)
 {
-    if (!active_view) return true;
-    for (const object_data* o : qAsConst(active_view->selected_objects))
+    if (!view) return true;
+    for (const object_data* o : qAsConst(view->selected_objects))
         if (o->type == OBJ_IDENT || o->type == OBJ_VALUE) return false;
     return true;
 }
 
-bool refuse_ident_or_value(win_main* window, const char* text)
+bool refuse_ident_or_value(myGraphicsView* view, const char* text)
 {
-    if (file_type != FILE_SYMBOL && file_type != FILE_FOOTPRINT) return false;
-    if (selection_without_ident_value()) return false;
-    message_warning(window, win_main::tr("Error"), win_main::tr(text));
+    const quint8 kind = view->file_kind();
+    if (kind != FILE_SYMBOL && kind != FILE_FOOTPRINT) return false;
+    if (selection_without_ident_value(view)) return false;
+    view->host->warning(QCoreApplication::translate("win_main", "Error"), QCoreApplication::translate("win_main", text));
     return true;
 }
 
 // --- Deep copies ---
 
-object_data* object_clone(object_data* obj, myComponent* owner)
+object_data* object_clone(const myGraphicsView* view, object_data* obj, myComponent* owner)
 {
     object_data* c = new object_data(obj->type);
     c->layerfrom = obj->layerfrom;
@@ -68,11 +66,11 @@ object_data* object_clone(object_data* obj, myComponent* owner)
     } else if (commands::is_terminal_kind(c->type) && c->node1) {
         c->node1->terminal = c;
     }
-    c->update_bounds(active_view, file_type);
+    c->update_bounds(view, view->file_kind());
     return c;
 }
 
-myComponent* component_clone(myComponent* comp)
+myComponent* component_clone(const myGraphicsView* view, myComponent* comp)
 {
     myComponent* c = new myComponent;
     c->idstamp = comp->idstamp;
@@ -88,7 +86,7 @@ myComponent* component_clone(myComponent* comp)
     c->bounds = comp->bounds;
     c->anchorpoint = comp->anchorpoint;
     // The labels read the owner's ident and value, so those are set before the copies.
-    for (object_data* o : qAsConst(comp->objects)) c->append_object(object_clone(o, c));
+    for (object_data* o : qAsConst(comp->objects)) c->append_object(object_clone(view, o, c));
     c->update_bounds();
     return c;
 }
@@ -98,7 +96,7 @@ namespace {
 // Copies of the nodes, objects and components into an empty target; the sources' clone
 // links are cleared afterwards, so that none of them points at a copy that a later
 // drop, cancel or Paste may have deleted.
-void copy_records(const QList<node_data*>& nodes, const QList<object_data*>& objects,
+void copy_records(const myGraphicsView* view, const QList<node_data*>& nodes, const QList<object_data*>& objects,
                   const QList<myComponent*>& components, copy_lists& target)
 {
     target.nodes.reserve(nodes.size());
@@ -106,20 +104,20 @@ void copy_records(const QList<node_data*>& nodes, const QList<object_data*>& obj
     target.components.reserve(components.size());
     for (node_data* n : nodes) n->clone = nullptr;
     for (node_data* n : nodes) target.nodes.append(node_clone(n));
-    for (object_data* o : objects) target.objects.append(object_clone(o, nullptr));
-    for (myComponent* c : components) target.components.append(component_clone(c));
+    for (object_data* o : objects) target.objects.append(object_clone(view, o, nullptr));
+    for (myComponent* c : components) target.components.append(component_clone(view, c));
     for (node_data* n : nodes) n->clone = nullptr;
 }
 
 } // namespace
 
-void myGraphicsView::view_copy_selection()
+void myGraphicsView::view_copy_selection(const myGraphicsView* going_to)
 {
     delete_copy_lists(paste_buffer);
     // From the selection as it is now: a node list left from before the last change of
     // the selection would leave a copied wire or terminal without its node.
     view_collect_selected_nodes();
-    copy_records(selected_nodes, selected_objects, selected_components, paste_buffer);
+    copy_records(going_to ? going_to : this, selected_nodes, selected_objects, selected_components, paste_buffer);
 }
 
 // --- Clipboard ---
@@ -132,18 +130,18 @@ void clipboard_from_paste()
     ++clipboard_serial;
 }
 
-void paste_from_clipboard()
+void paste_from_clipboard(const myGraphicsView* view)
 {
     delete_copy_lists(paste_buffer);
-    copy_records(clipboard.nodes, clipboard.objects, clipboard.components, paste_buffer);
+    copy_records(view, clipboard.nodes, clipboard.objects, clipboard.components, paste_buffer);
 }
 
-bool clipboard_fits_current_document()
+bool clipboard_fits_current_document(myGraphicsView* view)
 {
-    if (!main_window) return false;
+    if (!view || !view->host->has_window()) return false;
     return (!clipboard.objects.isEmpty() || !clipboard.components.isEmpty()) &&
-           clipboard_source.file_type == file_type &&
-           int(clipboard_source.document_kind) == main_window->current_document_kind();
+           clipboard_source.file_type == view->file_kind() &&
+           int(clipboard_source.document_kind) == view->host->current_document_kind();
 }
 
 void clipboard_empty()
@@ -157,19 +155,19 @@ void clipboard_empty()
 namespace {
 
 // The select tool, and the action that shows it, after the running operation ended.
-void select_tool(win_main* window, myGraphicsView* view)
+void select_tool(myGraphicsView* view)
 {
     view->view_cancel();
-    if (window->action_select) window->action_select->setChecked(true);
+    view->host->check_tool_action(TOOL_SELECT);
     view->view_set_mode(TOOL_SELECT);
 }
 
 // The add tool takes over directly, without what a change of tool does, and the buffer
 // floats from now on.
-void start_placing(win_main* window, myGraphicsView* view)
+void start_placing(myGraphicsView* view)
 {
     view->tool_mode = TOOL_ADD;
-    window->operation_in_progress = true;
+    view->host->set_operation_in_progress(true);
     view->setUpdatesEnabled(false);
 }
 
@@ -182,9 +180,9 @@ void float_at_cursor(myGraphicsView* view)
     cursor_point.y = at.y();
     const QPoint c = paste_center();
     const QPoint back = view->grid_round(-c.x(), -c.y());
-    paste_move_to(back.x(), back.y(), true);
+    paste_move_to(view, back.x(), back.y(), true);
     const QPoint to = view->grid_round(cursor_point.x, cursor_point.y);
-    paste_move_to(to.x(), to.y(), true);
+    paste_move_to(view, to.x(), to.y(), true);
 }
 
 bool nothing_selected(const myGraphicsView* view)
@@ -194,65 +192,54 @@ bool nothing_selected(const myGraphicsView* view)
 
 } // namespace
 
-void clipboard_take_selection(win_main* window, myGraphicsView* view)
+void clipboard_take_selection(myGraphicsView* view)
 {
     view->view_copy_selection();
     clipboard_from_paste();
-    clipboard_source.file_type = file_type;
-    clipboard_source.document_kind = quint8(window->current_document_kind());
+    clipboard_source.file_type = view->file_kind();
+    clipboard_source.document_kind = quint8(view->host->current_document_kind());
     paste_kind = 'P';
 }
 
-void win_main::edit_copy()
+void edit_copy(myGraphicsView* view)
 {
-    if (current_document_kind() == DOCUMENT_INFO) {
-        if (active_editor) active_editor->copy();
-        return;
-    }
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
     const view_made_active made(view);
-    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't copy Ident or Value"))) return;
-    select_tool(this, view);
+    if (refuse_ident_or_value(view, QT_TR_NOOP("Can't copy Ident or Value"))) return;
+    select_tool(view);
     // An empty copy would only throw away what the clipboard holds.
     if (nothing_selected(view)) return;
-    clipboard_take_selection(this, view);
-    change_selection();
+    clipboard_take_selection(view);
+    view->host->selection_changed();
 }
 
-void win_main::edit_paste()
+void edit_paste(myGraphicsView* view)
 {
-    if (current_document_kind() == DOCUMENT_INFO) {
-        if (active_editor) active_editor->paste();
-        return;
-    }
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
     // The action may still look enabled for a clipboard that no longer fits.
-    if (!clipboard_fits_current_document()) return;
+    if (!clipboard_fits_current_document(view)) return;
     const view_made_active made(view);
-    select_tool(this, view);
-    start_placing(this, view);
+    select_tool(view);
+    start_placing(view);
     view->view_deselect_all();
     view->view_set_moving('R');
-    paste_from_clipboard();
-    paste_renumber();
+    paste_from_clipboard(view);
+    paste_renumber(view);
     float_at_cursor(view);
     paste_kind = 'P';
     view->setUpdatesEnabled(true);
 }
 
-void win_main::edit_duplicate()
+void edit_duplicate(myGraphicsView* view)
 {
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
     const view_made_active made(view);
-    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't duplicate Ident or Value"))) return;
-    select_tool(this, view);
+    if (refuse_ident_or_value(view, QT_TR_NOOP("Can't duplicate Ident or Value"))) return;
+    select_tool(view);
     if (nothing_selected(view)) return;
-    start_placing(this, view);
+    start_placing(view);
     view->view_copy_selection();
-    paste_renumber();
+    paste_renumber(view);
     view->view_deselect_all();
     view->view_set_moving('R');
     float_at_cursor(view);

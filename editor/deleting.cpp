@@ -1,17 +1,16 @@
 // Delete and Cut: the selection taken out of its document as one undo step, cut loose
 // first from what stays (schematic pins leave their unselected wires behind, board
 // tracks hanging on the selected pads go with it).
-#include "app/document_kind.h"
-#include "app/globals.h"
-#include "app/win_main.h"
 #include "editor/clipboard.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
+#include "editor/selection.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
 
-#include <QAction>
-#include <QTextEdit>
+#include <QCoreApplication>
 
 namespace {
 
@@ -21,14 +20,14 @@ bool nothing_selected(const myGraphicsView* view)
 }
 
 // The detach of the view's kind, the deletion and what follows it, in one macro.
-void delete_in_macro(win_main* window, myGraphicsView* view, const QString& title, bool cut)
+void delete_in_macro(myGraphicsView* view, const QString& title, bool cut)
 {
     view->setUpdatesEnabled(false);
     view->undo_stack.beginMacro(title);
     if (view->is_schematic)
-        window->disconnect_selected_pins();
+        disconnect_selected_pins(view);
     else
-        window->delete_attached_tracks();
+        delete_attached_tracks(view);
     view->undo_stack.push(new delete_selection);
     // Undoing a Cut brings the objects back, so the clipboard's copies of them go.
     if (cut) view->undo_stack.push(new clipboard_clear);
@@ -39,32 +38,26 @@ void delete_in_macro(win_main* window, myGraphicsView* view, const QString& titl
 
 } // namespace
 
-void win_main::edit_delete()
+void edit_delete(myGraphicsView* view)
 {
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
-    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't delete Ident or Value"))) return;
+    if (refuse_ident_or_value(view, QT_TR_NOOP("Can't delete Ident or Value"))) return;
     view->view_cancel();
     // Nothing to take out would still be a step, and mark the file modified.
     if (nothing_selected(view)) return;
-    delete_in_macro(this, view, tr("Delete"), false);
+    delete_in_macro(view, QCoreApplication::translate("win_main", "Delete"), false);
 }
 
-void win_main::edit_cut()
+void edit_cut(myGraphicsView* view)
 {
-    if (current_document_kind() == DOCUMENT_INFO) {
-        if (active_editor) active_editor->cut();
-        return;
-    }
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
-    if (refuse_ident_or_value(this, QT_TR_NOOP("Can't cut Ident or Value"))) return;
+    if (refuse_ident_or_value(view, QT_TR_NOOP("Can't cut Ident or Value"))) return;
     // What Copy does: the running operation ends, the select tool is current, and the
     // clipboard takes copies of the selection.
     view->view_cancel();
-    if (action_select) action_select->setChecked(true);
+    view->host->check_tool_action(TOOL_SELECT);
     view->view_set_mode(TOOL_SELECT);
     if (nothing_selected(view)) return;
-    clipboard_take_selection(this, view);
-    delete_in_macro(this, view, tr("Cut"), true);
+    clipboard_take_selection(view);
+    delete_in_macro(view, QCoreApplication::translate("win_main", "Cut"), true);
 }

@@ -2,8 +2,7 @@
 // deleted: on schematics the wires that do not go along with a pin are left on a node
 // of their own; on boards the tracks hanging on selected pads are taken out. Both push
 // into the macro their caller has opened.
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/commands/commands.h"
 #include "editor/selection.h"
 #include "editor/view.h"
@@ -11,9 +10,8 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 
-void win_main::disconnect_selected_pins()
+void disconnect_selected_pins(myGraphicsView* view)
 {
-    myGraphicsView* view = active_view;
     if (!view) return;
     const QList<node_data*> nodes = view->selected_nodes;
     for (node_data* n : nodes) {
@@ -28,16 +26,15 @@ void win_main::disconnect_selected_pins()
             }
     }
     view->view_collect_selected_nodes();
-    move_detached = true;
+    view->host->set_move_detached(true);
 }
 
-void win_main::delete_attached_tracks()
+void delete_attached_tracks(myGraphicsView* view)
 {
-    myGraphicsView* view = active_view;
-    if (!view || !active_scene) return;
-    clear_marks();
+    if (!view || !view->scene) return;
+    clear_marks(view);
     // Pads of selected components are selected with them.
-    for (object_data* pad : active_scene->objects()) {
+    for (object_data* pad : view->scene->objects()) {
         if (pad->type != OBJ_PAD || !pad->selected || !pad->node1) continue;
         const QList<object_data*> wires = pad->node1->wires;
         QRect chain;
@@ -47,9 +44,9 @@ void win_main::delete_attached_tracks()
             if (!w->selected) wire_chain_bounds(w, chain, true);
     }
     QList<object_data*> marked;
-    for (object_data* o : active_scene->objects())
+    for (object_data* o : view->scene->objects())
         if (o->type == OBJ_WIRE && o->marked) marked.append(o);
-    move_detached = true;
+    view->host->set_move_detached(true);
     view->undo_stack.push(new delete_clean_up);
     // The command has taken its list from the marks; cleared again (the tracks are out
     // of the scene now), the tracks that an undo brings back come back as they were.

@@ -4,8 +4,8 @@
 // one number space, pads have their own.
 #include "editor/clipboard.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"
@@ -25,26 +25,26 @@ bool is_pin_kind(quint8 type)
 }
 
 // Every ident in use in the project, and with include_paste those of the paste buffer.
-QSet<QString> used_idents(bool include_paste)
+QSet<QString> used_idents(const editor_host& host, bool include_paste)
 {
     QSet<QString> used;
-    for (const myGraphicsView* v : qAsConst(graphic_views))
+    for (const myGraphicsView* v : host.graphic_views())
         for (const myComponent* c : v->components) used.insert(c->name);
     if (include_paste)
         for (const myComponent* c : qAsConst(paste_buffer.components)) used.insert(c->name);
     return used;
 }
 
-// The numbers of the active scene's pins and partpins (pins) or pads, and with
+// The numbers of the view's scene's pins and partpins (pins) or pads, and with
 // include_paste those of the paste buffer's free objects.
-QSet<qint32> used_numbers(bool pins, bool include_paste)
+QSet<qint32> used_numbers(const myGraphicsView* view, bool pins, bool include_paste)
 {
     QSet<qint32> used;
     const auto take = [&](const object_data* o) {
         if (pins ? is_pin_kind(o->type) : o->type == OBJ_PAD) used.insert(o->number);
     };
-    if (active_scene)
-        for (const object_data* o : active_scene->objects()) take(o);
+    if (view && view->scene)
+        for (const object_data* o : view->scene->objects()) take(o);
     if (include_paste)
         for (const object_data* o : qAsConst(paste_buffer.objects)) take(o);
     return used;
@@ -89,41 +89,41 @@ object_data* paste_find_pad(qint32 number)
     return nullptr;
 }
 
-myGraphicsView* win_main::find_view_with_ident(const QString& name, bool schematic)
+myGraphicsView* find_view_with_ident(const editor_host& host, const QString& name, bool schematic)
 {
-    for (myGraphicsView* v : qAsConst(graphic_views))
+    for (myGraphicsView* v : host.graphic_views())
         if (bool(v->is_schematic) == schematic && v->view_find_component(name)) return v;
     return nullptr;
 }
 
 // --- Searches ---
 
-bool win_main::ident_is_free(const QString& name, bool include_paste)
+bool ident_is_free(const editor_host& host, const QString& name, bool include_paste)
 {
-    for (const myGraphicsView* v : qAsConst(graphic_views))
+    for (const myGraphicsView* v : host.graphic_views())
         if (v->view_find_component(name)) return false;
     return !include_paste || !paste_find_component(name);
 }
 
-QString win_main::first_free_ident(const QString& prefix, bool include_paste)
+QString first_free_ident(const editor_host& host, const QString& prefix, bool include_paste)
 {
     // One look at every part, not one per number tried: a project of thousands of
     // parts has thousands of numbers taken.
-    const QSet<QString> used = used_idents(include_paste);
+    const QSet<QString> used = used_idents(host, include_paste);
     for (qint64 n = 1;; ++n) {
         const QString ident = prefix + QString::number(n);
         if (!used.contains(ident)) return ident;
     }
 }
 
-int win_main::first_free_pin_number(bool include_paste)
+int first_free_pin_number(const myGraphicsView* view, bool include_paste)
 {
-    return first_number_not_in(used_numbers(true, include_paste));
+    return first_number_not_in(used_numbers(view, true, include_paste));
 }
 
-int win_main::first_free_pad_number(bool include_paste)
+int first_free_pad_number(const myGraphicsView* view, bool include_paste)
 {
-    return first_number_not_in(used_numbers(false, include_paste));
+    return first_number_not_in(used_numbers(view, false, include_paste));
 }
 
 // --- The paste buffer renumbered ---
@@ -189,9 +189,9 @@ private:
 
 } // namespace
 
-void paste_renumber()
+void paste_renumber(const myGraphicsView* view)
 {
-    if (file_type == FILE_PROJECT) {
+    if (view->file_kind() == FILE_PROJECT) {
         // Emptied first, so that the copies do not keep each other from their old idents.
         for (myComponent* c : qAsConst(paste_buffer.components)) c->name.clear();
         // What first_free_ident gives each part in turn, with the parts before it counted:
@@ -204,10 +204,10 @@ void paste_renumber()
                 alias_index.insert(c->alias, aliases.size());
                 aliases.append(c->alias);
             }
-        for (const myGraphicsView* v : qAsConst(graphic_views)) idents += v->components.size();
+        for (const myGraphicsView* v : view->host->graphic_views()) idents += v->components.size();
         // An alias's search passes at most every ident taken.
         taken_numbers taken(aliases, idents + 1);
-        for (const myGraphicsView* v : qAsConst(graphic_views))
+        for (const myGraphicsView* v : view->host->graphic_views())
             for (const myComponent* c : v->components) taken.note(c->name);
         std::vector<qint64> next_of_alias(size_t(aliases.size()), 1);
         for (myComponent* c : qAsConst(paste_buffer.components)) {
@@ -219,15 +219,15 @@ void paste_renumber()
             next_of_alias[size_t(a)] = n + 1;
             // The ident label shows the new text, which may be longer or shorter.
             for (object_data* o : qAsConst(c->objects))
-                if (o->type == OBJ_IDENT) o->update_bounds(active_view, file_type);
+                if (o->type == OBJ_IDENT) o->update_bounds(view, view->file_kind());
             c->update_bounds();
         }
         return;
     }
     for (object_data* o : qAsConst(paste_buffer.objects))
         if (is_pin_kind(o->type) || o->type == OBJ_PAD) o->number = 0;
-    QSet<qint32> pins = used_numbers(true, false);
-    QSet<qint32> pads = used_numbers(false, false);
+    QSet<qint32> pins = used_numbers(view, true, false);
+    QSet<qint32> pads = used_numbers(view, false, false);
     qint32 next_pin = 1;
     qint32 next_pad = 1;
     for (object_data* o : qAsConst(paste_buffer.objects)) {

@@ -2,8 +2,7 @@
 // editor/mouse_move.cpp) share.
 #pragma once
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/selection.h"
 #include "editor/view.h"
 
@@ -13,8 +12,8 @@ class QMenu;
 
 namespace mouse_input {
 
-// The view being moused is the current document for the handler's run: the pick
-// tests, the geometry and the commands read active_view and active_scene.
+// The view being moused is the host's current document for the handler's run: what
+// the handler asks of the host is about that view.
 using active_for_event = view_made_active;
 
 // Updates off and on: the whole view is painted again once.
@@ -24,14 +23,14 @@ inline void repaint(myGraphicsView* view)
     view->setUpdatesEnabled(true);
 }
 
-inline bool operation_running()
+inline bool operation_running(const myGraphicsView* view)
 {
-    return main_window && main_window->operation_in_progress;
+    return view->host->operation_in_progress();
 }
 
-inline void set_operation(bool running)
+inline void set_operation(myGraphicsView* view, bool running)
 {
-    if (main_window) main_window->operation_in_progress = running;
+    view->host->set_operation_in_progress(running);
 }
 
 // The scene point (internal units) of the event: the viewport position rounded to

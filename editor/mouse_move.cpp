@@ -34,9 +34,9 @@ bool near_box(const QRect& box, qint32 x, qint32 y, double reach)
            y <= box.bottom() + reach;
 }
 
-bool picked(object_data* o, qint32 x, qint32 y, double reach)
+bool picked(myGraphicsView* v, object_data* o, qint32 x, qint32 y, double reach)
 {
-    return near_box(o->display_rect(move_offset), x, y, reach) && o->hit_test(x, y, pick_view_of(active_view));
+    return near_box(o->display_rect(move_offset), x, y, reach) && o->hit_test(x, y, pick_view_of(v));
 }
 
 qint64 truncated_distance(const QPoint& a, qint32 x, qint32 y)
@@ -83,7 +83,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
     const qint32 cx = cursor_point.x, cy = cursor_point.y;
     if (v->edit_wire && v->edit_node) {
         if (h.box.contains(v->edit_node->point)) return true;
-        if (!v->edit_wire->hit_test(cx, cy, pick_view_of(active_view))) return false;
+        if (!v->edit_wire->hit_test(cx, cy, pick_view_of(v))) return false;
         // Off the end, still on the wire: the whole wire is the target.
         v->edit_node = nullptr;
         deselect_and_repaint(v);
@@ -91,7 +91,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
     }
     if (v->edit_wire) {
         object_data* wire = v->edit_wire;
-        if (!wire->hit_test(cx, cy, pick_view_of(active_view))) return false;
+        if (!wire->hit_test(cx, cy, pick_view_of(v))) return false;
         node_data* end = nullptr;
         if (wire->node1 && h.box.contains(wire->node1->point))
             end = wire->node1;
@@ -118,7 +118,7 @@ bool keep_node_target(myGraphicsView* v, const hover_box& h)
             on_vertex = true;
             repaint(v);
         }
-        return on_vertex || v->edit_poly->hit_test_segment(cx, cy, pick_view_of(active_view));
+        return on_vertex || v->edit_poly->hit_test_segment(cx, cy, pick_view_of(v));
     }
     return false;
 }
@@ -132,7 +132,7 @@ bool scan_wire(myGraphicsView* v, object_data* wire, const hover_box& h)
         v->edit_node = wire->node1;
     else if (wire->node2 && truncated_distance(wire->node2->point, cx, cy) <= h.distance)
         v->edit_node = wire->node2;
-    if (v->edit_node || wire->hit_test(cx, cy, pick_view_of(active_view))) return true;
+    if (v->edit_node || wire->hit_test(cx, cy, pick_view_of(v))) return true;
     v->edit_wire = nullptr;
     return false;
 }
@@ -155,7 +155,7 @@ bool scan_outline(myGraphicsView* v, object_data* o, const hover_box& h)
     v->edit_on_vertex = 0;
     for (int i = o->type == OBJ_POLYLINE ? 1 : 0; i < n; ++i) {
         v->edit_vertex = i; // the edge pick test reads it
-        if (o->hit_test_segment(cx, cy, pick_view_of(active_view))) return true;
+        if (o->hit_test_segment(cx, cy, pick_view_of(v))) return true;
     }
     v->edit_poly = nullptr;
     v->edit_vertex = 0;
@@ -171,7 +171,7 @@ void hover_node_edit(myGraphicsView* v)
     const qint8 layer = qint8(v->active_layer);
     for (object_data* o : v->scene->objects()) {
         if (o->owner || (o->type != OBJ_WIRE && !is_outline(o->type))) continue;
-        if (!o->is_visible(active_view)) continue;
+        if (!o->is_visible(v)) continue;
         if (one_layer && !o->on_layers(layer, layer)) continue;
         if (o->type == OBJ_WIRE ? scan_wire(v, o, h) : scan_outline(v, o, h)) break;
     }
@@ -184,11 +184,11 @@ void hover_component_edit(myGraphicsView* v, const QPoint& p)
 {
     const double reach = pick_reach_pixels / v->view_scale();
     for (object_data* target : {v->edit_ident, v->edit_value, v->edit_pad})
-        if (target && picked(target, p.x(), p.y(), reach)) return;
+        if (target && picked(v, target, p.x(), p.y(), reach)) return;
     v->view_clear_edit_targets();
     for (object_data* o : v->scene->objects()) {
         if (o->type != OBJ_IDENT && o->type != OBJ_VALUE && o->type != OBJ_PAD) continue;
-        if (!picked(o, p.x(), p.y(), reach)) continue;
+        if (!picked(v, o, p.x(), p.y(), reach)) continue;
         if (o->type == OBJ_IDENT)
             v->edit_ident = o;
         else if (o->type == OBJ_VALUE)
@@ -202,20 +202,21 @@ void hover_component_edit(myGraphicsView* v, const QPoint& p)
 
 // --- The ruler ---
 
-QString length_text(qint64 length)
+QString length_text(qint64 length, quint8 unit)
 {
-    return length_to_text(clamp_to_int32(double(length)), measure_unit);
+    return length_to_text(clamp_to_int32(double(length)), unit);
 }
 
 void place_ruler_label(myGraphicsView* v, const QPoint& mouse)
 {
     const qint64 dx = qint64(cursor_point.x) - ruler_start.x();
     qint64 dy = qint64(cursor_point.y) - ruler_start.y();
-    if (y_axis_is_up) dy = -dy;
+    if (v->host->y_axis_up()) dy = -dy;
     const qint64 length = qint64(std::trunc(std::sqrt(double(dx * dx + dy * dy))));
     QLabel* label = v->ruler_label;
+    const quint8 unit = v->host->length_unit();
     label->setText(QCoreApplication::translate("myGraphicsView", "Length = %1\n\nX = %2 \nY = %3")
-                       .arg(length_text(length), length_text(dx), length_text(dy)));
+                       .arg(length_text(length, unit), length_text(dx, unit), length_text(dy, unit)));
     label->adjustSize();
     int x = mouse.x() + 10;
     int y = mouse.y() + 10;
@@ -231,9 +232,8 @@ void move_selection_drag(myGraphicsView* v)
 {
     const QPoint from = move_offset;
     move_offset = v->grid_round(cursor_point.x - anchor_point.x, cursor_point.y - anchor_point.y);
-    win_main* w = main_window;
     bool detached = false;
-    if (!move_offset.isNull() && !drag_mode && w && !w->move_detached) {
+    if (!move_offset.isNull() && !drag_mode && v->host->has_window() && !v->host->move_detached()) {
         // Move Mode: the selection is cut loose once, inside the macro that the release
         // closes with the move.
         v->view_detach_for_move();
@@ -278,7 +278,7 @@ void myGraphicsView::mouseMoveEvent(QMouseEvent* event)
 
     const QPoint p = event_point(this, event);
     view_track_cursor(p.x(), p.y());
-    const bool o = operation_running();
+    const bool o = operation_running(this);
 
     switch (tool_mode) {
     case TOOL_SELECT:
@@ -310,7 +310,7 @@ void myGraphicsView::mouseMoveEvent(QMouseEvent* event)
     case TOOL_ADD:
         if (o) {
             const QPoint g = grid_round(cursor_point.x, cursor_point.y);
-            paste_move_to(g.x(), g.y(), false);
+            paste_move_to(this, g.x(), g.y(), false);
             mouse_input::repaint(this);
             viewport()->setCursor(Qt::SizeAllCursor);
         }

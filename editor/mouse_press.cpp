@@ -4,14 +4,13 @@
 // properties dialog before they go into the document.
 #include "editor/mouse_input.h"
 
-#include "app/dialog_runner.h"
-#include "app/message_box.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "dialogs/win_object_prop.h"
 #include "editor/board_passes.h"
 #include "editor/clipboard.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
 #include "editor/snapping.h"
@@ -21,11 +20,9 @@
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -48,18 +45,17 @@ QString tr(const char* text)
 struct tool_action_text
 {
     quint8 tool;
-    QAction* win_main::*action;
     const char* text;
 };
 const tool_action_text tool_action_texts[] = {
-    {TOOL_CIRCLE, &win_main::action_circle, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Circle")},
-    {TOOL_RECTANGLE, &win_main::action_rectangle, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Rectangle")},
-    {TOOL_TEXT, &win_main::action_text, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Text")},
-    {TOOL_PIN, &win_main::action_pin, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Pin")},
-    {TOOL_PADVIA, &win_main::action_padvia, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Pad/Via")},
-    {TOOL_PORT, &win_main::action_port, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Module Port")},
-    {TOOL_ADD_POWER, &win_main::action_power, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Power")},
-    {TOOL_ADD, &win_main::action_add_component, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Component")},
+    {TOOL_CIRCLE, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Circle")},
+    {TOOL_RECTANGLE, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Rectangle")},
+    {TOOL_TEXT, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Text")},
+    {TOOL_PIN, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Pin")},
+    {TOOL_PADVIA, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Pad/Via")},
+    {TOOL_PORT, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Module Port")},
+    {TOOL_ADD_POWER, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Power")},
+    {TOOL_ADD, QT_TRANSLATE_NOOP("myGraphicsView", "Insert Component")},
 };
 
 void reset_moving(myGraphicsView* v)
@@ -86,7 +82,7 @@ bool on_last_vertices(const myGraphicsView* v)
 
 void press_right(myGraphicsView* v, QMouseEvent* event)
 {
-    win_main* w = main_window;
+    editor_host* const w = v->host->has_window() ? v->host : nullptr;
     switch (v->tool_mode) {
     case TOOL_SELECT: {
         if (!w) return;
@@ -94,34 +90,34 @@ void press_right(myGraphicsView* v, QMouseEvent* event)
         v->view_pick(press_point.x(), press_point.y());
         const QRect pixels = v->view_pixel_rect(v->view_selection_rect(v->selection_rect_dirty));
         if (w->hit_candidate_count() > 0 || myGraphicsView::view_pixel_rect_contains(pixels, event->pos()))
-            popup(v->is_schematic ? w->context_menu_sch : w->context_menu_pcb, event->globalPos());
+            popup(w->menu(v->is_schematic ? MENU_CONTEXT_SCHEMATIC : MENU_CONTEXT_BOARD), event->globalPos());
         break;
     }
     case TOOL_EDIT_NODE:
         if (!w || !(v->edit_wire || v->edit_poly) || on_last_vertices(v)) return;
         v->node_menu_pos[0] = event->globalPos().x();
         v->node_menu_pos[1] = event->globalPos().y();
-        popup(w->node_edit_menu, event->globalPos());
+        popup(w->menu(MENU_NODE_EDIT), event->globalPos());
         break;
     case TOOL_ZOOM:
         v->view_zoom_out(event->pos());
         break;
     case TOOL_CONNECTION:
-        if (operation_running())
-            popup(net_highlight ? w->connection_menu_routing : w->connection_menu, event->globalPos());
+        if (operation_running(v))
+            popup(w->menu(net_highlight ? MENU_CONNECTION_ROUTING : MENU_CONNECTION), event->globalPos());
         break;
     case TOOL_POLYLINE:
     case TOOL_POLYGON:
     case TOOL_GROUND_PLANE:
-        if (operation_running()) v->view_cancel();
+        if (operation_running(v)) v->view_cancel();
         break;
     case TOOL_RULER:
-        set_operation(false);
+        set_operation(v, false);
         repaint(v);
         break;
     case TOOL_EDIT_COMPONENT:
         if (w && (v->edit_ident || v->edit_value || v->edit_pad))
-            popup(w->component_edit_menu, event->globalPos());
+            popup(w->menu(MENU_COMPONENT_EDIT), event->globalPos());
         break;
     default:
         break;
@@ -132,11 +128,11 @@ void press_right(myGraphicsView* v, QMouseEvent* event)
 
 bool press_select(myGraphicsView* v, QMouseEvent* event)
 {
-    win_main* w = main_window;
-    if (!w) return false;
+    editor_host* const w = v->host;
+    if (!w->has_window()) return false;
     net_highlight = 0;
-    w->move_detached = false;
-    set_operation(false);
+    w->set_move_detached(false);
+    set_operation(v, false);
     w->clear_hit_candidates();
     v->view_pick(anchor_point.x, anchor_point.y);
     const int candidates = w->hit_candidate_count();
@@ -172,7 +168,7 @@ bool press_select(myGraphicsView* v, QMouseEvent* event)
         rubber_band = true;
     }
     if (drag) {
-        set_operation(true);
+        set_operation(v, true);
         v->view_set_moving(drag_mode ? 'D' : 'M');
         move_offset = QPoint(0, 0);
         v->viewport()->setCursor(Qt::SizeAllCursor);
@@ -196,13 +192,13 @@ void press_edit_node(myGraphicsView* v)
         // A plain bend of two wires moves as one point: both wires follow it.
         if (!n->terminal && n->wires.size() == 2)
             for (object_data* wire : n->wires) wire->moving = 1;
-        set_operation(true);
+        set_operation(v, true);
     } else if (v->edit_poly && v->edit_on_vertex && v->edit_vertex >= 0 &&
                v->edit_vertex < v->edit_poly->points.size()) {
         const QPoint vertex = v->edit_poly->points.at(v->edit_vertex);
         anchor_point = {nullptr, vertex.x(), vertex.y()};
         v->edit_poly->moving = 1;
-        set_operation(true);
+        set_operation(v, true);
     }
 }
 
@@ -213,7 +209,7 @@ void press_connection(myGraphicsView* v)
         route_state = '?';
     }
     if (click_count != 1) {
-        if (main_window && !main_window->connection_add_segment()) anchor_point = previous_anchor;
+        if (v->host->has_window() && !connection_add_segment(v)) anchor_point = previous_anchor;
         return;
     }
     drc_error_accepted = 0;
@@ -226,19 +222,19 @@ void press_connection(myGraphicsView* v)
     v->pending_wire = wire;
     v->view_deselect_all();
     dynamic_ratsnest.on = 0;
-    set_operation(true);
-    if (v->is_schematic || !main_window) return;
+    set_operation(v, true);
+    if (v->is_schematic || !v->host->has_window()) return;
 
     // Built before the nets, so that their floods ask it too.
     route_index_open(v);
-    main_window->rebuild_board_nets();
+    v->host->rebuild_board_nets();
     net_highlight = 1;
-    clear_marks();
+    clear_marks(v);
     if (node_data* start = anchor_point.node) {
         v->routed_net = route_start_net(start);
         v->net_highlight_mark();
-        collect_ratsnest_targets(start);
-        nearest_ratsnest_target(start);
+        collect_ratsnest_targets(v, start);
+        nearest_ratsnest_target(v, start);
     } else {
         v->routed_net = v->view_net_at_point(QPoint(anchor_point.x, anchor_point.y));
         if (v->routed_net != 0) v->net_highlight_mark();
@@ -279,7 +275,7 @@ void press_outline(myGraphicsView* v)
         delete pending;
         pending = o;
         v->view_deselect_all();
-        set_operation(true);
+        set_operation(v, true);
         return;
     }
     if (!pending || (anchor_point.x == previous_anchor.x && anchor_point.y == previous_anchor.y)) return;
@@ -287,7 +283,7 @@ void press_outline(myGraphicsView* v)
     // whether or not a paint has run since the last move.
     v->view_update_pending(cursor_point);
     pending->points.append(QPoint(cursor_point.x, cursor_point.y));
-    pending->update_bounds(active_view, file_type);
+    pending->update_bounds(v, v->file_kind());
     anchor_point = cursor_point;
     v->selection_rect_dirty = 1;
     repaint(v);
@@ -305,26 +301,26 @@ void press_shape(myGraphicsView* v)
     v->pending_shape = s;
     v->view_update_pending(anchor_point);
     v->view_deselect_all();
-    set_operation(true);
+    set_operation(v, true);
 }
 
 // --- The insert tools ---
 
 // The question of a footprint file's pad tool: true for a pad (the default), false for
 // a via (Escape).
-bool ask_pad_or_via()
+bool ask_pad_or_via(myGraphicsView* v)
 {
-    const int answer = message_question(main_window, QStringLiteral("Ostrel"),
+    const int answer = v->host->question(QStringLiteral("Ostrel"),
                                         tr("What do you want to add?\n - a Pad (associated with a schematic "
                                            "symbol Pin)\n - a Via (no association)"),
-                                        {tr("&Pad"), tr("&Via")}, 0, 1);
+                                        {tr("&Pad"), tr("&Via")}, 0, 1, QMessageBox::Question);
     return answer != 1;
 }
 
-object_data* new_pad()
+object_data* new_pad(myGraphicsView* v)
 {
     object_data* o = new object_data(OBJ_PAD);
-    o->number = main_window ? main_window->first_free_pad_number(false) : 1;
+    o->number = v->host->has_window() ? first_free_pad_number(v, false) : 1;
     o->text = QString::number(o->number);
     o->shape = pcb_pad_shape;
     o->width = pcb_pad_width;
@@ -365,14 +361,14 @@ object_data* new_inserted_object(myGraphicsView* v)
     case TOOL_PIN:
         v->active_layer = LAYER_NORMAL;
         o = new object_data(OBJ_PIN);
-        o->number = main_window ? main_window->first_free_pin_number(false) : 1;
+        o->number = v->host->has_window() ? first_free_pin_number(v, false) : 1;
         o->text = QString::number(o->number);
         o->textposition = POS_RIGHT;
         o->shape = PIN_LINE;
         break;
     case TOOL_PADVIA:
-        if (file_type == FILE_SYMBOL) return new_pad();
-        if (file_type == FILE_FOOTPRINT) return ask_pad_or_via() ? new_pad() : new_via();
+        if (v->file_kind() == FILE_SYMBOL) return new_pad(v);
+        if (v->file_kind() == FILE_FOOTPRINT) return ask_pad_or_via(v) ? new_pad(v) : new_via();
         return new_via();
     case TOOL_PORT:
         v->active_layer = LAYER_NORMAL;
@@ -393,11 +389,12 @@ object_data* new_inserted_object(myGraphicsView* v)
     return o;
 }
 
-QString action_text(quint8 tool)
+QString action_text(myGraphicsView* v, quint8 tool)
 {
     for (const tool_action_text& row : tool_action_texts) {
         if (row.tool != tool) continue;
-        if (main_window && main_window->*row.action) return (main_window->*row.action)->text();
+        const QString text = v->host->has_window() ? v->host->tool_action_text(tool) : QString();
+        if (!text.isNull()) return text;
         return tr(row.text);
     }
     return QString();
@@ -409,16 +406,10 @@ void press_insert(myGraphicsView* v)
     if (!o) return;
     net_highlight = 0;
     o->point1 = QPoint(anchor_point.x, anchor_point.y);
-    const QString title = action_text(v->tool_mode);
-    int accepted = 0;
+    const QString title = action_text(v, v->tool_mode);
     object_prop_result result;
-    {
-        win_object_prop dialog(main_window, modal_dialog_flags, o);
-        dialog.setWindowTitle(title);
-        accepted = run_dialog(dialog);
-        result = dialog.values;
-    }
-    if (accepted != 1) {
+    const bool accepted = v->host->edit_object_properties(o, title, result);
+    if (!accepted) {
         delete o;
         return;
     }
@@ -456,19 +447,19 @@ void press_insert(myGraphicsView* v)
 void press_drop(myGraphicsView* v)
 {
     // A view left in the add tool with nothing floating has nothing to drop.
-    if (!operation_running()) return;
+    if (!operation_running(v)) return;
     v->setUpdatesEnabled(false);
     const QString title = paste_kind == 'D'   ? tr("Duplicate")
                           : paste_kind == 'P' ? tr("Paste")
-                                              : action_text(TOOL_ADD);
+                                              : action_text(v, TOOL_ADD);
     v->undo_stack.beginMacro(title);
     v->view_commit_paste();
     v->view_copy_selection();
     if (!v->adding_part)
-        paste_renumber();
+        paste_renumber(v);
     else if (!v->adding_single_gate)
         v->paste_next_gate();
-    if (v->is_schematic) join_selected_nodes();
+    if (v->is_schematic) join_selected_nodes(v);
     v->view_deselect_all();
     v->undo_stack.endMacro();
     if (paste_kind != 'A') {
@@ -506,7 +497,7 @@ void myGraphicsView::mousePressEvent(QMouseEvent* event)
     modifier_shift = mods == Qt::ShiftModifier;
     modifier_ctrl = mods == Qt::ControlModifier;
     modifier_alt = mods == Qt::AltModifier;
-    if (main_window && main_window->status_bar) main_window->status_bar->clearMessage();
+    host->clear_status_message();
 
     switch (event->button()) {
     case Qt::MiddleButton:
@@ -585,11 +576,11 @@ void myGraphicsView::mousePressEvent(QMouseEvent* event)
         origin[1] = anchor_point.y;
         mouse_input::repaint(this);
         // Kept in the file without an undo step: the file is changed all the same.
-        if (main_window) main_window->mark_file_modified();
+        host->mark_file_modified();
         break;
     case TOOL_RULER:
         ruler_start = QPoint(anchor_point.x, anchor_point.y);
-        set_operation(true);
+        set_operation(this, true);
         break;
     case TOOL_EDIT_COMPONENT:
         net_highlight = 0;
@@ -600,7 +591,7 @@ void myGraphicsView::mousePressEvent(QMouseEvent* event)
             edit_ident->moving = 1;
         else if (edit_value)
             edit_value->moving = 1;
-        set_operation(true);
+        set_operation(this, true);
         break;
     default:
         break;

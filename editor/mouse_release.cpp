@@ -4,7 +4,6 @@
 // position, never from what the last paint left in the pending object.
 #include "editor/mouse_input.h"
 
-#include "app/message_box.h"
 #include "editor/commands/commands.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
@@ -12,7 +11,6 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 using namespace mouse_input;
@@ -52,7 +50,7 @@ void release_select_drag(myGraphicsView* v)
     }
     reset_moving(v);
     v->setUpdatesEnabled(true);
-    set_operation(false);
+    set_operation(v, false);
 }
 
 void release_node_drag(myGraphicsView* v)
@@ -78,40 +76,38 @@ void release_node_drag(myGraphicsView* v)
     }
     reset_moving(v);
     v->setUpdatesEnabled(true);
-    set_operation(false);
+    set_operation(v, false);
 }
 
-QString shape_action_text(quint8 tool)
+QString shape_action_text(myGraphicsView* v, quint8 tool)
 {
-    QAction* action = nullptr;
-    if (main_window)
-        action = tool == TOOL_CIRCLE ? main_window->action_circle : main_window->action_rectangle;
-    if (action) return action->text();
+    const QString text = v->host->has_window() ? v->host->tool_action_text(tool) : QString();
+    if (!text.isNull()) return text;
     return tool == TOOL_CIRCLE ? tr("Insert Circle") : tr("Insert Rectangle");
 }
 
 void release_shape(myGraphicsView* v)
 {
-    if (!operation_running() || !v->pending_shape) return;
+    if (!operation_running(v) || !v->pending_shape) return;
     v->view_update_pending(cursor_point);
     if (release_point.x != anchor_point.x && release_point.y != anchor_point.y) {
         v->setUpdatesEnabled(false);
         object_data* shape = v->pending_shape;
         // The command owns it from here; the view forgets it so that no cancel frees it.
         v->pending_shape = nullptr;
-        v->undo_stack.beginMacro(shape_action_text(v->tool_mode));
+        v->undo_stack.beginMacro(shape_action_text(v, v->tool_mode));
         v->undo_stack.push(new add_object(shape));
         v->undo_stack.endMacro();
-        shape->update_bounds(active_view, file_type);
+        shape->update_bounds(v, v->file_kind());
         v->view_cancel();
         v->selection_rect_dirty = 1;
         v->setUpdatesEnabled(true);
         return;
     }
-    message_warning(main_window, tr("Error"), tr("Can't finish here"));
+    v->host->warning(tr("Error"), tr("Can't finish here"));
     delete v->pending_shape;
     v->pending_shape = nullptr;
-    set_operation(false);
+    set_operation(v, false);
     v->selection_rect_dirty = 1;
 }
 
@@ -129,7 +125,7 @@ void release_label_drag(myGraphicsView* v)
     }
     reset_moving(v);
     v->setUpdatesEnabled(true);
-    set_operation(false);
+    set_operation(v, false);
 }
 
 } // namespace
@@ -149,7 +145,7 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent* event)
 
     switch (tool_mode) {
     case TOOL_SELECT:
-        if (operation_running()) {
+        if (operation_running(this)) {
             release_select_drag(this);
         } else {
             QGraphicsView::mouseReleaseEvent(event);
@@ -165,7 +161,7 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent* event)
                                   : Qt::ArrowCursor);
         break;
     case TOOL_EDIT_NODE:
-        if (operation_running()) release_node_drag(this);
+        if (operation_running(this)) release_node_drag(this);
         break;
     case TOOL_ZOOM:
         QGraphicsView::mouseReleaseEvent(event);
@@ -185,7 +181,7 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent* event)
         release_shape(this);
         break;
     case TOOL_EDIT_COMPONENT:
-        if (operation_running()) release_label_drag(this);
+        if (operation_running(this)) release_label_drag(this);
         break;
     default:
         break;

@@ -2,9 +2,8 @@
 // mouse drags, the commit of the offset as undo commands, the "Move" macro that a
 // Move-mode drag opens when it cuts the selection loose, and the joining of nodes that
 // a move, turn or mirror has put exactly on other nodes of a schematic.
-#include "app/globals.h"
-#include "app/win_main.h"
 #include "editor/commands/commands.h"
+#include "editor/editor_host.h"
 #include "editor/selection.h"
 #include "editor/view.h"
 #include "model/component.h"
@@ -119,7 +118,7 @@ QRegion myGraphicsView::view_drag_step_region(QPoint from) const
         add(drawn_at(o, from));
         add(drawn_at(o, move_offset));
     }
-    if (!is_schematic && file_type == FILE_PROJECT)
+    if (!is_schematic && file_kind() == FILE_PROJECT)
         for (const ratsnest_line& line : ratsnest) {
             if (!line.from || !line.to || !(line.from->moving || line.to->moving)) continue;
             for (QPoint offset : {from, move_offset}) {
@@ -178,7 +177,7 @@ void myGraphicsView::view_commit_move(char letter)
     for (myComponent* c : parts) undo_stack.push(new move_comp(dx, dy, c));
     for (node_data* n : moved_nodes)
         if (node_goes_along(n)) undo_stack.push(new connection_move_node(dx, dy, n));
-    if (is_schematic) join_selected_nodes();
+    if (is_schematic) join_selected_nodes(this);
 
     if (opened) undo_stack.endMacro();
     // The macro of the Move-mode detach ends with its move.
@@ -187,20 +186,20 @@ void myGraphicsView::view_commit_move(char letter)
 
 void myGraphicsView::view_detach_for_move()
 {
-    if (move_macro_open || !main_window) return;
+    if (move_macro_open || !host->has_window()) return;
     undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Move"));
     move_macro_open = 1;
     // Cleared first: a track the detach takes out must come back by an undo unflagged.
     view_reset_moving_flags();
     if (is_schematic)
-        main_window->disconnect_selected_pins();
+        disconnect_selected_pins(this);
     else
-        main_window->delete_attached_tracks();
+        delete_attached_tracks(this);
     // The detach put wires on new nodes and took tracks out: the flags of the press
     // would draw the selection still pulling at what it left.
     view_set_moving('M');
     // What it cut went into the open macro, which tells nobody.
-    main_window->update_modified_marks();
+    host->update_modified_marks();
 }
 
 void myGraphicsView::view_close_move_macro()
@@ -222,7 +221,7 @@ void myGraphicsView::view_join_node(node_data* node)
 {
     // A node that an earlier join of the same walk merged away is out of the list and
     // joins nothing any more.
-    if (!node || !commands::is_listed(node)) return;
+    if (!node || !commands::is_listed(this, node)) return;
     const quint8 from = node_layer_from(node);
     const quint8 to = node_layer_to(node);
     node_data* partner = nullptr;
@@ -237,10 +236,9 @@ void myGraphicsView::view_join_node(node_data* node)
     if (partner) undo_stack.push(new join_node(node, partner));
 }
 
-void join_selected_nodes()
+void join_selected_nodes(myGraphicsView* view)
 {
-    if (!active_view) return;
-    myGraphicsView* const view = active_view;
+    if (!view) return;
     const QList<node_data*> selected = view->selected_nodes;
     // A few nodes look at the list each; many ask an index of the nodes standing on their
     // points, which keeps the list's order there, so that each finds the partner the
@@ -299,8 +297,9 @@ void join_selected_nodes()
         }
         if (!partner) continue;
         auto* join = new join_node(node, partner);
-        node_data* const merged = join->merged_node();
         view->undo_stack.push(join);
+        // Chosen at the push: the node that went.
+        node_data* const merged = join->merged_node();
         const int gone = place.value(merged);
         if (gone >= 0) merged_away[size_t(gone)] = 1;
     }

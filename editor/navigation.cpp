@@ -1,7 +1,5 @@
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
 #include "model/component.h"
 #include "model/object_data.h"
 #include "model/scene.h"
@@ -189,7 +187,7 @@ void myGraphicsView::view_zoom_page_height()
 
 void myGraphicsView::view_zoom_default()
 {
-    if (file_type == FILE_PROJECT && is_schematic) {
+    if (file_kind() == FILE_PROJECT && is_schematic) {
         view_zoom_page();
         return;
     }
@@ -203,8 +201,8 @@ void myGraphicsView::view_zoom_default()
 void myGraphicsView::view_zoom_all()
 {
     QRect all;
-    if (active_scene)
-        for (const object_data* o : active_scene->objects()) all |= o->display_rect(move_offset);
+    if (scene)
+        for (const object_data* o : scene->objects()) all |= o->display_rect(move_offset);
     if (all.isNull()) {
         view_zoom_default();
         return;
@@ -259,5 +257,5 @@ void myGraphicsView::view_send_cursor_move()
 
 void myGraphicsView::view_show_zoom_percent()
 {
-    if (main_window && main_window->zoom_box) main_window->zoom_box->zoom_show_percent();
+    host->show_zoom_percent();
 }

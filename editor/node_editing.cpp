@@ -1,16 +1,13 @@
 // The node-edit menu's commands: a node inserted into the wire under the cursor (or a
 // vertex into the outline's edge there), and the node or vertex under the cursor
 // deleted. Each is one undo step titled with its action's text.
-#include "app/globals.h"
 #include "model/settings_table.h"
-#include "app/win_main.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
-
-#include <QAction>
 
 #include <cstdlib>
 
@@ -43,7 +40,7 @@ node_data* other_end(const object_data* wire, const node_data* node)
 
 // The wire from the far end of the first to the far end of the second: a node in the
 // middle of a run goes, the run stays.
-object_data* merged_wire(const object_data* first, node_data* a, node_data* b)
+object_data* merged_wire(const myGraphicsView* view, const object_data* first, node_data* a, node_data* b)
 {
     object_data* w = new object_data(OBJ_WIRE);
     w->layerfrom = first->layerfrom;
@@ -53,19 +50,18 @@ object_data* merged_wire(const object_data* first, node_data* a, node_data* b)
     w->node2 = b;
     w->point1 = a->point;
     w->point2 = b->point;
-    w->update_bounds(active_view, file_type);
+    w->update_bounds(view, view->file_kind());
     return w;
 }
 
 } // namespace
 
-void win_main::edit_node_insert()
+void edit_node_insert(myGraphicsView* view, const QString& title)
 {
-    myGraphicsView* view = current_graphic_view();
     if (!view || (!view->edit_wire && !view->edit_poly)) return;
     const QPoint popup(view->node_menu_pos[0], view->node_menu_pos[1]);
     view->setUpdatesEnabled(false);
-    view->undo_stack.beginMacro(action_node_insert->text());
+    view->undo_stack.beginMacro(title);
     anchor_point = snapped_grid_point(view, popup);
     if (object_data* wire = view->edit_wire) {
         // A node of its own: tried at random screen points around the menu's position,
@@ -90,16 +86,15 @@ void win_main::edit_node_insert()
     view->setUpdatesEnabled(true);
 }
 
-void win_main::edit_node_delete()
+void edit_node_delete(myGraphicsView* view, const QString& title)
 {
-    myGraphicsView* view = current_graphic_view();
     if (!view) return;
     node_data* node = view->edit_wire ? view->edit_node : nullptr;
     object_data* poly = view->edit_poly;
     if (!node && !poly) return;
     view->setUpdatesEnabled(false);
     view->view_deselect_all();
-    view->undo_stack.beginMacro(action_node_delete->text());
+    view->undo_stack.beginMacro(title);
     if (node) {
         if (node->wires.size() == 2 && !node->terminal) {
             object_data* first = node->wires.at(0);
@@ -108,12 +103,12 @@ void win_main::edit_node_delete()
             // Two wires between the same two nodes, or one from the node to itself, make
             // no run: they only go.
             if (a && b && a != b) {
-                view->undo_stack.push(new add_object(merged_wire(first, a, b)));
+                view->undo_stack.push(new add_object(merged_wire(view, first, a, b)));
                 view->view_deselect_all();
             }
         }
         const QList<object_data*> wires = node->wires;
-        for (object_data* w : wires) w->set_selected(1, active_view);
+        for (object_data* w : wires) w->set_selected(1, view);
         view->view_collect_selected_nodes();
         // The node goes with its wires when nothing else stands on it; far ends left
         // with no wire go too.

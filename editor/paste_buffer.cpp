@@ -3,8 +3,8 @@
 // any document until the drop hands them to the commands.
 #include "editor/clipboard.h"
 
-#include "app/globals.h"
 #include "editor/commands/commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/view.h"
@@ -22,7 +22,7 @@ QPoint paste_center()
     return QPoint(int(x), int(y));
 }
 
-void paste_move_to(int x, int y, bool reset)
+void paste_move_to(const myGraphicsView* view, int x, int y, bool reset)
 {
     if (reset) paste_position = QPoint(0, 0);
     const int dx = x - paste_position.x();
@@ -33,11 +33,11 @@ void paste_move_to(int x, int y, bool reset)
     for (node_data* n : qAsConst(paste_buffer.nodes)) n->point += QPoint(dx, dy);
     for (object_data* o : qAsConst(paste_buffer.objects)) {
         o->move(dx, dy);
-        o->update_bounds(active_view, file_type);
+        o->update_bounds(view, view->file_kind());
     }
     for (myComponent* c : qAsConst(paste_buffer.components)) {
         c->move(dx, dy);
-        for (object_data* o : qAsConst(c->objects)) o->update_bounds(active_view, file_type);
+        for (object_data* o : qAsConst(c->objects)) o->update_bounds(view, view->file_kind());
         c->update_bounds();
     }
 }
@@ -55,19 +55,19 @@ void myGraphicsView::view_commit_paste()
     paste_buffer = copy_lists();
 
     for (node_data* n : dropped.nodes) undo_stack.push(new add_node(n));
-    const bool library_file = file_type != FILE_PROJECT;
+    const bool library_file = file_kind() != FILE_PROJECT;
     for (object_data* o : dropped.objects) {
         // A pin or pad of a symbol or footprint shows its number.
         if (library_file && (o->type == OBJ_PIN || o->type == OBJ_PAD)) o->text = QString::number(o->number);
-        o->update_bounds(active_view, file_type);
+        o->update_bounds(this, file_kind());
         undo_stack.push(new add_object(o));
     }
     for (myComponent* c : dropped.components) {
         if (!is_schematic) {
             // A footprint pasted on the board is a part of the board alone.
-            c->idstamp = -++max_part_id;
+            c->idstamp = -++host->max_part_id();
         } else if (!adding_part) {
-            c->idstamp = ++max_part_id;
+            c->idstamp = ++host->max_part_id();
         } else if (!adding_single_gate) {
             c->idstamp = adding_idstamp;
         }
@@ -75,7 +75,7 @@ void myGraphicsView::view_commit_paste()
     }
 
     view_deselect_all();
-    for (object_data* o : dropped.objects) o->set_selected(1, active_view);
-    for (myComponent* c : dropped.components) c->set_selected(1, active_view);
+    for (object_data* o : dropped.objects) o->set_selected(1, this);
+    for (myComponent* c : dropped.components) c->set_selected(1, this);
     view_collect_selected_nodes();
 }

@@ -1,17 +1,16 @@
 // Turning and mirroring the selection, turning a component's label, and moving
-// footprints to the other side of the board: the main window's slots, which push the
-// commands of editor/commands/transform.h in one macro each, and the centre they turn
-// about.
-#include "app/globals.h"
+// footprints to the other side of the board: the commands behind the main window's
+// slots, which push the commands of editor/commands/transform.h in one macro each, and
+// the centre they turn about.
 #include "model/settings_table.h"
-#include "app/win_main.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/selection.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/object_data.h"
 
-#include <QAction>
 
 QPoint myGraphicsView::view_rotation_center()
 {
@@ -30,14 +29,13 @@ namespace {
 
 enum transform_kind { TURN, MIRROR };
 
-// One turn or mirror of the current view's selection, as one undo step titled with the
-// action's text. The flag is the direction (1 clockwise) or the axis (1 left-right).
-void transform_selection(win_main* window, QAction* action, transform_kind kind, quint8 flag)
+// One turn or mirror of the view's selection, as one undo step titled with the action's
+// text. The flag is the direction (1 clockwise) or the axis (1 left-right).
+void transform_selection(myGraphicsView* view, const QString& title, transform_kind kind, quint8 flag)
 {
-    myGraphicsView* view = window->current_graphic_view();
     if (!view) return;
     // A drag or a route under way ends first; its macro must not take this one in.
-    if (window->operation_in_progress) window->end_running_operation();
+    if (view->host->operation_in_progress()) view->host->end_running_operation();
     // Selected nodes alone are no selection: nothing to turn, no empty step.
     if (view->selected_objects.isEmpty() && view->selected_components.isEmpty()) return;
 
@@ -48,12 +46,12 @@ void transform_selection(win_main* window, QAction* action, transform_kind kind,
     const qint32 cx = centre.x(), cy = centre.y();
     if (!measured || view->selection_rect_dirty) view->view_collect_selected_nodes();
     view->setUpdatesEnabled(false);
-    QUndoStack& stack = view->undo_stack;
-    stack.beginMacro(action->text());
+    view_undo_stack& stack = view->undo_stack;
+    stack.beginMacro(title);
     if (view->is_schematic)
-        window->disconnect_selected_pins();
+        disconnect_selected_pins(view);
     else
-        window->delete_attached_tracks();
+        delete_attached_tracks(view);
 
     const QList<node_data*> nodes = view->selected_nodes;
     const QList<object_data*> objects = view->selected_objects;
@@ -67,20 +65,19 @@ void transform_selection(win_main* window, QAction* action, transform_kind kind,
     for (myComponent* c : components)
         stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_comp(cx, cy, c, flag))
                                 : new mirror_comp(cx, cy, c, flag));
-    if (view->is_schematic) join_selected_nodes();
+    if (view->is_schematic) join_selected_nodes(view);
     stack.endMacro();
     view->setUpdatesEnabled(true);
 }
 
 // A component's ident or value label turned about its own position.
-void turn_label(win_main* window, QAction* action, quint8 direction)
+void turn_label(myGraphicsView* view, const QString& title, quint8 direction)
 {
-    myGraphicsView* view = window->current_graphic_view();
     if (!view) return;
     object_data* label = view->edit_ident ? view->edit_ident : view->edit_value;
     if (!label) return;
     view->setUpdatesEnabled(false);
-    view->undo_stack.beginMacro(action->text());
+    view->undo_stack.beginMacro(title);
     view->undo_stack.push(new rotate_obj(label->point1.x(), label->point1.y(), label, direction));
     view->undo_stack.endMacro();
     view->setUpdatesEnabled(true);
@@ -88,45 +85,29 @@ void turn_label(win_main* window, QAction* action, quint8 direction)
 
 } // namespace
 
-void win_main::actions_rotate_r()
+void rotate_selection(myGraphicsView* view, const QString& title, quint8 clockwise)
 {
-    transform_selection(this, action_rotate_r, TURN, 1);
+    transform_selection(view, title, TURN, clockwise);
 }
 
-void win_main::actions_rotate_l()
+void mirror_selection(myGraphicsView* view, const QString& title, quint8 left_right)
 {
-    transform_selection(this, action_rotate_l, TURN, 0);
+    transform_selection(view, title, MIRROR, left_right);
 }
 
-void win_main::actions_mirror_h()
+void turn_edited_label(myGraphicsView* view, const QString& title, quint8 clockwise)
 {
-    transform_selection(this, action_mirror_h, MIRROR, 1);
+    turn_label(view, title, clockwise);
 }
 
-void win_main::actions_mirror_v()
+void change_selection_side(myGraphicsView* view, const QString& title)
 {
-    transform_selection(this, action_mirror_v, MIRROR, 0);
-}
-
-void win_main::edit_component_rotate_r()
-{
-    turn_label(this, action_component_rotate_r, 1);
-}
-
-void win_main::edit_component_rotate_l()
-{
-    turn_label(this, action_component_rotate_l, 0);
-}
-
-void win_main::edit_change_side()
-{
-    myGraphicsView* view = current_graphic_view();
     if (!view || view->is_schematic) return;
-    if (operation_in_progress) end_running_operation();
+    if (view->host->operation_in_progress()) view->host->end_running_operation();
     if (view->selected_components.isEmpty()) return;
     view->setUpdatesEnabled(false);
-    view->undo_stack.beginMacro(action_change_side->text());
-    delete_attached_tracks();
+    view->undo_stack.beginMacro(title);
+    delete_attached_tracks(view);
     const QList<myComponent*> components = view->selected_components;
     view->undo_stack.push(new change_footprint_side(components));
     view->undo_stack.endMacro();

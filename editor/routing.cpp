@@ -2,7 +2,6 @@
 // the routed net, and the copper index a board connection keeps.
 #include "editor/routing.h"
 
-#include "app/globals.h"
 #include "editor/view.h"
 #include "model/copper_index.h"
 #include "model/node_data.h"
@@ -26,11 +25,11 @@ route_index_state& route_index()
     return state;
 }
 
-// The index of the connection, when it was built for the active scene.
-copper_index* active_route_index()
+// The index of the connection, when it was built for the view's scene.
+copper_index* active_route_index(const myGraphicsView* view)
 {
     route_index_state& s = route_index();
-    if (!s.scope || !active_scene || s.scope->index().scene() != active_scene) return nullptr;
+    if (!s.scope || !view || !view->scene || s.scope->index().scene() != view->scene) return nullptr;
     return &s.scope->index();
 }
 
@@ -60,14 +59,14 @@ void route_index_close_for(const myGraphicsView* view)
     if (route_index().view == view) route_index_close();
 }
 
-void route_index_inserted(object_data* object)
+void route_index_inserted(const myGraphicsView* view, object_data* object)
 {
-    if (copper_index* index = active_route_index()) index->insert(object);
+    if (copper_index* index = active_route_index(view)) index->insert(object);
 }
 
-void route_index_removed(object_data* object)
+void route_index_removed(const myGraphicsView* view, object_data* object)
 {
-    if (copper_index* index = active_route_index()) index->remove(object);
+    if (copper_index* index = active_route_index(view)) index->remove(object);
 }
 
 qint32 route_start_net(const node_data* start)
@@ -85,7 +84,7 @@ int myGraphicsView::view_net_at_point(QPoint p)
     // own line, and nothing is being dragged while a connection starts.
     for (object_data* o : scene->objects()) {
         if (!o->on_layers(layer, layer) || !o->extent().contains(p)) continue;
-        if (o->hit_test(p.x(), p.y(), pick_view_of(active_view))) return o->net_id;
+        if (o->hit_test(p.x(), p.y(), pick_view_of(this))) return o->net_id;
     }
     return 0;
 }

@@ -24,7 +24,7 @@ void route_index_close();
 // Ends the index when it was kept for the view (a view that goes away).
 void route_index_close_for(const myGraphicsView* view);
 
-// The object has just joined the active scene, or just left it. Nothing when no index is
-// kept for the active scene.
-void route_index_inserted(object_data* object);
-void route_index_removed(object_data* object);
+// The object has just joined the view's scene, or just left it. Nothing when no index is
+// kept for that scene.
+void route_index_inserted(const myGraphicsView* view, object_data* object);
+void route_index_removed(const myGraphicsView* view, object_data* object);

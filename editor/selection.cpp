@@ -3,11 +3,10 @@
 // along wires and tracks.
 //
 // Each view keeps its own selection lists; set_selected works on the lists of the
-// active view, so an operation on another view makes it active for the call.
+// document it is handed: each operation hands it the view it works on.
 #include "editor/selection.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/commands/command_frame.h"
 #include "editor/view.h"
 #include "model/component.h"
@@ -26,7 +25,7 @@ namespace {
 // symbol file shows them.
 bool partpin_shown(const myGraphicsView* view, const object_data* o)
 {
-    return file_type == FILE_SYMBOL && view->library_component && o->drill == view->library_component->part;
+    return view->file_kind() == FILE_SYMBOL && view->library_component && o->drill == view->library_component->part;
 }
 
 QRect span(const object_data* wire)
@@ -71,8 +70,8 @@ void myGraphicsView::view_deselect_all()
     // out of the lists: the cost stays that of the selection, not its square.
     selected_objects.clear();
     selected_components.clear();
-    for (object_data* o : objects) o->set_selected(0, active_view);
-    for (myComponent* c : parts) c->set_selected(0, active_view);
+    for (object_data* o : objects) o->set_selected(0, this);
+    for (myComponent* c : parts) c->set_selected(0, this);
     selected_objects.clear();
     selected_components.clear();
     selected_nodes.clear();
@@ -83,9 +82,9 @@ void myGraphicsView::view_select_all()
 {
     const view_made_active made(this);
     for (object_data* o : scene->objects())
-        if (!o->owner) o->set_selected(1, active_view);
+        if (!o->owner) o->set_selected(1, this);
     const QList<myComponent*> parts = components;
-    for (myComponent* c : parts) c->set_selected(1, active_view);
+    for (myComponent* c : parts) c->set_selected(1, this);
     selected_nodes = nodes;
     selection_rect_dirty = 1;
 }
@@ -101,14 +100,14 @@ void myGraphicsView::view_rubber_band_toggle(QRect band)
     for (object_data* o : scene->objects()) {
         if (o->owner) continue;
         const bool eligible =
-            o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible(active_view) != 0;
+            o->type == OBJ_PARTPIN ? partpin_shown(this, o) : o->is_visible(this) != 0;
         if (eligible && band.contains(o->display_rect(move_offset)))
-            o->set_selected(o->selected ? 0 : 1, active_view);
+            o->set_selected(o->selected ? 0 : 1, this);
     }
     const QList<myComponent*> parts = components;
     for (myComponent* c : parts)
-        if (c->is_visible(active_view) && band.contains(c->bounds))
-            c->set_selected(c->selected ? 0 : 1, active_view);
+        if (c->is_visible(this) && band.contains(c->bounds))
+            c->set_selected(c->selected ? 0 : 1, this);
 }
 
 // --- Selection rectangle and selected nodes ---
@@ -125,7 +124,7 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
     view_collect_selected_nodes();
     selection_rect_dirty = 0;
     // The actions follow the selection of the current document only.
-    if (main_window && active_view == this) main_window->change_selection();
+    if (host->current_view() == this) host->selection_changed();
     return selection_rect_cache;
 }
 
@@ -157,12 +156,12 @@ void myGraphicsView::view_collect_selected_nodes()
 
 // --- Marks and chains ---
 
-void clear_marks()
+void clear_marks(myGraphicsView* view)
 {
-    if (active_scene)
-        for (object_data* o : active_scene->objects()) o->marked = 0;
-    if (active_view)
-        for (node_data* n : active_view->nodes) n->marked = 0;
+    if (!view) return;
+    if (view->scene)
+        for (object_data* o : view->scene->objects()) o->marked = 0;
+    for (node_data* n : view->nodes) n->marked = 0;
 }
 
 void wire_chain_bounds(object_data* wire, QRect& rect, bool stop_at_selected)
@@ -174,7 +173,7 @@ void wire_chain_bounds(object_data* wire, QRect& rect, bool stop_at_selected)
     walk_chain(wire->node2, wire, rect, stop_at_selected);
 }
 
-void select_wire_chain(object_data* wire, bool pass_junctions)
+void select_wire_chain(myGraphicsView* view, object_data* wire, bool pass_junctions)
 {
     // Depth first, in the order a recursive walk takes: the wire, then for each of its
     // ends every unselected wire of that node, each followed to its end before the next.
@@ -191,7 +190,7 @@ void select_wire_chain(object_data* wire, bool pass_junctions)
         return pass_junctions || n->wires.size() < 3;
     };
     QVector<frame> stack;
-    wire->set_selected(1, active_view);
+    wire->set_selected(1, view);
     stack.append({wire, 0, 0});
     while (!stack.isEmpty()) {
         frame& f = stack.last();
@@ -207,7 +206,7 @@ void select_wire_chain(object_data* wire, bool pass_junctions)
         }
         object_data* next = n->wires.at(f.index++);
         if (next->selected) continue;
-        next->set_selected(1, active_view);
+        next->set_selected(1, view);
         stack.append({next, 0, 0}); // f may move with the vector: not used after this
     }
 }

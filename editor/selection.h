@@ -1,18 +1,17 @@
 // Chain walks and marks of the selection (editor/selection.cpp), for the editor's
-// selection commands, the hit candidates and the detach operations. They work on
-// active_view and active_scene.
+// selection commands, the hit candidates and the detach operations. They work on the
+// view they are handed and its scene.
 #pragma once
 
-#include "app/globals.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 
 #include <QRect>
 
 struct object_data;
 
-// Clears the marked flag of every object of the active scene and every node of the
-// active view.
-void clear_marks();
+// Clears the marked flag of every object of the view's scene and every node of the view.
+void clear_marks(myGraphicsView* view);
 
 // Marks the chain of wires reachable from the wire through nodes that have exactly two
 // wires and no terminal, and unites the rectangle spanned by each marked wire's ends
@@ -26,30 +25,31 @@ void wire_chain_bounds(object_data* wire, QRect& rect, bool stop_at_selected = f
 // nodes of fewer than three wires. A wire already selected ends that branch, so rings
 // end. The order of selection is that of a depth-first walk in the order of each
 // node's wires.
-void select_wire_chain(object_data* wire, bool pass_junctions);
+void select_wire_chain(myGraphicsView* view, object_data* wire, bool pass_junctions);
 
-// Joins each node of (a copy of) the active view's selected nodes with a node lying
-// exactly on it (myGraphicsView::view_join_node).
-void join_selected_nodes();
+// Joins each node of (a copy of) the view's selected nodes with a node lying exactly on
+// it (myGraphicsView::view_join_node).
+void join_selected_nodes(myGraphicsView* view);
 
-// The view and its scene made current for one operation, the previous ones back after.
+// Schematics: wires not selected along with a selected pin (or selected, on a pin that
+// is not) move to a node of their own. Boards: the unselected tracks hanging on
+// selected pads are taken out. Both push into the open macro of the view and tell the
+// host the selection was cut loose (editor/detaching.cpp).
+void disconnect_selected_pins(myGraphicsView* view);
+void delete_attached_tracks(myGraphicsView* view);
+
+// The view made the host's current document for one operation, the previous one back
+// after: what the operation asks of the host (net rebuilds, the window's commands) is
+// about that view.
 class view_made_active
 {
 public:
-    explicit view_made_active(myGraphicsView* view) : view_(active_view), scene_(active_scene)
-    {
-        active_view = view;
-        active_scene = view->scene;
-    }
-    ~view_made_active()
-    {
-        active_view = view_;
-        active_scene = scene_;
-    }
+    explicit view_made_active(myGraphicsView* view) : host_(view->host), previous_(host_->make_current(view)) {}
+    ~view_made_active() { host_->restore_current(previous_); }
     view_made_active(const view_made_active&) = delete;
     view_made_active& operator=(const view_made_active&) = delete;
 
 private:
-    myGraphicsView* view_;
-    myGraphicsScene* scene_;
+    editor_host* host_;
+    editor_host::current_document previous_;
 };

@@ -1,6 +1,5 @@
 #include "editor/snapping.h"
 
-#include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 #include "editor/editor_state.h"
@@ -137,9 +136,9 @@ QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1, double step, ch
     return QPoint(x0, y1);
 }
 
-QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1)
+QPoint route_l_shape(const myGraphicsView* view, qint32 x0, qint32 y0, qint32 x1, qint32 y1)
 {
-    const double step = active_view ? active_view->view_grid_step() : schematic_electrical_grid;
+    const double step = view ? view->view_grid_step() : schematic_electrical_grid;
     return route_l_shape(x0, y0, x1, y1, step, route_state);
 }
 

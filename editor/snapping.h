@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+class myGraphicsView;
+
 // The toolkit's rounding: halves go towards positive infinity (2.5 gives 3, -2.5 gives -2).
 double round_half_up(double value);
 qint32 clamp_to_int32(double value);
@@ -26,8 +28,8 @@ QPoint constrain_diagonal(qint32 x0, qint32 y0, qint32 x1, qint32 y1);
 // route state ('?' undecided, 'L' or 'R' first leg horizontal, 'B' or 'T' vertical),
 // updated here; step is the grid that decides which side the cursor is on.
 QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1, double step, char& state);
-// The same on the active view's grid and the editor's route_state.
-QPoint route_l_shape(qint32 x0, qint32 y0, qint32 x1, qint32 y1);
+// The same on the view's grid and the editor's route_state.
+QPoint route_l_shape(const myGraphicsView* view, qint32 x0, qint32 y0, qint32 x1, qint32 y1);
 
 // Tool codes (myGraphicsView::tool_mode): model/tool_codes.h.
 

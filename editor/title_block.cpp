@@ -5,11 +5,10 @@
 // of its cell's left edge and 1500 h below its top edge.
 #include "editor/view.h"
 
-#include "app/globals.h"
 #include "editor/view_paint_state.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "model/object_data.h"
 #include "model/paint_context.h"
 
@@ -28,39 +27,34 @@ constexpr qint64 frame_inset = 39370; // 1 cm
 // The width of the text's box as its bounds give it, measured from the text itself:
 // the captions of a new sheet have never been bounded, and a measure of the last
 // bounds would put their cells around nothing.
-qint64 text_box_width(const object_data* t)
+qint64 text_box_width(const object_data* t, const myGraphicsView* current)
 {
     if (!t || t->text.isEmpty()) return 0;
-    const QRect b = t->text_bounds(t->text, active_view && active_view->is_schematic);
+    const QRect b = t->text_bounds(t->text, current && current->is_schematic);
     const qint64 margin = qint64(double(t->font_height) * 60 * (t->bold ? 1.3 : 0.9));
     return qint64(b.right()) - b.left() + 2 * margin + 1;
 }
 
 } // namespace
 
-void win_main::fill_title_blocks()
+void fill_title_blocks(const editor_host& host)
 {
-    const int sheets = schematic_views.size();
+    const QList<myGraphicsView*>& sheet_views = host.schematic_views();
+    const int sheets = sheet_views.size();
     for (int i = 0; i < sheets; ++i) {
-        myGraphicsView* view = schematic_views.at(i);
+        myGraphicsView* view = sheet_views.at(i);
         if (!view) continue;
         object_data* date = view->title_texts[DATE];
         object_data* page = view->title_texts[PAGE];
         // Bounds are measured in the sheet's own view.
-        myGraphicsView* const previous_view = active_view;
-        myGraphicsScene* const previous_scene = active_scene;
-        active_view = view;
-        active_scene = view->scene;
         if (date && date->text.isEmpty()) {
             date->text = QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
-            date->update_bounds(active_view, file_type);
+            date->update_bounds(view, host.file_kind());
         }
         if (page) {
             page->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(sheets);
-            page->update_bounds(active_view, file_type);
+            page->update_bounds(view, host.file_kind());
         }
-        active_view = previous_view;
-        active_scene = previous_scene;
     }
 }
 
@@ -100,14 +94,16 @@ void myGraphicsView::paint_title_block(QPainter* painter, const QTransform* matr
     line(rx, ry, -rx, ry);
     line(-rx, ry, -rx, -ry);
 
-    win_main::fill_title_blocks();
+    fill_title_blocks(*host);
 
     // A height of zero or less from a damaged file would fold the block onto itself.
     const qint64 h = std::max<qint64>(1, title_texts[ORGANIZATION]->font_height);
     const qint64 row = 2400 * h;
     const qint64 dx = 1200 * h;
     const qint64 dy = 1500 * h;
-    auto w = [&](int r) { return text_box_width(title_texts[r]); };
+    // The texts are measured as the current document measures them.
+    const myGraphicsView* const current = host->current_view();
+    auto w = [&](int r) { return text_box_width(title_texts[r], current); };
     const qint64 a = row + std::max(w(DOC_NUMBER), w(DATE));
     const qint64 b = row + std::max(w(REVISION), w(PAGE));
     const qint64 cc = row + std::max(w(ORGANIZATION), w(TITLE));

@@ -1,5 +1,4 @@
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
@@ -10,11 +9,9 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 
-#include <QAction>
 #include <QBitmap>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -104,12 +101,7 @@ void myGraphicsView::view_set_mode(quint8 new_tool)
 
 void myGraphicsView::view_apply_cursor()
 {
-    if (main_window) {
-        if (is_schematic)
-            main_window->last_tool_sch = tool_mode;
-        else
-            main_window->last_tool_pcb = tool_mode;
-    }
+    host->set_last_tool(is_schematic, tool_mode);
     setDragMode(tool_mode == TOOL_HAND ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
 
     if (tool_mode == TOOL_SELECT) {
@@ -127,30 +119,16 @@ void myGraphicsView::view_apply_cursor()
 
 void myGraphicsView::view_restore_mode()
 {
-    const quint8 remembered =
-        main_window ? (is_schematic ? main_window->last_tool_sch : main_window->last_tool_pcb) : 0;
+    const quint8 remembered = host->last_tool(is_schematic);
     view_set_mode(remembered);
     view_check_tool_action(tool_mode);
 }
 
 void myGraphicsView::view_check_tool_action(quint8 tool)
 {
-    // The action that shows each tool as chosen; the add tool has none, and the ground
-    // plane is drawn like a polygon.
-    static QAction* win_main::*const tool_actions[tool_count] = {
-        &win_main::action_select,     &win_main::action_edit_node,
-        &win_main::action_zoom,       &win_main::action_hand,
-        &win_main::action_wire,       &win_main::action_polyline,
-        &win_main::action_polygon,    &win_main::action_circle,
-        &win_main::action_rectangle,  &win_main::action_text,
-        &win_main::action_pin,        &win_main::action_padvia,
-        &win_main::action_port,       nullptr,
-        &win_main::action_set_origin, &win_main::action_ruler,
-        &win_main::action_power,      &win_main::action_edit_component,
-        &win_main::action_polygon,
-    };
-    if (!main_window || tool >= tool_count || !tool_actions[tool]) return;
-    if (QAction* action = main_window->*tool_actions[tool]) action->setChecked(true);
+    // The host's action that shows the tool as chosen; the add tool has none, and the
+    // ground plane is drawn like a polygon.
+    host->check_tool_action(tool);
 }
 
 void myGraphicsView::view_reset_moving_flags()
@@ -182,10 +160,10 @@ void myGraphicsView::view_cancel()
     // after every undo and redo, which cancel first) the record may be gone, and the
     // next hover finds them again.
     view_clear_edit_targets();
-    if (main_window && main_window->operation_in_progress) {
+    if (host->operation_in_progress()) {
         // Cleared first: finishing a line or restoring the tool cancels again, and that
         // nested call must find nothing running.
-        main_window->operation_in_progress = false;
+        host->set_operation_in_progress(false);
         click_count = 0;
         setUpdatesEnabled(false);
         switch (tool_mode) {
@@ -222,12 +200,7 @@ void myGraphicsView::view_cancel()
             // What floated undropped goes: no document ever listed it.
             paste_discard();
             view_reset_moving_flags();
-            if (main_window) {
-                if (is_schematic)
-                    main_window->last_tool_sch = TOOL_SELECT;
-                else
-                    main_window->last_tool_pcb = TOOL_SELECT;
-            }
+            host->set_last_tool(is_schematic, TOOL_SELECT);
             view_restore_mode();
             break;
         case TOOL_RULER:
@@ -239,10 +212,10 @@ void myGraphicsView::view_cancel()
         setUpdatesEnabled(true);
     }
     adding_part = 0;
-    if (main_window && main_window->status_bar) main_window->status_bar->clearMessage();
+    host->clear_status_message();
 }
 
 void myGraphicsView::view_finish_line()
 {
-    if (main_window) main_window->line_exit();
+    host->line_exit();
 }

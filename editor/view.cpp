@@ -1,8 +1,7 @@
 #include "editor/view.h"
 
-#include "app/globals.h"
 #include "model/tables.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/commands/component_index.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
@@ -15,14 +14,20 @@
 #include <QGraphicsScene>
 #include <QLabel>
 
+quint8 myGraphicsView::file_kind() const
+{
+    return host->file_kind();
+}
+
 namespace {
 constexpr qint32 scene_limit = 2000000;
 constexpr qint32 a4_landscape_width = 1169289;  // 297 mm
 constexpr qint32 a4_landscape_height = 826770;  // 210 mm
 }  // namespace
 
-myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool schematic, const QString& name_)
-    : QGraphicsView(parent)
+myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool schematic, const QString& name_,
+                               editor_host* host_)
+    : QGraphicsView(parent), host(host_)
 {
     // The toolkit's scene of the view holds no items: it is what makes the view paint its
     // background and foreground (editor/view_paint.cpp). The document's objects are in
@@ -39,11 +44,7 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
     // Whatever a step does, done, undone or redone, the view repaints after it; one whose
     // picture still stands only lays it down.
     QObject::connect(&undo_stack, &QUndoStack::indexChanged, this, [this] { viewport()->update(); });
-    // The part preview is built before the main window exists and stays unconnected.
-    if (main_window) {
-        QObject::connect(&undo_stack, &QUndoStack::canUndoChanged, main_window, &win_main::edit_can_undo_changed);
-        QObject::connect(&undo_stack, &QUndoStack::canRedoChanged, main_window, &win_main::edit_can_redo_changed);
-    }
+    host->watch_undo_stack(undo_stack);
 
     middle_panning = 0;
     // The background fills every pixel of a repaint; the viewport's own fill under it
@@ -72,7 +73,7 @@ myGraphicsView::myGraphicsView(myGraphicsScene* scene_, QWidget* parent, bool sc
         reset_clearance_settings();
     }
 
-    if (file_type != FILE_PROJECT) {
+    if (file_kind() != FILE_PROJECT) {
         library_component = new myComponent;
         library_component->alias = QStringLiteral("U");
         library_component->name = QStringLiteral("U***");

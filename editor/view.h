@@ -4,6 +4,7 @@
 // title-block texts, undo stack) and paints the document itself: no graphics items.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/editor_state.h"
 #include "model/document_data.h"
 #include "model/node_data.h"
@@ -17,7 +18,6 @@
 #include <QList>
 #include <QRegion>
 #include <QString>
-#include <QUndoStack>
 #include <QVector>
 
 #include <memory>
@@ -27,6 +27,7 @@ class QMouseEvent;
 class QTransform;
 class QWheelEvent;
 class myComponent;
+class editor_host;
 class myGraphicsScene;
 struct object_data;
 struct paint_state;
@@ -35,7 +36,10 @@ struct screen_tiles;
 class myGraphicsView : public QGraphicsView, public document_data
 {
 public:
-    myGraphicsView(myGraphicsScene* scene, QWidget* parent, bool is_schematic, const QString& name);
+    // The host answers for the program around the view: the open file's kind and
+    // documents, the window (editor/editor_host.h). It outlives the view.
+    myGraphicsView(myGraphicsScene* scene, QWidget* parent, bool is_schematic, const QString& name,
+                   editor_host* host);
     ~myGraphicsView() override;
 
     myGraphicsView(const myGraphicsView&) = delete;
@@ -43,6 +47,10 @@ public:
 
     // The document's scene, not the toolkit's scene() of the view.
     using document_data::scene;
+
+    editor_host* const host;
+    // The kind of the open file (file_type_code), as the host says.
+    quint8 file_kind() const;
 
     QLabel* ruler_label = nullptr;
     QCursor zoom_cursor;
@@ -56,7 +64,7 @@ public:
     quint8 middle_panning = 0;
     qint32 pan_start[2] = {0, 0};
     qint32 pan_scroll_values[2] = {0, 0};  // vertical, then horizontal
-    QUndoStack undo_stack;
+    view_undo_stack undo_stack{this};
     object_data* edit_wire = nullptr;
     node_data* edit_node = nullptr;
     object_data* edit_ident = nullptr;
@@ -161,7 +169,7 @@ public:
     // node already merged away.
     void view_join_node(node_data* node);
 
-    // --- Title block (editor/title_block.cpp) ---
+    // --- Title block (editor/title_block.cpp; fill_title_blocks there too) ---
     void paint_title_block(QPainter* painter, const QTransform* matrix);
 
     // --- Background and foreground (editor/view_paint.cpp) ---
@@ -235,8 +243,9 @@ public:
     // --- Clipboard (editor/clipboard.cpp) and the paste buffer's drop
     //     (editor/paste_buffer.cpp) ---
     // The paste buffer := copies of the selection (its nodes, free objects, components),
-    // taken from the node selection as it stands now.
-    void view_copy_selection();
+    // taken from the node selection as it stands now, their bounds measured as the
+    // document they go to shows them (this one when none is given).
+    void view_copy_selection(const myGraphicsView* going_to = nullptr);
     // The paste buffer's records go into the view through undo commands (the commands
     // own them from then on) and become the selection.
     void view_commit_paste();
@@ -350,3 +359,7 @@ private:
     void view_scroll_by(int dx, int dy);
     void view_show_zoom_percent();
 };
+
+// The date and page texts of every schematic sheet of the host (editor/title_block.cpp);
+// needs no window, so the painters call it always.
+void fill_title_blocks(const editor_host& host);

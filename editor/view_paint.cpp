@@ -5,10 +5,9 @@
 // component editing and the handles around the selection.
 #include "editor/view_paint.h"
 
-#include "app/globals.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
@@ -45,9 +44,9 @@ constexpr int exposed_reach_pixels = 4;
 // a damaged setting made absurd.
 constexpr int max_dot_lines = 100000;
 
-bool operation_running()
+bool operation_running(const myGraphicsView* view)
 {
-    return main_window && main_window->operation_in_progress;
+    return view->host->operation_in_progress();
 }
 
 void set_colours(const QColor& colour)
@@ -293,7 +292,7 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
 void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const bool project_sheet = is_schematic && file_type == FILE_PROJECT;
+    const bool project_sheet = is_schematic && file_kind() == FILE_PROJECT;
     if (project_sheet && !is_preview) {
         painter->fillRect(rect, colour_table[COLOUR_SCH_BACKGROUND].colour);
         painter->setPen(Qt::NoPen);
@@ -307,7 +306,7 @@ void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect
     if (is_preview) return;
 
     const QColor grid_colour = colour_table[is_schematic ? COLOUR_SCH_GRID : COLOUR_PCB_GRID].colour;
-    const bool origin_lines = file_type != FILE_PROJECT || (!is_schematic && tool_mode == TOOL_SET_ORIGIN);
+    const bool origin_lines = file_kind() != FILE_PROJECT || (!is_schematic && tool_mode == TOOL_SET_ORIGIN);
     if (origin_lines) {
         painter->setPen(QPen(grid_colour, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         draw_origin_lines(painter, QPoint(origin[0], origin[1]), rect);
@@ -318,7 +317,7 @@ void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect
 
 bool myGraphicsView::view_grid_shown() const
 {
-    if (is_preview || (is_schematic && file_type == FILE_PROJECT)) return false;
+    if (is_preview || (is_schematic && file_kind() == FILE_PROJECT)) return false;
     return is_schematic || (pcb_grid_visible && view_grid_step() > 0);
 }
 
@@ -379,7 +378,7 @@ quint64 myGraphicsView::view_picture_digest(screen_tiles* tiles)
         tiles->columns = tiles->rows = 0;
         tiles->sums.clear();
     }
-    if (!view_pictures_kept || view_document_painter || is_preview || operation_running() || !scene) return 0;
+    if (!view_pictures_kept || view_document_painter || is_preview || operation_running(this) || !scene) return 0;
     if (viewport()->devicePixelRatioF() != 1.0) return 0;
     const QSize size = viewport()->size();
     if (size.isEmpty()) return 0;
@@ -391,7 +390,7 @@ quint64 myGraphicsView::view_picture_digest(screen_tiles* tiles)
     // And what the background reads besides.
     digest_sum sum;
     sum.add(pass);
-    sum.add(quint64(file_type) | quint64(pcb_grid_visible) << 8 | quint64(quint32(renderHints())) << 16);
+    sum.add(quint64(file_kind()) | quint64(pcb_grid_visible) << 8 | quint64(quint32(renderHints())) << 16);
     const double step = view_grid_step();
     sum.add_bytes(&step, sizeof step);
     sum.add(viewport()->palette().color(viewport()->backgroundRole()).rgba64());
@@ -515,7 +514,7 @@ void myGraphicsView::view_render_part(const QRegion& region)
 
 bool myGraphicsView::view_paints_in_bands(const QRegion& exposed)
 {
-    if (is_preview || operation_running() || !scene || view_document_painter ||
+    if (is_preview || operation_running(this) || !scene || view_document_painter ||
         viewport()->devicePixelRatioF() != 1.0)
         return false;
     const QRect all = viewport()->rect();
@@ -610,15 +609,15 @@ void myGraphicsView::paint_overlays(QPainter* painter, const QTransform* matrix)
 {
     const paint_state state = view_paint_state(this);
     const paint_context c(painter, *matrix);
-    if (file_type == FILE_PROJECT && !is_schematic) {
-        if (ratsnest_dirty && main_window) {
+    if (file_kind() == FILE_PROJECT && !is_schematic) {
+        if (ratsnest_dirty && host->has_window()) {
             ratsnest_dirty = 0;
-            main_window->rebuild_ratsnest();
+            host->rebuild_ratsnest();
         }
         draw_ratsnest(painter, c);
     }
 
-    const bool o = operation_running();
+    const bool o = operation_running(this);
     const bool moved = mouse_moved;
     switch (tool_mode) {
     case TOOL_SELECT:

@@ -1,7 +1,6 @@
 #include "editor/view_paint_state.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 
@@ -9,11 +8,11 @@ paint_state view_paint_state(myGraphicsView* view)
 {
     paint_state state;
     state.document = view;
-    state.file_kind = file_type;
+    state.file_kind = view ? view->file_kind() : 0;
     state.move_offset = move_offset;
     state.net_highlight = net_highlight != 0;
     state.selection_colour = selection_colour;
-    state.operation_in_progress = main_window && main_window->operation_in_progress;
+    state.operation_in_progress = view && view->host->operation_in_progress();
     state.paste_components = &paste_buffer.components;
     state.paste_objects = &paste_buffer.objects;
     if (view) {

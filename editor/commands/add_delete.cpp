@@ -1,8 +1,8 @@
 #include "editor/commands/add_delete.h"
 
-#include "app/globals.h"
 #include "editor/commands/component_index.h"
 #include "editor/editor_state.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -23,17 +23,17 @@ add_node::~add_node()
 
 void add_node::redo()
 {
-    list_node(node);
-    active_view->selected_nodes.append(node);
+    list_node(view, node);
+    view->selected_nodes.append(node);
     done = true;
-    raise_view_flags(FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
+    raise_view_flags(view, FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
 }
 
 void add_node::undo()
 {
-    unlist_node(node);
+    unlist_node(view, node);
     done = false;
-    raise_view_flags(FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
+    raise_view_flags(view, FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
 }
 
 // --- add_object ---
@@ -51,11 +51,11 @@ void add_object::redo()
     // Whoever placed the object may have stood it on its node already; either way the
     // node's terminal is the command's to give back.
     replaced_terminal = stand_up(object);
-    object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
-    active_scene->insert_object(object);
+    object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
+    view->scene->insert_object(object);
     done = true;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void add_object::undo()
@@ -63,9 +63,9 @@ void add_object::undo()
     if (object->type == OBJ_WIRE) unlink_wire(object);
     stand_down(object, replaced_terminal);
     int place;
-    take_out(object, &place);
+    take_out(view, object, &place);
     done = false;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 // --- add_component ---
@@ -74,44 +74,50 @@ add_component::add_component(myComponent* component_) : component(component_) {}
 
 add_component::~add_component()
 {
-    if (!done) delete_component(component);
+    if (!done) delete_component(view, component);
 }
 
 void add_component::redo()
 {
-    list_component(component);
-    revert_links(undo_links);
+    list_component(view, component);
+    revert_links(view, undo_links);
     const QList<object_data*> parts = component->objects;
     replaced_terminals.resize(parts.size());
     for (int i = 0; i < parts.size(); ++i) {
-        active_scene->insert_object(parts.at(i));
+        view->scene->insert_object(parts.at(i));
         replaced_terminals[i] = stand_up(parts.at(i));
     }
-    check_links({component}, redo_links);
+    check_links(view, {component}, redo_links);
     done = true;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void add_component::undo()
 {
-    revert_links(redo_links);
-    component->set_selected(0, active_view);
+    revert_links(view, redo_links);
+    component->set_selected(0, view);
     const QList<object_data*> parts = component->objects;
     for (int i = parts.size(); i-- > 0;) {
         if (i < replaced_terminals.size()) stand_down(parts.at(i), replaced_terminals.at(i));
         int place;
-        take_out(parts.at(i), &place);
+        take_out(view, parts.at(i), &place);
     }
-    unlist_components({component});
-    unlink_partners({component}, undo_links);
+    unlist_components(view, {component});
+    unlink_partners(view, {component}, undo_links);
     done = false;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 // --- add_footprint ---
 
-add_footprint::add_footprint(myComponent* schematic) : schematic_component(schematic)
+add_footprint::add_footprint(myComponent* schematic) : schematic_component(schematic) {}
+
+// At the push, which runs the first redo: the footprint leaves the host's part preview.
+void add_footprint::take_from_preview()
 {
+    myComponent* const schematic = schematic_component;
+    myGraphicsView* const part_preview_view = view->host->part_preview_view();
+    myGraphicsScene* const part_preview_scene = part_preview_view ? part_preview_view->scene : nullptr;
     if (!part_preview_view || part_preview_view->components.isEmpty() || !schematic) return;
     footprint = part_preview_view->components.first();
     footprint->name = schematic->name;
@@ -140,54 +146,52 @@ add_footprint::add_footprint(myComponent* schematic) : schematic_component(schem
 add_footprint::~add_footprint()
 {
     if (done || !footprint) return;
-    delete_component(footprint);
+    delete_component(view, footprint);
     qDeleteAll(nodes);
 }
 
 void add_footprint::redo()
 {
+    if (!captured) {
+        captured = true;
+        take_from_preview();
+    }
     if (!footprint) return;
-    list_component(footprint);
-    for (object_data* o : footprint->objects) active_scene->insert_object(o);
-    for (node_data* n : nodes) list_node(n);
-    revert_links(undo_links);
-    set_link(schematic_component, schematic_link_before, footprint, redo_links);
+    list_component(view, footprint);
+    for (object_data* o : footprint->objects) view->scene->insert_object(o);
+    for (node_data* n : nodes) list_node(view, n);
+    revert_links(view, undo_links);
+    set_link(view, schematic_component, schematic_link_before, footprint, redo_links);
     // The sister gates of a multi-gate part take the new footprint too.
-    for (myComponent* g : component_index::current().of_part(footprint->idstamp, schematic_views))
-        if (g != schematic_component && g->link != footprint) set_link(g, g->link, footprint, redo_links);
-    check_links({footprint}, redo_links);
+    for (myComponent* g : component_index::current(view).of_part(footprint->idstamp, view->host->schematic_views()))
+        if (g != schematic_component && g->link != footprint) set_link(view, g, g->link, footprint, redo_links);
+    check_links(view, {footprint}, redo_links);
     done = true;
     // New copper on the board: its ratsnest must not keep pointing at the nodes of a
     // footprint that an undo takes away again.
-    raise_view_flags(FLAG_RATSNEST | FLAG_SELECTION_RECT);
+    raise_view_flags(view, FLAG_RATSNEST | FLAG_SELECTION_RECT);
 }
 
 void add_footprint::undo()
 {
     if (!footprint) return;
-    revert_links(redo_links);
-    footprint->set_selected(0, active_view);
-    unlist_nodes(QSet<node_data*>(nodes.begin(), nodes.end()));
+    revert_links(view, redo_links);
+    footprint->set_selected(0, view);
+    unlist_nodes(view, QSet<node_data*>(nodes.begin(), nodes.end()));
     const QList<object_data*> parts = footprint->objects;
     for (int i = parts.size(); i-- > 0;) {
         int place;
-        take_out(parts.at(i), &place);
+        take_out(view, parts.at(i), &place);
     }
-    unlist_components({footprint});
-    unlink_partners({footprint}, undo_links);
+    unlist_components(view, {footprint});
+    unlink_partners(view, {footprint}, undo_links);
     done = false;
-    raise_view_flags(FLAG_RATSNEST | FLAG_SELECTION_RECT);
+    raise_view_flags(view, FLAG_RATSNEST | FLAG_SELECTION_RECT);
 }
 
 // --- delete_selection ---
 
-delete_selection::delete_selection()
-    : objects(active_view->selected_objects), components(active_view->selected_components),
-      nodes(active_view->selected_nodes)
-{
-    // The library part is the file being edited, never a deletable part of it.
-    if (active_view->library_component) components.removeAll(active_view->library_component);
-}
+delete_selection::delete_selection() = default;
 
 delete_selection::~delete_selection()
 {
@@ -200,56 +204,61 @@ delete_selection::~delete_selection()
 
 void delete_selection::redo()
 {
-    taken_free = take_out_all(objects);
+    // The selection is the one of the view at the push, which runs the first redo.
+    if (!captured) {
+        captured = true;
+        objects = view->selected_objects;
+        components = view->selected_components;
+        nodes = view->selected_nodes;
+        // The library part is the file being edited, never a deletable part of it.
+        if (view->library_component) components.removeAll(view->library_component);
+    }
+    taken_free = take_out_all(view, objects);
 
-    revert_links(undo_links);
-    taken_parts = unlist_components(QSet<myComponent*>(components.begin(), components.end()));
+    revert_links(view, undo_links);
+    taken_parts = unlist_components(view, QSet<myComponent*>(components.begin(), components.end()));
     QList<myComponent*> gone;
     QList<object_data*> part_objects;
     for (const taken<myComponent>& t : taken_parts) {
         gone.append(t.record);
         part_objects.append(t.record->objects);
     }
-    taken_part_objects = take_out_all(part_objects);
-    for (myComponent* c : gone) c->set_selected(0, active_view);
-    unlink_partners(gone, redo_links);
+    taken_part_objects = take_out_all(view, part_objects);
+    for (myComponent* c : gone) c->set_selected(0, view);
+    unlink_partners(view, gone, redo_links);
 
-    rebuild_node_links(nodes);
+    rebuild_node_links(view, nodes);
     QSet<node_data*> orphans;
     for (node_data* n : nodes)
         if (node_is_orphan(n)) orphans.insert(n);
-    taken_orphans = unlist_nodes(orphans);
+    taken_orphans = unlist_nodes(view, orphans);
     done = true;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void delete_selection::undo()
 {
     // The reverse of redo, so that every object finds its place in the scene again.
-    relist_components(taken_parts);
-    revert_links(redo_links); // relinks only to components that are listed
-    put_back_all(taken_part_objects, false);
+    relist_components(view, taken_parts);
+    revert_links(view, redo_links); // relinks only to components that are listed
+    put_back_all(view, taken_part_objects, false);
     QList<myComponent*> back;
     for (const taken<myComponent>& t : taken_parts) {
-        t.record->set_selected(1, active_view);
+        t.record->set_selected(1, view);
         back.append(t.record);
     }
-    check_links(back, undo_links);
-    put_back_all(taken_free, true);
+    check_links(view, back, undo_links);
+    put_back_all(view, taken_free, true);
 
-    rebuild_node_links(nodes);
-    relist_nodes(taken_orphans);
+    rebuild_node_links(view, nodes);
+    relist_nodes(view, taken_orphans);
     done = false;
-    raise_view_flags(FLAGS_OBJECTS | FLAG_SELECTED_NODES);
+    raise_view_flags(view, FLAGS_OBJECTS | FLAG_SELECTED_NODES);
 }
 
 // --- delete_clean_up ---
 
-delete_clean_up::delete_clean_up()
-{
-    for (object_data* o : active_scene->objects())
-        if (o->type == OBJ_WIRE && o->marked) wires.append(o);
-}
+delete_clean_up::delete_clean_up() = default;
 
 delete_clean_up::~delete_clean_up()
 {
@@ -276,26 +285,31 @@ QList<node_data*> end_nodes(const QList<object_data*>& wires)
 
 void delete_clean_up::redo()
 {
-    taken_wires = take_out_all(wires);
+    if (!captured) {
+        captured = true;
+        for (object_data* o : view->scene->objects())
+            if (o->type == OBJ_WIRE && o->marked) wires.append(o);
+    }
+    taken_wires = take_out_all(view, wires);
     // Rebuilt once after all the wires went: a node's links depend only on the records
     // that point at it, so this is what rebuilding it after each of its wires gives.
     const QList<node_data*> ends = end_nodes(wires);
-    rebuild_node_links(ends);
+    rebuild_node_links(view, ends);
     QVector<node_data*> orphans;
     for (node_data* n : ends)
         if (node_is_orphan(n)) orphans.append(n);
-    taken_orphans = unlist_nodes(orphans);
+    taken_orphans = unlist_nodes(view, orphans);
     done = true;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void delete_clean_up::undo()
 {
-    put_back_all(taken_wires, true);
-    relist_nodes(taken_orphans);
-    rebuild_node_links(end_nodes(wires));
+    put_back_all(view, taken_wires, true);
+    relist_nodes(view, taken_orphans);
+    rebuild_node_links(view, end_nodes(wires));
     done = false;
-    raise_view_flags(FLAGS_OBJECTS);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 // --- clipboard_clear ---

@@ -2,6 +2,7 @@
 // (editor/commands/add_delete.cpp). The frame they share: editor/commands/command_frame.h.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/commands/command_frame.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ struct object_data;
 
 // Lists a new node and adds it to the node selection. The objects pushed after it link
 // themselves to it. Owns the node while undone.
-class add_node : public QUndoCommand
+class add_node : public view_command
 {
 public:
     explicit add_node(node_data* node);
@@ -29,7 +30,7 @@ private:
 // Brings a free object into the scene, selected; a wire joins the wire lists of its two
 // nodes, a pin, pad, via, port or power object becomes its node's terminal (undo gives
 // the node back the terminal it had). Owns the object while undone.
-class add_object : public QUndoCommand
+class add_object : public view_command
 {
 public:
     explicit add_object(object_data* object);
@@ -46,7 +47,7 @@ private:
 // Lists a component and brings its objects into the scene; its terminals stand on their
 // nodes. The pusher adds the nodes of its pins and selects. Owns the component, with
 // its objects, while undone.
-class add_component : public QUndoCommand
+class add_component : public view_command
 {
 public:
     explicit add_component(myComponent* component);
@@ -69,7 +70,7 @@ private:
 // objects and nodes and links the part's sister gates to it as well; undo takes it out
 // again and gives the gates back the links they had before. Owns the footprint, its objects and its nodes while undone. With
 // nothing loaded in the preview the command does nothing.
-class add_footprint : public QUndoCommand
+class add_footprint : public view_command
 {
 public:
     explicit add_footprint(myComponent* schematic_component);
@@ -80,21 +81,24 @@ public:
     myComponent* footprint_record() const { return footprint; }
 
 private:
+    void take_from_preview();
+
     myComponent* footprint = nullptr;
     myComponent* schematic_component;
     QList<node_data*> nodes;
     myComponent* schematic_link_before = nullptr;
     commands::link_changes redo_links;
     commands::link_changes undo_links;
+    bool captured = false;
     bool done = false;
 };
 
 // Takes the selection out: the selected free objects, the selected components with
 // their objects, and the selected nodes left without terminal and wires (the pusher
-// makes selected_nodes current first). Undo brings all of it back, selected. Owns what
+// makes selected_nodes current first), as they are at the push. Undo brings all of it back, selected. Owns what
 // its last redo took out while done. The library part of a symbol or footprint file is
 // never taken.
-class delete_selection : public QUndoCommand
+class delete_selection : public view_command
 {
 public:
     delete_selection();
@@ -112,13 +116,14 @@ private:
     commands::taken_nodes taken_orphans;
     commands::link_changes redo_links;
     commands::link_changes undo_links;
+    bool captured = false;
     bool done = false;
 };
 
-// Takes out the wires of the current scene whose marked flag is set (the tracks that a
+// Takes out the wires of its view's scene whose marked flag is set (at the push) (the tracks that a
 // deletion leaves hanging) and the end nodes left without terminal and wires. Owns them
 // while done.
-class delete_clean_up : public QUndoCommand
+class delete_clean_up : public view_command
 {
 public:
     delete_clean_up();
@@ -130,12 +135,13 @@ private:
     QList<object_data*> wires;
     commands::taken_objects taken_wires;
     commands::taken_nodes taken_orphans;
+    bool captured = false;
     bool done = false;
 };
 
 // The last step of a Cut: redo does nothing; undo empties the clipboard (deleting the
 // copies it holds), but only while it still holds what the Cut put there.
-class clipboard_clear : public QUndoCommand
+class clipboard_clear : public view_command
 {
 public:
     clipboard_clear();

@@ -1,7 +1,7 @@
 #include "editor/commands/command_frame.h"
 
-#include "app/globals.h"
 #include "editor/commands/component_index.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -11,9 +11,8 @@
 
 #include <QHash>
 
-void raise_view_flags(quint8 flags)
+void raise_view_flags(myGraphicsView* view, quint8 flags)
 {
-    myGraphicsView* view = active_view;
     if (!view) return;
     if (flags & FLAG_RATSNEST) view->ratsnest_dirty = 1;
     if (flags & FLAG_SELECTION_RECT) view->selection_rect_dirty = 1;
@@ -80,40 +79,40 @@ template <typename T, typename Set> void remove_from_set(QList<T*>& list, const 
 
 } // namespace
 
-bool take_out(object_data* object, int* place)
+bool take_out(myGraphicsView* view, object_data* object, int* place)
 {
-    object->set_selected(0, active_view);
+    object->set_selected(0, view);
     // Nor does it stay moving: the end of a drag resets the flags of the scene only,
     // and an undo would bring the object back as part of a move long over.
     object->moving = 0;
-    const int p = active_scene->take_object(object);
+    const int p = view->scene->take_object(object);
     *place = p;
     return p != -2;
 }
 
-void put_back(object_data* object, int place, bool select)
+void put_back(myGraphicsView* view, object_data* object, int place, bool select)
 {
-    active_scene->put_object(object, place);
-    if (select) object->set_selected(1, active_view);
+    view->scene->put_object(object, place);
+    if (select) object->set_selected(1, view);
 }
 
-taken_objects take_out_all(const QList<object_data*>& objects)
+taken_objects take_out_all(myGraphicsView* view, const QList<object_data*>& objects)
 {
     QVector<object_data*> out;
     out.reserve(objects.size());
     for (object_data* o : objects) {
-        o->set_selected(0, active_view);
+        o->set_selected(0, view);
         o->moving = 0;
         out.append(o);
     }
-    const QVector<int> places = active_scene->take_objects(out);
+    const QVector<int> places = view->scene->take_objects(out);
     taken_objects taken_list;
     taken_list.reserve(out.size());
     for (int i = 0; i < out.size(); ++i) taken_list.append({out.at(i), places.at(i)});
     return taken_list;
 }
 
-void put_back_all(const taken_objects& objects, bool select)
+void put_back_all(myGraphicsView* view, const taken_objects& objects, bool select)
 {
     QVector<object_data*> back;
     QVector<int> places;
@@ -123,31 +122,31 @@ void put_back_all(const taken_objects& objects, bool select)
         back.append(objects.at(i).record);
         places.append(objects.at(i).place);
     }
-    active_scene->put_objects(back, places);
+    view->scene->put_objects(back, places);
     if (select)
-        for (object_data* o : back) o->set_selected(1, active_view);
+        for (object_data* o : back) o->set_selected(1, view);
 }
 
-void list_node(node_data* node)
+void list_node(myGraphicsView* view, node_data* node)
 {
-    active_view->nodes.append(node);
+    view->nodes.append(node);
 }
 
-int unlist_node(node_data* node)
+int unlist_node(myGraphicsView* view, node_data* node)
 {
-    QList<node_data*>& nodes = active_view->nodes;
+    QList<node_data*>& nodes = view->nodes;
     const int index = nodes.lastIndexOf(node);
     if (index >= 0) nodes.removeAt(index);
     node->moving = 0;
-    QList<node_data*>& selected = active_view->selected_nodes;
+    QList<node_data*>& selected = view->selected_nodes;
     const int s = selected.lastIndexOf(node);
     if (s >= 0) selected.removeAt(s);
     return index;
 }
 
-void relist_node(node_data* node, int index)
+void relist_node(myGraphicsView* view, node_data* node, int index)
 {
-    QList<node_data*>& nodes = active_view->nodes;
+    QList<node_data*>& nodes = view->nodes;
     if (index < 0 || index > nodes.size())
         nodes.append(node);
     else
@@ -156,68 +155,68 @@ void relist_node(node_data* node, int index)
 
 namespace {
 
-template <typename Set> taken_nodes unlist_node_set(const Set& which)
+template <typename Set> taken_nodes unlist_node_set(myGraphicsView* view, const Set& which)
 {
-    taken_nodes out = take_entries(active_view->nodes, which);
+    taken_nodes out = take_entries(view->nodes, which);
     pointer_index<node_data> gone(out.size());
     for (const taken<node_data>& t : out) {
         t.record->moving = 0;
         gone.insert(t.record, 0);
     }
-    remove_from_set(active_view->selected_nodes, gone);
+    remove_from_set(view->selected_nodes, gone);
     return out;
 }
 
 } // namespace
 
-taken_nodes unlist_nodes(const QSet<node_data*>& which)
+taken_nodes unlist_nodes(myGraphicsView* view, const QSet<node_data*>& which)
 {
-    return unlist_node_set(which);
+    return unlist_node_set(view, which);
 }
 
-taken_nodes unlist_nodes(const QVector<node_data*>& which)
+taken_nodes unlist_nodes(myGraphicsView* view, const QVector<node_data*>& which)
 {
     pointer_index<node_data> set(which.size());
     for (node_data* n : which) set.insert(n, 0);
-    return unlist_node_set(set);
+    return unlist_node_set(view, set);
 }
 
-void relist_nodes(const taken_nodes& nodes)
+void relist_nodes(myGraphicsView* view, const taken_nodes& nodes)
 {
-    put_entries(active_view->nodes, nodes);
+    put_entries(view->nodes, nodes);
 }
 
-void list_component(myComponent* component)
+void list_component(myGraphicsView* view, myComponent* component)
 {
-    active_view->components.append(component);
-    component_index::note_appended(active_view, component);
+    view->components.append(component);
+    component_index::note_appended(view, component);
 }
 
-taken_components unlist_components(const QSet<myComponent*>& which)
+taken_components unlist_components(myGraphicsView* view, const QSet<myComponent*>& which)
 {
-    taken_components out = take_entries(active_view->components, which);
+    taken_components out = take_entries(view->components, which);
     for (const taken<myComponent>& t : out) {
         component_index::note_removed(t.record);
-        active_view->selected_components.removeAll(t.record);
+        view->selected_components.removeAll(t.record);
     }
     return out;
 }
 
-void relist_components(const taken_components& components)
+void relist_components(myGraphicsView* view, const taken_components& components)
 {
     if (components.isEmpty()) return;
-    const bool at_end = components.first().place >= active_view->components.size();
-    put_entries(active_view->components, components);
+    const bool at_end = components.first().place >= view->components.size();
+    put_entries(view->components, components);
     for (const taken<myComponent>& t : components)
         if (at_end)
-            component_index::note_appended(active_view, t.record);
+            component_index::note_appended(view, t.record);
         else
-            component_index::note_inserted(active_view, t.record);
+            component_index::note_inserted(view, t.record);
 }
 
-bool is_listed(const node_data* node)
+bool is_listed(myGraphicsView* view, const node_data* node)
 {
-    return active_view->nodes.contains(const_cast<node_data*>(node));
+    return view->nodes.contains(const_cast<node_data*>(node));
 }
 
 bool is_terminal_kind(quint8 type)
@@ -260,7 +259,7 @@ void insert_wire(node_data* node, object_data* wire, int index)
         node->wires.insert(index, wire);
 }
 
-void rebuild_node_links(const QList<node_data*>& nodes)
+void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
     if (nodes.isEmpty()) return;
     pointer_index<node_data> which(nodes.size());
@@ -270,7 +269,7 @@ void rebuild_node_links(const QList<node_data*>& nodes)
         n->wires.clear();
         which.insert(n, 0);
     }
-    for (object_data* o : active_scene->objects()) {
+    for (object_data* o : view->scene->objects()) {
         if (is_terminal_kind(o->type)) {
             if (o->node1 && which.contains(o->node1)) o->node1->terminal = o;
         } else if (o->type == OBJ_WIRE) {
@@ -306,10 +305,10 @@ void unlink(myComponent* c, link_changes& made)
 
 } // namespace
 
-void unlink_partners(const QList<myComponent*>& leaving, link_changes& made)
+void unlink_partners(myGraphicsView* view, const QList<myComponent*>& leaving, link_changes& made)
 {
     if (leaving.isEmpty()) return;
-    const component_index& index = component_index::current();
+    const component_index& index = component_index::current(view);
     const QSet<myComponent*> gone(leaving.begin(), leaving.end());
     // Links join the gates of a part and its footprint, which share the idstamp: who
     // links a leaving component is of its part, or the partner it links itself. They
@@ -350,9 +349,9 @@ namespace {
 // listed footprint of its idstamp, and that footprint the gate when it had none. Its
 // partner may have been taken out after the link was cleared, and come back since;
 // nothing else would link the two again.
-void link_to_part(myComponent* c, link_changes& made, const component_index& index)
+void link_to_part(myGraphicsView* view, myComponent* c, link_changes& made, const component_index& index)
 {
-    if (!board_view) return;
+    if (!view->host->board_view()) return;
     // A footprint taking up its part again gets back the pad nets it lost with it.
     const auto relink = [&made](myComponent* which, myComponent* to) {
         link_change change{which, which->link, to, {}, {}, {}};
@@ -370,25 +369,25 @@ void link_to_part(myComponent* c, link_changes& made, const component_index& ind
         which->link = to;
     };
     myGraphicsView* const home = index.view_of(c);
-    if (home == board_view) {
+    if (home == view->host->board_view()) {
         // Every gate of the part that came back while its footprint was away, whether
         // or not the footprint kept its own link.
         myComponent* last_gate = nullptr;
-        for (myComponent* g : index.of_part(c->idstamp, schematic_views)) {
+        for (myComponent* g : index.of_part(c->idstamp, view->host->schematic_views())) {
             last_gate = g;
             if (!g->link) relink(g, c);
         }
         if (last_gate && !c->link) relink(c, last_gate);
         return;
     }
-    if (!home || !schematic_views.contains(home)) return;
+    if (!home || !view->host->schematic_views().contains(home)) return;
     if (c->link) {
         // Back with its link kept: the footprint, left alone while its part was away,
         // links it again.
         if (!c->link->link && c->link->idstamp == c->idstamp) relink(c->link, c);
         return;
     }
-    const QVector<myComponent*> footprints = index.of_part(c->idstamp, {board_view});
+    const QVector<myComponent*> footprints = index.of_part(c->idstamp, QList<myGraphicsView*>{view->host->board_view()});
     if (footprints.isEmpty()) return;
     myComponent* footprint = footprints.last();
     relink(c, footprint);
@@ -397,27 +396,27 @@ void link_to_part(myComponent* c, link_changes& made, const component_index& ind
 
 } // namespace
 
-void check_links(const QList<myComponent*>& entering, link_changes& made)
+void check_links(myGraphicsView* view, const QList<myComponent*>& entering, link_changes& made)
 {
-    const component_index& index = component_index::current();
+    const component_index& index = component_index::current(view);
     for (myComponent* c : entering)
         if (c->link && !index.is_listed(c->link)) unlink(c, made);
-    for (myComponent* c : entering) link_to_part(c, made, index);
+    for (myComponent* c : entering) link_to_part(view, c, made, index);
 }
 
-void set_link(myComponent* component, myComponent* before, myComponent* to, link_changes& made)
+void set_link(myGraphicsView* view, myComponent* component, myComponent* before, myComponent* to, link_changes& made)
 {
-    if (!component_index::current().is_listed(component)) return;
+    if (!component_index::current(view).is_listed(component)) return;
     made.append({component, before, to, {}, {}, {}});
     component->link = to;
 }
 
-void revert_links(link_changes& made)
+void revert_links(myGraphicsView* view, link_changes& made)
 {
     if (made.isEmpty()) return;
     // Only pointers are compared until a component is known to be listed: one that has
     // left every document may have been deleted by now.
-    const component_index& listed = component_index::current();
+    const component_index& listed = component_index::current(view);
     for (int i = made.size(); i-- > 0;) {
         const link_change& c = made.at(i);
         if (!listed.is_listed(c.component)) continue;
@@ -438,7 +437,7 @@ void revert_links(link_changes& made)
     made.clear();
 }
 
-qint32& pad_net_slot(node_data* node)
+qint32& pad_net_slot(myGraphicsView* view, node_data* node)
 {
     const object_data* pad = node->terminal;
     myComponent* footprint = pad && pad->type == OBJ_PAD ? pad->owner : nullptr;
@@ -449,7 +448,7 @@ qint32& pad_net_slot(node_data* node)
     return node->net_id;
 }
 
-void delete_component(myComponent* component)
+void delete_component(myGraphicsView* view, myComponent* component)
 {
     qDeleteAll(component->objects);
     delete component;
@@ -457,7 +456,7 @@ void delete_component(myComponent* component)
 
 } // namespace commands
 
-void node_rebuild_links(node_data* node)
+void node_rebuild_links(myGraphicsView* view, node_data* node)
 {
-    commands::rebuild_node_links({node});
+    commands::rebuild_node_links(view, {node});
 }

@@ -1,6 +1,6 @@
 #include "editor/commands/component_index.h"
 
-#include "app/globals.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 
@@ -18,21 +18,21 @@ component_index& the_index()
     return index;
 }
 
+} // namespace
+
 // The documents that links may lead into: the open file's, then the current one when
 // it is none of them.
-QList<myGraphicsView*> linkable_views()
+QList<myGraphicsView*> component_index::linkable_views() const
 {
-    QList<myGraphicsView*> views = graphic_views;
-    if (active_view && !views.contains(active_view)) views.append(active_view);
+    QList<myGraphicsView*> views = built_views;
+    if (built_active && !views.contains(built_active)) views.append(built_active);
     return views;
 }
 
-} // namespace
-
-component_index& component_index::current()
+component_index& component_index::current(myGraphicsView* active)
 {
     component_index& index = the_index();
-    if (!index.holds()) index.build();
+    if (!index.holds(active)) index.build(active);
     return index;
 }
 
@@ -41,26 +41,28 @@ void component_index::forget()
     the_index().built = false;
 }
 
-bool component_index::holds() const
+bool component_index::holds(myGraphicsView* active) const
 {
+    const editor_host& host = *active->host;
     // Asked by every command, so it costs no walk of the documents: the lists compare
     // at once while they share what the index copied. The sizes of the lists that
     // commands change catch a change made outside them.
-    if (!built || active_view != built_active || board_view != built_board || graphic_views != built_views ||
-        schematic_views != built_sheets)
+    if (!built || active != built_active || host.board_view() != built_board || host.graphic_views() != built_views ||
+        host.schematic_views() != built_sheets)
         return false;
-    for (const myGraphicsView* v : {active_view, board_view})
+    for (const myGraphicsView* v : {active, host.board_view()})
         if (v && v->components.size() != counts.value(v)) return false;
     return true;
 }
 
-void component_index::build()
+void component_index::build(myGraphicsView* active)
 {
+    const editor_host& host = *active->host;
     built = true;
-    built_active = active_view;
-    built_board = board_view;
-    built_views = graphic_views;
-    built_sheets = schematic_views;
+    built_active = active;
+    built_board = host.board_view();
+    built_views = host.graphic_views();
+    built_sheets = host.schematic_views();
     covered.clear();
     counts.clear();
     by_component.clear();
@@ -71,10 +73,10 @@ void component_index::build()
     const auto cover = [this](myGraphicsView* v) {
         if (v && !covered.contains(v)) covered.append(v);
     };
-    for (myGraphicsView* v : graphic_views) cover(v);
-    for (myGraphicsView* v : schematic_views) cover(v);
-    cover(board_view);
-    cover(active_view);
+    for (myGraphicsView* v : built_views) cover(v);
+    for (myGraphicsView* v : built_sheets) cover(v);
+    cover(built_board);
+    cover(active);
     std::size_t listed = 0;
     for (const myGraphicsView* v : covered) listed += std::size_t(v->components.size());
     by_component.reserve(listed);
@@ -107,7 +109,7 @@ const component_index::place* component_index::find(const myComponent* component
 bool component_index::is_listed(const myComponent* component) const
 {
     const myGraphicsView* v = view_of(component);
-    return v && (v == active_view || built_views.contains(const_cast<myGraphicsView*>(v)));
+    return v && (v == built_active || built_views.contains(const_cast<myGraphicsView*>(v)));
 }
 
 myGraphicsView* component_index::view_of(const myComponent* component) const
@@ -135,7 +137,7 @@ QVector<myComponent*> component_index::of_part(qint32 idstamp, const QList<myGra
         // Filed under the idstamp it had when listed: one changed since (outside a step)
         // means the index is stale, and a fresh one answers.
         if (c->idstamp != idstamp) {
-            const_cast<component_index*>(this)->build();
+            const_cast<component_index*>(this)->build(built_active);
             return of_part(idstamp, views);
         }
         if (views.contains(view_of(c))) out.append(c);

@@ -30,8 +30,9 @@ namespace commands {
 class component_index
 {
 public:
-    // The index of the step under way, built when needed.
-    static component_index& current();
+    // The index of the step under way on the view (the current document), built when
+    // needed over the documents of the view's host.
+    static component_index& current(myGraphicsView* active);
     // Dropped: the next question builds it again.
     static void forget();
 
@@ -72,8 +73,9 @@ private:
         place at;
     };
 
-    bool holds() const;
-    void build();
+    bool holds(myGraphicsView* active) const;
+    void build(myGraphicsView* active);
+    QList<myGraphicsView*> linkable_views() const;
     const place* find(const myComponent* component) const;
     qint64 order_in(myGraphicsView* view, const myComponent* component) const;
     // Sorts by the documents' places in views (the others after them) and list order.

@@ -1,6 +1,6 @@
 #include "editor/commands/move_select.h"
 
-#include "app/globals.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -19,15 +19,15 @@ move_obj::move_obj(qint32 dx_, qint32 dy_, object_data* object_) : object(object
 void move_obj::shift(qint32 x, qint32 y)
 {
     object->move(x, y);
-    object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
+    object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
     // A dragged label leaves its component selected as a whole, as the drag found it.
     myComponent* owner = object->owner;
-    if (owner && active_view && !active_view->selected_components.contains(owner)) {
+    if (owner && view && !view->selected_components.contains(owner)) {
         owner->selected = 1;
-        active_view->selected_components.append(owner);
+        view->selected_components.append(owner);
     }
-    raise_view_flags(FLAGS_MOVED);
+    raise_view_flags(view, FLAGS_MOVED);
 }
 
 void move_obj::redo()
@@ -53,11 +53,11 @@ void move_comp::shift(qint32 x, qint32 y)
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
         o->move(x, y);
-        o->set_selected(1, active_view);
-        o->update_bounds(active_view, file_type);
+        o->set_selected(1, view);
+        o->update_bounds(view, view->file_kind());
     }
-    component->set_selected(1, active_view);
-    raise_view_flags(FLAGS_MOVED);
+    component->set_selected(1, view);
+    raise_view_flags(view, FLAGS_MOVED);
 }
 
 void move_comp::redo()
@@ -80,10 +80,10 @@ connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data* no
 void connection_move_node::shift(qint32 x, qint32 y)
 {
     node->point += QPoint(x, y);
-    if (node->terminal) node->terminal->update_bounds(active_view, file_type);
+    if (node->terminal) node->terminal->update_bounds(view, view->file_kind());
     const QList<object_data*> wires = node->wires;
-    for (object_data* w : wires) w->update_bounds(active_view, file_type);
-    raise_view_flags(FLAGS_MOVED);
+    for (object_data* w : wires) w->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAGS_MOVED);
 }
 
 void connection_move_node::redo()
@@ -106,8 +106,8 @@ pol_move_node::pol_move_node(qint32 dx_, qint32 dy_, object_data* object_, int i
 void pol_move_node::shift(qint32 x, qint32 y)
 {
     if (index >= 0 && index < object->points.size()) object->points[index] += QPoint(x, y);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAG_SKETCH_MODE);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAG_SKETCH_MODE);
 }
 
 void pol_move_node::redo()
@@ -126,6 +126,6 @@ select_obj::select_obj(object_data* object_) : object(object_) {}
 
 void select_obj::redo()
 {
-    object->set_selected(1, active_view);
-    raise_view_flags(FLAG_SELECTED_NODES);
+    object->set_selected(1, view);
+    raise_view_flags(view, FLAG_SELECTED_NODES);
 }

@@ -7,6 +7,7 @@
 // any sequence of undo and redo over moves gives back coordinates bit for bit.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/commands/command_frame.h"
 
 #include <QUndoCommand>
@@ -18,7 +19,7 @@ struct object_data;
 // A free object or a component's label shifted (point1, point2, every vertex; a ground
 // plane's hatch stays until it is filled again), selected and bounded. A label's
 // component is marked selected, without its other objects.
-class move_obj : public QUndoCommand
+class move_obj : public view_command
 {
 public:
     move_obj(qint32 dx, qint32 dy, object_data* object);
@@ -32,7 +33,7 @@ private:
 };
 
 // The anchor and every object of the component shifted; objects and component selected.
-class move_comp : public QUndoCommand
+class move_comp : public view_command
 {
 public:
     move_comp(qint32 dx, qint32 dy, myComponent* component);
@@ -47,7 +48,7 @@ private:
 
 // The node's point shifted; its terminal and wires bounded again. The terminal itself is
 // moved by its own command, or by nothing when its position comes from the node.
-class connection_move_node : public QUndoCommand
+class connection_move_node : public view_command
 {
 public:
     connection_move_node(qint32 dx, qint32 dy, node_data* node);
@@ -63,7 +64,7 @@ private:
 // One vertex of a polyline, polygon or ground-plane outline shifted. The index is that
 // of the outline when the command was pushed; the stack's order gives the outline that
 // shape whenever the command runs. An index outside the outline does nothing.
-class pol_move_node : public QUndoCommand
+class pol_move_node : public view_command
 {
 public:
     pol_move_node(qint32 dx, qint32 dy, object_data* object, int index);
@@ -80,7 +81,7 @@ private:
 // Selects an object that follows its nodes in a move (a wire, a via's wires), so that it
 // is selected again after the move, its undo and its redo, although the undo driver
 // deselects everything first.
-class select_obj : public QUndoCommand
+class select_obj : public view_command
 {
 public:
     explicit select_obj(object_data* object);

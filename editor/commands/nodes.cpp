@@ -1,6 +1,6 @@
 #include "editor/commands/nodes.h"
 
-#include "app/globals.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -59,10 +59,8 @@ connection_insert_node::connection_insert_node(object_data* wire_, node_data* no
     // new, listed by the add_node pushed just before, so nothing else walks it yet.
     first = new_part(wire, wire->node1, node);
     insert_wire(node, first, -1);
-    first->update_bounds(active_view, file_type);
     second = new_part(wire, node, wire->node2);
     insert_wire(node, second, -1);
-    second->update_bounds(active_view, file_type);
 }
 
 connection_insert_node::~connection_insert_node()
@@ -77,11 +75,17 @@ connection_insert_node::~connection_insert_node()
 
 void connection_insert_node::redo()
 {
-    active_scene->insert_object(first);
-    first->set_selected(0, active_view);
-    active_scene->insert_object(second);
-    second->set_selected(0, active_view);
-    take_out(wire, &wire_place);
+    // The parts are measured in the view, known from the push on, before they go in.
+    if (!measured) {
+        measured = true;
+        first->update_bounds(view, view->file_kind());
+        second->update_bounds(view, view->file_kind());
+    }
+    view->scene->insert_object(first);
+    first->set_selected(0, view);
+    view->scene->insert_object(second);
+    second->set_selected(0, view);
+    take_out(view, wire, &wire_place);
 
     node_data* const a = wire->node1;
     node_data* const b = wire->node2;
@@ -95,9 +99,9 @@ void connection_insert_node::redo()
         b->wires.removeAll(wire);
         insert_wire(b, second, -1);
     }
-    active_view->edit_wire = nullptr;
+    view->edit_wire = nullptr;
     done = true;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 void connection_insert_node::undo()
@@ -113,22 +117,27 @@ void connection_insert_node::undo()
         insert_wire(b, wire, second_end_index);
     }
     int place;
-    take_out(second, &place);
-    take_out(first, &place);
-    put_back(wire, wire_place, false);
-    active_view->edit_wire = nullptr;
+    take_out(view, second, &place);
+    take_out(view, first, &place);
+    put_back(view, wire, wire_place, false);
+    view->edit_wire = nullptr;
     done = false;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 // --- join_node ---
 
-join_node::join_node(node_data* a, node_data* b)
+join_node::join_node(node_data* a, node_data* b) : first_node(a), second_node(b) {}
+
+// At the push, which runs the first redo: which node stays, in the view's node list.
+void join_node::choose()
 {
+    node_data* const a = first_node;
+    node_data* const b = second_node;
     // A node merged away already (two coincident nodes both asking to join the other),
     // or two terminals that would stand on one node: nothing to do.
     if (!a || !b || a == b || (a->terminal && b->terminal)) return;
-    if (!is_listed(a) || !is_listed(b)) return;
+    if (!is_listed(view, a) || !is_listed(view, b)) return;
     kept = a->terminal ? a : b;
     merged = kept == a ? b : a;
     for (int i = merged->wires.size(); i-- > 0;) {
@@ -149,11 +158,15 @@ join_node::~join_node()
 
 void join_node::redo()
 {
+    if (!chosen) {
+        chosen = true;
+        choose();
+    }
     if (!kept) return;
     if (joining) {
         joining_kept_index = kept->wires.indexOf(joining);
         joining_merged_index = merged->wires.indexOf(joining);
-        take_out(joining, &joining_place);
+        take_out(view, joining, &joining_place);
         kept->wires.removeAll(joining);
         merged->wires.removeAll(joining);
     }
@@ -166,17 +179,17 @@ void join_node::redo()
         const bool appended = !kept->wires.contains(w);
         if (appended) kept->wires.append(w);
         moved.append({w, ends, appended});
-        w->update_bounds(active_view, file_type);
+        w->update_bounds(view, view->file_kind());
     }
-    merged_index = unlist_node(merged);
+    merged_index = unlist_node(view, merged);
     done = true;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 void join_node::undo()
 {
     if (!kept) return;
-    relist_node(merged, merged_index);
+    relist_node(view, merged, merged_index);
     for (int i = moved.size(); i-- > 0;) {
         const moved_wire& m = moved.at(i);
         if (m.appended) {
@@ -184,16 +197,16 @@ void join_node::undo()
             if (at >= 0) kept->wires.removeAt(at);
         }
         restore_ends(m.wire, m.ends, merged);
-        m.wire->update_bounds(active_view, file_type);
+        m.wire->update_bounds(view, view->file_kind());
     }
     if (joining) {
-        put_back(joining, joining_place, false);
+        put_back(view, joining, joining_place, false);
         insert_wire(kept, joining, joining_kept_index);
         insert_wire(merged, joining, joining_merged_index);
-        joining->update_bounds(active_view, file_type);
+        joining->update_bounds(view, view->file_kind());
     }
     done = false;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 // --- split_node ---
@@ -231,14 +244,14 @@ void split_node::redo()
         // the pad. The dragged node, free now, takes a net from the next rebuild.
         new_node->net_id = dragged->net_id;
     }
-    list_node(new_node);
+    list_node(view, new_node);
     done = true;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 void split_node::undo()
 {
-    unlist_node(new_node);
+    unlist_node(view, new_node);
     if (terminal_stays && new_node->terminal) {
         object_data* terminal = new_node->terminal;
         dragged->terminal = terminal;
@@ -253,7 +266,7 @@ void split_node::undo()
         restore_ends(w, wire_ends.value(i, 0), dragged);
     }
     done = false;
-    raise_view_flags(node_flags);
+    raise_view_flags(view, node_flags);
 }
 
 // --- disconnect_pin ---
@@ -278,7 +291,7 @@ void disconnect_pin::redo()
 {
     if (!new_node) return;
     node_data* const pin_node = pin->node1;
-    list_node(new_node);
+    list_node(view, new_node);
     wire_indexes.clear();
     wire_ends.clear();
     new_node->wires = moved_wires;
@@ -294,7 +307,7 @@ void disconnect_pin::undo()
 {
     if (!new_node) return;
     node_data* const pin_node = pin->node1;
-    unlist_node(new_node);
+    unlist_node(view, new_node);
     for (int i = moved_wires.size(); i-- > 0;) {
         object_data* w = moved_wires.at(i);
         restore_ends(w, wire_ends.value(i, 0), pin_node);
@@ -314,15 +327,15 @@ void pol_insert_node::redo()
 {
     inserted_at = std::clamp(index, 0, int(object->points.size()));
     object->points.insert(inserted_at, QPoint(x, y));
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAG_SKETCH_MODE);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAG_SKETCH_MODE);
 }
 
 void pol_insert_node::undo()
 {
     if (inserted_at >= 0 && inserted_at < object->points.size()) object->points.remove(inserted_at);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAG_SKETCH_MODE);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAG_SKETCH_MODE);
 }
 
 // --- pol_del_node ---
@@ -336,13 +349,13 @@ pol_del_node::pol_del_node(object_data* object_, int index_) : object(object_), 
 void pol_del_node::redo()
 {
     if (valid && index < object->points.size()) object->points.remove(index);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAG_SKETCH_MODE);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAG_SKETCH_MODE);
 }
 
 void pol_del_node::undo()
 {
     if (valid && index <= object->points.size()) object->points.insert(index, removed);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAG_SKETCH_MODE);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAG_SKETCH_MODE);
 }

@@ -5,6 +5,7 @@
 // Replacing an end means: each end of the wire that is the old node becomes the new one.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/commands/command_frame.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ struct object_data;
 // wire's second node (the node need not lie on the wire). The constructor makes both
 // parts and adds them to the node's wire list, which keeps them in both states. Owns
 // the split wire while done, the two parts while undone.
-class connection_insert_node : public QUndoCommand
+class connection_insert_node : public view_command
 {
 public:
     connection_insert_node(object_data* wire, node_data* node);
@@ -39,6 +40,7 @@ private:
     int wire_place = -1;
     int first_end_index = -1;  // the split wire's entry in its first node's wire list
     int second_end_index = -1; // and in its second node's
+    bool measured = false;
     bool done = false;
 };
 
@@ -46,7 +48,7 @@ private:
 // the other's wires move to it, a wire that joined the two goes. Both nodes must be
 // listed and at most one may have a terminal; otherwise the command does nothing. Owns
 // the merged-away node and the joining wire while done.
-class join_node : public QUndoCommand
+class join_node : public view_command
 {
 public:
     join_node(node_data* a, node_data* b);
@@ -59,6 +61,11 @@ public:
     object_data* joining_wire() const { return joining; }
 
 private:
+    void choose();
+
+    node_data* first_node;
+    node_data* second_node;
+    bool chosen = false;
     node_data* kept = nullptr;
     node_data* merged = nullptr;
     object_data* joining = nullptr;
@@ -81,7 +88,7 @@ private:
 // Leaves the still wires of a dragged node (those whose moving flag is clear), and its
 // terminal when that stays too, on a new node at the same point. Owns the new node
 // while undone.
-class split_node : public QUndoCommand
+class split_node : public view_command
 {
 public:
     explicit split_node(node_data* node);
@@ -104,7 +111,7 @@ private:
 // Moves the wires of a schematic pin's node that are not selected along with the pin to
 // a new node at the same point, so that the pin moves, turns or goes without them.
 // Owns the new node while undone.
-class disconnect_pin : public QUndoCommand
+class disconnect_pin : public view_command
 {
 public:
     explicit disconnect_pin(object_data* pin);
@@ -127,7 +134,7 @@ private:
 
 // A vertex inserted into a polyline, polygon or ground-plane outline before the index
 // (at the end when the index is the number of vertices).
-class pol_insert_node : public QUndoCommand
+class pol_insert_node : public view_command
 {
 public:
     pol_insert_node(object_data* object, int index, qint32 x, qint32 y);
@@ -144,7 +151,7 @@ private:
 
 // The vertex at the index taken out of a polyline, polygon or ground-plane outline; an
 // index outside the outline does nothing.
-class pol_del_node : public QUndoCommand
+class pol_del_node : public view_command
 {
 public:
     pol_del_node(object_data* object, int index);

@@ -1,8 +1,7 @@
 #include "editor/commands/properties.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
 #include "editor/commands/command_frame.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -29,29 +28,6 @@ const QString& page_text(const page_result& values, int i)
 {
     return page_text(const_cast<page_result&>(values), i);
 }
-
-// Label bounds are measured in the document they belong to (geometry reads the active
-// view): the view is made current for the call.
-class view_current
-{
-public:
-    explicit view_current(myGraphicsView* view) : view_(active_view), scene_(active_scene)
-    {
-        active_view = view;
-        active_scene = view->scene;
-    }
-    ~view_current()
-    {
-        active_view = view_;
-        active_scene = scene_;
-    }
-    view_current(const view_current&) = delete;
-    view_current& operator=(const view_current&) = delete;
-
-private:
-    myGraphicsView* view_;
-    myGraphicsScene* scene_;
-};
 
 // The fifteen values of a result beside the object's fields of the same names: every
 // function of the result walks them here, so that none can leave one out.
@@ -160,9 +136,9 @@ void change_obj_prop::swap_values()
 
 void change_obj_prop::finish()
 {
-    if (!object->owner) object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAGS_OBJECTS);
+    if (!object->owner) object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void change_obj_prop::redo()
@@ -170,14 +146,14 @@ void change_obj_prop::redo()
     const quint8 old_layerfrom = object->layerfrom;
     swap_values();
     // The scene keeps its objects by layer: a new layerfrom moves the object there.
-    place = active_scene->object_layers_changed(object, old_layerfrom);
+    place = view->scene->object_layers_changed(object, old_layerfrom);
     finish();
 }
 
 void change_obj_prop::undo()
 {
     swap_values();
-    active_scene->object_layers_restored(object, place);
+    view->scene->object_layers_restored(object, place);
     place = scene_place();
     finish();
 }
@@ -189,9 +165,9 @@ change_wire_width::change_wire_width(object_data* object_, double width_) : obje
 void change_wire_width::swap_width()
 {
     std::swap(object->penwidth, width);
-    object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAGS_OBJECTS);
+    object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void change_wire_width::redo()
@@ -210,8 +186,8 @@ change_pad_net_id::change_pad_net_id(qint32 net_, node_data* node_) : node(node_
 
 void change_pad_net_id::swap_net()
 {
-    std::swap(commands::pad_net_slot(node), net);
-    raise_view_flags(FLAG_RATSNEST);
+    std::swap(commands::pad_net_slot(view, node), net);
+    raise_view_flags(view, FLAG_RATSNEST);
 }
 
 void change_pad_net_id::redo()
@@ -239,7 +215,7 @@ void change_component_ident_and_value::swap_values()
     component->value.swap(value);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects)
-        if (o->type == OBJ_IDENT || o->type == OBJ_VALUE) o->update_bounds(active_view, file_type);
+        if (o->type == OBJ_IDENT || o->type == OBJ_VALUE) o->update_bounds(view, view->file_kind());
 }
 
 void change_component_ident_and_value::redo()
@@ -264,7 +240,7 @@ void change_component_prop::swap_values()
     myComponent* c = values.component;
     c->alias.swap(values.alias);
     c->value.swap(values.value);
-    const bool library_file = file_type == FILE_SYMBOL || file_type == FILE_FOOTPRINT;
+    const bool library_file = view->file_kind() == FILE_SYMBOL || view->file_kind() == FILE_FOOTPRINT;
     // The part of a symbol or footprint file is named by its alias and "***". The
     // command keeps the name it replaces, so that the undo gives back exactly the name
     // the part had, whatever its form.
@@ -273,16 +249,16 @@ void change_component_prop::swap_values()
     std::swap(c->pinnumbervisible, values.pinnumbervisible);
     std::swap(c->pinnamevisible, values.pinnamevisible);
     // In a symbol or footprint file every object shows the part's flags and names.
-    const QVector<object_data*> objects = library_file ? active_scene->objects() : c->objects.toVector();
-    for (object_data* o : objects) o->update_bounds(active_view, file_type);
+    const QVector<object_data*> objects = library_file ? view->scene->objects() : c->objects.toVector();
+    for (object_data* o : objects) o->update_bounds(view, view->file_kind());
     c->ungatedpins.swap(values.ungatedpins);
     c->devices.swap(values.devices);
     c->footprintlink.swap(values.footprintlink);
-    if (c->partcount > 1 && main_window) main_window->part_update_all(c);
+    if (c->partcount > 1) view->host->part_update_all(c);
     // The library part is never selected (set_selected refuses it).
-    c->set_selected(1, active_view);
+    c->set_selected(1, view);
     c->update_bounds();
-    raise_view_flags(FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
+    raise_view_flags(view, FLAG_SELECTION_RECT | FLAG_SKETCH_MODE);
 }
 
 void change_component_prop::redo()
@@ -300,7 +276,7 @@ void change_component_prop::undo()
 // --- change_page_and_labelling ---
 
 change_page_and_labelling::change_page_and_labelling(const page_result& values_)
-    : view(active_view), values(values_)
+    : values(values_)
 {
     setText(QObject::tr("Change Page and Labelling Properties"));
 }
@@ -310,13 +286,12 @@ void change_page_and_labelling::swap_values()
     if (!view) return;
     std::swap(view->page_width, values.page_width);
     std::swap(view->page_height, values.page_height);
-    view_current current(view);
     for (int i = 0; i < page_text_count; ++i) {
         // Only sheets have title texts.
         object_data* t = view->title_texts[i];
         if (!t) continue;
         t->text.swap(page_text(values, i));
-        t->update_bounds(active_view, file_type);
+        t->update_bounds(view, view->file_kind());
     }
 }
 

@@ -14,6 +14,7 @@
 // partpin) stays as the record has it.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/commands/command_frame.h"
 #include "model/scene.h"
 
@@ -102,7 +103,7 @@ struct page_result
 // puts it back exactly where it stood. An object of a component is not selected on its
 // own: the component's selection shows it, and a flag on it alone would outlive every
 // deselection.
-class change_obj_prop : public QUndoCommand
+class change_obj_prop : public view_command
 {
 public:
     change_obj_prop(object_data* object, const object_prop_result& values);
@@ -119,7 +120,7 @@ private:
 };
 
 // Swaps one object's pen width, then selects it and updates its bounds.
-class change_wire_width : public QUndoCommand
+class change_wire_width : public view_command
 {
 public:
     change_wire_width(object_data* object, double width);
@@ -135,7 +136,7 @@ private:
 
 // Swaps the net of a board node (the net a pad's node keeps in the project file). The
 // ratsnest is drawn from these nets, so it is marked for rebuilding.
-class change_pad_net_id : public QUndoCommand
+class change_pad_net_id : public view_command
 {
 public:
     change_pad_net_id(qint32 net, node_data* node);
@@ -151,7 +152,7 @@ private:
 
 // Swaps a footprint's ident and value, then updates the bounds of its ident and value
 // labels, whose texts come from the component.
-class change_component_ident_and_value : public QUndoCommand
+class change_component_ident_and_value : public view_command
 {
 public:
     change_component_ident_and_value(myComponent* component, const QString& ident, const QString& value);
@@ -171,7 +172,7 @@ private:
 // the same values. In a symbol or footprint file the ident is the alias followed by
 // "***" after a redo and the ident the part had after an undo. Text "Change Component
 // Properties".
-class change_component_prop : public QUndoCommand
+class change_component_prop : public view_command
 {
 public:
     explicit change_component_prop(const component_prop_result& values);
@@ -185,11 +186,10 @@ private:
     bool done = false;
 };
 
-// Swaps the page size of the view that was current when the command was made and the
-// texts of its first four title texts (organization, title, document number, revision);
-// the date and the page texts stay. It acts on that view whichever view is current.
+// Swaps the page size of its view and the texts of its first four title texts
+// (organization, title, document number, revision); the date and the page texts stay.
 // Text "Change Page and Labelling Properties".
-class change_page_and_labelling : public QUndoCommand
+class change_page_and_labelling : public view_command
 {
 public:
     explicit change_page_and_labelling(const page_result& values);
@@ -199,6 +199,5 @@ public:
 private:
     void swap_values();
 
-    myGraphicsView* view;
     page_result values;
 };

@@ -1,6 +1,6 @@
 #include "editor/commands/transform.h"
 
-#include "app/globals.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/tables.h"
 #include "model/component.h"
@@ -26,11 +26,11 @@ constexpr layer_pair facing_layers[] = {
 };
 
 // What follows a node that moved: the cached ends of its wires and its terminal.
-void bound_node_links(node_data* node)
+void bound_node_links(myGraphicsView* view, node_data* node)
 {
     const QList<object_data*> wires = node->wires;
-    for (object_data* w : wires) w->update_bounds(active_view, file_type);
-    if (node->terminal) node->terminal->update_bounds(active_view, file_type);
+    for (object_data* w : wires) w->update_bounds(view, view->file_kind());
+    if (node->terminal) node->terminal->update_bounds(view, view->file_kind());
 }
 
 } // namespace
@@ -54,7 +54,7 @@ rotate_node::rotate_node(qint32 cx_, qint32 cy_, node_data* node_, quint8 direct
 void rotate_node::turn(bool clockwise)
 {
     node->point = rotate_point_90(node->point.x(), node->point.y(), cx, cy, clockwise);
-    bound_node_links(node);
+    bound_node_links(view, node);
 }
 
 void rotate_node::redo()
@@ -76,10 +76,10 @@ rotate_obj::rotate_obj(qint32 cx_, qint32 cy_, object_data* object_, quint8 dire
 
 void rotate_obj::turn(bool clockwise)
 {
-    object->rotate(cx, cy, clockwise, active_view);
-    object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAGS_OBJECTS);
+    object->rotate(cx, cy, clockwise, view);
+    object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void rotate_obj::redo()
@@ -105,12 +105,12 @@ void rotate_comp::turn(bool clockwise)
     component->anchorpoint = rotate_point_90(a.x(), a.y(), cx, cy, clockwise);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
-        o->rotate(cx, cy, clockwise, active_view);
-        o->set_selected(1, active_view);
-        o->update_bounds(active_view, file_type);
+        o->rotate(cx, cy, clockwise, view);
+        o->set_selected(1, view);
+        o->update_bounds(view, view->file_kind());
     }
-    component->set_selected(1, active_view);
-    raise_view_flags(FLAGS_OBJECTS);
+    component->set_selected(1, view);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 void rotate_comp::redo()
@@ -133,7 +133,7 @@ mirror_node::mirror_node(qint32 cx_, qint32 cy_, node_data* node_, quint8 axis_)
 void mirror_node::redo()
 {
     node->point = mirror_point(node->point.x(), node->point.y(), cx, cy, axis);
-    bound_node_links(node);
+    bound_node_links(view, node);
 }
 
 mirror_obj::mirror_obj(qint32 cx_, qint32 cy_, object_data* object_, quint8 axis_)
@@ -143,10 +143,10 @@ mirror_obj::mirror_obj(qint32 cx_, qint32 cy_, object_data* object_, quint8 axis
 
 void mirror_obj::redo()
 {
-    object->mirror(cx, cy, axis, active_view);
-    object->set_selected(1, active_view);
-    object->update_bounds(active_view, file_type);
-    raise_view_flags(FLAGS_OBJECTS);
+    object->mirror(cx, cy, axis, view);
+    object->set_selected(1, view);
+    object->update_bounds(view, view->file_kind());
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 mirror_comp::mirror_comp(qint32 cx_, qint32 cy_, myComponent* component_, quint8 axis_)
@@ -160,12 +160,12 @@ void mirror_comp::redo()
     component->anchorpoint = mirror_point(a.x(), a.y(), cx, cy, axis);
     const QList<object_data*> objects = component->objects;
     for (object_data* o : objects) {
-        o->mirror(cx, cy, axis, active_view);
-        o->set_selected(1, active_view);
-        o->update_bounds(active_view, file_type);
+        o->mirror(cx, cy, axis, view);
+        o->set_selected(1, view);
+        o->update_bounds(view, view->file_kind());
     }
-    component->set_selected(1, active_view);
-    raise_view_flags(FLAGS_OBJECTS);
+    component->set_selected(1, view);
+    raise_view_flags(view, FLAGS_OBJECTS);
 }
 
 // --- change_footprint_side ---
@@ -174,7 +174,7 @@ change_footprint_side::change_footprint_side(myComponent* component) : component
 
 change_footprint_side::change_footprint_side(const QList<myComponent*>& components_) : components(components_) {}
 
-void change_footprint_side::flip(myComponent* component)
+void change_footprint_side::flip(myGraphicsView* view, myComponent* component)
 {
     const qint32 cx = component->anchorpoint.x();
     const qint32 cy = component->anchorpoint.y();
@@ -188,15 +188,15 @@ void change_footprint_side::flip(myComponent* component)
             o->layerfrom = layer_flip(o->layerfrom);
             o->layerto = layer_flip(o->layerto);
         }
-        o->mirror(cx, cy, true, active_view);
+        o->mirror(cx, cy, true, view);
         for (node_data* n : {o->node1, o->node2}) {
             if (!n || mirrored.contains(n)) continue;
             mirrored.insert(n);
             n->point = mirror_point(n->point.x(), n->point.y(), cx, cy, true);
         }
     }
-    for (node_data* n : mirrored) bound_node_links(n);
-    for (object_data* o : objects) o->update_bounds(active_view, file_type);
+    for (node_data* n : mirrored) bound_node_links(view, n);
+    for (object_data* o : objects) o->update_bounds(view, view->file_kind());
     component->update_bounds();
 }
 
@@ -209,9 +209,9 @@ void change_footprint_side::redo()
     QVector<object_data*> objects;
     for (const myComponent* c : qAsConst(components))
         for (object_data* o : c->objects) objects.append(o);
-    places = active_scene->take_objects(objects);
-    for (myComponent* c : qAsConst(components)) flip(c);
-    for (object_data* o : qAsConst(objects)) active_scene->insert_object(o);
+    places = view->scene->take_objects(objects);
+    for (myComponent* c : qAsConst(components)) flip(view, c);
+    for (object_data* o : qAsConst(objects)) view->scene->insert_object(o);
 }
 
 void change_footprint_side::undo()
@@ -222,8 +222,8 @@ void change_footprint_side::undo()
     QVector<object_data*> objects;
     for (const myComponent* c : qAsConst(components))
         for (object_data* o : c->objects) objects.append(o);
-    active_scene->take_objects(objects);
-    for (int i = components.size(); i-- > 0;) flip(components.at(i));
+    view->scene->take_objects(objects);
+    for (int i = components.size(); i-- > 0;) flip(view, components.at(i));
     const int n = objects.size();
     QVector<object_data*> back(n);
     QVector<int> back_places(n);
@@ -231,5 +231,5 @@ void change_footprint_side::undo()
         back[i] = objects.at(n - 1 - i);
         back_places[i] = places.value(n - 1 - i, -1);
     }
-    active_scene->put_objects(back, back_places);
+    view->scene->put_objects(back, back_places);
 }

@@ -13,6 +13,7 @@
 // mirror_node) in the same macro, and wires follow their nodes when bounded again.
 #pragma once
 
+#include "editor/commands/view_command.h"
 #include "editor/commands/command_frame.h"
 
 #include <QUndoCommand>
@@ -23,7 +24,7 @@ struct node_data;
 struct object_data;
 
 // The node's point turned; the node's wires and terminal bounded again. No view flag.
-class rotate_node : public QUndoCommand
+class rotate_node : public view_command
 {
 public:
     rotate_node(qint32 cx, qint32 cy, node_data* node, quint8 direction);
@@ -39,7 +40,7 @@ private:
 
 // The object turned (points, position letter, pad size, schematic text anchor),
 // selected and bounded again.
-class rotate_obj : public QUndoCommand
+class rotate_obj : public view_command
 {
 public:
     rotate_obj(qint32 cx, qint32 cy, object_data* object, quint8 direction);
@@ -55,7 +56,7 @@ private:
 
 // The component's anchor and each of its objects turned; objects and component
 // selected.
-class rotate_comp : public QUndoCommand
+class rotate_comp : public view_command
 {
 public:
     rotate_comp(qint32 cx, qint32 cy, myComponent* component, quint8 direction);
@@ -70,7 +71,7 @@ private:
 };
 
 // The mirror counterparts of the three above; each is its own inverse.
-class mirror_node : public QUndoCommand
+class mirror_node : public view_command
 {
 public:
     mirror_node(qint32 cx, qint32 cy, node_data* node, quint8 axis);
@@ -83,7 +84,7 @@ private:
     quint8 axis;
 };
 
-class mirror_obj : public QUndoCommand
+class mirror_obj : public view_command
 {
 public:
     mirror_obj(qint32 cx, qint32 cy, object_data* object, quint8 axis);
@@ -96,7 +97,7 @@ private:
     quint8 axis;
 };
 
-class mirror_comp : public QUndoCommand
+class mirror_comp : public view_command
 {
 public:
     mirror_comp(qint32 cx, qint32 cy, myComponent* component, quint8 axis);
@@ -116,7 +117,7 @@ private:
 // the tracks on the footprint's pads out first. Given several footprints, the command
 // does exactly what one such command per footprint would, pushed in the order given,
 // but takes all their objects out of the scene and puts them back in one pass.
-class change_footprint_side : public QUndoCommand
+class change_footprint_side : public view_command
 {
 public:
     explicit change_footprint_side(myComponent* component);
@@ -125,7 +126,7 @@ public:
     void redo() override;
 
 private:
-    static void flip(myComponent* component);
+    static void flip(myGraphicsView* view, myComponent* component);
     QList<myComponent*> components;
     // Where each object stood in the scene before redo, by the order redo took them
     // (footprint by footprint, each in its object order), so that undo puts the list

@@ -16,7 +16,7 @@
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -92,8 +92,8 @@ private slots:
             QVERIFY(!in_scene(v, t1) && !in_scene(v, t2) && !in_scene(v, t4));
             QVERIFY(in_scene(v, t3) && in_scene(v, t5) && in_scene(v, t6));
             // The nodes left with nothing went too; the via's and the junction's stay.
-            QVERIFY(!commands::is_listed(p1) && !commands::is_listed(bend));
-            QVERIFY(commands::is_listed(at_via) && commands::is_listed(junction));
+            QVERIFY(!commands::is_listed(active_view, p1) && !commands::is_listed(active_view, bend));
+            QVERIFY(commands::is_listed(active_view, at_via) && commands::is_listed(active_view, junction));
             QVERIFY(v->selected_objects.isEmpty() && v->selected_components.isEmpty());
             ostrel_test::check_undo_redo(v, original);
         }
@@ -125,7 +125,7 @@ private slots:
             QVERIFY(in_scene(v, w1) && in_scene(v, w2));
             QCOMPARE(w1->node1->point, QPoint(0, 0));
             QVERIFY(!w1->node1->terminal && !w2->node1->terminal);
-            QVERIFY(!commands::is_listed(n1) && !commands::is_listed(n2));
+            QVERIFY(!commands::is_listed(active_view, n1) && !commands::is_listed(active_view, n2));
             QCOMPARE(v->undo_stack.count(), 1);
             ostrel_test::check_undo_redo(v, original);
         }
@@ -180,8 +180,8 @@ private slots:
             QVERIFY(!in_scene(v, going) && !in_scene(v, note) && !in_scene(v, loose));
             QVERIFY(in_scene(v, staying));
             QCOMPARE(staying->node1->point, QPoint(0, 0));
-            QVERIFY(commands::is_listed(staying->node1) && commands::is_listed(up));
-            for (node_data* n : {n1, left, f1, f2}) QVERIFY(!commands::is_listed(n));
+            QVERIFY(commands::is_listed(active_view, staying->node1) && commands::is_listed(active_view, up));
+            for (node_data* n : {n1, left, f1, f2}) QVERIFY(!commands::is_listed(active_view, n));
             QCOMPARE(int(net_highlight), 0);
             if (cut) {
                 QCOMPARE(int(v->tool_mode), int(TOOL_SELECT));

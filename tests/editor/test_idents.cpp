@@ -109,7 +109,7 @@ private slots:
         floating_part(QStringLiteral("C"), QStringLiteral("C7"));
         floating_part(QStringLiteral("R"), QStringLiteral("R2"));
         floating_part(QStringLiteral("R"), QStringLiteral("R5"));
-        paste_renumber();
+        paste_renumber(active_view);
         QStringList names;
         for (const myComponent* c : qAsConst(paste_buffer.components)) names << c->name;
         QCOMPARE(names, (QStringList{"R4", "C2", "R5", "R6"}));
@@ -161,7 +161,7 @@ private slots:
                 next_of_alias.insert(c->alias, n + 1);
             }
 
-            paste_renumber();
+            paste_renumber(active_view);
             QStringList names;
             for (const myComponent* c : qAsConst(paste_buffer.components)) names << c->name;
             QCOMPARE(names, expected);
@@ -187,7 +187,7 @@ private slots:
         copy->update_bounds();
         const int narrow = label->bounds.width();
         QVERIFY(narrow > 0);
-        paste_renumber();
+        paste_renumber(active_view);
         QCOMPARE(copy->name, QStringLiteral("R10"));
         QVERIFY(label->bounds.width() > narrow);
         QCOMPARE(copy->bounds, label->bounds);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(paste_find_pad(2), floating_pad);
         QVERIFY(!paste_find_pad(4));
 
-        paste_renumber();
+        paste_renumber(active_view);
         QCOMPARE(floating_pin->number, 4);
         QCOMPARE(floating_pad->number, 2);
         QCOMPARE(floating_partpin->number, 5);

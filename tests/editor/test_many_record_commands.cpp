@@ -135,7 +135,7 @@ run_result join_run(quint32 seed, bool indexed)
     random_sheet(doc, rng);
     v->undo_stack.beginMacro(QStringLiteral("Join"));
     if (indexed) {
-        join_selected_nodes();
+        join_selected_nodes(active_view);
     } else {
         const QList<node_data*> selected = v->selected_nodes;
         for (node_data* n : selected) v->view_join_node(n);

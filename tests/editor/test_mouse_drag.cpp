@@ -321,8 +321,8 @@ private slots:
             QVERIFY(!left.contains(inside) && !left.contains(note) && !left.contains(loose));
             QVERIFY(left.contains(leaving));
             QCOMPARE(leaving->node1, junction);
-            QVERIFY(commands::is_listed(junction) && commands::is_listed(outside_end));
-            QVERIFY(!commands::is_listed(pin_node));
+            QVERIFY(commands::is_listed(active_view, junction) && commands::is_listed(active_view, outside_end));
+            QVERIFY(!commands::is_listed(active_view, pin_node));
             check_undo_redo(v, original);
             undo_step(v);
             CHECK_DOCUMENT(v);

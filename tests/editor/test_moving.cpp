@@ -246,11 +246,11 @@ private slots:
             QCOMPARE(s.n1->point, QPoint(40000, 0));
             if (on_a_pin) {
                 // Two terminals never share a node: both stay, one on top of the other.
-                QVERIFY(commands::is_listed(target));
+                QVERIFY(commands::is_listed(active_view, target));
                 QCOMPARE(target->wires, QList<object_data*>({free_wire}));
             } else {
                 // One node is left, the pin's, with both wires.
-                QVERIFY(!commands::is_listed(target));
+                QVERIFY(!commands::is_listed(active_view, target));
                 QCOMPARE(free_wire->node1, s.n1);
                 QCOMPARE(s.n1->wires.size(), 2);
             }

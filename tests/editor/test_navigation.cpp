@@ -7,7 +7,7 @@
 #include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 #include "model/scene.h"
 
 #include <QScrollBar>

@@ -121,11 +121,11 @@ private slots:
             QCOMPARE(v->undo_stack.text(0), s.w->action_node_delete->text());
             QVERIFY(!v->edit_wire && !v->edit_node);
             for (object_data* o : at_n) QVERIFY(!in_scene(v, o));
-            for (node_data* e : far) QVERIFY(commands::is_listed(e));
+            for (node_data* e : far) QVERIFY(commands::is_listed(active_view, e));
             QVERIFY(v->selected_objects.isEmpty());
             if (wires == 2 && !on_a_pin) {
                 // One wire from end to end, with the first wire's layer and width.
-                QVERIFY(!commands::is_listed(n));
+                QVERIFY(!commands::is_listed(active_view, n));
                 QCOMPARE(scene_wires(v).size(), wires_before - 1);
                 object_data* merged = far.first()->wires.last();
                 QVERIFY(!at_n.contains(merged));
@@ -136,7 +136,7 @@ private slots:
             } else {
                 QCOMPARE(scene_wires(v).size(), wires_before - wires);
                 // The node stays with the pin on it, or goes with its wires.
-                QCOMPARE(commands::is_listed(n), on_a_pin);
+                QCOMPARE(commands::is_listed(active_view, n), on_a_pin);
             }
             ostrel_test::undo_step(v);
             CHECK_DOCUMENT(v);

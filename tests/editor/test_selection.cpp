@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(rect, QRect(0, 0, 10001, 10001));
 
         // Selecting the chain around a ring ends too, through nodes of two wires.
-        clear_marks();
-        select_wire_chain(ring.at(2), false);
+        clear_marks(active_view);
+        select_wire_chain(active_view, ring.at(2), false);
         QCOMPARE(doc.view->selected_objects.size(), 4);
         CHECK_DOCUMENT(doc.view);
     }

@@ -2,6 +2,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
+#include "app/editor_host_of_program.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
@@ -118,7 +119,7 @@ private slots:
             c->set_selected(1, active_view);
             // Deleting the view alone keeps the scene's objects alive.
             myGraphicsView* view = board.view;
-            board.view = new myGraphicsView(board.scene, nullptr, false, QString());
+            board.view = new myGraphicsView(board.scene, nullptr, false, QString(), program_editor_host());
             // Records still being drawn belong to the view.
             view->pending_polyline = new object_data(OBJ_POLYLINE);
             view->pending_shape = new object_data(OBJ_RECTANGLE);

@@ -8,7 +8,7 @@
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 
 #include <QAction>
 #include <QApplication>

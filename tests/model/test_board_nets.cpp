@@ -298,7 +298,7 @@ private slots:
         object_data* silk = b.text(0, 0, QStringLiteral("R1"), LAYER_SILK_TOP);
         b.bound();
 
-        number_copper_islands();
+        number_copper_islands(active_view);
         QCOMPARE(silk->island, -1);
         QCOMPARE(across->island, along->island);
         QVERIFY(pad->island != under->island);
@@ -319,11 +319,11 @@ private slots:
         test_window w;
         board b;
         w->rebuild_board_nets();
-        number_copper_islands();
+        number_copper_islands(active_view);
         object_data* silk = b.text(0, 0, QStringLiteral("X"), LAYER_SILK_TOP);
         silk->island = 7;
         b.bound();
-        number_copper_islands();
+        number_copper_islands(active_view);
         QCOMPARE(silk->island, -1);
     }
 
@@ -386,7 +386,7 @@ private slots:
             fill_random_board(b, shape, random, &b.part);
             const connectivity_state stored = connectivity_of(b.view);
             w->rebuild_board_nets();
-            number_copper_islands();
+            number_copper_islands(active_view);
             const connectivity_state rebuilt = connectivity_of(b.view);
             restore_connectivity(b.view, stored);
             reference_board_nets(b.view);
@@ -415,13 +415,13 @@ private slots:
         line_to_via = 2222;
         via_to_via = 3333;
         w->rebuild_board_nets();
-        number_copper_islands();
+        number_copper_islands(active_view);
         flood_copper_island_in(b.scene->objects(), t);
         {
             // Also under a scope that routing or the clean-up would hold.
             copper_index_scope scope(b.scene);
             w->rebuild_board_nets();
-            number_copper_islands();
+            number_copper_islands(active_view);
         }
         QCOMPARE(line_to_line, 1111);
         QCOMPARE(line_to_via, 2222);
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(previous->net_id, 7);
         QCOMPARE(last_wired->net_id, 7);
         QCOMPARE(last_touching->net_id, 8);
-        number_copper_islands();
+        number_copper_islands(active_view);
         QCOMPARE(last_wired->island, start->island);
         QCOMPARE(last_touching->island, other->island);
         QVERIFY(start->island != other->island);

@@ -214,7 +214,7 @@ private slots:
         example e;
         QVERIFY(e.open());
         e.board_current();
-        number_copper_islands();
+        number_copper_islands(active_view);
         // Each net but ground is routed into one island; each ground pad reaches the
         // plane through its own via, so six ground islands.
         QList<QStringList> expected;

@@ -532,7 +532,7 @@ private slots:
         board.view->nodes.first()->marked = 1;
         far->set_selected(1, active_view);
 
-        drc_mark_violations();
+        drc_mark_violations(active_view);
         QCOMPARE(int(net_highlight), 1);
         QVERIFY(board.view->selected_objects.isEmpty());
         QCOMPARE(int(far->selected), 0);
@@ -563,11 +563,11 @@ private slots:
         probe.net_id = 1;
         probe.update_bounds(active_view, file_type);
 
-        QVERIFY(object_apart_from_other_nets(&probe)); // 1500 > 500
-        QVERIFY(!object_clear_of_other_nets(&probe));  // 1500 <= 1200 + 500
-        QVERIFY(object_touches_same_net(&probe));
+        QVERIFY(object_apart_from_other_nets(active_view, &probe)); // 1500 > 500
+        QVERIFY(!object_clear_of_other_nets(active_view, &probe));  // 1500 <= 1200 + 500
+        QVERIFY(object_touches_same_net(active_view, &probe));
         same->net_id = 3;
-        QVERIFY(!object_touches_same_net(&probe));
+        QVERIFY(!object_touches_same_net(active_view, &probe));
         QCOMPARE(line_to_line, 1200);
         QCOMPARE(line_to_via, 2300);
         QCOMPARE(via_to_via, 3400);

@@ -157,9 +157,9 @@ board_answers ask_about_every_object(const QVector<object_data*>& list)
 {
     board_answers a;
     for (const object_data* o : list) {
-        a.clear.append(object_clear_of_other_nets(o));
-        a.apart.append(object_apart_from_other_nets(o));
-        a.touches.append(object_touches_same_net(o));
+        a.clear.append(object_clear_of_other_nets(active_view, o));
+        a.apart.append(object_apart_from_other_nets(active_view, o));
+        a.touches.append(object_touches_same_net(active_view, o));
     }
     return a;
 }
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(index.ordered());
         QCOMPARE(violations_by_index(list, index), walked);
 
-        drc_mark_violations();
+        drc_mark_violations(active_view);
         QSet<int> marked, expected;
         for (int i = 0; i < list.size(); ++i)
             if (list[i]->marked) marked.insert(i);
@@ -275,7 +275,7 @@ private slots:
 
             // Marking needs the list's order, which an index that took objects in no
             // longer knows: it makes its own.
-            drc_mark_violations();
+            drc_mark_violations(active_view);
             QSet<object_data*> marked, expected;
             for (object_data* o : list)
                 if (o->marked) marked.insert(o);
@@ -307,7 +307,7 @@ private slots:
         near->update_bounds(active_view, file_type);
         near->net_id = 2;
         QVERIFY(!scope.index().in_step());
-        QVERIFY(!object_clear_of_other_nets(far));
+        QVERIFY(!object_clear_of_other_nets(active_view, far));
         QVERIFY(scope.index().in_step());
         QCOMPARE(scope.index().size(), 2);
     }

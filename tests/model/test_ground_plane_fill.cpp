@@ -94,11 +94,11 @@ void plain_scan(const object_data* plane, bool column, qint64 fixed, qint64 from
         }
         if (state == 0) {
             lay_probe(at(p), at(p));
-            if (object_apart_from_other_nets(probe)) start = p, state = 1;
+            if (object_apart_from_other_nets(active_view, probe)) start = p, state = 1;
             continue;
         }
         lay_probe(at(start), at(p));
-        if (object_apart_from_other_nets(probe)) {
+        if (object_apart_from_other_nets(active_view, probe)) {
             end = p, state = 2;
         } else {
             if (state == 2) lines << at(start) << at(end);
@@ -126,7 +126,7 @@ QVector<QPoint> plain_fill(const object_data* plane)
     probe->penwidth = plain_hatch_width(plane);
     for (int k = 0; k < n; ++k) {
         lay_probe(lines[2 * k], lines[2 * k + 1]);
-        flag[k] = object_touches_same_net(probe);
+        flag[k] = object_touches_same_net(active_view, probe);
     }
     for (bool changed = true; changed;) {
         changed = false;
@@ -362,7 +362,7 @@ private slots:
                       spacings[board.pick(0, 3)], qint8(board.pick(0, 2)), board.layer());
             const QVector<QPoint> expected = plain_fill(p);
             p->lines = {QPoint(1, 2), QPoint(3, 4)}; // an old fill goes
-            p->fill_groundplane(current_fill_board());
+            p->fill_groundplane(current_fill_board(active_view));
             QVERIFY2(p->lines == expected, qPrintable(QStringLiteral("seed %1: %2 points, expected %3")
                                                           .arg(seed)
                                                           .arg(p->lines.size())
@@ -397,7 +397,7 @@ private slots:
                 plane(d, board.many_point_outline(kind), QStringLiteral("GND"), grids[board.pick(0, 3)],
                       500 * board.pick(0, 3), qint8(board.pick(0, 2)), board.layer());
             const QVector<QPoint> expected = plain_fill(p);
-            p->fill_groundplane(current_fill_board());
+            p->fill_groundplane(current_fill_board(active_view));
             QVERIFY2(p->lines == expected, qPrintable(QStringLiteral("seed %1: %2 points, expected %3")
                                                           .arg(seed)
                                                           .arg(p->lines.size())
@@ -412,9 +412,9 @@ private slots:
                 plain_scan(p, column, fixed, from, to, step, plain);
                 p->lines.clear();
                 if (column)
-                    groundplane_scan_column(current_fill_board(), p, fixed, from, to, step);
+                    groundplane_scan_column(current_fill_board(active_view), p, fixed, from, to, step);
                 else
-                    groundplane_scan_row(current_fill_board(), p, fixed, from, to, step);
+                    groundplane_scan_row(current_fill_board(active_view), p, fixed, from, to, step);
                 QCOMPARE(p->lines, plain);
             }
         }
@@ -438,7 +438,7 @@ private slots:
             }
             object_data* p = plane(d, outline, QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
             const quint64 before = groundplane_fill_work_done();
-            p->fill_groundplane(current_fill_board());
+            p->fill_groundplane(current_fill_board(active_view));
             work << groundplane_fill_work_done() - before;
             QVERIFY(p->lines.size() / 2 > 300);
             d.scene->remove_object(p);
@@ -468,7 +468,7 @@ private slots:
                                QStringLiteral("GND"), 2500, 1000, PLANE_FULL);
         round_pad(d, -30000, 30000, 5000, 1);
         round_pad(d, 30000, 30000, 5000, 1);
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(!p->lines.isEmpty());
 
         int left = 0, right = 0;
@@ -497,10 +497,10 @@ private slots:
         round_pad(d, -25000, 0, 4000, 1);
         track(d, {10000, -60000}, {10000, 60000}, 1500, 2);
 
-        groundplane_scan_row(current_fill_board(), p, 0, -45000, 45000, 2500);
+        groundplane_scan_row(current_fill_board(active_view), p, 0, -45000, 45000, 2500);
         QCOMPARE(p->lines, QVector<QPoint>({{-40000, 0}, {5000, 0}, {15000, 0}, {40000, 0}}));
 
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(p->lines.size() > 40);
         for (const QPoint& q : p->lines) QVERIFY2(q.x() < 10000, qPrintable(QString::number(q.x())));
         QCOMPARE(p->lines, plain_fill(p));
@@ -530,7 +530,7 @@ private slots:
             plane(d, box(-31234, -31234, 31234, 31234), QStringLiteral("GND"), 5000, 1000, PLANE_THIN);
         round_pad(d, 2500, 2500, diameter, 1);
         round_pad(d, -17500, -17500, 2000, 2); // another net's pad, avoided
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QCOMPARE(!p->lines.isEmpty(), kept);
         if (kept) {
             // Rows and columns through the whole plane, cut around the other net's pad.
@@ -543,7 +543,7 @@ private slots:
         }
         // Without copper of its net (here net 0) the plane keeps nothing.
         p->text = QStringLiteral("missing");
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(p->lines.isEmpty());
     }
 
@@ -581,10 +581,10 @@ private slots:
             plane(d, box(-21234, -21234, 61234, 21234), QStringLiteral("GND"), 5000, 1000, qint8(style));
         round_pad(d, 20000, 0, diameter, 2);
         round_pad(d, -10000, 10000, 2000, 1);
-        groundplane_scan_row(current_fill_board(), p, 0, -20000, 60000, 5000);
+        groundplane_scan_row(current_fill_board(active_view), p, 0, -20000, 60000, 5000);
         QCOMPARE(p->lines, QVector<QPoint>({{-20000, 0}, {end, 0}, {restart, 0}, {60000, 0}}));
 
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QCOMPARE(p->lines, plain_fill(p));
         const QVector<segment> s = segments_of(p);
         QVERIFY(std::any_of(s.begin(), s.end(), [&](const segment& t) {
@@ -605,7 +605,7 @@ private slots:
         // 4717 from 20000 and 25000, 4000 from the probe between them: 20000 starts, the
         // probe to 25000 fails, and 25000, usable on its own, is not tried as a start.
         round_pad(d, 22500, 4000, 2000, 2);
-        groundplane_scan_row(current_fill_board(), p, 0, 0, 60000, 5000);
+        groundplane_scan_row(current_fill_board(active_view), p, 0, 0, 60000, 5000);
         QCOMPARE(p->lines, QVector<QPoint>({{30000, 0}, {60000, 0}}));
     }
 
@@ -679,13 +679,13 @@ private slots:
             plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("5V"), 2500, 1000, PLANE_FULL);
         round_pad(d, 0, 0, 4000, 1);
         QCOMPARE(groundplane_net(p), 1);
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(p->lines.contains(QPoint(-20000, 0)));
 
         // Without the name as given, the plane would be net 0 and keep nothing.
         netlist[1].given_name = QStringLiteral("VCC");
         QCOMPARE(groundplane_net(p), 0);
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(p->lines.isEmpty());
     }
 
@@ -704,9 +704,9 @@ private slots:
             plane(d, box(-21234, -21234, 21234, 21234), QStringLiteral("GND"), grid, 1000, PLANE_FULL);
         round_pad(d, 0, 0, 4000, 1);
         p->lines = {QPoint(0, 0), QPoint(1000, 0)};
-        p->fill_groundplane(current_fill_board());
+        p->fill_groundplane(current_fill_board(active_view));
         QVERIFY(p->lines.isEmpty());
-        groundplane_scan_row(current_fill_board(), p, 0, -20000, 20000, grid);
+        groundplane_scan_row(current_fill_board(active_view), p, 0, -20000, 20000, grid);
         QVERIFY(p->lines.isEmpty());
     }
 

@@ -219,7 +219,7 @@ private slots:
                 pads.append(p);
             }
             ratsnest.clear();
-            compute_net_ratsnest(trial + 1);
+            compute_net_ratsnest(active_view, trial + 1);
             QVERIFY2(same_lines(ratsnest, step_by_step(trial + 1, pads)), qPrintable(QString::number(trial)));
 
             QSet<qint32> used;
@@ -310,10 +310,10 @@ private slots:
                 b.join(b.pad_at(x, y, 1), b.pad_at(x, y + 10000, 1));
             }
             b.bound();
-            number_copper_islands();
+            number_copper_islands(active_view);
             ratsnest.clear();
             const quint64 before = ratsnest_work_done();
-            compute_net_ratsnest(1);
+            compute_net_ratsnest(active_view, 1);
             work << ratsnest_work_done() - before;
             QCOMPARE(ratsnest.size(), side * side - 1);
         }
@@ -369,7 +369,7 @@ private slots:
         b.view->routed_net = routed_net;
 
         node_data* from = start == 6 ? via_node : start == 7 ? free_node : pads[start]->node1;
-        collect_ratsnest_targets(from);
+        collect_ratsnest_targets(active_view, from);
         QList<node_data*> expected;
         for (int t : targets) expected.append(t < 0 ? old_target : pads[t]->node1);
         QCOMPARE(dynamic_ratsnest_targets, expected);
@@ -385,20 +385,20 @@ private slots:
         c.point = QPoint(9000, 0);
         dynamic_ratsnest = dynamic_ratsnest_state();
         dynamic_ratsnest_targets = {&c, &a, &b2};
-        nearest_ratsnest_target(&at);
+        nearest_ratsnest_target(active_view, &at);
         QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), a.point);
         dynamic_ratsnest_targets = {&c, &b2, &a};
-        nearest_ratsnest_target(&at);
+        nearest_ratsnest_target(active_view, &at);
         QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), b2.point);
         // No targets: the point stays.
         dynamic_ratsnest_targets.clear();
-        nearest_ratsnest_target(&c);
+        nearest_ratsnest_target(active_view, &c);
         QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), b2.point);
         // Far corners of the scene do not overflow.
         at.point = QPoint(-2000000, -2000000);
         c.point = QPoint(2000000, 2000000);
         dynamic_ratsnest_targets = {&c};
-        nearest_ratsnest_target(&at);
+        nearest_ratsnest_target(active_view, &at);
         QCOMPARE(QPoint(dynamic_ratsnest.x, dynamic_ratsnest.y), c.point);
     }
 

@@ -195,7 +195,7 @@ private slots:
                 const int x = board.left() + any(board.width()), y = board.top() + any(board.height());
                 return QRect(x, y, 1 + any(board.width() / 3), 1 + any(board.height() / 3));
             };
-            QUndoStack& undo = doc.view->undo_stack;
+            view_undo_stack& undo = doc.view->undo_stack;
             for (int step = 0; step < 300; ++step) {
                 QList<myComponent*>& parts = doc.view->components;
                 const int choice = any(11);

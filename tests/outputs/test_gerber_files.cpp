@@ -497,7 +497,7 @@ private slots:
         plane->update_bounds(active_view, file_type);
         d.pad(nullptr, d.node(-50000, 50000), 1, 4000, 4000, 0, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM)
             ->update_bounds(active_view, file_type);
-        plane->fill_groundplane(current_fill_board());
+        plane->fill_groundplane(current_fill_board(active_view));
         QVERIFY(plane->lines.size() > 100);
 
         QTemporaryDir folder;

@@ -10,6 +10,8 @@
 #include "editor/view.h"
 #include "files/xml_reader.h"
 #include "model/scene.h"
+#include "app/editor_host_of_program.h"
+#include "app/part_preview.h"
 
 #include <QDir>
 #include <QSet>
@@ -23,7 +25,7 @@ part_preview_fixture::part_preview_fixture()
     const quint8 type = file_type;
     file_type = FILE_PROJECT;
     part_preview_scene = new myGraphicsScene;
-    part_preview_view = new myGraphicsView(part_preview_scene, nullptr, true, QString());
+    part_preview_view = new myGraphicsView(part_preview_scene, nullptr, true, QString(), part_preview_host());
     part_preview_view->is_preview = 1;
     file_type = type;
     made = true;

@@ -1,7 +1,6 @@
 #include "support/document_check.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/node_data.h"
@@ -223,18 +222,18 @@ QStringList document_problems(const myGraphicsView* view)
     return problems;
 }
 
-QStringList project_problems()
+QStringList project_problems(const QList<myGraphicsView*>& views)
 {
     QStringList problems;
     QSet<const myComponent*> listed;
-    for (const myGraphicsView* v : graphic_views)
+    for (const myGraphicsView* v : views)
         for (const myComponent* c : v->components) listed.insert(c);
-    for (const myGraphicsView* v : graphic_views)
+    for (const myGraphicsView* v : views)
         for (const myComponent* c : v->components)
             if (c->link && !listed.contains(c->link))
                 problems << QStringLiteral("%1 of %2 is linked to a component that is in no document")
                                 .arg(c->name, v->name);
-    for (const myGraphicsView* v : graphic_views)
+    for (const myGraphicsView* v : views)
         for (const QString& p : document_problems(v)) problems << v->name + QStringLiteral(": ") + p;
     return problems;
 }
@@ -503,19 +502,12 @@ namespace {
 
 void make_current(myGraphicsView* view)
 {
-    active_view = view;
-    active_scene = view->scene;
+    view->host->make_current(view);
 }
 
 void step(myGraphicsView* view, bool undo)
 {
-    if (main_window && main_window->current_graphic_view() == view) {
-        if (undo)
-            main_window->edit_undo();
-        else
-            main_window->edit_redo();
-        return;
-    }
+    if (window_undo_step(view, undo)) return;
     make_current(view);
     view->view_cancel();
     view->setUpdatesEnabled(false);
@@ -618,7 +610,7 @@ void round_trip(myGraphicsView* view, const std::function<void()>& push, bool pr
 
 void bound_all(myGraphicsView* view)
 {
-    for (object_data* o : view->scene->objects()) o->update_bounds(active_view, file_type);
+    for (object_data* o : view->scene->objects()) o->update_bounds(view->host->current_view(), view->file_kind());
     for (myComponent* c : view->components) c->update_bounds();
 }
 

@@ -12,6 +12,7 @@
 // what the undone commands select).
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -36,9 +37,15 @@ namespace ostrel_test {
 //   object of the scene belongs to a listed component that lists it;
 // - the edit targets name records of the document.
 QStringList document_problems(const myGraphicsView* view);
-// Across the documents of graphic_views: every listed component's link is null or names
-// a component listed in a document.
+// Across the documents: every listed component's link is null or names a component
+// listed in one of them, and each is sound. Without the documents, those of the
+// program's graphic_views (support/document_check_window.cpp).
+QStringList project_problems(const QList<myGraphicsView*>& views);
 QStringList project_problems();
+
+// The step through the main window's undo driver when the view is its current document;
+// false, with nothing done, otherwise (and always in a test without the window).
+bool window_undo_step(myGraphicsView* view, bool undo);
 
 struct dump_options
 {

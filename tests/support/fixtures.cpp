@@ -8,6 +8,7 @@
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/scene.h"
+#include "app/editor_host_of_program.h"
 
 #include <QDir>
 #include <QTest>
@@ -120,7 +121,7 @@ document_fixture::document_fixture(kind k, const QString& name)
     scene = new myGraphicsScene;
     view = new myGraphicsView(scene, nullptr, schematic,
                               name.isEmpty() ? (schematic ? QStringLiteral("Schematic 1") : QStringLiteral("Board 1"))
-                                             : name);
+                                             : name, program_editor_host());
     make_active();
 }
 

@@ -10,6 +10,7 @@
 #include "model/object_data.h"
 #include "model/scene.h"
 #include "editor/view_paint_state.h"
+#include "app/editor_host_of_program.h"
 
 #include <QPainter>
 
@@ -35,7 +36,7 @@ public:
     {
         file_type = kind == doc_kind::symbol_file ? FILE_SYMBOL : FILE_PROJECT;
         scene = new myGraphicsScene;
-        view = new myGraphicsView(scene, nullptr, kind != doc_kind::board, QStringLiteral("Gallery"));
+        view = new myGraphicsView(scene, nullptr, kind != doc_kind::board, QStringLiteral("Gallery"), program_editor_host());
         active_view = view;
         active_scene = scene;
         view->ground_plane_sketch_mode = 0;

@@ -360,7 +360,7 @@ private slots:
             node_data* fresh = detach->new_node_record();
             QCOMPARE(fresh->wires, QList<object_data*>({starts_here, ends_here}));
             // Taking a track out and back rebuilds the new node's list in scene order.
-            clear_marks();
+            clear_marks(active_view);
             starts_here->marked = 1;
             push(v, new delete_clean_up);
             starts_here->marked = 0;

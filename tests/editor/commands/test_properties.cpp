@@ -370,7 +370,7 @@ private slots:
         colour_table[COLOUR_PCB_BACKGROUND].colour = QColor(0, 0, 0);
         const QByteArray before = saved_project(QStringLiteral("before.osp"));
         QVERIFY(!before.isEmpty());
-        QVERIFY(object_clear_of_other_nets(moved));
+        QVERIFY(object_clear_of_other_nets(active_view, moved));
 
         object_prop_result bottom = object_prop_result::of(moved);
         bottom.layerfrom = bottom.layerto = LAYER_COPPER_BOTTOM;
@@ -404,8 +404,8 @@ private slots:
         QVERIFY(stays->hit_test(8000, 0, pick_view_of(active_view)));
         b.view->layer_flags[LAYER_COPPER_BOTTOM].visible = 1;
         // Checked: now it meets the bottom track of the other net.
-        QVERIFY(!object_clear_of_other_nets(moved));
-        QVERIFY(!object_clear_of_other_nets(track));
+        QVERIFY(!object_clear_of_other_nets(active_view, moved));
+        QVERIFY(!object_clear_of_other_nets(active_view, track));
         // Written: a bottom pad.
         const QByteArray after = saved_project(QStringLiteral("after.osp"));
         QVERIFY(!line_with(after, "<pad ", "number=\"1\"").isEmpty());
@@ -415,7 +415,7 @@ private slots:
         // Undone: the pad is a top pad again in every respect, and the file is the same.
         undo_step(b.view);
         CHECK_DOCUMENT(b.view);
-        QVERIFY(object_clear_of_other_nets(moved));
+        QVERIFY(object_clear_of_other_nets(active_view, moved));
         b.view->layer_flags[LAYER_COPPER_TOP].visible = 0;
         QVERIFY(!moved->hit_test(-8000, -1000, pick_view_of(active_view)));
         QCOMPARE(drawn().pixelColor(matrix.map(QPoint(-8000, -1000))), QColor(0, 0, 0));

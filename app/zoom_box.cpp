@@ -1,4 +1,4 @@
-#include "editor/zoom_box.h"
+#include "app/zoom_box.h"
 
 #include "app/globals.h"
 #include "editor/view.h"

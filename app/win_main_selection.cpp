@@ -30,7 +30,7 @@ void select_chain(win_main* window, bool pass_junctions)
     object_data* wire = first_selected_wire(view);
     if (!wire) return;
     view->setUpdatesEnabled(false);
-    select_wire_chain(wire, pass_junctions);
+    select_wire_chain(view, wire, pass_junctions);
     view->selection_rect_dirty = 1;
     view->setUpdatesEnabled(true);
 }

@@ -7,13 +7,12 @@
 // leaves no trace) and is closed exactly once, by myGraphicsView::view_cancel, on
 // every way the connection ends. The rubber-band segment (pending_wire) is the view's
 // until an add_object command takes it.
-#include "app/globals.h"
-#include "app/message_box.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
-#include "app/win_main.h"
 #include "editor/board_passes.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/routing.h"
 #include "editor/snapping.h"
@@ -26,7 +25,6 @@
 #include "model/scene.h"
 #include "model/scene_index.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 #include <cmath>
@@ -38,16 +36,17 @@ QString tr(const char* text)
     return QCoreApplication::translate("win_main", text);
 }
 
-QString action_title(QAction* action, const char* fallback)
+// The text of the tool's action in the window, or the fallback without one.
+QString action_title(myGraphicsView* v, quint8 tool, const char* fallback)
 {
-    return action ? action->text() : tr(fallback);
+    const QString text = v->host->has_window() ? v->host->tool_action_text(tool) : QString();
+    return text.isNull() ? tr(fallback) : text;
 }
 
-// The view whose connection is running, or null.
-myGraphicsView* routing_view(const win_main* window)
+// The view, when its connection is running, or null.
+myGraphicsView* routing_view(myGraphicsView* v)
 {
-    myGraphicsView* v = active_view;
-    if (!v || !active_scene || v->tool_mode != TOOL_CONNECTION || !window->operation_in_progress)
+    if (!v || !v->scene || v->tool_mode != TOOL_CONNECTION || !v->host->operation_in_progress())
         return nullptr;
     return v;
 }
@@ -82,12 +81,12 @@ QRect segment_bounds(const object_data* wire)
 
 // Asks whether a segment that fails a clearance test is to stay: true for "&Accept",
 // after which no later segment of the connection is asked about.
-bool accept_drc_error(win_main* window, bool crossing)
+bool accept_drc_error(myGraphicsView* v, bool crossing)
 {
     const QString text = crossing ? tr("DRC error: net crossing\nAccept (Enter) or Step Backward (Esc)")
                                   : tr("DRC error: low insulation\nAccept (Enter) or Step Backward (Esc)");
     const int answer =
-        message_question(window, QStringLiteral("Ostrel"), text, {tr("&Accept"), tr("&Step Backward.")}, 0, 1,
+        v->host->question(QStringLiteral("Ostrel"), text, {tr("&Accept"), tr("&Step Backward.")}, 0, 1,
                          crossing ? QMessageBox::Critical : QMessageBox::Warning);
     if (answer != 0) return false;
     ++drc_error_accepted;
@@ -96,7 +95,7 @@ bool accept_drc_error(win_main* window, bool crossing)
 
 // The live questions about the rubber-band segment of a board; false when the user
 // stepped back.
-bool segment_passes_drc(win_main* window, myGraphicsView* v, object_data* wire)
+bool segment_passes_drc(myGraphicsView* v, object_data* wire)
 {
     if (!realtime_drc) return true;
     wire->bounds = segment_bounds(wire);
@@ -104,8 +103,8 @@ bool segment_passes_drc(win_main* window, myGraphicsView* v, object_data* wire)
     wire->net_id = v->routed_net;
     // Once an error of the connection was accepted, nothing more is asked.
     if (drc_error_accepted) return true;
-    if (!object_apart_from_other_nets(wire)) return accept_drc_error(window, true);
-    if (insulation_check && !object_clear_of_other_nets(wire)) return accept_drc_error(window, false);
+    if (!object_apart_from_other_nets(v, wire)) return accept_drc_error(v, true);
+    if (insulation_check && !object_clear_of_other_nets(v, wire)) return accept_drc_error(v, false);
     return true;
 }
 
@@ -142,7 +141,7 @@ void end_connection(myGraphicsView* v)
 // tells that the segment ended on a node that was there or split a wire: the connection
 // is complete, but it is left running for the caller to end. Otherwise a new
 // rubber-band segment starts at the end.
-bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
+bool commit_segment(myGraphicsView* v, bool& finished)
 {
     finished = false;
     object_data* wire = v->pending_wire;
@@ -150,12 +149,12 @@ bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
     if (!v->is_schematic) {
         wire->point1 = QPoint(previous_anchor.x, previous_anchor.y);
         wire->point2 = QPoint(anchor_point.x, anchor_point.y);
-        if (!segment_passes_drc(window, v, wire)) return false;
+        if (!segment_passes_drc(v, wire)) return false;
     }
 
     v->setUpdatesEnabled(false);
     if (!v->route_macro_open) {
-        v->undo_stack.beginMacro(action_title(window->action_wire, "Insert Wire"));
+        v->undo_stack.beginMacro(action_title(v, TOOL_CONNECTION, "Insert Wire"));
         v->route_macro_open = 1;
     }
     // From here on the segment is the document's, through the add_object below.
@@ -166,7 +165,7 @@ bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
         start = push_new_node(v, previous_anchor);
         // Only the start of a connection can be a new node: a route that begins inside
         // a straight wire joins it there.
-        window->connection_check_junction(start);
+        connection_check_junction(v, start);
     }
     wire->node1 = start;
 
@@ -178,20 +177,20 @@ bool commit_segment(win_main* window, myGraphicsView* v, bool& finished)
     } else {
         end = push_new_node(v, anchor_point);
         end->net_id = start->net_id;
-        finished = window->connection_check_junction(end);
+        finished = connection_check_junction(v, end);
     }
     wire->node2 = end;
 
     wire->marked = 1;
-    wire->update_bounds(active_view, file_type);
+    wire->update_bounds(v, v->file_kind());
     v->undo_stack.push(new add_object(wire));
-    route_index_inserted(wire);
+    route_index_inserted(v, wire);
     // Pushes into the open macro tell nobody: the first segment of a route from the saved
     // state is what marks the document modified.
-    window->update_modified_marks();
+    v->host->update_modified_marks();
 
     if (!finished) {
-        if (!v->is_schematic) nearest_ratsnest_target(end);
+        if (!v->is_schematic) nearest_ratsnest_target(v, end);
         object_data* next = new object_data(OBJ_WIRE);
         next->layerfrom = next->layerto = v->active_layer;
         next->penwidth = std::trunc(wire->penwidth);
@@ -213,20 +212,19 @@ void click_at_press_point(myGraphicsView* v)
 
 } // namespace
 
-bool win_main::connection_add_segment()
+bool connection_add_segment(myGraphicsView* view)
 {
-    myGraphicsView* v = routing_view(this);
+    myGraphicsView* v = routing_view(view);
     if (!v) return false;
     bool finished = false;
-    if (!commit_segment(this, v, finished)) return false;
+    if (!commit_segment(v, finished)) return false;
     if (finished) end_connection(v);
     return true;
 }
 
-bool win_main::connection_check_junction(node_data* node)
+bool connection_check_junction(myGraphicsView* v, node_data* node)
 {
-    myGraphicsView* v = active_view;
-    if (!v || !active_scene || !node) return false;
+    if (!v || !v->scene || !node) return false;
     const qint32 x = node->point.x(), y = node->point.y();
     const qint8 layer = qint8(v->active_layer);
     const auto splits = [&](const object_data* o) {
@@ -244,7 +242,7 @@ bool win_main::connection_check_junction(node_data* node)
     // does the list's order have to be looked up.
     object_data* found = nullptr;
     copper_index* index = layer >= LAYER_COPPER_TOP && layer <= LAYER_COPPER_BOTTOM
-                              ? scoped_copper_index(active_scene)
+                              ? scoped_copper_index(v->scene)
                               : nullptr;
     int candidates = 0;
     if (index)
@@ -255,7 +253,7 @@ bool win_main::connection_check_junction(node_data* node)
         });
     if (!index || candidates > 1) {
         found = nullptr;
-        for (object_data* o : active_scene->objects())
+        for (object_data* o : v->scene->objects())
             if (splits(o)) {
                 found = o;
                 break;
@@ -267,15 +265,15 @@ bool win_main::connection_check_junction(node_data* node)
     // pushed at once, so that the stack holds them from here on.
     auto* split = new connection_insert_node(found, node);
     v->undo_stack.push(split);
-    route_index_inserted(split->first_part());
-    route_index_inserted(split->second_part());
-    route_index_removed(found);
+    route_index_inserted(v, split->first_part());
+    route_index_inserted(v, split->second_part());
+    route_index_removed(v, found);
     return true;
 }
 
-void win_main::connection_finish_here()
+void connection_finish_here(myGraphicsView* view)
 {
-    myGraphicsView* v = routing_view(this);
+    myGraphicsView* v = routing_view(view);
     if (!v) return;
     click_at_press_point(v);
     if (zero_length(previous_anchor, anchor_point)) {
@@ -283,16 +281,16 @@ void win_main::connection_finish_here()
         return;
     }
     bool finished = false;
-    if (!commit_segment(this, v, finished)) {
+    if (!commit_segment(v, finished)) {
         anchor_point = previous_anchor;
         return;
     }
     end_connection(v);
 }
 
-void win_main::connection_finish_on_via()
+void connection_finish_on_via(myGraphicsView* view)
 {
-    myGraphicsView* v = routing_view(this);
+    myGraphicsView* v = routing_view(view);
     if (!v || v->is_schematic) return;
     click_at_press_point(v);
     if (zero_length(previous_anchor, anchor_point)) {
@@ -300,7 +298,7 @@ void win_main::connection_finish_on_via()
         return;
     }
     bool finished = false;
-    if (!commit_segment(this, v, finished)) {
+    if (!commit_segment(v, finished)) {
         anchor_point = previous_anchor;
         return;
     }
@@ -329,15 +327,14 @@ void win_main::connection_finish_on_via()
     // The track's macro takes the via too, even when the final segment ended on a node:
     // one undo step removes the whole connection.
     v->undo_stack.push(new add_object(via));
-    route_index_inserted(via);
+    route_index_inserted(v, via);
     v->view_deselect_all();
     end_connection(v);
     v->setUpdatesEnabled(true);
 }
 
-void win_main::line_exit()
+void line_exit(myGraphicsView* v)
 {
-    myGraphicsView* v = active_view;
     if (!v) return;
     v->view_cancel();
     const quint8 tool = v->tool_mode;
@@ -354,9 +351,9 @@ void win_main::line_exit()
         return;
     }
     outline->points.removeLast();
-    outline->update_bounds(active_view, file_type);
-    const QString title = tool == TOOL_POLYLINE ? action_title(action_polyline, "Insert Polyline")
-                                                : action_title(action_polygon, "Insert Polygon");
+    outline->update_bounds(v, v->file_kind());
+    const QString title = tool == TOOL_POLYLINE ? action_title(v, TOOL_POLYLINE, "Insert Polyline")
+                                                : action_title(v, TOOL_POLYGON, "Insert Polygon");
     v->setUpdatesEnabled(false);
     v->undo_stack.beginMacro(title);
     v->undo_stack.push(new add_object(outline));

@@ -11,7 +11,6 @@
 #include "model/component.h"
 #include "model/object_data.h"
 #include "model/scene.h"
-#include "editor/view_paint_state.h"
 
 namespace {
 
@@ -86,55 +85,4 @@ bool win_main::any_hit_candidate_selected() const
     for (const myComponent* c : hit_candidates.components)
         if (c->selected) return true;
     return false;
-}
-
-void myGraphicsView::view_pick(int x, int y)
-{
-    selection_rect_dirty = 1;
-    if (!main_window) return;
-    // The pick test and the marks read the active view: this one, for the call.
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    active_view = this;
-    active_scene = scene;
-    // Pads and vias are hit over their whole area, however the screen shows them.
-    const quint8 pad_via_filled = pcb_pad_via_filled;
-    pcb_pad_via_filled = 1;
-
-    main_window->hit_candidates.objects.clear();
-    clear_marks();
-    // Four pixels around the point, in scene units.
-    const double tolerance = 4.0 / view_scale();
-    // The pick test renders objects; it changes neither the scene nor its order.
-    for (object_data* o : scene->objects()) {
-        if (o->type == OBJ_PARTPIN) {
-            if (file_type != FILE_SYMBOL || !library_component || o->drill != library_component->part) continue;
-        } else if (o->layerfrom >= layer_count || !layer_flags[o->layerfrom].visible) {
-            continue;
-        }
-        const QRect r = o->display_rect(move_offset);
-        if (x < r.left() - tolerance || x > r.right() + tolerance || y < r.top() - tolerance ||
-            y > r.bottom() + tolerance)
-            continue;
-        if (o->hit_test(x, y, pick_view_of(active_view))) main_window->add_hit_candidate(o);
-    }
-
-    pcb_pad_via_filled = pad_via_filled;
-    active_view = previous_view;
-    active_scene = previous_scene;
-}
-
-void myGraphicsView::view_toggle_picked()
-{
-    if (!main_window) return;
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    active_view = this;
-    active_scene = scene;
-    const hit_candidate_lists candidates = main_window->hit_candidates;
-    for (object_data* o : candidates.objects) toggle(o);
-    for (myComponent* c : candidates.components) toggle(c);
-    active_view = previous_view;
-    active_scene = previous_scene;
-    view_selection_rect(true);
 }
