@@ -34,9 +34,9 @@ struct segment_answers
 // What routing asks of one committed segment.
 void check_segment(const object_data* wire, segment_answers& answers)
 {
-    if (!object_apart_from_other_nets(wire))
+    if (!object_apart_from_other_nets(active_view, wire))
         ++answers.crossing;
-    else if (insulation_check && !object_clear_of_other_nets(wire))
+    else if (insulation_check && !object_clear_of_other_nets(active_view, wire))
         ++answers.low_insulation;
 }
 
@@ -67,7 +67,7 @@ double time_whole_board(myGraphicsScene* scene, int runs, int& marked)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        drc_mark_violations();
+        drc_mark_violations(active_view);
         samples.push_back(elapsed_ms(timer));
         marked = 0;
         for (const object_data* o : scene->objects()) marked += o->marked;

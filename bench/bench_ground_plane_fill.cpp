@@ -110,7 +110,7 @@ figures time_fill(int n, int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        plane->fill_groundplane(current_fill_board());
+        plane->fill_groundplane(current_fill_board(active_view));
         samples.push_back(elapsed_ms(timer));
     }
     figures f;

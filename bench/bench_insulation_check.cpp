@@ -33,7 +33,7 @@ int time_check(qint32 distance, int runs, double& median)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        run_insulation_check(distance, distance, distance);
+        run_insulation_check(active_view, distance, distance, distance);
         samples.push_back(elapsed_ms(timer));
         marked = 0;
         for (const object_data* o : active_scene->objects()) marked += o->marked;

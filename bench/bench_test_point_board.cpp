@@ -192,7 +192,7 @@ void board_table(const QList<int>& sizes, const step_runs& runs, const QString& 
 
         object_data* plane =
             add_gnd_plane(active_scene, rectangle(project.bounds.adjusted(-10000, -10000, 10000, 10000)));
-        r.fill = median_cpu_ms(runs.fill, [plane] { plane->fill_groundplane(current_fill_board()); });
+        r.fill = median_cpu_ms(runs.fill, [plane] { plane->fill_groundplane(current_fill_board(active_view)); });
         std::printf("%9d  %10d  %7d  | %8.1f ms %8.1f ms %8.1f ms | %8.1f ms | %7d  %6d  %9d  %016llx  "
                     "%016llx  | %13d  %016llx\n",
                     n, 2 * n, objects, r.nets, r.lines, r.nets + r.lines, r.fill, islands.size(), line_count,
@@ -225,7 +225,7 @@ void pour_table(const QList<int>& points, int runs, const QString& font)
     int before_points = 0;
     for (int p : points) {
         object_data* plane = add_gnd_plane(active_scene, ellipse(area, p));
-        const double ms = median_cpu_ms(runs, [plane] { plane->fill_groundplane(current_fill_board()); });
+        const double ms = median_cpu_ms(runs, [plane] { plane->fill_groundplane(current_fill_board(active_view)); });
         std::printf("%9d  | %8.1f ms | %13d  %016llx", p, ms, plane->lines.size() / 2,
                     (unsigned long long)lines_checksum(plane));
         if (before > 0) std::printf("   x%.2f per doubling", per_doubling(before, ms, before_points, p));

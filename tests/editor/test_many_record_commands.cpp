@@ -303,28 +303,28 @@ public:
         places.clear();
         for (object_data* w : qAsConst(wires)) {
             int place = -1;
-            commands::take_out(w, &place);
+            commands::take_out(active_view, w, &place);
             places.append(place);
         }
         const QList<node_data*> ends = end_nodes();
-        commands::rebuild_node_links(ends);
+        commands::rebuild_node_links(active_view, ends);
         orphans.clear();
         orphan_places.clear();
         for (node_data* n : ends)
             if (node_is_orphan(n)) {
                 orphans.append(n);
-                orphan_places.append(commands::unlist_node(n));
+                orphan_places.append(commands::unlist_node(active_view, n));
             }
         done = true;
-        raise_view_flags(FLAGS_OBJECTS);
+        raise_view_flags(active_view, FLAGS_OBJECTS);
     }
     void undo() override
     {
-        for (int i = orphans.size(); i-- > 0;) commands::relist_node(orphans.at(i), orphan_places.at(i));
-        for (int i = wires.size(); i-- > 0;) commands::put_back(wires.at(i), places.at(i), true);
-        commands::rebuild_node_links(end_nodes());
+        for (int i = orphans.size(); i-- > 0;) commands::relist_node(active_view, orphans.at(i), orphan_places.at(i));
+        for (int i = wires.size(); i-- > 0;) commands::put_back(active_view, wires.at(i), places.at(i), true);
+        commands::rebuild_node_links(active_view, end_nodes());
         done = false;
-        raise_view_flags(FLAGS_OBJECTS);
+        raise_view_flags(active_view, FLAGS_OBJECTS);
     }
 
 private:
@@ -359,7 +359,7 @@ run_result tracks_run(quint32 seed, bool batched)
     if (batched) {
         w->delete_attached_tracks();
     } else {
-        clear_marks();
+        clear_marks(v);
         for (object_data* pad : active_scene->objects()) {
             if (pad->type != OBJ_PAD || !pad->selected || !pad->node1) continue;
             const QList<object_data*> wires = pad->node1->wires;
