@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -404,9 +405,19 @@ private slots:
             const QByteArray left = file_bytes(path);
             QVERIFY2(left == versions[0] || left == versions[1],
                      qPrintable(seed_text(seed) + QStringLiteral(", round %1: %2 bytes").arg(round).arg(left.size())));
-            QVERIFY2(entries(folder) == QStringList{QStringLiteral("Ostrel.conf")},
-                     qPrintable(seed_text(seed) + QStringLiteral(", round %1: ").arg(round) +
-                                entries(folder).join(QLatin1Char(' '))));
+            // The temporary file is written and synced without a name; it is given one
+            // beside the file only to be renamed over it. A kill between the two leaves
+            // that name, and then it holds a whole version too: nothing half written is
+            // ever seen under any name.
+            QStringList names = entries(folder);
+            const QString why = seed_text(seed) + QStringLiteral(", round %1: ").arg(round) + names.join(QLatin1Char(' '));
+            QVERIFY2(names.removeAll(QStringLiteral("Ostrel.conf")) == 1, qPrintable(why));
+            QVERIFY2(names.size() <= 1, qPrintable(why));
+            for (const QString& name : names) {
+                QVERIFY2(QRegularExpression(QStringLiteral("^Ostrel\\.conf\\.\\w{6}$")).match(name).hasMatch(), qPrintable(why));
+                const QByteArray renamed = file_bytes(QDir(folder).filePath(name));
+                QVERIFY2(renamed == versions[0] || renamed == versions[1], qPrintable(why));
+            }
         }
         QCOMPARE(killed_while_running, 20);
     }
