@@ -847,6 +847,44 @@ private slots:
         QCOMPARE(grab(v).pixelColor(pixel_of(v, at.x(), at.y())), colour);
     }
 
+    // At a deep zoom a via far off screen lies tens of thousands of pixels away. Qt 5's
+    // raster engine draws a small aliased ellipse with a thin pen or none through 16-bit
+    // spans, so one that far off wrapped round onto the device: the via's outline lit the
+    // whole view, and a click anywhere there picked it. It draws nothing there, and an
+    // ellipse whose box reaches the device from beyond that range is still drawn.
+    void a_far_off_ellipse_draws_nothing_on_screen_data()
+    {
+        QTest::addColumn<int>("filled");
+        QTest::newRow("outlines") << 0;
+        QTest::newRow("solid") << 1;
+    }
+
+    void a_far_off_ellipse_draws_nothing_on_screen()
+    {
+        QFETCH(int, filled);
+        shipped_font font;
+        pcb_pad_via_filled = quint8(filled);
+        document_fixture doc(document_fixture::FOOTPRINT_FILE);
+        myGraphicsView* v = doc.view;
+        const QPoint centre(20000, 10000);
+        object_data* via = doc.via(doc.node(-45000, -55000), 5511, 2500);
+        object_data* circle = doc.object(OBJ_ELLIPSE, LAYER_SILK_TOP);
+        show_at(v, 1.0, 780, 489, centre.x(), centre.y());
+        // The circle's box begins 700 pixels right of the view's left edge and ends 33,466
+        // pixels right of it, its left side crossing the view.
+        const QPoint corner = v->mapToScene(QPoint(700, 244 - 16383)).toPoint();
+        circle->point1 = corner;
+        circle->width = circle->height = 32766;
+        bound_all(doc);
+        QVERIFY(!via->hit_test(centre.x(), centre.y(), pick_view_of(v)));
+        const QString apart = apart_from_the_walk(v, centre, QStringLiteral("view_far_off_ellipse"));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        const QImage image = grab(v);
+        QCOMPARE(count_colour(image, colour_table[COLOUR_VIA].colour, image.rect()), 0);
+        QCOMPARE(count_colour(image, layer_table[LAYER_COPPER_TOP].colour, image.rect()), 0);
+        QVERIFY(count_colour(image, layer_table[LAYER_SILK_TOP].colour, QRect(690, 0, 90, 489)) >= 489);
+    }
+
     void pictures_of_a_board_data()
     {
         QTest::addColumn<int>("filled");
