@@ -67,7 +67,7 @@ void draw_grip(QPainter* painter, const paint_context& c, QPoint scene_point, co
     painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
     const QPoint p = c.map(shifted(scene_point));
-    painter->drawEllipse(QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + 3, p.y() + 3)));
+    c.draw_ellipse(QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + 3, p.y() + 3)));
 }
 
 // A dotted grid: the dots cover the viewport with one step of margin on each side. The

@@ -156,7 +156,7 @@ void paint_box(const paint_context& c, const object_data& o)
     else
         c.painter->setBrush(no_brush);
     if (o.type == OBJ_ELLIPSE)
-        c.painter->drawEllipse(box);
+        c.draw_ellipse(box);
     else if (o.fillpolygon || !draw_box_outline(c.painter, box))
         c.painter->drawRect(box);
 }
@@ -200,7 +200,7 @@ void paint_pad(const paint_context& c, const object_data& o)
         if (pcb_pad_via_filled && rx == ry && paint_brush.style() == Qt::SolidPattern)
             c.fill_circle(m, rx, paint_brush.color());
         else
-            c.painter->drawEllipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
+            c.draw_ellipse(QRect(m.x() - rx, m.y() - ry, 2 * rx, 2 * ry));
         break;
     }
     case PAD_RECTANGLE:
@@ -440,6 +440,28 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
     if (kept) painter->drawLines(device_lines.constData(), kept);
 }
 
+void paint_context::draw_ellipse(const QRect& box) const
+{
+    // The range of the engine's spans; the box's right and bottom edges lie a pixel past
+    // its last column and row.
+    constexpr qint64 span_low = -32768, span_high = 32767;
+    const bool in_range = box.left() >= span_low && box.top() >= span_low &&
+                          qint64(box.right()) + 1 <= span_high && qint64(box.bottom()) + 1 <= span_high;
+    if (!in_range && !device_area.isNull() && painter->paintEngine() &&
+        painter->paintEngine()->type() == QPaintEngine::Raster &&
+        (!painter->worldMatrixEnabled() || painter->worldTransform().isIdentity())) {
+        // Wholly off the device, with its pen, it lights nothing. One that reaches a device
+        // of less than the range on each side lies within the range where it can touch the
+        // device: the part that wraps falls off it.
+        const int reach = painter->pen().style() == Qt::NoPen ? 1 : painter->pen().width() / 2 + 2;
+        const qint64 l = qint64(box.left()) - reach, t = qint64(box.top()) - reach;
+        const qint64 r = qint64(box.right()) + reach, b = qint64(box.bottom()) + reach;
+        if (r < device_area.left() || l > device_area.right() || b < device_area.top() || t > device_area.bottom())
+            return;
+    }
+    painter->drawEllipse(box);
+}
+
 void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour) const
 {
     // A PDF keeps a round pad or drill hole as one dot: a stroke of no length with a
@@ -457,7 +479,7 @@ void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour)
         painter->drawPath(dot);
         return;
     }
-    painter->drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    draw_ellipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 QPoint moving_point(const object_data& o, QPoint p, QPoint offset)

@@ -37,6 +37,12 @@ struct paint_context
     // Lays the text out at the origin (scene units) with the object's font settings and
     // strokes it with the current pen: dots as points, strokes as lines.
     void draw_text(const object_data& o, const QString& text, QPoint origin) const;
+    // drawEllipse of the box (device pixels) with the painter's pen and brush, left out
+    // where it cannot touch a raster device. Qt 5's raster engine draws a small aliased
+    // ellipse with a thin pen or none in spans of 16-bit coordinates: one that lies
+    // beyond 32767 pixels of the device's origin wraps round and may light pixels on the
+    // device far from where it is (a via off screen at a deep zoom lit the whole view).
+    void draw_ellipse(const QRect& box) const;
     // A filled circle of the radius (pixels) about the centre, with no edge, the caller
     // having set no pen and a solid brush of the colour: drawEllipse of its square, or
     // on a PDF page the same circle written as one dot (the pen is then left changed).

@@ -111,12 +111,21 @@ inline bool rects_meet(const QRect& a, const QRect& b)
     return a.intersects(b);
 }
 
+// Whether an object's box comes near the clip. A box of no width and no height places
+// nothing, yet its object may draw: a wire of no length whose pen is under a unit wide
+// is bounded so, and lights the pixel of its point. Such an object is drawn wherever it
+// is, as a terminal that was never bounded is.
+inline bool box_meets(const QRect& box, const QRect& clip)
+{
+    return box.isNull() || rects_meet(box, clip);
+}
+
 bool on_screen(const object_data* o, const QRect& clip, QPoint offset)
 {
     // With no drag offset a moving object is drawn where its bounds are; the flag is
     // then not even read (one memory line less per record in the walks).
-    if (offset.isNull() || !o->moving) return rects_meet(o->bounds, clip);
-    return rects_meet(drawn_rect(o, offset), clip);
+    if (offset.isNull() || !o->moving) return box_meets(o->bounds, clip);
+    return box_meets(drawn_rect(o, offset), clip);
 }
 
 // Pads and vias are not part of the culled layer walk, but one that lies wholly outside
@@ -827,8 +836,8 @@ struct band_lists
 // of the visible area and the areas follow each other downward, so an object listed for
 // the whole view comes near exactly the bands from the first whose area reaches down to
 // its top to the last whose area begins above its bottom. Any other transformation tests
-// every band. A ground plane, whose hatch may reach past its box, and a terminal that was
-// never bounded go to every band, as they would be drawn in any repaint.
+// every band. A ground plane, whose hatch may reach past its box, and an object whose box
+// places nothing go to every band, as they would be drawn in any repaint.
 void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QTransform* matrix)
 {
     const int count = int(bands.size());
@@ -841,7 +850,7 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
             if (i + prefetch_distance < n)
                 prefetch_box_fields(object_of(list.at(i + prefetch_distance)), still);
             const object_data* o = object_of(list.at(i));
-            if (o->type == OBJ_GROUNDPLANE || (terminal && o->bounds.isNull())) {
+            if (o->type == OBJ_GROUNDPLANE || o->bounds.isNull()) {
                 for (band_lists& band : bands) band_list(band).append(list.at(i));
                 continue;
             }

@@ -177,7 +177,7 @@ void paint_pin(const paint_context& c, const object_data& o)
     if (frame && shape && shape->circle) {
         const QPoint centre = c.map(in_frame(*frame, at, pin_dot_centre));
         const qint32 r = c.pixels(pin_dot_radius);
-        c.painter->drawEllipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+        c.draw_ellipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
     }
 
     // In a symbol file the part being edited says what its pins show.
@@ -239,8 +239,8 @@ void paint_power(const paint_context& c, const object_data& o)
         const QPoint b = c.map(in_frame(*frame, at, power_circle_corners[1]));
         const QPoint top_left(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
         const qint64 w = std::llabs(qint64(a.x()) - b.x()), h = std::llabs(qint64(a.y()) - b.y());
-        c.painter->drawEllipse(QRect(top_left.x(), top_left.y(), int(std::min<qint64>(w, 1 << 30)),
-                                     int(std::min<qint64>(h, 1 << 30))));
+        c.draw_ellipse(QRect(top_left.x(), top_left.y(), int(std::min<qint64>(w, 1 << 30)),
+                             int(std::min<qint64>(h, 1 << 30))));
     }
 
     if (!o.fillpolygon) return; // the show-name flag of a power symbol

@@ -266,6 +266,47 @@ QImage grab_fresh(myGraphicsView* v)
     return image;
 }
 
+// Every way the view paints its document, against the walk of every object: the view's
+// own repaint, the kept picture, the view painted afresh in bands on four threads, and
+// a repaint of the part around the scene point alone. Empty when all of them are the
+// walk's pixels; else which is not, with the pictures saved under the name.
+QString apart_from_the_walk(myGraphicsView* v, QPoint scene_point, const QString& name)
+{
+    QImage walked;
+    {
+        const views_paint_by_walk walk;
+        walked = grab(v);
+    }
+    const auto differs = [&](const QImage& image, const QImage& reference, const char* what) {
+        if (image == reference) return QString();
+        image.save(artifact_path(name + QStringLiteral("_") + QLatin1String(what) + QStringLiteral(".png")), "PNG");
+        reference.save(artifact_path(name + QStringLiteral("_walk.png")), "PNG");
+        return QStringLiteral("%1: %2 pixels apart").arg(QLatin1String(what)).arg(pixels_apart(image, reference));
+    };
+    QString apart = differs(grab_fresh(v), walked, "repaint");
+    if (apart.isEmpty()) apart = differs(grab_kept(v), walked, "kept");
+    if (apart.isEmpty()) {
+        const int threads = myGraphicsScene::painting_threads, bands_from = myGraphicsScene::objects_for_bands;
+        myGraphicsScene::painting_threads = 4;
+        myGraphicsScene::objects_for_bands = 0;
+        myGraphicsView::view_pictures_kept = false;
+        const QImage banded = grab(v);
+        myGraphicsView::view_pictures_kept = true;
+        myGraphicsScene::painting_threads = threads;
+        myGraphicsScene::objects_for_bands = bands_from;
+        apart = differs(banded, walked, "bands");
+    }
+    if (apart.isEmpty()) {
+        const QRect part = QRect(pixel_of(v, scene_point.x(), scene_point.y()) - QPoint(20, 15), QSize(40, 30)) &
+                           v->viewport()->rect();
+        QImage repainted(part.size(), QImage::Format_RGB32);
+        repainted.fill(Qt::transparent);
+        v->viewport()->render(&repainted, QPoint(), QRegion(part));
+        apart = differs(repainted, walked.copy(part), "part");
+    }
+    return apart;
+}
+
 object_data* first_of(myGraphicsView* v, quint8 kind, quint8 layer)
 {
     for (object_data* o : v->scene->objects())
@@ -763,6 +804,85 @@ private slots:
         v->viewport()->repaint(QRect(100, 80, 300, 200));
         QVERIFY(v->view_picture_was_shown());
         QCOMPARE(on_screen(v), fresh);
+    }
+
+    // Objects whose boxes do not say where they draw are drawn wherever they are, by
+    // every way of painting, as the walk of every object draws them: a wire of no length
+    // with a pen under a unit wide, whose box has no width and no height, lights the
+    // pixel of its point, on a sheet and on a board (selected or not, its copper mixed).
+    void what_a_box_does_not_place_is_drawn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("symbol file") << int(document_fixture::SYMBOL_FILE) << false;
+        QTest::newRow("symbol file, selected") << int(document_fixture::SYMBOL_FILE) << true;
+        QTest::newRow("footprint file") << int(document_fixture::FOOTPRINT_FILE) << false;
+        QTest::newRow("footprint file, selected") << int(document_fixture::FOOTPRINT_FILE) << true;
+    }
+
+    void what_a_box_does_not_place_is_drawn()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, selected);
+        shipped_font font;
+        document_fixture doc(kind_of(kind));
+        myGraphicsView* v = doc.view;
+        const bool sheet = kind == document_fixture::SYMBOL_FILE;
+        const QPoint at(-75000, -35000);
+        object_data* dot = doc.wire(doc.node(at.x(), at.y()), doc.node(at.x(), at.y()),
+                                    sheet ? LAYER_WIRE : LAYER_COPPER_TOP, 0.0);
+        // Something else to draw, away from it.
+        doc.text(20000, 30000, QStringLiteral("R1"), sheet ? LAYER_NORMAL : LAYER_SILK_TOP, 12);
+        bound_all(doc);
+        QVERIFY(dot->bounds.isNull());
+        if (selected) dot->set_selected(1, v);
+        show_at(v, 0.002, 400, 300);
+        const QString apart = apart_from_the_walk(v, at, QStringLiteral("view_box_places_nothing"));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        // And it shows (on a sheet the crosses of its two loose ends lie over it, until
+        // the selection is drawn over them).
+        const QColor colour = selected ? colour_table[sheet ? COLOUR_SCH_SELECTION : COLOUR_PCB_SELECTION].colour
+                              : sheet  ? layer_table[LAYER_NORMAL].colour
+                                       : layer_table[dot->layerfrom].colour;
+        QCOMPARE(grab(v).pixelColor(pixel_of(v, at.x(), at.y())), colour);
+    }
+
+    // At a deep zoom a via far off screen lies tens of thousands of pixels away. Qt 5's
+    // raster engine draws a small aliased ellipse with a thin pen or none through 16-bit
+    // spans, so one that far off wrapped round onto the device: the via's outline lit the
+    // whole view, and a click anywhere there picked it. It draws nothing there, and an
+    // ellipse whose box reaches the device from beyond that range is still drawn.
+    void a_far_off_ellipse_draws_nothing_on_screen_data()
+    {
+        QTest::addColumn<int>("filled");
+        QTest::newRow("outlines") << 0;
+        QTest::newRow("solid") << 1;
+    }
+
+    void a_far_off_ellipse_draws_nothing_on_screen()
+    {
+        QFETCH(int, filled);
+        shipped_font font;
+        pcb_pad_via_filled = quint8(filled);
+        document_fixture doc(document_fixture::FOOTPRINT_FILE);
+        myGraphicsView* v = doc.view;
+        const QPoint centre(20000, 10000);
+        object_data* via = doc.via(doc.node(-45000, -55000), 5511, 2500);
+        object_data* circle = doc.object(OBJ_ELLIPSE, LAYER_SILK_TOP);
+        show_at(v, 1.0, 780, 489, centre.x(), centre.y());
+        // The circle's box begins 700 pixels right of the view's left edge and ends 33,466
+        // pixels right of it, its left side crossing the view.
+        const QPoint corner = v->mapToScene(QPoint(700, 244 - 16383)).toPoint();
+        circle->point1 = corner;
+        circle->width = circle->height = 32766;
+        bound_all(doc);
+        QVERIFY(!via->hit_test(centre.x(), centre.y(), pick_view_of(v)));
+        const QString apart = apart_from_the_walk(v, centre, QStringLiteral("view_far_off_ellipse"));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        const QImage image = grab(v);
+        QCOMPARE(count_colour(image, colour_table[COLOUR_VIA].colour, image.rect()), 0);
+        QCOMPARE(count_colour(image, layer_table[LAYER_COPPER_TOP].colour, image.rect()), 0);
+        QVERIFY(count_colour(image, layer_table[LAYER_SILK_TOP].colour, QRect(690, 0, 90, 489)) >= 489);
     }
 
     void pictures_of_a_board_data()
