@@ -3,6 +3,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 
 #include <QHash>
 #include <QSet>
@@ -339,15 +340,33 @@ void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netli
 {
     // Net numbers reach the board as pad nets and are saved there, so every loop below
     // keeps the order of the sheets, node lists, component lists and entries.
-    for (const sheet_lists& sheet : sheets)
-        for (node_data* n : *sheet.nodes) n->net_id = 0;
+    for (const sheet_lists& sheet : sheets) {
+        const QList<node_data*>& nodes = *sheet.nodes;
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance));
+            nodes.at(i)->net_id = 0;
+        }
+    }
     netlist.clear();
     qint32 next_net = 1;
 
     // Every connected set takes a number, also one whose nodes carry no terminal.
     QList<node_data*> set;
     for (const sheet_lists& sheet : sheets) {
-        for (node_data* start : *sheet.nodes) {
+        const QList<node_data*>& nodes = *sheet.nodes;
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            // Most sets are a pin alone: its node, its pin and the pin's part are read
+            // next, each found through the one before.
+            if (i + 3 * record_prefetch_distance < count) prefetch_head(nodes.at(i + 3 * record_prefetch_distance));
+            if (i + 2 * record_prefetch_distance < count)
+                prefetch_head(nodes.at(i + 2 * record_prefetch_distance)->terminal);
+            if (i + record_prefetch_distance < count) {
+                const object_data* t = nodes.at(i + record_prefetch_distance)->terminal;
+                if (t) prefetch_head(t->owner);
+            }
+            node_data* start = nodes.at(i);
             if (start->net_id != 0) continue;
             set.clear();
             collect_set(set, start, next_net);
