@@ -152,7 +152,11 @@ void win_main::documents_update_netlist()
         const QVector<object_data*>& objects = scene->objects();
         const int count = objects.size();
         for (int i = 0; i < count; ++i) {
-            if (i + record_prefetch_distance < count) prefetch_whole(objects.at(i + record_prefetch_distance));
+            if (i + record_prefetch_distance < count) {
+                const object_data* ahead = objects.at(i + record_prefetch_distance);
+                prefetch_field(ahead, &object_data::moving);
+                prefetch_field(ahead, &object_data::bounds);
+            }
             content = content.united(objects.at(i)->display_rect(move_offset));
         }
     }

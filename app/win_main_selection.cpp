@@ -71,7 +71,7 @@ void win_main::edit_select_n()
     if (!view || view->selected_objects.isEmpty()) return;
     // The rebuild meets every wire of the board in list order: a board's own walks for
     // the net's wires only those.
-    static QVector<object_data*> board_wires;
+    QVector<object_data*> board_wires;
     rebuild_board_nets(&board_wires);
     // The nets may have been rebuilt on any document; the selection is this one's.
     if (view->selected_objects.isEmpty()) return;
@@ -88,7 +88,6 @@ void win_main::edit_select_n()
         }
     };
     select_wires(view == board_view ? board_wires : view->scene->objects());
-    board_wires.clear();
     view->selection_rect_dirty = 1;
     view->setUpdatesEnabled(true);
 }

@@ -206,7 +206,11 @@ void myGraphicsView::view_zoom_all()
         const QVector<object_data*>& objects = scene->objects();
         for (int i = 0, count = objects.size(); i < count; ++i) {
             // A large board's records lie scattered: each is asked for a few turns ahead.
-            if (i + record_prefetch_distance < count) prefetch_whole(objects.at(i + record_prefetch_distance));
+            if (i + record_prefetch_distance < count) {
+                const object_data* ahead = objects.at(i + record_prefetch_distance);
+                prefetch_field(ahead, &object_data::moving);
+                prefetch_field(ahead, &object_data::bounds);
+            }
             all |= objects.at(i)->display_rect(move_offset);
         }
     }

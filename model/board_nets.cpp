@@ -80,8 +80,9 @@ public:
         std::vector<object_data*>& near = near_[depth];
         near.clear();
         index_.visit_near(object->bounds, widest_clearance(), [&near](object_data* p, int) {
-            // Each is tested soon, its net and then its shape.
-            prefetch_whole(p);
+            // Each is tested soon: its net, then its bounds.
+            prefetch_head(p);
+            prefetch_field(p, &object_data::bounds);
             near.push_back(p);
             return true;
         });
@@ -264,7 +265,11 @@ void assign_copper_nets(myGraphicsScene* scene)
     const QVector<object_data*>& objects = scene->objects();
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
-        if (i + record_prefetch_distance < count) prefetch_whole(objects.at(i + record_prefetch_distance));
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
+        }
         object_data* o = objects.at(i);
         copper.take(o);
         if (takes_net_from_nodes(o))
@@ -353,7 +358,11 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
     const QVector<object_data*>& objects = scene->objects();
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
-        if (i + 2 * record_prefetch_distance < count) prefetch_whole(objects.at(i + 2 * record_prefetch_distance));
+        if (i + 2 * record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + 2 * record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
+        }
         if (i + record_prefetch_distance < count) {
             const object_data* ahead = objects.at(i + record_prefetch_distance);
             if (ahead->type == OBJ_PAD) prefetch_head(ahead->node1);

@@ -88,7 +88,11 @@ void copper_index::build(const QVector<object_data*>& objects)
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
         // Its layers, bounds and points.
-        if (i + record_prefetch_distance < count) prefetch_whole(objects.at(i + record_prefetch_distance));
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
+        }
         object_data* o = objects.at(i);
         if (is_copper(o)) place(o);
     }

@@ -5,21 +5,19 @@
 // Nothing is read through these; a pointer that is null asks for nothing.
 #pragma once
 
-#include <cstddef>
-
-// How many records ahead a pass asks for; twice that for the records a pointer leads to.
+// How many turns ahead a pass asks for what it will read. A record whose pointers are
+// followed is asked for a distance or two earlier still, so that its pointers are in
+// when the records they name are asked for.
 constexpr int record_prefetch_distance = 16;
-
-// Every cache line of the record.
-template <typename T> inline void prefetch_whole(const T* record)
-{
-    if (!record) return;
-    const char* p = reinterpret_cast<const char*>(record);
-    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at);
-}
 
 // The cache line of the record's first fields.
 template <typename T> inline void prefetch_head(const T* record)
 {
     if (record) __builtin_prefetch(record);
+}
+
+// The cache line of one field of the record.
+template <typename T, typename F> inline void prefetch_field(const T* record, F T::*field)
+{
+    if (record) __builtin_prefetch(&(record->*field));
 }
