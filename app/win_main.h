@@ -574,8 +574,9 @@ public slots:
     // --- Board nets (app/win_main_board_nets.cpp; the floods in model/board_nets.h) ---
     // Clears the nets of free, via and unlinked pad nodes, spreads the pad nets through
     // the wires and assigns the nets of the copper objects. Works on the board, which it
-    // makes the current document for the call.
-    void rebuild_board_nets();
+    // makes the current document for the call. Given a list, it is filled with the
+    // board's wires in list order (left empty without a board).
+    void rebuild_board_nets(QVector<object_data*>* wires = nullptr);
     // Gives the board's pad nodes the nets of the netlist through undoable commands on
     // the board, which is the current document; every other node's net is cleared.
     void apply_pad_nets();

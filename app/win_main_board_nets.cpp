@@ -10,8 +10,9 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 
-void win_main::rebuild_board_nets()
+void win_main::rebuild_board_nets(QVector<object_data*>* wires)
 {
+    if (wires) wires->clear();
     if (!board_view || !board_view->scene) return;
     // The copper passes work on the current document: the board is current for the
     // call, whatever the user looks at.
@@ -20,7 +21,7 @@ void win_main::rebuild_board_nets()
     active_view = board_view;
     active_scene = board_view->scene;
 
-    compute_board_nets(board_view->nodes, board_view->scene);
+    compute_board_nets(board_view->nodes, board_view->scene, wires);
 
     active_view = previous_view;
     active_scene = previous_scene;

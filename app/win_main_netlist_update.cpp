@@ -16,6 +16,7 @@
 #include "model/component.h"
 #include "model/netlist.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -147,7 +148,18 @@ void win_main::documents_update_netlist()
 
     // New footprints go above the top-left corner of what the board holds.
     QRect content;
-    for (const object_data* o : scene->objects()) content = content.united(o->display_rect(move_offset));
+    {
+        const QVector<object_data*>& objects = scene->objects();
+        const int count = objects.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) {
+                const object_data* ahead = objects.at(i + record_prefetch_distance);
+                prefetch_field(ahead, &object_data::moving);
+                prefetch_field(ahead, &object_data::bounds);
+            }
+            content = content.united(objects.at(i)->display_rect(move_offset));
+        }
+    }
     const bool has_content = !content.isNull();
     const QPoint base =
         has_content ? view->grid_nearest(content.left(), content.top()) : view->grid_nearest(0, 0);
@@ -199,7 +211,10 @@ void win_main::documents_update_netlist()
     fill_ground_planes();
 
     // Copper that joins two nets now: free copper goes, footprints are only reported.
-    for (object_data* o : scene->objects()) {
+    const QVector<object_data*>& objects = scene->objects();
+    for (int i = 0, count = objects.size(); i < count; ++i) {
+        if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+        object_data* o = objects.at(i);
         if (o->net_id >= 0) continue;
         if (!o->owner)
             o->set_selected(1, active_view);

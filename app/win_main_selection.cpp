@@ -9,6 +9,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QVector>
@@ -68,15 +69,25 @@ void win_main::edit_select_n()
 {
     myGraphicsView* view = current_graphic_view();
     if (!view || view->selected_objects.isEmpty()) return;
-    rebuild_board_nets();
+    // The rebuild meets every wire of the board in list order: a board's own walks for
+    // the net's wires only those.
+    QVector<object_data*> board_wires;
+    rebuild_board_nets(&board_wires);
     // The nets may have been rebuilt on any document; the selection is this one's.
     if (view->selected_objects.isEmpty()) return;
     const object_data* first = view->selected_objects.first();
     if (!first->node1 || first->node1->net_id <= 0) return;
     const qint32 net = first->net_id;
     view->setUpdatesEnabled(false);
-    for (object_data* o : view->scene->objects())
-        if (o->type == OBJ_WIRE && o->net_id == net) o->set_selected(1, active_view);
+    const auto select_wires = [&](const QVector<object_data*>& objects) {
+        const int count = objects.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+            object_data* o = objects.at(i);
+            if (o->type == OBJ_WIRE && o->net_id == net) o->set_selected(1, active_view);
+        }
+    };
+    select_wires(view == board_view ? board_wires : view->scene->objects());
     view->selection_rect_dirty = 1;
     view->setUpdatesEnabled(true);
 }

@@ -2,6 +2,7 @@
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QCursor>
@@ -201,8 +202,18 @@ void myGraphicsView::view_zoom_default()
 void myGraphicsView::view_zoom_all()
 {
     QRect all;
-    if (scene)
-        for (const object_data* o : scene->objects()) all |= o->display_rect(move_offset);
+    if (scene) {
+        const QVector<object_data*>& objects = scene->objects();
+        for (int i = 0, count = objects.size(); i < count; ++i) {
+            // A large board's records lie scattered: each is asked for a few turns ahead.
+            if (i + record_prefetch_distance < count) {
+                const object_data* ahead = objects.at(i + record_prefetch_distance);
+                prefetch_field(ahead, &object_data::moving);
+                prefetch_field(ahead, &object_data::bounds);
+            }
+            all |= objects.at(i)->display_rect(move_offset);
+        }
+    }
     if (all.isNull()) {
         view_zoom_default();
         return;

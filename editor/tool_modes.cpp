@@ -7,6 +7,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QBitmap>
@@ -133,9 +134,18 @@ void myGraphicsView::view_check_tool_action(quint8 tool)
 
 void myGraphicsView::view_reset_moving_flags()
 {
-    if (scene)
-        for (object_data* o : scene->objects()) o->moving = 0;
-    for (node_data* n : nodes) n->moving = 0;
+    if (scene) {
+        const QVector<object_data*>& objects = scene->objects();
+        for (int i = 0, count = objects.size(); i < count; ++i) {
+            // A large board's records lie scattered: each is asked for a few turns ahead.
+            if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+            objects.at(i)->moving = 0;
+        }
+    }
+    for (int i = 0, count = nodes.size(); i < count; ++i) {
+        if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance));
+        nodes.at(i)->moving = 0;
+    }
     moving_objects.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "model/copper_index.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <vector>
@@ -35,11 +36,33 @@ public:
             index_ = &own_;
         }
     }
+    // Without a scope's index, the caller's walk of the scene's list in order hands
+    // every object to take(), and finish() packs the index; a scope's index is used as
+    // it is.
+    scene_copper(const myGraphicsScene* scene, bool by_walk)
+    {
+        index_ = scoped_copper_index(scene);
+        if (!index_ || !index_->ordered()) {
+            own_.build_begin(scene);
+            index_ = &own_;
+            walking_ = by_walk;
+        }
+    }
+    void take(object_data* object)
+    {
+        if (walking_) own_.build_take(object);
+    }
+    void finish()
+    {
+        if (walking_) own_.build_end();
+        walking_ = false;
+    }
     const copper_index& index() const { return *index_; }
 
 private:
     copper_index own_;
     copper_index* index_ = nullptr;
+    bool walking_ = false;
 };
 
 // The frames of a flood. One stack serves every flood of a pass: its candidate lists
@@ -57,6 +80,9 @@ public:
         std::vector<object_data*>& near = near_[depth];
         near.clear();
         index_.visit_near(object->bounds, widest_clearance(), [&near](object_data* p, int) {
+            // Each is tested soon: its net, then its bounds.
+            prefetch_head(p);
+            prefetch_field(p, &object_data::bounds);
             near.push_back(p);
             return true;
         });
@@ -183,31 +209,76 @@ void propagate_net(node_data* node, qint32 net)
     }
 }
 
+namespace {
+
+bool takes_net_from_nodes(const object_data* o)
+{
+    return o->type == OBJ_WIRE || o->type == OBJ_PAD || o->type == OBJ_VIA;
+}
+
+// The net a wire, pad or via has from its nodes alone.
+qint32 net_from_nodes(const object_data* o)
+{
+    if (o->type == OBJ_WIRE) return wire_net(o);
+    return o->node1 ? o->node1->net_id : 0;
+}
+
+// The wires, pads and vias take their nets from their nodes (the list order does not
+// matter: each reads only nodes), then each copper object of a positive net, in list
+// order, spreads it through the copper that touches it.
+void spread_copper_nets(const QVector<object_data*>& from_nodes, const copper_index& copper)
+{
+    const int count = from_nodes.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * record_prefetch_distance < count) prefetch_head(from_nodes.at(i + 2 * record_prefetch_distance));
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = from_nodes.at(i + record_prefetch_distance);
+            prefetch_head(ahead->node1);
+            prefetch_head(ahead->node2);
+        }
+        object_data* o = from_nodes.at(i);
+        o->net_id = net_from_nodes(o);
+    }
+    flood_stack stack(copper);
+    // The index holds the copper in list order.
+    copper.for_each([&stack](object_data* o, int) {
+        if (o->net_id > 0) flood_net(stack, o);
+    });
+}
+
+// Kept for the run: every rebuild needs one as long as the board's list.
+QVector<object_data*>& scratch_from_nodes()
+{
+    static QVector<object_data*> list;
+    list.clear();
+    return list;
+}
+
+} // namespace
+
 void assign_copper_nets(myGraphicsScene* scene)
 {
     if (!scene) return;
     const touch_clearances zero;
+    scene_copper copper(scene, true);
+    QVector<object_data*>& from_nodes = scratch_from_nodes();
     const QVector<object_data*>& objects = scene->objects();
-    for (object_data* o : objects) {
-        switch (o->type) {
-        case OBJ_WIRE:
-            o->net_id = wire_net(o);
-            break;
-        case OBJ_PAD:
-        case OBJ_VIA:
-            o->net_id = o->node1 ? o->node1->net_id : 0;
-            break;
-        default:
-            o->net_id = 0;
-            break;
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
         }
+        object_data* o = objects.at(i);
+        copper.take(o);
+        if (takes_net_from_nodes(o))
+            from_nodes.append(o);
+        else
+            o->net_id = 0;
     }
-    const scene_copper copper(scene);
-    flood_stack stack(copper.index());
-    // The index holds the copper in list order.
-    copper.index().for_each([&stack](object_data* o, int) {
-        if (o->net_id > 0) flood_net(stack, o);
-    });
+    copper.finish();
+    spread_copper_nets(from_nodes, copper.index());
 }
 
 void flood_copper_net(myGraphicsScene* scene, object_data* start)
@@ -259,16 +330,53 @@ void flood_copper_island_in(const copper_index& list_index, object_data* start)
     flood_island(stack, start);
 }
 
-void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene)
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, QVector<object_data*>* wires)
 {
+    if (wires) wires->clear();
     // Only pads of footprints linked to a schematic part keep a net; every other node
     // takes its net from them again.
-    for (node_data* n : nodes) {
+    const int node_count = nodes.size();
+    for (int i = 0; i < node_count; ++i) {
+        if (i + 3 * record_prefetch_distance < node_count) prefetch_head(nodes.at(i + 3 * record_prefetch_distance));
+        if (i + 2 * record_prefetch_distance < node_count)
+            prefetch_head(nodes.at(i + 2 * record_prefetch_distance)->terminal);
+        if (i + record_prefetch_distance < node_count) {
+            const object_data* ahead = nodes.at(i + record_prefetch_distance)->terminal;
+            if (ahead) prefetch_head(ahead->owner);
+        }
+        node_data* n = nodes.at(i);
         const object_data* t = n->terminal;
         if (!t || t->type == OBJ_VIA || (t->type == OBJ_PAD && (!t->owner || !t->owner->link))) n->net_id = 0;
     }
-    for (const object_data* o : scene->objects())
-        if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0)
-            propagate_net(o->node1, o->node1->net_id);
-    assign_copper_nets(scene);
+    // One walk of the list does what the rules do in three: the pads spread their nets
+    // in list order (through nodes alone), every object that takes no net from its
+    // nodes gets 0 (no spreading reads an object's net), and the copper is indexed (in
+    // list order, whatever its nets).
+    const touch_clearances zero;
+    scene_copper copper(scene, true);
+    QVector<object_data*>& from_nodes = scratch_from_nodes();
+    const QVector<object_data*>& objects = scene->objects();
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + 2 * record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
+        }
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            if (ahead->type == OBJ_PAD) prefetch_head(ahead->node1);
+        }
+        object_data* o = objects.at(i);
+        copper.take(o);
+        if (!takes_net_from_nodes(o)) {
+            o->net_id = 0;
+            continue;
+        }
+        from_nodes.append(o);
+        if (wires && o->type == OBJ_WIRE) wires->append(o);
+        if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0) propagate_net(o->node1, o->node1->net_id);
+    }
+    copper.finish();
+    spread_copper_nets(from_nodes, copper.index());
 }

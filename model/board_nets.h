@@ -26,8 +26,10 @@ void propagate_net(node_data* node, qint32 net);
 
 // The board nets again from the pad nets: the nets of free, via and unlinked pad nodes
 // of the board's node list are cleared, the other pads' nets spread through the wires,
-// and the copper objects of the board's scene take their nets.
-void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene);
+// and the copper objects of the board's scene take their nets. Given a list, it is
+// filled with the scene's wires in list order, as the rebuild meets them.
+void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene,
+                        QVector<object_data*>* wires = nullptr);
 
 // The nets of the scene's objects: wires, pads and vias from their nodes, then spread
 // through touching copper. Runs with the clearances at 0.

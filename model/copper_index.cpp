@@ -52,10 +52,10 @@ void copper_index::build(const myGraphicsScene* scene)
     scene_count_ = scene->object_count();
 }
 
-void copper_index::build(const QVector<object_data*>& objects)
+void copper_index::start(int objects)
 {
     scene_ = nullptr;
-    scene_count_ = objects.size();
+    scene_count_ = objects;
     ordered_ = true;
     live_ = 0;
     entries_.clear();
@@ -63,9 +63,39 @@ void copper_index::build(const QVector<object_data*>& objects)
     // of the objects are looked up only once someone needs them.
     id_of_.clear();
     ids_ready_ = false;
-    entries_.reserve(size_t(objects.size()));
-    for (object_data* o : objects)
+    entries_.reserve(size_t(objects));
+}
+
+void copper_index::build_begin(const myGraphicsScene* scene)
+{
+    start(scene->object_count());
+    scene_ = scene;
+}
+
+void copper_index::build_take(object_data* object)
+{
+    if (is_copper(object)) place(object);
+}
+
+void copper_index::build_end()
+{
+    index_grid();
+}
+
+void copper_index::build(const QVector<object_data*>& objects)
+{
+    start(objects.size());
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        // Its layers, bounds and points.
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::bounds);
+        }
+        object_data* o = objects.at(i);
         if (is_copper(o)) place(o);
+    }
     index_grid();
 }
 

@@ -19,6 +19,8 @@
 // GUI thread only, like everything that tests clearance.
 #pragma once
 
+#include "model/prefetch.h"
+
 #include <QHash>
 #include <QRect>
 #include <QVector>
@@ -43,6 +45,11 @@ public:
     // the list's order as their order.
     void build(const QVector<object_data*>& objects);
     void build(const myGraphicsScene* scene);
+    // The same build for a caller that walks the scene's list itself: begin, every
+    // object of the list in order (any kind), end; the index answers after the end.
+    void build_begin(const myGraphicsScene* scene);
+    void build_take(object_data* object);
+    void build_end();
 
     // The object has just joined the scene (any kind: objects without copper are only
     // counted). It comes after every object already indexed, so the index no longer
@@ -87,8 +94,12 @@ public:
     // Calls visit(object, order) for every indexed copper object, in ascending order.
     template <typename Visit> void for_each(Visit&& visit) const
     {
-        for (size_t id = 0; id < entries_.size(); ++id)
+        const size_t n = entries_.size();
+        for (size_t id = 0; id < n; ++id) {
+            // The visit reads the object, which lies anywhere in the heap.
+            if (id + record_prefetch_distance < n) prefetch_head(entries_[id + record_prefetch_distance].object);
             if (entries_[id].live) visit(entries_[id].object, int(id));
+        }
     }
 
     // The order that visit_near hands out with the object, or -1 when it is not indexed.
@@ -115,6 +126,7 @@ private:
         return completed;
     }
 
+    void start(int objects);
     void place(object_data* object);
     void index_grid();
     int cell_x(qint64 x) const;

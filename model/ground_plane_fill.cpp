@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -523,8 +524,12 @@ void object_data::fill_groundplane(const fill_context& board)
 void fill_all_ground_planes(const fill_context& board)
 {
     if (!board.scene) return;
-    // One index of the board's copper for every plane: the fill changes no copper.
-    const copper_index_scope scope(board.scene);
-    for (object_data* o : board.scene->objects())
-        if (o->type == OBJ_GROUNDPLANE) o->fill_groundplane(board);
+    // One index of the board's copper for every plane: the fill changes no copper. A
+    // board without planes needs none.
+    std::optional<copper_index_scope> scope;
+    for (object_data* o : board.scene->objects()) {
+        if (o->type != OBJ_GROUNDPLANE) continue;
+        if (!scope) scope.emplace(board.scene);
+        o->fill_groundplane(board);
+    }
 }

@@ -3,6 +3,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 
 #include <QHash>
 #include <QSet>
@@ -293,23 +294,82 @@ void collect_wired_nodes(QList<node_data*>& list, node_data* start)
     }
 }
 
+namespace {
+
+// collect_wired_nodes for the numbering, where every node not yet numbered has net 0: a
+// node is listed once it carries the set's number, which it takes when it is found.
+// A node numbered by an earlier set is not joined to this one, or it would be in that
+// set: the number alone says "already listed", and no set of addresses is needed.
+void collect_set(QList<node_data*>& list, node_data* start, qint32 net)
+{
+    struct frame
+    {
+        node_data* node;
+        int wire;
+        int end;
+    };
+    static std::vector<frame> stack;
+    stack.clear();
+    list.append(start);
+    start->net_id = net;
+    stack.push_back({start, 0, 0});
+    while (!stack.empty()) {
+        frame& f = stack.back();
+        if (f.wire >= f.node->wires.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const object_data* w = f.node->wires.at(f.wire);
+        node_data* end = nullptr;
+        if (w) end = f.end == 0 ? w->node1 : w->node2;
+        node_data* here = f.node;
+        if (++f.end == 2) {
+            f.end = 0;
+            ++f.wire;
+        }
+        if (!end || end == here || end->net_id == net) continue;
+        list.append(end);
+        end->net_id = net;
+        stack.push_back({end, 0, 0}); // f is not used past this point
+    }
+}
+
+} // namespace
+
 void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netlist_entry>& netlist)
 {
     // Net numbers reach the board as pad nets and are saved there, so every loop below
     // keeps the order of the sheets, node lists, component lists and entries.
-    for (const sheet_lists& sheet : sheets)
-        for (node_data* n : *sheet.nodes) n->net_id = 0;
+    for (const sheet_lists& sheet : sheets) {
+        const QList<node_data*>& nodes = *sheet.nodes;
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance));
+            nodes.at(i)->net_id = 0;
+        }
+    }
     netlist.clear();
     qint32 next_net = 1;
 
     // Every connected set takes a number, also one whose nodes carry no terminal.
     QList<node_data*> set;
     for (const sheet_lists& sheet : sheets) {
-        for (node_data* start : *sheet.nodes) {
+        const QList<node_data*>& nodes = *sheet.nodes;
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            // Most sets are a pin alone: its node, its pin and the pin's part are read
+            // next, each found through the one before.
+            if (i + 3 * record_prefetch_distance < count) prefetch_head(nodes.at(i + 3 * record_prefetch_distance));
+            if (i + 2 * record_prefetch_distance < count)
+                prefetch_head(nodes.at(i + 2 * record_prefetch_distance)->terminal);
+            if (i + record_prefetch_distance < count) {
+                const object_data* t = nodes.at(i + record_prefetch_distance)->terminal;
+                if (t) prefetch_head(t->owner);
+            }
+            node_data* start = nodes.at(i);
             if (start->net_id != 0) continue;
             set.clear();
-            collect_wired_nodes(set, start);
-            for (node_data* n : set) n->net_id = next_net;
+            collect_set(set, start, next_net);
             add_terminal_entries(set, next_net, netlist);
             ++next_net;
         }

@@ -5,13 +5,14 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QHash>
-#include <QMap>
 #include <QPair>
 
 #include <algorithm>
+#include <vector>
 
 board_report_counts count_board_connections(const myGraphicsScene* scene, const QList<node_data*>& nodes)
 {
@@ -19,17 +20,31 @@ board_report_counts count_board_connections(const myGraphicsScene* scene, const 
     if (!scene) return counts;
     // Pads per net, over the nets actually present in ascending order: a stored net may
     // be any number. A net of one pad is no net and needs no connection.
-    QMap<qint32, qint32> pads_of_net;
-    for (const object_data* o : scene->objects()) {
+    // The pads' nets sorted: each run of one net is its pads.
+    const QVector<object_data*>& objects = scene->objects();
+    for (int i = 0, count = objects.size(); i < count; ++i) {
+        if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+        const object_data* o = objects.at(i);
         counts.pads += o->type == OBJ_PAD;
         counts.vias += o->type == OBJ_VIA;
     }
-    for (const node_data* n : nodes)
-        if (n->terminal && n->terminal->type == OBJ_PAD && n->net_id >= 1) ++pads_of_net[n->net_id];
-    for (const qint32 k : pads_of_net) {
-        if (k < 2) continue;
-        ++counts.nets;
-        counts.connections += k - 1;
+    std::vector<qint32> pad_nets;
+    for (int i = 0, count = nodes.size(); i < count; ++i) {
+        if (i + 2 * record_prefetch_distance < count) prefetch_head(nodes.at(i + 2 * record_prefetch_distance));
+        if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance)->terminal);
+        const node_data* n = nodes.at(i);
+        if (n->terminal && n->terminal->type == OBJ_PAD && n->net_id >= 1) pad_nets.push_back(n->net_id);
+    }
+    std::sort(pad_nets.begin(), pad_nets.end());
+    for (size_t first = 0; first < pad_nets.size();) {
+        size_t end = first + 1;
+        while (end < pad_nets.size() && pad_nets[end] == pad_nets[first]) ++end;
+        const qint32 k = qint32(end - first);
+        if (k >= 2) {
+            ++counts.nets;
+            counts.connections += k - 1;
+        }
+        first = end;
     }
     return counts;
 }

@@ -5,9 +5,15 @@
 // one search of the node list per node, Change Side with one command per footprint
 // taking its objects out of the scene one at a time, the tracks on the selected pads
 // taken out one wire after the other, Clean Up's search with a list and
-// a flood of its own for every piece, and Clean Up finding each group it asks about
-// with a flood over the candidates still left.
+// a flood of its own for every piece, Clean Up finding each group it asks about
+// with a flood over the candidates still left, Select Net (deleting what it selects)
+// with the board nets worked out by plain floods over the whole list and every object
+// looked at, and Update Netlist with its links, netlist numbering and board nets worked
+// out plainly (every footprint compared with every gate, each connected set collected
+// through a list).
 #include "support/command_fixtures.h"
+#include "support/connectivity_reference.h"
+#include "support/dialog_answers.h"
 #include "support/document_check.h"
 #include "support/fixtures.h"
 #include "support/random_seed.h"
@@ -26,6 +32,7 @@
 #include "model/board_nets.h"
 #include "model/component.h"
 #include "model/layers.h"
+#include "model/netlist.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
@@ -34,9 +41,12 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -528,6 +538,314 @@ run_result clean_up_run(quint32 seed, bool one_walk)
     return r;
 }
 
+// --- Select Net ---
+
+// Select Net as the rule reads: the board nets by plain floods, then every object of
+// the scene looked at.
+void select_net_plainly(myGraphicsView* board)
+{
+    if (board->selected_objects.isEmpty()) return;
+    ostrel_test::reference_board_nets(board);
+    const object_data* first = board->selected_objects.first();
+    if (!first->node1 || first->node1->net_id <= 0) return;
+    const qint32 net = first->net_id;
+    for (object_data* o : board->scene->objects())
+        if (o->type == OBJ_WIRE && o->net_id == net) o->set_selected(1, board);
+    board->selection_rect_dirty = 1;
+}
+
+// A random board of linked footprints, tracks and vias (the part they link to on the
+// sheet); one track selected; Select Net, then Delete of what it selected, so that the
+// file shows the selection as well as the pad and via nets the rebuild left.
+run_result select_net_run(quint32 seed, bool fast)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+    myGraphicsView* sheet = tab_view(w.window, 0);
+    myGraphicsView* v = tab_view(w.window, 1);
+    w->change_document(1);
+    myComponent* part = nullptr;
+    {
+        document_fixture gates(sheet, sheet->scene);
+        part = gates.component(QStringLiteral("U"), QStringLiteral("U1"), QString());
+        bound_all(sheet);
+    }
+    w->change_document(1);
+    document_fixture doc(v, v->scene);
+    std::mt19937 random(seed);
+    ostrel_test::random_board_shape shape;
+    shape.footprints = 40;
+    shape.nets = 5;
+    shape.tracks = 70;
+    shape.off_copper = 6;
+    ostrel_test::fill_random_board(doc, shape, random, part);
+    QRandomGenerator rng(seed);
+    QList<object_data*> wires;
+    for (object_data* o : v->scene->objects())
+        if (o->type == OBJ_WIRE) wires.append(o);
+    ostrel_test::select_objects(v, {wires.at(pick(rng, wires.size()))});
+    if (fast)
+        w->edit_select_n();
+    else
+        select_net_plainly(v);
+    const QVector<object_data*>& objects = v->scene->objects();
+    QList<int> selected;
+    for (const object_data* o : v->selected_objects) selected.append(int(objects.indexOf(const_cast<object_data*>(o))));
+    r.questions.append(selected);
+    v->view_collect_selected_nodes();
+    w->edit_delete();
+    save_around_undo(v, r);
+    return r;
+}
+
+// --- Update Netlist ---
+
+// A sheet of parts (some sharing an idstamp, some with ungated pins), pins wired at
+// random through free nodes, power symbols and ports of a few names; a board with a
+// footprint for most parts (pads numbered as their pins, now and then a value that the
+// sheet changed), footprints whose part is gone and board-only ones, tracks and vias
+// between random pads and nodes (some join two nets), pad nets as an older update left
+// them. Every part has its footprint or no footprint link, so that nothing is loaded.
+void random_linked_project(myGraphicsView* sheet, myGraphicsView* board, QRandomGenerator& rng)
+{
+    document_fixture s(sheet, sheet->scene);
+    const QStringList names = {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("5V"),
+                               QStringLiteral("CLK")};
+    QList<myComponent*> parts;
+    QList<node_data*> sheet_nodes;
+    for (int i = 0; i < 24; ++i) {
+        myComponent* c = s.component(QStringLiteral("R"), QStringLiteral("R%1").arg(i + 1), QStringLiteral("1k"));
+        c->idstamp = pick(rng, 8) == 0 && i > 0 ? parts.at(pick(rng, parts.size()))->idstamp : i + 1;
+        c->footprintlink = pick(rng, 6) == 0 ? QString() : QStringLiteral("R.pff");
+        if (pick(rng, 5) == 0) c->ungatedpins = QStringLiteral("5;%1;6;%2").arg(names.at(pick(rng, 4)), names.at(pick(rng, 4)));
+        const int pins = 2 + pick(rng, 3);
+        for (int k = 1; k <= pins; ++k) {
+            node_data* n = s.node(20000 * pick(rng, 12), 20000 * pick(rng, 12));
+            s.pin(c, n, k);
+            sheet_nodes.append(n);
+        }
+        parts.append(c);
+    }
+    for (int i = 0; i < 12; ++i) {
+        node_data* n = s.node(20000 * pick(rng, 12) + 5000, 20000 * pick(rng, 12));
+        s.terminal(pick(rng, 3) ? OBJ_POWER : OBJ_PORT, n, names.at(pick(rng, names.size())));
+        sheet_nodes.append(n);
+    }
+    for (int i = 0; i < 40; ++i) {
+        node_data* a = sheet_nodes.at(pick(rng, sheet_nodes.size()));
+        node_data* b = pick(rng, 3) ? sheet_nodes.at(pick(rng, sheet_nodes.size()))
+                                    : s.node(20000 * pick(rng, 12) + 10000, 20000 * pick(rng, 12));
+        if (a == b) continue;
+        s.wire(a, b, LAYER_WIRE, 0);
+        if (!sheet_nodes.contains(b)) sheet_nodes.append(b);
+    }
+    bound_all(sheet);
+
+    document_fixture b(board, board->scene);
+    QList<node_data*> ends;
+    const auto footprint = [&](qint32 idstamp, const QString& ident, const QString& value, const QString& link,
+                               int pads) {
+        myComponent* f = b.component(QStringLiteral("R"), ident, value);
+        f->idstamp = idstamp;
+        f->footprintlink = link;
+        const int x = 30000 * pick(rng, 10), y = 30000 * pick(rng, 10);
+        for (int k = 1; k <= pads; ++k) {
+            node_data* n = b.node(x + 6000 * k, y);
+            n->net_id = pick(rng, 4) == 0 ? 0 : 1 + pick(rng, 30);
+            b.pad(f, n, k, 4000, 4000, 1000);
+            ends.append(n);
+        }
+    };
+    for (myComponent* c : parts) {
+        if (c->footprintlink.isEmpty() || pick(rng, 8) == 0) continue;
+        footprint(c->idstamp, c->name, pick(rng, 5) == 0 ? QStringLiteral("2k2") : c->value, c->footprintlink,
+                  c->ungatedpins.isEmpty() ? 4 : 6);
+    }
+    footprint(100, QStringLiteral("R100"), QStringLiteral("1k"), QStringLiteral("R.pff"), 2);
+    footprint(101, QStringLiteral("R101"), QStringLiteral("1k"), QStringLiteral("R.pff"), 2);
+    footprint(0, QStringLiteral("H1"), QString(), QString(), 1);
+    for (int i = 0; i < 30; ++i) {
+        node_data* a = ends.at(pick(rng, ends.size()));
+        node_data* e = pick(rng, 2) ? ends.at(pick(rng, ends.size())) : b.node(a->point.x() + 6000, a->point.y() + 6000);
+        if (a == e) continue;
+        b.wire(a, e, pick(rng, 2) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, 1000);
+        if (!ends.contains(e)) ends.append(e);
+        if (!e->terminal && pick(rng, 4) == 0) b.via(e, 3000, 1000);
+    }
+    bound_all(board);
+}
+
+// The gates' and footprints' links as the rule reads: every footprint compared with
+// every gate, then every gate with every footprint.
+void link_plainly(const QVector<sheet_lists>& sheets, const QList<myComponent*>& footprints)
+{
+    for (const sheet_lists& sheet : sheets)
+        for (myComponent* c : *sheet.components) c->link = nullptr;
+    for (myComponent* f : footprints) {
+        f->link = nullptr;
+        for (const sheet_lists& sheet : sheets)
+            for (myComponent* c : *sheet.components)
+                if (c->idstamp == f->idstamp) f->link = c;
+    }
+    for (const sheet_lists& sheet : sheets)
+        for (myComponent* c : *sheet.components)
+            for (myComponent* f : footprints)
+                if (f->idstamp == c->idstamp && f->link) c->link = f;
+}
+
+object_data* last_pad_where(const myComponent* footprint, const std::function<bool(const object_data*)>& test)
+{
+    object_data* found = nullptr;
+    if (footprint)
+        for (object_data* o : footprint->objects)
+            if (o->type == OBJ_PAD && test(o)) found = o;
+    return found;
+}
+
+// The netlist as the rule reads, each connected set collected through a list that is
+// searched for every node.
+void netlist_plainly(const QVector<sheet_lists>& sheets)
+{
+    for (const sheet_lists& sheet : sheets)
+        for (node_data* n : *sheet.nodes) n->net_id = 0;
+    netlist.clear();
+    qint32 next = 1;
+    for (const sheet_lists& sheet : sheets) {
+        for (node_data* start : *sheet.nodes) {
+            if (start->net_id != 0) continue;
+            QList<node_data*> set;
+            collect_wired_nodes(set, start);
+            for (node_data* n : set) n->net_id = next;
+            for (const node_data* n : set) {
+                const object_data* t = n->terminal;
+                if (!t) continue;
+                netlist_entry e;
+                e.net_id = next;
+                if (t->type == OBJ_PORT || t->type == OBJ_POWER) {
+                    e.name = t->text;
+                } else if (t->type == OBJ_PIN) {
+                    e.component = t->owner;
+                    e.number = t->number;
+                    if (t->owner)
+                        e.pad = last_pad_where(t->owner->link,
+                                               [t](const object_data* pad) { return pad->number == t->number; });
+                } else {
+                    continue;
+                }
+                e.given_name = e.name;
+                netlist.append(e);
+            }
+            ++next;
+        }
+    }
+    for (const sheet_lists& sheet : sheets)
+        for (myComponent* c : *sheet.components) {
+            const QStringList items = c->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (int i = 0; i + 1 < items.size(); i += 2) {
+                const QString pin = items.at(i);
+                netlist_entry e;
+                e.name = e.given_name = items.at(i + 1);
+                e.component = c;
+                e.number = pin.toInt();
+                e.net_id = next++;
+                e.pad = last_pad_where(c->link, [&pin](const object_data* pad) { return QString::number(pad->number) == pin; });
+                netlist.append(e);
+            }
+        }
+    merge_netlist_names(netlist);
+}
+
+// The update of a project whose parts all have their footprints or none (nothing is
+// loaded or placed), step by step as the rules read, with the plain links, netlist and
+// board nets.
+void update_netlist_plainly(win_main* w, myGraphicsView* board, myGraphicsView* sheet)
+{
+    const QVector<sheet_lists> sheets{{&sheet->nodes, &sheet->components}};
+    board->undo_stack.beginMacro(w->action_update_netlist->text());
+    board->view_deselect_all();
+    board->view_reset_moving_flags();
+    board->view_clear_edit_targets();
+    link_plainly(sheets, board->components);
+    const QList<myComponent*> footprints = board->components;
+    for (myComponent* c : footprints)
+        if (c->idstamp > 0 && (!c->link || c->link->footprintlink != c->footprintlink)) c->set_selected(1, board);
+    if (!board->selected_components.isEmpty()) {
+        board->view_collect_selected_nodes();
+        w->delete_attached_tracks();
+        board->undo_stack.push(new delete_selection);
+    }
+    for (myComponent* c : board->components)
+        if (c->idstamp > 0 && c->link && (c->name != c->link->name || c->value != c->link->value))
+            board->undo_stack.push(new change_component_ident_and_value(c, c->link->name, c->link->value));
+    link_plainly(sheets, board->components);
+    netlist_plainly(sheets);
+    w->apply_pad_nets();
+    ostrel_test::reference_board_nets(board);
+    w->fill_ground_planes();
+    for (object_data* o : board->scene->objects()) {
+        if (o->net_id >= 0) continue;
+        if (!o->owner)
+            o->set_selected(1, board);
+        else
+            o->owner->set_selected(1, board);
+    }
+    const QList<myComponent*> colliding = board->selected_components;
+    for (myComponent* c : colliding) c->set_selected(0, board);
+    board->view_collect_selected_nodes();
+    w->delete_attached_tracks();
+    board->undo_stack.push(new delete_selection);
+    w->move_detached = false;
+    w->rebuild_ratsnest();
+    board->ground_plane_sketch_mode = 0;
+    board->view_zoom_all();
+    board->undo_stack.endMacro();
+}
+
+run_result update_netlist_run(quint32 seed, bool fast)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+    myGraphicsView* sheet = tab_view(w.window, 0);
+    myGraphicsView* v = tab_view(w.window, 1);
+    QRandomGenerator rng(seed);
+    w->change_document(0);
+    random_linked_project(sheet, v, rng);
+    w->change_document(1);
+    dialog_answers report;
+    report.then_accept();
+    if (fast)
+        w->documents_update_netlist();
+    else
+        update_netlist_plainly(w.window, v, sheet);
+    QList<int> nets;
+    for (const netlist_entry& e : netlist) nets.append(e.net_id);
+    r.questions.append(nets);
+    save_around_undo(v, r);
+    return r;
+}
+
+// --- The table ---
+
+struct command_form
+{
+    const char* name;
+    run_result (*run)(quint32 seed, bool fast);
+    bool children_made;  // the command is a macro of steps, as many in both forms
+    bool same_children;
+    bool asks;           // it asks questions, more than one
+};
+
+const command_form command_forms[] = {
+    {"joining the selected nodes is one search per node", join_run, true, true, false},
+    {"changing the side of many footprints is one command each", side_run, false, false, false},
+    {"the tracks on the selected pads go as one wire after the other", tracks_run, false, true, false},
+    {"clean up finds each group as a flood over what is left", clean_up_run, false, false, true},
+    {"select net takes the wires of the net the plain floods give", select_net_run, false, false, false},
+    {"update netlist links, numbers and spreads the nets as plainly", update_netlist_run, false, false, false},
+};
+
 void seeds_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -544,39 +862,27 @@ class test_many_record_commands : public QObject
 private slots:
     void init() { ostrel_test::reset_program_state(); }
 
-    void joining_the_selected_nodes_is_one_search_per_node_data() { seeds_data(); }
-    void joining_the_selected_nodes_is_one_search_per_node()
+    void the_fast_form_gives_what_the_straightforward_one_gives_data()
     {
-        QFETCH(quint32, seed);
-        const live_counts before = live_now();
-        const run_result reference = join_run(seed, false);
-        const run_result fast = join_run(seed, true);
-        compare_runs(fast, reference, seed);
-        QVERIFY(fast.children > 0);
-        QCOMPARE(fast.children, reference.children);
-        QCOMPARE(live_now(), before);
+        QTest::addColumn<int>("form");
+        QTest::addColumn<quint32>("seed");
+        for (int f = 0; f < int(std::size(command_forms)); ++f)
+            for (quint32 s : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+                QTest::newRow(qPrintable(QStringLiteral("%1, seed %2").arg(QLatin1String(command_forms[f].name)).arg(s)))
+                    << f << ostrel_test::seed_or_environment(s);
     }
-
-    void changing_the_side_of_many_footprints_is_one_command_each_data() { seeds_data(); }
-    void changing_the_side_of_many_footprints_is_one_command_each()
+    void the_fast_form_gives_what_the_straightforward_one_gives()
     {
+        QFETCH(int, form);
         QFETCH(quint32, seed);
+        const command_form& command = command_forms[form];
         const live_counts before = live_now();
-        const run_result reference = side_run(seed, false);
-        const run_result fast = side_run(seed, true);
+        const run_result reference = command.run(seed, false);
+        const run_result fast = command.run(seed, true);
+        if (command.asks) QVERIFY(reference.questions.size() > 1);
         compare_runs(fast, reference, seed);
-        QCOMPARE(live_now(), before);
-    }
-
-    void the_tracks_on_the_selected_pads_go_as_one_wire_after_the_other_data() { seeds_data(); }
-    void the_tracks_on_the_selected_pads_go_as_one_wire_after_the_other()
-    {
-        QFETCH(quint32, seed);
-        const live_counts before = live_now();
-        const run_result reference = tracks_run(seed, false);
-        const run_result fast = tracks_run(seed, true);
-        compare_runs(fast, reference, seed);
-        QCOMPARE(fast.children, reference.children);
+        if (command.children_made) QVERIFY(fast.children > 0);
+        if (command.same_children) QCOMPARE(fast.children, reference.children);
         QCOMPARE(live_now(), before);
     }
 
@@ -603,18 +909,6 @@ private slots:
             for (const object_data* o : v->scene->objects()) after.append(o->island);
             QCOMPARE(after, islands);
         }
-        QCOMPARE(live_now(), before);
-    }
-
-    void clean_up_finds_each_group_as_a_flood_over_what_is_left_data() { seeds_data(); }
-    void clean_up_finds_each_group_as_a_flood_over_what_is_left()
-    {
-        QFETCH(quint32, seed);
-        const live_counts before = live_now();
-        const run_result reference = clean_up_run(seed, false);
-        const run_result fast = clean_up_run(seed, true);
-        QVERIFY(reference.questions.size() > 1);
-        compare_runs(fast, reference, seed);
         QCOMPARE(live_now(), before);
     }
 };

@@ -370,6 +370,10 @@ private slots:
         huge.vias = 30;
         huge.extent = 50;
         QTest::newRow("one huge net") << huge;
+        random_board_shape off_copper;
+        off_copper.off_copper = 12;
+        off_copper.tracks = 60;
+        QTest::newRow("wires and pads off the copper") << off_copper;
     }
 
     // The rebuild and the island numbering against the rules worked out plainly (every

@@ -287,6 +287,18 @@ void fill_random_board(document_fixture& board, const random_board_shape& shape,
         o->fillpolygon = quint8(pick(0, 1));
         o->net_id = pick(-1, 3); // stale: a rebuild sets it again
     }
+    for (int k = 0; k < shape.off_copper && !ends.isEmpty(); ++k) {
+        node_data* a = ends[pick(0, ends.size() - 1)];
+        node_data* b = board.node(a->point.x() + pick(-3, 3) * shape.grid, a->point.y() + pick(-3, 3) * shape.grid);
+        b->net_id = pick(0, shape.nets);
+        ends.append(b);
+        if (chance(50)) {
+            board.wire(a, b, chance(50) ? quint8(LAYER_SILK_TOP) : quint8(LAYER_BOARD), pick(0, 4) * 500)->net_id = -1;
+        } else {
+            object_data* t = board.pad(nullptr, b, 1, 2000, 2000, 0, LAYER_SILK_BOTTOM, LAYER_SILK_BOTTOM, 0);
+            t->net_id = pick(-1, 3);
+        }
+    }
     // Silk, never copper.
     board.object(OBJ_RECTANGLE, LAYER_SILK_TOP)->width = shape.grid;
     for (object_data* o : board.scene->objects()) o->update_bounds(active_view, file_type);

@@ -57,6 +57,9 @@ struct random_board_shape
     int tracks = 40;
     int vias = 8;
     int shapes = 6;
+    // Wires, pads and vias on layers without copper (a hand-edited file's): they take
+    // their nets from their nodes but no copper spreads them.
+    int off_copper = 0;
 };
 
 // Fills the board (a document_fixture of kind BOARD) at random: pads carry their stored
