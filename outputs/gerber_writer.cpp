@@ -10,8 +10,14 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -55,6 +61,17 @@ constexpr int plane_width_divisor[] = {1, 2, 4};
 // A pen width beyond this (from a damaged file) is refused before it is turned into an
 // integer, which could not hold it; the format ends far below at 100 inch anyway.
 constexpr double length_limit = 1e15;
+
+// The processors this process may run on (a process held to two of them writes on two).
+int usable_processors()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, int(CPU_COUNT(&set)));
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 } // namespace
 
@@ -472,4 +489,33 @@ void gerber_writer::write_object(const object_data* o, int aperture)
     default:
         break;
     }
+}
+
+std::vector<gerber_file_result>
+write_gerber_files(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected,
+                   const QString& program_version, const QList<int>& layers, const std::vector<QIODevice*>& devices,
+                   const std::function<bool(int index, QString* error_text)>& finish)
+{
+    const int count = layers.size();
+    std::vector<gerber_file_result> results(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    // Each thread takes the next file not yet begun; the files are independent, and each
+    // one's bytes are those its own writer gives, whichever thread writes it.
+    const auto work = [&] {
+        gerber_writer writer(scene, gerber_mode, only_selected, program_version);
+        for (int i = next++; i < count; i = next++) {
+            QIODevice* device = size_t(i) < devices.size() ? devices[size_t(i)] : nullptr;
+            gerber_file_result& r = results[size_t(i)];
+            r.fits = writer.write_layer(device, layers.at(i));
+            r.device_failed = writer.device_failed();
+            r.device_error = writer.device_error();
+            r.apertures = writer.aperture_list;
+            if (finish && device && r.fits && !r.device_failed) r.finished = finish(i, &r.finish_error);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(count, usable_processors()); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return results;
 }
