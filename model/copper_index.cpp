@@ -63,7 +63,8 @@ void copper_index::build(const QVector<object_data*>& objects)
     // of the objects are looked up only once someone needs them.
     id_of_.clear();
     ids_ready_ = false;
-    entries_.reserve(size_t(objects.size()));
+    // Room for the copper alone: on a board of many footprints most records are silk.
+    entries_.reserve(size_t(std::count_if(objects.begin(), objects.end(), is_copper)));
     for (object_data* o : objects)
         if (is_copper(o)) place(o);
     index_grid();

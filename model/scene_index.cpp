@@ -157,6 +157,8 @@ void scene_index::clear()
         }
     entries_.clear();
     free_slots_.clear();
+    more_at_.clear();
+    free_more_.clear();
     cells_.clear();
     wide_.clear();
     foreign_.clear();
@@ -176,7 +178,16 @@ void scene_index::file(int slot)
     e.wide_at = -1;
     const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
     const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
-    e.more_at.assign(size_t(columns * rows - 1), -1);
+    if (columns * rows > 1) {
+        if (free_more_.empty()) {
+            e.more = int(more_at_.size());
+            more_at_.emplace_back();
+        } else {
+            e.more = free_more_.back();
+            free_more_.pop_back();
+        }
+        more_at_[size_t(e.more)].assign(size_t(columns * rows - 1), -1);
+    }
     int k = 0;
     for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
         for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
@@ -222,7 +233,11 @@ void scene_index::unfile(int slot)
             if (items.empty()) cells_.erase(found);
         }
     e.first_at = -1;
-    e.more_at.clear();
+    if (e.more >= 0) {
+        more_at_[size_t(e.more)].clear();
+        free_more_.push_back(e.more);
+        e.more = -1;
+    }
 }
 
 bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& out) const
