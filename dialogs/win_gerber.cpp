@@ -103,22 +103,29 @@ void win_gerber::accept()
     // files would make a board that was never drawn. Every file is written to its
     // temporary file first, and the set replaces the old files only when all of it was
     // written; a failure anywhere gives one message and leaves every old file as it was.
-    // A layer that does not fit the format is told before any failed write, so the
-    // layers after a failed write are still made, to nowhere.
-    gerber_writer writer(active_scene, gerber_mode, options->only_selected->isChecked(), version_string);
+    // The files are made side by side, each onto its temporary file and synced there,
+    // and what they gave is then taken in the order of the layers, as if each had been
+    // written after the one before it: the first failure is the one told, and a layer
+    // that does not fit the format is told before any failed write. A target whose
+    // temporary file cannot be made fails there, and the layers after it are made to
+    // nowhere.
     atomic_file_set set;
-    QString failed, reason;
+    QString failed, reason, open_reason;
+    int unopened = targets.size();
+    std::vector<QIODevice*> devices(size_t(targets.size()), nullptr);
+    for (int i = 0; i < unopened; ++i) {
+        if (set.add(paths.at(i), &open_reason))
+            devices[size_t(i)] = set.device(i);
+        else
+            unopened = i;
+    }
+    const std::vector<gerber_file_result> results =
+        write_gerber_files(active_scene, gerber_mode, options->only_selected->isChecked(), version_string, targets,
+                           devices, [&set](int i, QString* error_text) { return set.finish(i, error_text); });
     for (int i = 0; i < targets.size(); ++i) {
-        QIODevice* device = nullptr;
-        if (failed.isEmpty()) {
-            if (set.add(paths.at(i), &reason))
-                device = set.device();
-            else
-                failed = paths.at(i);
-        }
-        const bool built = writer.write_layer(device, targets.at(i));
-        aperture_list = writer.aperture_list;
-        if (!built) {
+        const gerber_file_result& result = results[size_t(i)];
+        aperture_list = result.apertures;
+        if (!result.fits) {
             report_cannot_write(paths.at(i),
                                 tr("A size or a coordinate is 100 inch or more, beyond what the file "
                                    "format can hold"),
@@ -126,11 +133,16 @@ void win_gerber::accept()
             QDialog::accept();
             return;
         }
-        if (device && writer.device_failed()) {
+        if (!failed.isEmpty()) continue;
+        if (i == unopened) {
             failed = paths.at(i);
-            reason = writer.device_error();
-        } else if (device && !set.finish(&reason)) {
+            reason = open_reason;
+        } else if (result.device_failed) {
             failed = paths.at(i);
+            reason = result.device_error;
+        } else if (!result.finished) {
+            failed = paths.at(i);
+            reason = result.finish_error;
         }
     }
     if (failed.isEmpty()) set.commit(&failed, &reason);

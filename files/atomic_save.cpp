@@ -575,13 +575,23 @@ bool atomic_file_set::add(const QString& path, QString* error_text)
 
 QIODevice* atomic_file_set::device()
 {
-    return members_.empty() ? nullptr : &members_.back()->file;
+    return device(int(members_.size()) - 1);
 }
 
 bool atomic_file_set::finish(QString* error_text)
 {
-    if (members_.empty()) return false;
-    member& m = *members_.back();
+    return finish(int(members_.size()) - 1, error_text);
+}
+
+QIODevice* atomic_file_set::device(int index)
+{
+    return index >= 0 && size_t(index) < members_.size() ? &members_[size_t(index)]->file : nullptr;
+}
+
+bool atomic_file_set::finish(int index, QString* error_text)
+{
+    if (index < 0 || size_t(index) >= members_.size()) return false;
+    member& m = *members_[size_t(index)];
     if (!fill_save_file(m.file, QByteArray(), error_text)) return false;
     m.finished = true;
     return true;

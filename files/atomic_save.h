@@ -151,6 +151,10 @@ public:
     QIODevice* device();
     // Syncs and closes the temporary file added last, checked; false with the reason.
     bool finish(QString* error_text);
+    // The same for the file added as the index-th (from 0), so that the files of a set
+    // can be written side by side; each device is written by one thread at a time.
+    QIODevice* device(int member);
+    bool finish(int member, QString* error_text);
     // Replaces every target by its temporary file. False with the path that failed and
     // the reason; a rename refused by the folder (a target turned into a folder) leaves
     // the files before it new, as the message then says.

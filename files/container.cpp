@@ -516,10 +516,16 @@ bool close_the_gap(QIODevice* device, qint64 from, qint64 end, qint64 by, const 
 
 } // namespace
 
+// The stream is made raw, without zlib's frame, and the frame is put around it here:
+// the same two header bytes and the Adler-32 sum of the text at the end, so the bytes
+// are those of zlib's own frame. The sum is taken by the caller as it hands the text
+// over, off the compressing thread, which is what a large save waits for.
 struct container_output::zlib_state
 {
     z_stream z = {};
     bool ready = false;
+    bool framed = false; // the header bytes are out
+    uLong adler = 0;
     uchar block[block_bytes];
 };
 
@@ -541,8 +547,11 @@ container_output::container_output(QIODevice* device)
     : device_(device), out_(new output_buffer(device)), zlib_(new zlib_state), pipeline_(new pipeline)
 {
     pipeline_->pending.reserve(pipeline::text_block);
-    // The settings of qCompress at its default level: zlib's defaults throughout.
-    zlib_->ready = deflateInit(&zlib_->z, Z_DEFAULT_COMPRESSION) == Z_OK;
+    // The settings of qCompress at its default level: zlib's defaults throughout, the
+    // window of 2^15 bytes and the memory level 8, only without the frame.
+    zlib_->ready =
+        deflateInit2(&zlib_->z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    zlib_->adler = adler32(0L, Z_NULL, 0);
     if (!zlib_->ready) fail(system_reason(ENOMEM));
     const char reserved[length_room] = {};
     out_->write(reserved, length_room);
@@ -571,6 +580,14 @@ bool container_output::fail(const QString& reason)
 void container_output::deflate_into_file(int flush)
 {
     z_stream& z = zlib_->z;
+    if (!zlib_->framed) {
+        // What zlib's frame begins with at the default level: deflate, a window of 2^15
+        // bytes, the default level's flag and the check bits.
+        const uchar header[2] = {0x78, 0x9C};
+        uchar* room = reinterpret_cast<uchar*>(out_->room(4));
+        out_->keep(reinterpret_cast<char*>(room + encode_into(header, 2, room)));
+        zlib_->framed = true;
+    }
     int result;
     do {
         z.next_out = zlib_->block;
@@ -586,6 +603,12 @@ void container_output::deflate_into_file(int flush)
             out_->keep(reinterpret_cast<char*>(room + encode_into(zlib_->block, produced, room)));
         }
     } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    if (flush == Z_FINISH) {
+        const uLong sum = zlib_->adler;
+        const uchar trailer[4] = {uchar(sum >> 24), uchar(sum >> 16), uchar(sum >> 8), uchar(sum)};
+        uchar* room = reinterpret_cast<uchar*>(out_->room(8));
+        out_->keep(reinterpret_cast<char*>(room + encode_into(trailer, 4, room)));
+    }
 }
 
 void container_output::compress(const char* data, qint64 size)
@@ -644,6 +667,8 @@ void container_output::hand_over_pending()
 void container_output::write(const char* data, qint64 size)
 {
     pipeline& p = *pipeline_;
+    if (size > 0)
+        zlib_->adler = adler32_z(zlib_->adler, reinterpret_cast<const Bytef*>(data), z_size_t(size));
     while (size > 0) {
         const qint64 n = std::min<qint64>(size, qint64(pipeline::text_block - p.pending.size()));
         p.pending.insert(p.pending.end(), data, data + n);

@@ -63,7 +63,6 @@ void copper_index::start(int objects)
     // of the objects are looked up only once someone needs them.
     id_of_.clear();
     ids_ready_ = false;
-    entries_.reserve(size_t(objects));
 }
 
 void copper_index::build_begin(const myGraphicsScene* scene)
@@ -85,6 +84,8 @@ void copper_index::build_end()
 void copper_index::build(const QVector<object_data*>& objects)
 {
     start(objects.size());
+    // Room for the copper alone: on a board of many footprints most records are silk.
+    entries_.reserve(size_t(std::count_if(objects.begin(), objects.end(), is_copper)));
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
         // Its layers, bounds and points.

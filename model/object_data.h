@@ -79,39 +79,41 @@ struct object_data
 {
     explicit object_data(quint8 kind);
 
-    quint8 type;
-    quint8 selected = 0;
+    // The fields are laid out widest first, so that the record, of which a large board
+    // holds hundreds of thousands, carries no padding between them.
     myComponent* owner = nullptr;
+    node_data* node1 = nullptr;  // wire start; the node a terminal stands on
+    node_data* node2 = nullptr;  // wire end
+    QVector<QPoint> points;      // polyline / polygon vertices, ground-plane outline
+    QVector<QPoint> lines;       // ground-plane hatch, two points per segment
+    double penwidth = 0.0;       // ground plane: the spacing kept around its fill
+    QString text;
+    scene_index_link index_link;
     qint32 number = 0;  // pin, partpin or pad number
     qint32 net_id = 0;  // board net: 0 none, -1 a conflict
     qint32 island = -1; // copper island, -1 none
-    quint8 layerfrom = 0;
-    quint8 layerto = 0;
-    node_data* node1 = nullptr;  // wire start; the node a terminal stands on
-    node_data* node2 = nullptr;  // wire end
     QPoint point1;               // position; a wire's cached node1 point
     QPoint point2;               // a wire's cached node2 point
-    QVector<QPoint> points;      // polyline / polygon vertices, ground-plane outline
-    QVector<QPoint> lines;       // ground-plane hatch, two points per segment
+    qint32 width = 0;            // ground plane: the grid pitch
+    qint32 height = 0;
+    qint32 drill = 0;            // partpin: its gate number
+    QRect bounds;                // null (0, 0, -1, -1) until bounded
+    QPoint text_origin;
+    QPoint number_origin;
+    qint32 selection_slot = -1; // its place in the view's selected_objects (model/selection_list.h)
+    quint8 type;
+    quint8 selected = 0;
+    quint8 layerfrom = 0;
+    quint8 layerto = 0;
     quint8 moving = 0;           // drawn and boxed shifted by move_offset
     qint8 font_height = 0;       // one glyph unit is font_height * 60 length units
     quint8 bold = 0;
     quint8 italic = 0;
-    double penwidth = 0.0;       // ground plane: the spacing kept around its fill
     qint8 shape = 0;             // pin / pad / port / power shape, plane style
-    qint32 width = 0;            // ground plane: the grid pitch
-    qint32 height = 0;
-    qint32 drill = 0;            // partpin: its gate number
     quint8 fillpolygon = 0;      // power symbol: the name is shown
-    QRect bounds;                // null (0, 0, -1, -1) until bounded
-    QPoint text_origin;
-    QPoint number_origin;
-    QString text;
     char textposition = 0;       // a position letter
     quint8 marked = 0;
     quint8 textmirror = 0;
-    qint32 selection_slot = -1; // its place in the view's selected_objects (model/selection_list.h)
-    scene_index_link index_link;
 
     OSTREL_COUNT_LIVE(object_data);
 

@@ -23,6 +23,14 @@ inline quint64 cell_key(qint64 cx, qint64 cy)
     return (quint64(quint32(qint32(cx))) << 32) | quint64(quint32(qint32(cy)));
 }
 
+// The block size class of that many positions: 0 for 1, 1 for 2, 2 for 3 and 4, ...
+inline int block_class(qint64 count)
+{
+    int c = 0;
+    while ((qint64(1) << c) < count) ++c;
+    return c;
+}
+
 inline bool meets(const QRect& a, const QRect& b)
 {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
@@ -157,6 +165,8 @@ void scene_index::clear()
         }
     entries_.clear();
     free_slots_.clear();
+    more_at_.clear();
+    for (std::vector<int>& free : free_more_) free.clear();
     cells_.clear();
     wide_.clear();
     foreign_.clear();
@@ -176,7 +186,16 @@ void scene_index::file(int slot)
     e.wide_at = -1;
     const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
     const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
-    e.more_at.assign(size_t(columns * rows - 1), -1);
+    if (columns * rows > 1) {
+        std::vector<int>& free = free_more_[block_class(columns * rows - 1)];
+        if (free.empty()) {
+            e.more = int(more_at_.size());
+            more_at_.resize(more_at_.size() + (size_t(1) << block_class(columns * rows - 1)), -1);
+        } else {
+            e.more = free.back();
+            free.pop_back();
+        }
+    }
     int k = 0;
     for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
         for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
@@ -222,7 +241,13 @@ void scene_index::unfile(int slot)
             if (items.empty()) cells_.erase(found);
         }
     e.first_at = -1;
-    e.more_at.clear();
+    if (e.more >= 0) {
+        // Filed and taken out under the same rectangle: the same size of block.
+        const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
+        const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
+        free_more_[block_class(columns * rows - 1)].push_back(e.more);
+        e.more = -1;
+    }
 }
 
 bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& out) const

@@ -58,13 +58,13 @@ private:
         int wide_at = -1; // its position in wide_, -1 when it is in the grid's cells
         mutable quint32 stamp = 0;
         mutable qint32 rank = -1; // set_place
-        mutable quint8 run = 0;
         // Its position in each cell's list, in the order file() visits the cells: the
-        // first cell's here, the others' in more_at. Taking an object out of a cell is
-        // then constant time however many objects share the cell (a pile of new
-        // footprints at one place).
+        // first cell's here, the others' from more_at_[more] on (-1: filed in one cell).
+        // Taking an object out of a cell is then constant time however many objects
+        // share the cell (a pile of new footprints at one place).
         int first_at = -1;
-        std::vector<int> more_at;
+        int more = -1;
+        mutable quint8 run = 0;
     };
     struct cell_item
     {
@@ -74,12 +74,17 @@ private:
 
     void file(int slot);
     void unfile(int slot);
-    static int& position(entry& e, int k) { return k == 0 ? e.first_at : e.more_at[size_t(k - 1)]; }
+    int& position(entry& e, int k) { return k == 0 ? e.first_at : more_at_[size_t(e.more + k - 1)]; }
     entry* entry_of(const object_data* object);
     const entry* entry_of(const object_data* object) const;
 
     std::vector<entry> entries_;
     std::vector<int> free_slots_;
+    // The positions beyond the first cell of the objects filed in several, in blocks of
+    // 1, 2, 4, ... 64 (an object spans fewer than 8 by 8 cells), and by size the blocks no
+    // object uses.
+    std::vector<int> more_at_;
+    std::vector<int> free_more_[7];
     std::unordered_map<quint64, std::vector<cell_item>> cells_;
     std::vector<int> wide_; // slots of the objects that meet every query
     // Objects linked to another index (listed in two scenes): always candidates.

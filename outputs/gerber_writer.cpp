@@ -10,8 +10,14 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -55,6 +61,17 @@ constexpr int plane_width_divisor[] = {1, 2, 4};
 // A pen width beyond this (from a damaged file) is refused before it is turned into an
 // integer, which could not hold it; the format ends far below at 100 inch anyway.
 constexpr double length_limit = 1e15;
+
+// The processors this process may run on (a process held to two of them writes on two).
+int usable_processors()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, int(CPU_COUNT(&set)));
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 } // namespace
 
@@ -254,15 +271,14 @@ bool gerber_writer::write_layer(QIODevice* device, int layer)
     // Linear interpolation, set once before the first draw as the format asks.
     line("G01*");
 
-    // The first pass registers the apertures in the order the scene meets them; the
-    // second writes the objects that passed it.
-    struct item
-    {
-        const object_data* object;
-        int aperture;
-    };
-    QVector<item> items;
-    for (const object_data* o : scene_->objects()) {
+    // The first pass registers the apertures in the order the scene meets them, and
+    // notes for each object that passes the filter its aperture, or that it draws
+    // nothing; the second writes those objects. Only the numbers are kept between the
+    // passes: the files of a set are written side by side, each noting its own.
+    constexpr qint32 draws_nothing = -2;
+    std::vector<qint32> apertures_of_passing;
+    const QVector<object_data*>& objects = scene_->objects();
+    for (const object_data* o : objects) {
         if (!passes(o, layer)) continue;
         const aperture_key key = key_of(o);
         if (!key.fits) {
@@ -271,14 +287,21 @@ bool gerber_writer::write_layer(QIODevice* device, int layer)
         }
         const int aperture = aperture_index(key);
         // A pad of an unknown shape and a plane of an unknown style draw nothing.
-        if (aperture < 0 && !is_region_pad(o)) continue;
-        items.append({o, aperture});
+        apertures_of_passing.push_back(aperture < 0 && !is_region_pad(o) ? draws_nothing : aperture);
     }
+    const bool draws = std::any_of(apertures_of_passing.begin(), apertures_of_passing.end(),
+                                   [](qint32 a) { return a != draws_nothing; });
 
     apertures();
-    if (aperture_list.texts.isEmpty() && !items.isEmpty()) out.write(line_end);
+    if (aperture_list.texts.isEmpty() && draws) out.write(line_end);
     // A coordinate that does not fit ends the file: nothing more is worth writing.
-    for (int i = 0; i < items.size() && fits_; ++i) write_object(items.at(i).object, items.at(i).aperture);
+    size_t next = 0;
+    for (int i = 0; i < objects.size() && fits_ && next < apertures_of_passing.size(); ++i) {
+        const object_data* o = objects.at(i);
+        if (!passes(o, layer)) continue;
+        const qint32 aperture = apertures_of_passing[next++];
+        if (aperture != draws_nothing) write_object(o, aperture);
+    }
     line("M02*");
     out_ = nullptr;
     if (!fits_) return false;
@@ -472,4 +495,36 @@ void gerber_writer::write_object(const object_data* o, int aperture)
     default:
         break;
     }
+}
+
+std::vector<gerber_file_result>
+write_gerber_files(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected,
+                   const QString& program_version, const QList<int>& layers, const std::vector<QIODevice*>& devices,
+                   const std::function<bool(int index, QString* error_text)>& finish)
+{
+    const int count = layers.size();
+    std::vector<gerber_file_result> results(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    // Each thread takes the next file not yet begun; the files are independent, and each
+    // one's bytes are those its own writer gives, whichever thread writes it.
+    const auto work = [&] {
+        gerber_writer writer(scene, gerber_mode, only_selected, program_version);
+        for (int i = next++; i < count; i = next++) {
+            QIODevice* device = size_t(i) < devices.size() ? devices[size_t(i)] : nullptr;
+            gerber_file_result& r = results[size_t(i)];
+            r.fits = writer.write_layer(device, layers.at(i));
+            r.device_failed = writer.device_failed();
+            r.device_error = writer.device_error();
+            r.apertures = writer.aperture_list;
+            if (finish && device && r.fits && !r.device_failed) r.finished = finish(i, &r.finish_error);
+        }
+    };
+    // The scene makes its list in layer order when first asked after a change: asked
+    // here once, the threads only read it.
+    if (scene) scene->objects();
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(count, usable_processors()); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return results;
 }

@@ -24,6 +24,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
 class QIODevice;
 class myGraphicsScene;
 class output_buffer;
@@ -128,3 +131,28 @@ private:
     QHash<QString, int> index_of_text_;
     QVector<QPoint> outline_, dots_, stroke_ends_; // scratch, kept between objects
 };
+
+// What writing one file of a set gave: whether every size and coordinate fitted the
+// format (the file is no file otherwise), whether its device refused a write and why,
+// whether it was finished and why not, and the apertures it registered.
+struct gerber_file_result
+{
+    bool fits = true;
+    bool device_failed = false;
+    QString device_error;
+    bool finished = false;
+    QString finish_error;
+    gerber_aperture_list apertures;
+};
+
+// The files of the layers, each onto its device (none writes nowhere), as one writer
+// writes them one after the other, but side by side: each file on a thread of its own
+// with a writer of its own, no more threads at once than the processors the process
+// may run on, the calling thread one of them. The scene is only read. A file that fitted
+// and went onto its device without a failed write is then finished on its thread by
+// finish (its index; false with the reason), when given: its sync waits beside the
+// others. The results come in the order of the layers.
+std::vector<gerber_file_result>
+write_gerber_files(const myGraphicsScene* scene, quint8 gerber_mode, bool only_selected,
+                   const QString& program_version, const QList<int>& layers, const std::vector<QIODevice*>& devices,
+                   const std::function<bool(int index, QString* error_text)>& finish = {});

@@ -13,12 +13,17 @@
 #include "outputs/gerber_writer.h"
 #include "editor/view_paint_state.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <set>
 
 using namespace ostrel_test;
 
@@ -517,6 +522,104 @@ private slots:
         QCOMPARE(writer.write_layer(out, LAYER_COPPER_TOP), fits);
         QCOMPARE(out == "before", !fits);
         if (fits) QVERIFY(out.contains("99.9999") || out.contains("-999999"));
+    }
+
+    // The files of a set written side by side are each exactly what one writer gives for
+    // its layer alone: random boards with every kind the files take, every layer and one
+    // twice, one file going nowhere, and in some boards a pad too wide for the format on
+    // one copper side. Each written file that fitted, and only those, is finished once.
+    void a_set_written_side_by_side_is_each_file_alone()
+    {
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            reset_program_state();
+            QRandomGenerator random(seed);
+            document_fixture d(document_fixture::BOARD);
+            const auto coordinate = [&random] { return random.bounded(-400000, 400000); };
+            const auto any_layer = [&random] { return quint8(random.bounded(LAYER_BOARD, LAYER_HELP + 1)); };
+            for (int k = 0; k < 300; ++k) {
+                switch (random.bounded(7)) {
+                case 0:
+                    d.wire(d.node(coordinate(), coordinate()), d.node(coordinate(), coordinate()), any_layer(),
+                           random.bounded(100, 3000));
+                    break;
+                case 1:
+                    d.text(coordinate(), coordinate(), QStringLiteral("R%1").arg(k), any_layer(),
+                           qint8(random.bounded(4, 20)));
+                    break;
+                case 2: {
+                    const quint8 from = quint8(random.bounded(LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM + 1));
+                    const quint8 to = random.bounded(2) ? from : quint8(LAYER_COPPER_BOTTOM);
+                    d.pad(nullptr, d.node(coordinate(), coordinate()), k, random.bounded(1000, 9000),
+                          random.bounded(1000, 9000), random.bounded(0, 5000), from, to,
+                          qint8(random.bounded(3)));
+                    break;
+                }
+                case 3:
+                    d.via(d.node(coordinate(), coordinate()), random.bounded(2000, 8000), random.bounded(1000, 3000));
+                    break;
+                case 4: {
+                    object_data* o = shape(d, random.bounded(2) ? OBJ_POLYGON : OBJ_POLYLINE, any_layer(),
+                                           random.bounded(100, 2000), quint8(random.bounded(2)));
+                    for (int v = random.bounded(1, 6); v > 0; --v) o->points.append(QPoint(coordinate(), coordinate()));
+                    break;
+                }
+                default:
+                    box(d, random.bounded(2) ? OBJ_ELLIPSE : OBJ_RECTANGLE, coordinate(), coordinate(),
+                        random.bounded(100, 30000), random.bounded(100, 30000), random.bounded(100, 2000),
+                        quint8(random.bounded(2)), any_layer());
+                    break;
+                }
+            }
+            if (seed % 3 == 0)
+                d.pad(nullptr, d.node(0, 0), 1, 10000000, 6000, 3149, LAYER_COPPER_BOTTOM, LAYER_COPPER_BOTTOM,
+                      PAD_RECTANGLE);
+            for (quint8 mode = 0; mode < 2; ++mode) {
+                QList<int> layers;
+                for (int layer = LAYER_BOARD; layer <= LAYER_HELP; ++layer) layers.append(layer);
+                layers.append(LAYER_SILK_TOP);
+                std::vector<std::unique_ptr<QByteArray>> texts;
+                std::vector<std::unique_ptr<QBuffer>> buffers;
+                std::vector<QIODevice*> devices;
+                for (int i = 0; i < layers.size(); ++i) {
+                    texts.push_back(std::make_unique<QByteArray>());
+                    buffers.push_back(std::make_unique<QBuffer>(texts.back().get()));
+                    buffers.back()->open(QIODevice::WriteOnly);
+                    devices.push_back(i == 4 ? nullptr : buffers.back().get());
+                }
+                std::mutex lock;
+                std::multiset<int> finished;
+                const std::vector<gerber_file_result> results =
+                    write_gerber_files(active_scene, mode, false, version_string, layers, devices,
+                                       [&](int i, QString*) {
+                                           std::lock_guard<std::mutex> hold(lock);
+                                           finished.insert(i);
+                                           return i != 2;
+                                       });
+                QCOMPARE(int(results.size()), layers.size());
+                std::multiset<int> expected_finished;
+                gerber_writer alone(active_scene, mode, false, version_string);
+                for (int i = 0; i < layers.size(); ++i) {
+                    const QString row = QStringLiteral("seed %1 mode %2 file %3").arg(seed).arg(mode).arg(i);
+                    QByteArray text;
+                    const bool fits = alone.write_layer(text, layers.at(i));
+                    QVERIFY2(results[size_t(i)].fits == fits, qPrintable(row));
+                    QVERIFY2(!results[size_t(i)].device_failed, qPrintable(row));
+                    QVERIFY2(results[size_t(i)].apertures.codes == alone.aperture_list.codes &&
+                                 results[size_t(i)].apertures.texts == alone.aperture_list.texts,
+                             qPrintable(row));
+                    if (fits && devices[size_t(i)]) {
+                        QVERIFY2(*texts[size_t(i)] == text, qPrintable(row));
+                        QVERIFY2(results[size_t(i)].finished == (i != 2), qPrintable(row));
+                        expected_finished.insert(i);
+                    } else {
+                        QVERIFY2(!results[size_t(i)].finished, qPrintable(row));
+                    }
+                    if (i == 4) QVERIFY(texts[size_t(i)]->isEmpty());
+                }
+                QVERIFY(finished == expected_finished);
+                if (seed % 3 == 0 && mode == 0) QVERIFY(!results[size_t(layers.indexOf(LAYER_COPPER_BOTTOM))].fits);
+            }
+        }
     }
 };
 
