@@ -481,7 +481,44 @@ bool proper(const QRect& r)
     return r.left() <= r.right() && r.top() <= r.bottom();
 }
 
-// Numbers every island of the scene and remembers what they were made from.
+void prefetch_copper(const object_data* o)
+{
+    __builtin_prefetch(o->node1);
+    if (!o->points.isEmpty()) __builtin_prefetch(o->points.constData());
+}
+
+// The touch digest of every copper object of the scene's list, by its place (0 for
+// what is not copper); on several threads for a large board, each reading its share of
+// the records, which nothing changes meanwhile.
+std::vector<quint64> shapes;
+
+void digest_copper(const myGraphicsScene* scene)
+{
+    const QVector<object_data*>& objects = scene->objects();
+    const int count = objects.size();
+    shapes.resize(size_t(count));
+    auto digest_part = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (i + 2 * prefetch_ahead < to) __builtin_prefetch(objects.at(i + 2 * prefetch_ahead));
+            if (i + prefetch_ahead < to) prefetch_copper(objects.at(i + prefetch_ahead));
+            const object_data* o = objects.at(i);
+            shapes[size_t(i)] = copper(o) ? touch_digest(o) : 0;
+        }
+    };
+    if (count < parallel_from) {
+        digest_part(0, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < digest_threads; ++k)
+        helpers.emplace_back(digest_part, int(qint64(count) * k / digest_threads),
+                             int(qint64(count) * (k + 1) / digest_threads));
+    digest_part(0, int(qint64(count) / digest_threads));
+    for (std::thread& t : helpers) t.join();
+}
+
+// Numbers every island of the scene and remembers what they were made from (the
+// digests digest_copper made of its list).
 void number_all_islands(myGraphicsScene* scene, quint64 font)
 {
     number_copper_islands(scene);
@@ -489,25 +526,22 @@ void number_all_islands(myGraphicsScene* scene, quint64 font)
     memory.font = font;
     memory.copper.clear();
     qint32 last = 0;
-    for (const object_data* o : scene->objects()) {
+    const QVector<object_data*>& objects = scene->objects();
+    for (int i = 0; i < objects.size(); ++i) {
+        const object_data* o = objects.at(i);
         if (!copper(o)) continue;
-        memory.copper.push_back({o, touch_digest(o), o->island});
+        memory.copper.push_back({o, shapes[size_t(i)], o->island});
         last = std::max(last, o->island);
     }
     memory.next_island = last + 1;
-}
-
-void prefetch_copper(const object_data* o)
-{
-    __builtin_prefetch(o->node1);
-    if (!o->points.isEmpty()) __builtin_prefetch(o->points.constData());
 }
 
 // The islands again after an edit of a few copper objects: only the islands that held,
 // or lie near, what changed are flooded again, each under a number of its own. Every
 // other island keeps its objects, so the pads on it share an island as a whole
 // numbering would have them share one; the numbers themselves differ. False where the
-// change is too large, or of a kind that a whole numbering handles.
+// change is too large, or of a kind that a whole numbering handles. The digests are
+// digest_copper's of the list as it is.
 bool renumber_changed_islands(myGraphicsScene* scene)
 {
     const std::vector<copper_record>& was = memory.copper;
@@ -521,30 +555,8 @@ bool renumber_changed_islands(myGraphicsScene* scene)
         if (island > 0 && size_t(island) < affected.size()) affected[size_t(island)] = 1;
     };
     const size_t limit = was.size() / whole_share + 64;
-    // The digests first, on several threads for a large board: each reads its share of
-    // the records, which nothing changes meanwhile.
     const QVector<object_data*>& objects = scene->objects();
     const int count = objects.size();
-    static std::vector<quint64> shapes;
-    shapes.resize(size_t(count));
-    auto digest_part = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            if (i + 2 * prefetch_ahead < to) __builtin_prefetch(objects.at(i + 2 * prefetch_ahead));
-            if (i + prefetch_ahead < to) prefetch_copper(objects.at(i + prefetch_ahead));
-            const object_data* o = objects.at(i);
-            shapes[size_t(i)] = copper(o) ? touch_digest(o) : 0;
-        }
-    };
-    if (count < parallel_from) {
-        digest_part(0, count);
-    } else {
-        std::vector<std::thread> helpers;
-        for (int k = 1; k < digest_threads; ++k)
-            helpers.emplace_back(digest_part, int(qint64(count) * k / digest_threads),
-                                 int(qint64(count) * (k + 1) / digest_threads));
-        digest_part(0, int(qint64(count) / digest_threads));
-        for (std::thread& t : helpers) t.join();
-    }
     // The last pass's objects are met in the same order, but for those that joined or
     // left the scene in between.
     size_t at = 0;
@@ -623,6 +635,7 @@ void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines
     if (!scene) return;
     const touch_clearances zero;
     const quint64 font = stroke_font_digest();
+    digest_copper(scene);
     if (memory.scene == scene && memory.font == font && renumber_changed_islands(scene)) {
         ++numbered_in_part;
     } else {
