@@ -8,6 +8,7 @@
 #include "editor/editor_host.h"
 #include "editor/view.h"
 #include "app/zoom_box.h"
+#include "model/ratsnest.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -146,9 +147,11 @@ public:
     {
         if (main_window) main_window->rebuild_board_nets();
     }
+    // A repaint after an edit: the islands of the last ratsnest are kept, and only those
+    // the edit reached are flooded again.
     void rebuild_ratsnest() override
     {
-        if (main_window) main_window->rebuild_ratsnest();
+        if (main_window) update_board_ratsnest(active_scene, ratsnest);
     }
     void part_update_all(myComponent* component) override
     {

@@ -94,12 +94,6 @@ qint64 squared_distance(QPoint a, QPoint b)
     return dx * dx + dy * dy;
 }
 
-struct figures
-{
-    std::map<std::string, std::vector<double>> samples;
-    void add(const std::string& op, double ms) { samples[op].push_back(ms); }
-};
-
 bool fail(const char* what)
 {
     std::printf("failed: %s\n", what);
@@ -107,7 +101,7 @@ bool fail(const char* what)
 }
 
 // Select All, Delete, undo, redo; the board is back (undone) at the end.
-bool delete_round(myGraphicsView* view, figures& f)
+bool delete_round(myGraphicsView* view, bench_figures& f)
 {
     view->view_deselect_all();
     const int objects = active_scene->object_count();
@@ -124,7 +118,7 @@ bool delete_round(myGraphicsView* view, figures& f)
 }
 
 // Copy of 1000 footprints, Paste, and the click that drops them; undone after.
-bool paste_round(myGraphicsView* view, figures& f)
+bool paste_round(myGraphicsView* view, bench_figures& f)
 {
     view->view_deselect_all();
     for (int i = 0; i < pasted && i < view->components.size(); ++i)
@@ -146,7 +140,7 @@ bool paste_round(myGraphicsView* view, figures& f)
 
 // The 500 footprints nearest the view's centre, or everything, dragged by a few grid
 // steps in Drag Mode.
-bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all, figures& f)
+bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all, bench_figures& f)
 {
     view->view_deselect_all();
     if (all)
@@ -175,7 +169,7 @@ bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all
 }
 
 // Select All of the footprints alone, Change Side, its undo and its redo; undone after.
-bool side_round(myGraphicsView* view, figures& f)
+bool side_round(myGraphicsView* view, bench_figures& f)
 {
     view->view_deselect_all();
     for (myComponent* c : view->components) c->set_selected(1, active_view);
@@ -189,7 +183,7 @@ bool side_round(myGraphicsView* view, figures& f)
 }
 
 // Select All, Rotate Right and its undo.
-bool rotate_round(myGraphicsView* view, figures& f)
+bool rotate_round(myGraphicsView* view, bench_figures& f)
 {
     view->view_deselect_all();
     main_window->edit_select_all();
@@ -201,7 +195,7 @@ bool rotate_round(myGraphicsView* view, figures& f)
 }
 
 // The candidates of Clean Up, then the whole command with every question skipped.
-bool clean_up_round(myGraphicsView* view, figures& f)
+bool clean_up_round(myGraphicsView* view, bench_figures& f)
 {
     view->view_deselect_all();
     f.add("clean up search", cpu_of([] { clean_up_candidates(active_scene); }));
@@ -220,7 +214,7 @@ bool clean_up_round(myGraphicsView* view, figures& f)
 // On the linked project: every symbol of the sheet mirrored left to right, its undo and
 // its redo (undone after); Update Netlist with nothing changed in the schematic; Select
 // Net of a GND track; Save.
-bool linked_round(myGraphicsView* board, myGraphicsView* sheet, const QString& path, figures& f)
+bool linked_round(myGraphicsView* board, myGraphicsView* sheet, const QString& path, bench_figures& f)
 {
     const QByteArray only = qgetenv("BENCH_OPS");
     const auto wanted = [&only](const char* op) {
@@ -274,7 +268,7 @@ bool linked_round(myGraphicsView* board, myGraphicsView* sheet, const QString& p
 // A project of footprints / 2 resistors with their test points, all symbols on one
 // sheet and each resistor with a GND symbol of its own; the board is as Update Netlist
 // leaves it.
-bool measure_linked(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+bool measure_linked(int footprints, int rounds, bench_table& table)
 {
     synthetic_project project;
     const int resistors = std::max(1, footprints / 2);
@@ -294,16 +288,11 @@ bool measure_linked(int footprints, int rounds, std::map<std::string, std::map<i
                 active_scene->object_count(), int(sheet->nodes.size()));
     std::fflush(stdout);
     const QString path = QDir::temp().filePath(QStringLiteral("bench_big_board_edits_%1.prj").arg(getpid()));
-    figures f;
+    bench_figures f;
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round) ok = linked_round(board, sheet, path, f);
     QFile::remove(path);
-    for (const auto& s : f.samples) {
-        const double ms = median_ms(s.second);
-        table[s.first][footprints] = ms;
-        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
-    }
-    std::fflush(stdout);
+    report_bench_results(f, footprints, table);
     close_synthetic_project();
     return ok;
 }
@@ -334,7 +323,7 @@ void add_footprints_only(synthetic_project& project, int footprints)
     }
 }
 
-bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+bool measure(int footprints, int rounds, bench_table& table)
 {
     const bool footprints_only = qgetenv("BENCH_BOARD") == "footprints";
     synthetic_project project;
@@ -360,7 +349,7 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     near = near.mid(0, std::min(dragged, int(near.size())));
     QCursor::setPos(view->viewport()->mapToGlobal(QPoint(400, 300)));
 
-    figures f;
+    bench_figures f;
     bool ok = true;
     const QByteArray only = qgetenv("BENCH_OPS");
     const auto wanted = [&only](const char* op) { return only.isEmpty() || only.contains(op); };
@@ -372,12 +361,7 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
         if (ok && wanted("rotate")) ok = rotate_round(view, f);
         if (ok && wanted("cleanup")) ok = clean_up_round(view, f);
     }
-    for (const auto& s : f.samples) {
-        const double ms = median_ms(s.second);
-        table[s.first][footprints] = ms;
-        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
-    }
-    std::fflush(stdout);
+    report_bench_results(f, footprints, table);
     close_synthetic_project();
     return ok;
 }
@@ -388,18 +372,12 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int rounds = 3;
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty()) sizes = {1000, 2000, 4000, 8000, 16000, 40000};
+    bench_rounds_and_sizes(argc, argv, rounds, sizes, {1000, 2000, 4000, 8000, 16000, 40000});
 
-    std::map<std::string, std::map<int, double>> table;
-    // Message boxes and dialogs are answered at once: the commands alone are timed.
-    set_message_handler([](const message_request& r) { return r.default_button; });
-    set_dialog_handler([](QDialog& d) {
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    bench_table table;
+    answer_every_question();
     const QByteArray only = qgetenv("BENCH_OPS");
     const bool plain = only.isEmpty() || only.contains("delete") || only.contains("paste") ||
                        only.contains("drag") || only.contains("side") || only.contains("rotate") ||
@@ -411,24 +389,6 @@ int main(int argc, char** argv)
         if (linked && !measure_linked(n, rounds, table)) return 1;
     }
 
-    std::printf("\n%-14s", "footprints");
-    for (int n : sizes) std::printf(" %16d", n);
-    std::printf("\n");
-    for (const auto& row : table) {
-        std::printf("%-14s", row.first.c_str());
-        double last = 0;
-        int last_n = 0;
-        for (int n : sizes) {
-            const auto at = row.second.find(n);
-            const double ms = at == row.second.end() ? 0 : at->second;
-            if (last > 0 && last_n > 0 && n > last_n)
-                std::printf(" %9.1f (x%.2f)", ms, std::pow(ms / last, 1.0 / std::log2(double(n) / last_n)));
-            else
-                std::printf(" %9.1f        ", ms);
-            last = ms;
-            last_n = n;
-        }
-        std::printf("\n");
-    }
+    print_bench_table(table, sizes, 14);
     return 0;
 }

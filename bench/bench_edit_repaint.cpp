@@ -109,12 +109,6 @@ void click(myGraphicsView* view, QPoint pixel)
     send_mouse(view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
 }
 
-struct figures
-{
-    std::map<std::string, std::vector<double>> samples;
-    void add(const std::string& op, double ms) { samples[op].push_back(ms); }
-};
-
 // BENCH_OPS=name,name: only those operations (for a profile of one).
 bool wanted(const char* op)
 {
@@ -146,7 +140,7 @@ void select_only(myGraphicsView* view, myComponent* c)
     settle(300);
 }
 
-bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
+bool round_of(myGraphicsView* view, myComponent* middle, bench_figures& f)
 {
     const QPoint centre(view->viewport()->width() / 2, view->viewport()->height() / 2);
     object_data* pad = nullptr;
@@ -303,7 +297,7 @@ bool round_of(myGraphicsView* view, myComponent* middle, figures& f)
     return true;
 }
 
-bool measure(int footprints, int rounds, std::map<std::string, std::map<int, double>>& table)
+bool measure(int footprints, int rounds, bench_table& table)
 {
     synthetic_project project;
     if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return false;
@@ -346,19 +340,14 @@ bool measure(int footprints, int rounds, std::map<std::string, std::map<int, dou
     }
     if (!middle) return fail("no footprint");
 
-    figures f;
+    bench_figures f;
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round) {
         main_window->actions_zoom_to_all();
         settle(300);
         ok = round_of(view, middle, f);
     }
-    for (const auto& s : f.samples) {
-        const double ms = median_ms(s.second);
-        table[s.first][footprints] = ms;
-        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
-    }
-    std::fflush(stdout);
+    report_bench_results(f, footprints, table);
     view->viewport()->removeEventFilter(counter);
     delete counter;
     counter = nullptr;
@@ -373,44 +362,16 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int rounds = 3;
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty()) sizes = {5000, 20000, 40000};
+    bench_rounds_and_sizes(argc, argv, rounds, sizes, {5000, 20000, 40000});
     if (qEnvironmentVariableIsSet("BENCH_THREADS"))
         myGraphicsScene::painting_threads = std::max(1, qEnvironmentVariableIntValue("BENCH_THREADS"));
 
-    set_message_handler([](const message_request& r) { return r.default_button; });
-    set_dialog_handler([](QDialog& d) {
-        d.accept();
-        return int(QDialog::Accepted);
-    });
-    std::map<std::string, std::map<int, double>> table;
+    answer_every_question();
+    bench_table table;
     bool ok = true;
     for (int n : sizes) ok = measure(n, rounds, table) && ok;
-
-    std::printf("\n%-18s", "footprints");
-    for (int n : sizes) std::printf(" %16d", n);
-    std::printf("\n");
-    for (const auto& row : table) {
-        std::printf("%-18s", row.first.c_str());
-        double last = 0;
-        int last_n = 0;
-        for (int n : sizes) {
-            const auto it = row.second.find(n);
-            if (it == row.second.end()) {
-                std::printf(" %16s", "-");
-                continue;
-            }
-            const double ms = it->second;
-            if (last > 0)
-                std::printf(" %9.1f (x%.2f)", ms, std::pow(ms / last, 1.0 / std::log2(double(n) / last_n)));
-            else
-                std::printf(" %9.1f        ", ms);
-            last = ms;
-            last_n = n;
-        }
-        std::printf("\n");
-    }
+    print_bench_table(table, sizes, 18);
     return ok ? 0 : 1;
 }

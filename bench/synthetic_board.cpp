@@ -13,8 +13,11 @@
 #include "model/scene.h"
 #include "model/stroke_text.h"
 #include "app/editor_host_of_program.h"
+#include "app/dialog_runner.h"
+#include "app/message_box.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTabWidget>
@@ -23,6 +26,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -548,4 +552,59 @@ QByteArray bench_files_sha1(const QStringList& paths, qint64* bytes)
         *bytes += f.size();
     }
     return hash.result().toHex();
+}
+
+void report_bench_results(const bench_figures& figures, int footprints, bench_table& table)
+{
+    for (const auto& s : figures.samples) {
+        const double ms = median_ms(s.second);
+        table[s.first][footprints] = ms;
+        std::printf("result %s %d %.2f\n", s.first.c_str(), footprints, ms);
+    }
+    std::fflush(stdout);
+}
+
+void print_bench_table(const bench_table& table, const std::vector<int>& sizes, int name_width)
+{
+    std::printf("\n%-*s", name_width, "footprints");
+    for (int n : sizes) std::printf(" %16d", n);
+    std::printf("\n");
+    for (const auto& row : table) {
+        std::printf("%-*s", name_width, row.first.c_str());
+        double last = 0;
+        int last_n = 0;
+        for (int n : sizes) {
+            const auto it = row.second.find(n);
+            if (it == row.second.end()) {
+                std::printf(" %16s", "-");
+                continue;
+            }
+            const double ms = it->second;
+            if (last > 0 && last_n > 0 && n > last_n)
+                std::printf(" %9.1f (x%.2f)", ms, std::pow(ms / last, 1.0 / std::log2(double(n) / last_n)));
+            else
+                std::printf(" %9.1f        ", ms);
+            last = ms;
+            last_n = n;
+        }
+        std::printf("\n");
+    }
+}
+
+void bench_rounds_and_sizes(int argc, char** argv, int& rounds, std::vector<int>& sizes,
+                            const std::vector<int>& defaults)
+{
+    rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    sizes.clear();
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = defaults;
+}
+
+void answer_every_question()
+{
+    set_message_handler([](const message_request& r) { return r.default_button; });
+    set_dialog_handler([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
 }

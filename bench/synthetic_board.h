@@ -12,6 +12,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 class myGraphicsScene;
@@ -105,6 +107,27 @@ long bench_peak_memory_kib();
 // The SHA-1 of the files' bytes one after the other, in hexadecimal, and their size;
 // "missing" when one cannot be read.
 QByteArray bench_files_sha1(const QStringList& paths, qint64* bytes);
+
+// The samples of a benchmark's operations at one size, in milliseconds.
+struct bench_figures
+{
+    std::map<std::string, std::vector<double>> samples;
+    void add(const std::string& op, double ms) { samples[op].push_back(ms); }
+};
+// The medians by operation and size.
+using bench_table = std::map<std::string, std::map<int, double>>;
+// Prints "result <operation> <footprints> <median ms>" for every operation (the lines
+// bench/compare_big_board_edits.sh reads) and files the medians in the table.
+void report_bench_results(const bench_figures& figures, int footprints, bench_table& table);
+// The table of medians, a column per size, each with its growth per doubling from the
+// size before; "-" where an operation has no figure.
+void print_bench_table(const bench_table& table, const std::vector<int>& sizes, int name_width);
+// The rounds (argv[1], at least 1) and the sizes (argv[2], ...; the defaults when none).
+void bench_rounds_and_sizes(int argc, char** argv, int& rounds, std::vector<int>& sizes,
+                            const std::vector<int>& defaults);
+// Every message box answers with its default button and every dialog is accepted at
+// once: the commands alone are timed.
+void answer_every_question();
 
 // Median of the samples, in milliseconds.
 inline double median_ms(std::vector<double> samples)

@@ -308,6 +308,7 @@ public:
 private:
     QImage picture;
     quint64 picture_key = 0;
+    quint64 picture_head = 0; // its view_picture_head, where its digest is cut into tiles
     quint64 picture_candidate = 0; // the digest of the repaint before, painted as always
     bool picture_shown = false;
     bool picture_shown_last = false;
@@ -322,6 +323,10 @@ private:
     bool part_shown = false;
     void view_render_part(const QRegion& region);
     quint64 view_picture_digest(screen_tiles* tiles = nullptr);
+    // What view_picture_digest reads but the records: the view's transformation, size,
+    // settings and state (model/paint_digest.h: screen_pass_head_digest); 0 where the
+    // digest is not cut into tiles.
+    quint64 view_picture_head();
     void view_render_picture();
     // The picture painted again in these pixel rectangles only, each as a repaint of
     // that part of the view paints it.

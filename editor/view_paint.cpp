@@ -372,6 +372,38 @@ bool myGraphicsView::view_pictures_kept = true;
 bool myGraphicsView::view_pictures_patched = true;
 void (*myGraphicsView::view_document_painter)(QPainter*, const QTransform*, const paint_state&) = nullptr;
 
+namespace {
+
+// What the background reads besides the document's pass.
+void add_background(digest_sum& sum, const myGraphicsView& view, quint8 file_kind)
+{
+    sum.add(quint64(file_kind) | quint64(pcb_grid_visible) << 8 | quint64(quint32(view.renderHints())) << 16);
+    const double step = view.view_grid_step();
+    sum.add_bytes(&step, sizeof step);
+    const QWidget* port = view.viewport();
+    sum.add(port->palette().color(port->backgroundRole()).rgba64());
+    sum.add(quint64(port->autoFillBackground()));
+}
+
+} // namespace
+
+quint64 myGraphicsView::view_picture_head()
+{
+    if (!view_pictures_kept || !view_pictures_patched || view_document_painter || is_preview ||
+        operation_running(this) || !scene)
+        return 0;
+    if (viewport()->devicePixelRatioF() != 1.0) return 0;
+    const QSize size = viewport()->size();
+    if (size.isEmpty()) return 0;
+    const quint64 pass = screen_pass_head_digest(view_paint_state(this), viewportTransform(), size);
+    if (!pass) return 0;
+    digest_sum sum;
+    sum.add(pass);
+    add_background(sum, *this, file_kind());
+    const quint64 key = sum.value();
+    return key ? key : 1;
+}
+
 quint64 myGraphicsView::view_picture_digest(screen_tiles* tiles)
 {
     if (tiles) {
@@ -390,11 +422,7 @@ quint64 myGraphicsView::view_picture_digest(screen_tiles* tiles)
     // And what the background reads besides.
     digest_sum sum;
     sum.add(pass);
-    sum.add(quint64(file_kind()) | quint64(pcb_grid_visible) << 8 | quint64(quint32(renderHints())) << 16);
-    const double step = view_grid_step();
-    sum.add_bytes(&step, sizeof step);
-    sum.add(viewport()->palette().color(viewport()->backgroundRole()).rgba64());
-    sum.add(quint64(viewport()->autoFillBackground()));
+    add_background(sum, *this, file_kind());
     const quint64 key = sum.value();
     return key ? key : 1;
 }
@@ -552,6 +580,24 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     // digest is cut into tiles and only some tiles changed (an edit of a few records, a
     // selection), those are painted again onto the picture.
     static screen_tiles now, after;
+    // A repaint after a zoom, a scroll or a change of a setting finds another head than
+    // the picture's: no tile can be kept, and a whole view that goes out in bands is
+    // painted at once. The digest it is kept by is made once, after it is painted, for
+    // the edits that follow to patch it; kept only when painting it changed nothing of
+    // the head it was painted at.
+    const quint64 head = view_picture_head();
+    if (head && head != picture_head && view_paints_in_bands(event->region())) {
+        view_render_picture();
+        const quint64 made = view_picture_digest(&now);
+        const bool same = made && view_picture_head() == head;
+        picture_key = same ? made : 0;
+        picture_head = same ? head : 0;
+        std::swap(*picture_tiles, now);
+        picture_shown = true;
+        QGraphicsView::paintEvent(event);
+        picture_shown = false;
+        return;
+    }
     const quint64 key = view_picture_digest(&now);
     bool painted_now = false;
     if (key && key == picture_key && !picture.isNull() && !now.sums.empty() && *picture_tiles != now) {
@@ -596,6 +642,7 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
         view_render_picture();
         // Kept only when painting it changed nothing it was painted from.
         picture_key = view_picture_digest(&after) == key && after == now ? key : 0;
+        picture_head = picture_key ? head : 0;
         std::swap(*picture_tiles, now);
         painted_now = true;
     }

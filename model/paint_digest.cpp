@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -65,6 +66,8 @@ constexpr int prefetch_distance = 16;
 // From this many records and nodes on, the digest is made by this many threads.
 constexpr int parallel_from = 32768;
 constexpr int digest_threads = 4;
+
+std::atomic<quint64> digests_made{0};
 
 void prefetch_record(const object_data* o)
 {
@@ -297,6 +300,7 @@ quint64 screen_pass_digest(const paint_state& state, const QTransform& matrix, c
 {
     digest_sum sum;
     if (!add_pass_head(sum, state, matrix, device)) return 0;
+    digests_made.fetch_add(1, std::memory_order_relaxed);
     const document_data* doc = state.document;
     const bool dragged = !state.move_offset.isNull();
     sum.add(quint64(quint32(doc->nodes.size())));
@@ -497,6 +501,20 @@ void tile_board_nodes(tile_part& part, const tile_mapper& map, int columns, cons
 
 } // namespace
 
+quint64 screen_pass_digests_made()
+{
+    return digests_made.load(std::memory_order_relaxed);
+}
+
+quint64 screen_pass_head_digest(const paint_state& state, const QTransform& matrix, const QSize& device)
+{
+    digest_sum sum;
+    if (!state.move_offset.isNull() || device.isEmpty() || !add_pass_head(sum, state, matrix, device, true))
+        return 0;
+    const quint64 key = sum.value();
+    return key ? key : 1;
+}
+
 quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& matrix, const QSize& device,
                                  screen_tiles& tiles)
 {
@@ -509,6 +527,7 @@ quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& mat
     bool invertible = false;
     const QTransform back = matrix.inverted(&invertible);
     if (!invertible) return 0;
+    digests_made.fetch_add(1, std::memory_order_relaxed);
     // Another number than any digest of the whole pass.
     sum.add(0x74696c6573ull);
     const int columns = (device.width() + screen_tiles::size - 1) / screen_tiles::size;

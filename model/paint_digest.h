@@ -65,6 +65,16 @@ struct screen_tiles
     bool operator!=(const screen_tiles& t) const { return !(*this == t); }
 };
 
+// The digests of a whole pass made in this run (either form: each reads every record
+// the pass can reach), for the tests that count what a repaint costs.
+quint64 screen_pass_digests_made();
+
+// What every tile reads alike but the objects and nodes: the transformation and device,
+// the tables, settings, painting state and the document's own fields. Where it differs
+// from the last repaint's, so does every digest of the pass (a zoom, a scroll, a
+// setting); it costs no visit of the records. 0 where the pass cannot be cut.
+quint64 screen_pass_head_digest(const paint_state& state, const QTransform& matrix, const QSize& device);
+
 // The digest of what all tiles read alike, and the tiles' own; 0 where the pass cannot
 // be cut (a drag, a project sheet's title block, no document), the tiles then empty.
 quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& matrix, const QSize& device,

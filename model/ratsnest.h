@@ -34,6 +34,19 @@ void remove_net_ratsnest(QVector<ratsnest_line>& lines, qint32 net);
 // Numbers the scene's copper islands and refills lines with the lines joining every
 // net's islands, nets in ascending order.
 void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
+// The same lines, after an edit of a few records, for the price of what the edit
+// changed: the islands of the last call for the same scene are kept, and only those
+// that held or come near a copper object added, removed or changed (by a digest of what
+// the touch test reads of it) are flooded again. The islands' numbers then differ from
+// a whole numbering's; which pads share one does not. Anything else numbers them all.
+void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
+// The islands kept for the scene (or for any scene) are dropped: the next update
+// numbers every island.
+void forget_board_islands(const myGraphicsScene* scene = nullptr);
+// The updates that numbered every island, and those that flooded only what changed, in
+// this run: for the tests that show which way an update went.
+quint64 board_islands_numbered_whole();
+quint64 board_islands_numbered_in_part();
 
 // The work of every tree built in this run: the pad pairs measured, the grid cells
 // looked into and the steps taken. It is what a ratsnest costs, counted rather than

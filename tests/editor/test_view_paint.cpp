@@ -18,6 +18,7 @@
 #include "editor/view_paint.h"
 #include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
+#include "model/paint_digest.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
@@ -883,6 +884,55 @@ private slots:
         QCOMPARE(count_colour(image, colour_table[COLOUR_VIA].colour, image.rect()), 0);
         QCOMPARE(count_colour(image, layer_table[LAYER_COPPER_TOP].colour, image.rect()), 0);
         QVERIFY(count_colour(image, layer_table[LAYER_SILK_TOP].colour, QRect(690, 0, 90, 489)) >= 489);
+    }
+
+    // A zoom, a scroll or a resize of a board painted in bands costs one digest of its
+    // records, made once it is painted, by which the picture is kept: the repaint after
+    // lays it down, and an edit then paints only its tiles, as a walk paints them.
+    void a_zoomed_board_in_bands_is_digested_once()
+    {
+        shipped_font font;
+        reset_program_state();
+        document_fixture doc(document_fixture::BOARD);
+        build_board(doc);
+        myGraphicsView* v = doc.view;
+        myGraphicsScene::painting_threads = 4;
+        myGraphicsScene::objects_for_bands = 0; // the board is small
+        show_at(v, 0.004, 800, 560);
+        for (int i = 0; i < 3; ++i) v->viewport()->repaint();
+        QVERIFY(v->view_picture_was_shown());
+        object_data* pad = first_of(v, OBJ_PAD, LAYER_COPPER_TOP);
+        QVERIFY(pad && pad->node1);
+        for (const char* change : {"zoomed", "scrolled", "resized"}) {
+            if (qstrcmp(change, "zoomed") == 0)
+                v->setTransform(QTransform::fromScale(0.0041, 0.0041));
+            else if (qstrcmp(change, "scrolled") == 0)
+                v->centerOn(3000, 0);
+            else
+                v->resize(v->width() + 10, v->height());
+            const quint64 before = screen_pass_digests_made();
+            v->viewport()->repaint();
+            QCOMPARE(screen_pass_digests_made() - before, quint64(1));
+            QVERIFY(!v->view_picture_was_shown());
+            const QImage painted = on_screen(v);
+            v->viewport()->repaint();
+            QVERIFY2(v->view_picture_was_shown(), change);
+            QCOMPARE(on_screen(v), painted);
+            QCOMPARE(painted, grab_fresh(v));
+
+            pad->node1->point += QPoint(3000, 2000);
+            pad->update_bounds(v, file_type);
+            v->viewport()->repaint();
+            QVERIFY2(v->view_picture_was_patched(), change);
+            const QImage patched = on_screen(v);
+            QImage walked;
+            {
+                const views_paint_by_walk walk;
+                walked = grab(v);
+            }
+            QCOMPARE(patched, walked);
+            QVERIFY(patched != painted);
+        }
     }
 
     void pictures_of_a_board_data()

@@ -295,6 +295,125 @@ private slots:
         QVERIFY(lines > 12);
     }
 
+    void the_update_after_an_edit_gives_the_whole_rebuilds_lines_data()
+    {
+        QTest::addColumn<random_board_shape>("shape");
+        random_board_shape many_nets;
+        many_nets.footprints = 60;
+        many_nets.nets = 25;
+        many_nets.tracks = 80;
+        QTest::newRow("many nets") << many_nets;
+        random_board_shape ties;
+        ties.footprints = 60;
+        ties.grid = 5000;
+        ties.extent = 8;
+        ties.nets = 3;
+        QTest::newRow("crowded, ties on a coarse grid") << ties;
+        random_board_shape huge;
+        huge.footprints = 150;
+        huge.nets = 8;
+        huge.huge_net_percent = 70;
+        huge.tracks = 120;
+        huge.extent = 60;
+        QTest::newRow("one huge net") << huge;
+    }
+
+    // The update keeps the islands of the last one and floods again only what an edit
+    // reached: after every random edit of the copper (a node moved, an object taken out
+    // or put back, its width, layers or net changed, a track added) it gives the lines
+    // of the whole rebuild, which numbers every island again in between. Most updates
+    // flood only a part.
+    void the_update_after_an_edit_gives_the_whole_rebuilds_lines()
+    {
+        QFETCH(random_board_shape, shape);
+        const quint64 in_part_before = board_islands_numbered_in_part();
+        int lines = 0, steps = 0;
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            test_window w;
+            board b;
+            board_view = b.view;
+            myComponent part;
+            std::mt19937 random(seed);
+            fill_random_board(b, shape, random, &part);
+            w->rebuild_board_nets();
+            const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            QVector<object_data*> taken;
+            QVector<ratsnest_line> got, expected;
+            update_board_ratsnest(b.scene, got);
+            for (int step = 0; step < 80; ++step) {
+                const QVector<object_data*>& objects = b.scene->objects();
+                QVector<object_data*> copper;
+                for (object_data* o : objects)
+                    if (o->on_layers(7, 8)) copper.append(o);
+                object_data* o = copper.isEmpty() ? nullptr : copper[pick(0, copper.size() - 1)];
+                const int d = (pick(0, 1) ? 1 : -1) * shape.grid * pick(1, 3);
+                QString what;
+                switch (o ? pick(0, 6) : 2) {
+                case 0: { // a node moved, with what stands on it
+                    node_data* n = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
+                    n->point += pick(0, 1) ? QPoint(d, 0) : QPoint(0, d);
+                    what = QStringLiteral("node moved");
+                    break;
+                }
+                case 1:
+                    b.scene->take_object(o);
+                    taken.append(o);
+                    what = QStringLiteral("taken out");
+                    break;
+                case 2:
+                    if (taken.isEmpty()) continue;
+                    b.scene->insert_object(taken.takeAt(pick(0, taken.size() - 1)));
+                    what = QStringLiteral("put back");
+                    break;
+                case 3:
+                    if (o->type == OBJ_WIRE || o->type == OBJ_POLYGON || o->type == OBJ_RECTANGLE)
+                        o->penwidth = pick(0, 4) * 500;
+                    else
+                        o->width = o->height = pick(1, 4) * 1000;
+                    what = QStringLiteral("width");
+                    break;
+                case 4: { // to the other side, and so to another place in the list
+                    b.scene->take_object(o);
+                    const quint8 side = o->layerfrom == LAYER_COPPER_TOP ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
+                    if (o->layerfrom == o->layerto) o->layerto = side;
+                    o->layerfrom = side;
+                    if (o->layerfrom > o->layerto) std::swap(o->layerfrom, o->layerto);
+                    b.scene->insert_object(o);
+                    what = QStringLiteral("side");
+                    break;
+                }
+                case 5:
+                    if (o->node1) o->node1->net_id = pick(0, shape.nets);
+                    what = QStringLiteral("net");
+                    break;
+                default: {
+                    node_data* a = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
+                    node_data* e = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
+                    if (a == e) continue;
+                    b.wire(a, e, pick(0, 1) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, pick(0, 3) * 500);
+                    what = QStringLiteral("track added");
+                    break;
+                }
+                }
+                b.bound();
+                update_board_ratsnest(b.scene, got);
+                compute_board_ratsnest(b.scene, expected);
+                const QString difference = ratsnest_difference(got, expected);
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("seed %1, step %2 (%3): %4")
+                                                              .arg(seed)
+                                                              .arg(step)
+                                                              .arg(what, difference)));
+                lines += got.size();
+                ++steps;
+            }
+            for (object_data* o : taken) b.scene->insert_object(o);
+            forget_board_islands();
+            board_view = nullptr;
+        }
+        QVERIFY(lines > steps);
+        QVERIFY(board_islands_numbered_in_part() - in_part_before > quint64(steps) / 2);
+    }
+
     // A net of 40,000 pads took seconds when every step compared every remaining pad
     // with every tree pad. The work is counted (pads measured, cells looked into, steps
     // taken), not timed: four times the pads take about four times the work, where the
