@@ -49,7 +49,7 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_SHARED_LIBS=ON -DOSTREL_BENCH=OFF
     cmake --build build/test -j "$jobs"
     (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     # The sanitizers' allocator never hands a freed block straight out again and changes
@@ -62,7 +62,7 @@ test)
     ;;
 soak)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BENCH=OFF
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_SHARED_LIBS=ON -DOSTREL_BENCH=OFF
     cmake --build build/test --target test_editor_random_editing -j "$jobs"
     # Seeds go on from OSTREL_SEED (default 1) until the time is up; a failure names its
     # seed, file and step, and OSTREL_SOAK_TRACE=1 prints every step.

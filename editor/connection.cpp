@@ -271,20 +271,28 @@ bool connection_check_junction(myGraphicsView* v, node_data* node)
     return true;
 }
 
-void connection_finish_here(myGraphicsView* view)
+// The click that ends a route lays its last segment. False when there is nothing more to
+// do: the last segment had no length and the route ended, or it could not be laid.
+static bool commit_final_segment(myGraphicsView* v)
 {
-    myGraphicsView* v = routing_view(view);
-    if (!v) return;
     click_at_press_point(v);
     if (zero_length(previous_anchor, anchor_point)) {
         end_connection(v);
-        return;
+        return false;
     }
     bool finished = false;
     if (!commit_segment(v, finished)) {
         anchor_point = previous_anchor;
-        return;
+        return false;
     }
+    return true;
+}
+
+void connection_finish_here(myGraphicsView* view)
+{
+    myGraphicsView* v = routing_view(view);
+    if (!v) return;
+    if (!commit_final_segment(v)) return;
     end_connection(v);
 }
 
@@ -292,16 +300,7 @@ void connection_finish_on_via(myGraphicsView* view)
 {
     myGraphicsView* v = routing_view(view);
     if (!v || v->is_schematic) return;
-    click_at_press_point(v);
-    if (zero_length(previous_anchor, anchor_point)) {
-        end_connection(v);
-        return;
-    }
-    bool finished = false;
-    if (!commit_segment(v, finished)) {
-        anchor_point = previous_anchor;
-        return;
-    }
+    if (!commit_final_segment(v)) return;
     // The via stands where the final segment ends, on its end node: a node of its own
     // beside it would leave the track a plain chain through the via's point, and chain
     // walks (the detach of Delete and Update Netlist) would run on past the via.
