@@ -1,13 +1,13 @@
 #include "app/editor_host_of_program.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "app/zoom_box.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/editor_host.h"
 #include "editor/view.h"
-#include "app/zoom_box.h"
 #include "model/ratsnest.h"
 
 #include <QAction>

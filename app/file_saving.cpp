@@ -1,33 +1,15 @@
 #include "app/file_saving.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/xml_writer.h"
+#include "model/document_kind.h"
 #include "model/object_data.h"
 
 #include <QTabWidget>
 #include <QTextEdit>
-
-void show_write_failure(const QString& message)
-{
-    message_warning(main_window, QStringLiteral("Ostrel"), message);
-}
-
-void report_cannot_write(const QString& path, const QString& reason, write_message_form form)
-{
-    show_write_failure(cannot_write_text(path, reason, form));
-}
-
-bool save_file_atomically(const QString& path, const QByteArray& content, write_message_form form)
-{
-    QString reason;
-    if (write_file_atomically(path, content, &reason)) return true;
-    report_cannot_write(path, reason, form);
-    return false;
-}
 
 namespace {
 
@@ -85,12 +67,4 @@ bool save_design_file(const QString& path, quint8 type, const QString& version_t
         date->update_bounds(view, file_type);
     }
     return true;
-}
-
-bool save_xml_text(const QString& path, const QTextEdit* editor)
-{
-    QString message;
-    if (xml_writer().save_text(path, *editor->document(), &message)) return true;
-    show_write_failure(message);
-    return false;
 }

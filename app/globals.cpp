@@ -1,7 +1,9 @@
 #include "app/globals.h"
 
+#include "app/dialog_host_of_program.h"
 #include "app/file_saving.h"
 #include "app/settings_store.h"
+#include "dialogs/dialog_host.h"
 #include "files/settings_file.h"
 #include "model/settings_table.h"
 
@@ -19,9 +21,6 @@ QList<myGraphicsView*> graphic_views;
 QList<QTextEdit*> info_editors;
 QTextEdit* active_editor = nullptr;
 
-QWidget* style_window = nullptr;
-QWidget* find_text_window = nullptr;
-
 myGraphicsView* part_preview_view = nullptr;
 myGraphicsScene* part_preview_scene = nullptr;
 
@@ -33,19 +32,16 @@ QApplication* application = nullptr;
 QClipboard* system_clipboard = nullptr;
 QSettings* settings = nullptr;
 
-QString sch_library_dir;
-QString pcb_library_dir;
-QString vector_font_dir;
-QString project_dir;
 QString language;
 QString current_path;
 QString current_file_name;
 QString recent_files[4];
 
-quint8 measure_unit = 0;
-quint8 y_axis_is_up = 1;
-
 namespace {
+
+// Every program that links the window answers its dialogs from the start: this file
+// goes with any code that reads or sets the current document.
+[[maybe_unused]] const bool dialogs_answered_by_program = (set_dialogs_host(program_dialog_host()), true);
 
 // The store's file is written when the platform class would write it: it posts itself
 // a deferred update after a change, which its own memory-only store then cannot carry

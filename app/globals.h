@@ -3,6 +3,8 @@
 // pen, brush and scratch image are painting state of model/ (model/paint_state.h).
 #pragma once
 
+#include "dialogs/display_unit.h"
+#include "files/library_folders.h"
 #include "model/document_data.h"
 #include "model/paint_state.h"
 
@@ -40,10 +42,8 @@ extern QList<myGraphicsView*> graphic_views;
 extern QList<QTextEdit*> info_editors;
 extern QTextEdit* active_editor;
 
-// The Info documents' text style window and the find window, each null while none
-// exists; every change of the current document deletes both (app/globals.cpp).
-extern QWidget* style_window;
-extern QWidget* find_text_window;
+// The text style window and the find window are in dialogs/win_style.h and
+// dialogs/win_find_text.h.
 
 // The hidden document into which library parts are loaded.
 extern myGraphicsView* part_preview_view;
@@ -57,19 +57,12 @@ extern QApplication* application;
 extern QClipboard* system_clipboard;
 extern QSettings* settings;  // organisation "Varno", application "Ostrel"
 
-// Directories: the three below the process's current directory, set by main;
-// project_dir from the setting "directory_prj".
-extern QString sch_library_dir;
-extern QString pcb_library_dir;
-extern QString vector_font_dir;
-extern QString project_dir;
+// The library, font and project folders are in files/library_folders.h; the display
+// unit and the y direction of shown coordinates in dialogs/display_unit.h.
 extern QString language;
 extern QString current_path;
 extern QString current_file_name;
 extern QString recent_files[4];
-
-extern quint8 measure_unit;  // index into unit_table
-extern quint8 y_axis_is_up;  // shown y coordinates grow upwards
 
 // The settings store, created on first use for organisation "Varno", application "Ostrel".
 QSettings& settings_store();

@@ -1,8 +1,8 @@
-#include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/process_start.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_about.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 
 #include "app/editor_host_of_program.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
+#include "dialogs/message_box.h"
 #include "editor/editor_host.h"
 #include "editor/view.h"
 #include "model/scene.h"

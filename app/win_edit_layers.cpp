@@ -1,9 +1,9 @@
 #include "app/win_edit_layers.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/my_layers.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/my_layers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -279,7 +279,7 @@ public:
     // --- The help viewer ends with the window (app/win_main_help.cpp) ---
     void stop_help_viewer();
 
-    // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in app/document_kind.h ---
+    // --- Documents and tabs (app/win_main_document_tabs.cpp); kinds in model/document_kind.h ---
     QString default_document_name(int kind);
     bool document_name_is_free(const QString& name, int except_tab);
     int current_document_kind();
@@ -335,7 +335,7 @@ public:
     void delete_attached_tracks();
 
     // --- Document registry (app/win_main_documents.cpp) ---
-    // Creates a document of the kind (app/document_kind.h) with the name and makes it
+    // Creates a document of the kind (model/document_kind.h) with the name and makes it
     // current; outside projects only a schematic or a board, as the central widget.
     void add_document(quint8 kind, const QString& name);
     // Deletes every document and the tabs; nothing is open afterwards (file type 0).

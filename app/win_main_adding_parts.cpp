@@ -1,9 +1,9 @@
 // Insert Component: the window runs the part selector (a gate still missing on every
 // sheet) or the library browser, and the editor floats what was chosen in the paste
 // buffer (editor/adding_parts.h).
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_part_select.h"
 #include "editor/adding_parts.h"

@@ -3,8 +3,8 @@
 #include "model/board_cleanup.h"
 
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/commands/add_delete.h"
 #include "editor/view.h"
 #include "model/object_data.h"

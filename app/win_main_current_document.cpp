@@ -2,12 +2,14 @@
 // commands, the menus of the menu bar, the tool bars shown and the globals naming the
 // current document. These three operations are the only places that decide them (with
 // the layer-dependent wiring tools of the status bar).
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "app/zoom_box.h"
+#include "dialogs/win_find_text.h"
+#include "dialogs/win_style.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "app/zoom_box.h"
+#include "model/document_kind.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 

@@ -2,13 +2,15 @@
 // the removal of one project document, and the menus whose entries depend on the
 // documents (the Project, Part and document menus, the node-edit and component-edit
 // context menus).
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
+#include "dialogs/win_find_text.h"
+#include "dialogs/win_style.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/gates.h"
 #include "model/object_data.h"
 #include "model/ratsnest.h"

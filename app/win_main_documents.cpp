@@ -4,15 +4,15 @@
 // sets the window up for it already finds its kind; a document goes through
 // discard_graphic_document or discard_info_document (app/win_main_document_tabs.cpp),
 // which silence it before anything is deleted.
-#include "app/document_kind.h"
+#include "app/editor_host_of_program.h"
 #include "app/globals.h"
 #include "app/info_editor.h"
 #include "app/win_main.h"
+#include "app/zoom_box.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
-#include "app/zoom_box.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
-#include "app/editor_host_of_program.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The board's two design-rule commands: "Realtime DRC" opens the design-rule dialog in
 // its settings mode 0, "Insulation Check" in its check mode 1.
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_drc.h"
 #include "editor/view.h"
 

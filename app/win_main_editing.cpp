@@ -1,6 +1,5 @@
 // The window's editing commands whose work is the editor's: each gathers the current
 // graphic document, calls the editor and shows what follows.
-#include "app/document_kind.h"
 #include "app/editor_host_of_program.h"
 #include "app/globals.h"
 #include "app/win_main.h"
@@ -8,6 +7,7 @@
 #include "editor/editor_host.h"
 #include "editor/selection.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QTextEdit>

@@ -4,25 +4,25 @@
 // was really written takes the new path and a clean history; a save that failed leaves
 // the window exactly as it was, so Close, New, Open and quitting stop instead of
 // dropping the user's work.
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
-#include "app/file_dialogs.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "app/message_box.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
 #include "files/paths.h"
 #include "files/xml_reader.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // single-file read and write of the character editor, with their messages.
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "files/glyph_files.h"
 
 bool win_main::read_glyph_file(const QString& path, glyph_data& glyph, bool show_errors)

@@ -1,9 +1,9 @@
 // The Help menu: the user manual in Qt's help viewer, and the links, which the desktop
 // opens in the browser or the mail program.
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/web_addresses.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

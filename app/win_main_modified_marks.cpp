@@ -3,10 +3,10 @@
 // it plain again. The tab's "*" and the window's mark are derived from
 // that, never read back from tab texts (a document may well be named "x*"), and a
 // signal from one document's history can't mark another's tab.
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QHash>

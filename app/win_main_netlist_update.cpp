@@ -4,11 +4,10 @@
 // library and placed in rows above the board's content, every pad takes the net of its
 // pin, the ground planes are filled again, copper that now joins two nets goes, and the
 // report lists every finding.
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/part_preview.h"
-#include "model/settings_table.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_report.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/properties.h"
@@ -18,6 +17,7 @@
 #include "model/object_data.h"
 #include "model/prefetch.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The manufacturing outputs of the current document: the bill of materials, the drill
 // files and the Gerber files, each through its dialog (dialogs/win_bill_of_materials.h,
 // dialogs/win_drill.h, dialogs/win_gerber.h).
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_bill_of_materials.h"
 #include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"

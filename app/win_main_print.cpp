@@ -1,14 +1,14 @@
 // Printing and PDF export of the current document. An Info document is printed by the
 // window itself; schematics, boards, symbols and footprints go through the print dialog
 // (dialogs/win_print.h).
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
-#include "app/file_dialogs.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
-#include "files/atomic_save.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_print.h"
+#include "files/atomic_save.h"
+#include "model/document_kind.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -2,9 +2,9 @@
 // properties of component editing and Wire Width. The dialog only collects the values;
 // these commands turn an accepted change into undo steps, with the view's repainting
 // suspended while they push.
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/commands/properties.h"

@@ -1,10 +1,10 @@
 #include "app/win_main_read_target.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QTabWidget>
 #include <QTextEdit>

@@ -1,8 +1,8 @@
 // "Report NC": the pins of the current sheet that no wire joins to another component,
 // found by model/reports.cpp and shown in a message box.
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "model/netlist.h"
 #include "model/reports.h"

@@ -2,15 +2,15 @@
 // enables them and each document change shows the ones its kind uses. The layer box
 // sets the active layer of a board, and the wiring tools follow the kind of that layer;
 // the grid and style buttons show the current document's settings in their tool-tips.
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "app/zoom_box.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
-#include "app/zoom_box.h"
 #include "files/encodings.h"
+#include "model/document_kind.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // to it (Drag or Move Mode), and whether node editing works on all copper layers or on
 // the active one. The tool itself lives in the view, which remembers it per document
 // kind.
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,9 +1,9 @@
 // Undo and redo of the current document: an Info document's own text history, or one
 // command of a graphic document's stack.
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QTextEdit>
 

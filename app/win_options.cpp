@@ -1,8 +1,8 @@
 #include "app/win_options.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 
 #include <QComboBox>
 #include <QGridLayout>

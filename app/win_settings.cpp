@@ -3,14 +3,14 @@
 #include "app/win_settings.h"
 
 #include "app/globals.h"
-#include "app/layout_font.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
-#include "app/message_box.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/wire_pen_width.h"
+#include "dialogs/layout_font.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
+#include "dialogs/message_box.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

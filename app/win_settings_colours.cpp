@@ -3,7 +3,7 @@
 // in the row's swatch; the table takes it only at Ok.
 #include "app/win_settings.h"
 
-#include "app/dialog_runner.h"
+#include "dialogs/dialog_runner.h"
 
 #include <QColorDialog>
 #include <QCursor>

@@ -1,10 +1,10 @@
 // The main window's commands that open the settings dialog, each on the page of the
 // current graphic document's kind (a symbol file counts as a schematic, a footprint
 // file as a board), and the defaults of new documents from the Tools menu.
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "app/win_settings.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 #include "model/component.h"
 #include "model/object_data.h"

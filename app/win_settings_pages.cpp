@@ -3,9 +3,9 @@
 // sets them again from the table whenever it is refilled.
 #include "app/win_settings.h"
 
-#include "app/layout_font.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
+#include "dialogs/layout_font.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "model/settings_table.h"
 #include "model/tables.h"
 

@@ -26,10 +26,10 @@
 // which runs the program of two builds alternately and prints them side by side.
 #include "synthetic_board.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"

@@ -9,11 +9,11 @@
 // Usage: bench_document_tabs [runs=3] [close|add] [largest sheet count=4000]
 #include "synthetic_board.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "files/container.h"
+#include "model/document_kind.h"
 
 #include <QApplication>
 #include <QFile>

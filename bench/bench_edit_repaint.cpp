@@ -16,10 +16,10 @@
 // bench/compare_big_board_edits.sh, which runs two builds of this program alternately.
 #include "synthetic_board.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"

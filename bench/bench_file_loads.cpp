@@ -10,9 +10,9 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"

@@ -29,12 +29,12 @@
 
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "app/message_box.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -7,10 +7,9 @@
 
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "app/message_box.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "files/xml_reader.h"
@@ -18,6 +17,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,13 +7,13 @@
 //     are listed as files with no devices, as any other file is).
 // Prints the median of the runs for each; the aim is under 500 ms.
 // Usage: bench_library_scan [runs=5]
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_add_component.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,9 +10,9 @@
 // (steps: "update" or "delete" for one of the two, as for a profile)
 #include "synthetic_board.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/container.h"
 

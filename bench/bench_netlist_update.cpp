@@ -5,9 +5,9 @@
 // Usage: bench_netlist_update [runs=5]
 #include "synthetic_board.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 
 #include <QApplication>

@@ -5,13 +5,13 @@
 // Usage: bench_print_pdf [footprints=5000] [runs=9] [font folder] [copy of the last PDF]
 #include "synthetic_board.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_dialogs.h"
 #include "app/globals.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/win_print.h"
 #include "editor/view.h"
 #include "model/scene.h"
 #include "model/stroke_text.h"
-#include "dialogs/win_print.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,16 +6,16 @@
 // Usage: bench_xml_editor [footprints=5000] [runs=5]
 #include "synthetic_board.h"
 
-#include "app/file_dialogs.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "app/message_box.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_xml_editor.h"
 #include "files/container.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QToolTip>
 
-
 namespace {
 
 // The characters of each set, in grid order.

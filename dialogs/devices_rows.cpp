@@ -1,8 +1,7 @@
 #include "dialogs/devices_rows.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/message_box.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -18,7 +17,7 @@ bool xml_sax_handler_read_devices::load(const QString& path, QTreeWidgetItem* pa
     parent_row = nullptr;
     new_rows = nullptr;
     if (read == CONTAINER_CANNOT_READ)
-        message_warning(main_window, QStringLiteral("Error"),
+        message_warning(dialogs_host().window(), QStringLiteral("Error"),
                         QCoreApplication::translate("xml_container", "Cannot read file %1:\n%2.")
                             .arg(file.fileName(), error));
     return read == CONTAINER_READ_OK && error_text.isEmpty();

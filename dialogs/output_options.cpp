@@ -1,9 +1,9 @@
 #include "dialogs/output_options.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/file_dialogs.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
+#include "files/library_folders.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -67,14 +67,15 @@ output_options::output_options(QWidget* parent, const QString& name_label)
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(name_label, this), 0, 0);
-    name_edit = new QLineEdit(default_output_name(current_path, current_file_name), this);
+    name_edit =
+        new QLineEdit(default_output_name(dialogs_host().file_path(), dialogs_host().file_name()), this);
     grid->addLayout(indented_row(name_edit), 1, 0);
     grid->addItem(new QSpacerItem(20, 20), 2, 0);
 
     grid->addWidget(new QLabel(tr("Enter Directory Path:"), this), 3, 0);
-    const QString folder = main_window && !main_window->output_folder.isEmpty()
-                               ? main_window->output_folder
-                               : default_output_directory(current_path, project_dir);
+    const QString folder = !dialogs_host().output_folder().isEmpty()
+                               ? dialogs_host().output_folder()
+                               : default_output_directory(dialogs_host().file_path(), project_dir);
     directory_edit = new QLineEdit(folder, this);
     fit_to_text(directory_edit);
     directory_edit->setToolTip(folder);
@@ -83,9 +84,8 @@ output_options::output_options(QWidget* parent, const QString& name_label)
         directory_edit->setToolTip(text);
     });
     if (auto* dialog = qobject_cast<QDialog*>(parent))
-        connect(dialog, &QDialog::accepted, this, [this] {
-            if (main_window) main_window->output_folder = directory_edit->text();
-        });
+        connect(dialog, &QDialog::accepted, this,
+                [this] { dialogs_host().set_output_folder(directory_edit->text()); });
     QHBoxLayout* directory_row = indented_row(directory_edit);
     folder_button = new QToolButton(this);
     folder_button->setAutoRaise(true);

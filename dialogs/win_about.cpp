@@ -1,8 +1,7 @@
 #include "dialogs/win_about.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -89,7 +88,7 @@ win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags) : QDialog
     title_font = arial(20, 75);
     heading_font = arial(16, 75);
     text_font = arial(14, QFont::Normal);
-    title_text = QStringLiteral("Ostrel ") + version_string;
+    title_text = QStringLiteral("Ostrel ") + dialogs_host().version_text();
     product_picture = QPixmap(QStringLiteral(":/Resources/ostrel.png"));
     logo_picture = QPixmap(QStringLiteral(":/Resources/ostrel_logo.png"));
     maker_picture = QPixmap(QStringLiteral(":/Resources/varno.png"));
@@ -107,7 +106,7 @@ win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags) : QDialog
     layout->addWidget(picture_label);
 
     // The splash runs before the main window exists and closes itself: no button.
-    if (main_window) {
+    if (dialogs_host().window()) {
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(6);
         buttons->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +150,7 @@ void win_help_about::advance()
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     p.fillRect(QRect(0, 0, canvas_width, canvas_height), Qt::white);
 
-    if (!main_window) {
+    if (!dialogs_host().window()) {
         // The thirtieth tick still draws its frame; the dialog closes when the loop
         // sees the result.
         if (c >= splash_ticks) accept();
@@ -206,11 +205,4 @@ void win_help_about::draw_banner(QPainter& p)
     p.drawText(QRect(QPoint(15, 100), QPoint(414, 159)), Qt::AlignLeft, title_text);
     p.setFont(heading_font);
     p.drawText(QRect(QPoint(15, 420), QPoint(414, 479)), Qt::AlignLeft, QStringLiteral("Made by"));
-}
-
-void win_main::help_about()
-{
-    if (file_type != FILE_NONE) end_running_operation();
-    win_help_about about(this, Qt::SplashScreen);
-    run_dialog(about);
 }

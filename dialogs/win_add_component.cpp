@@ -1,14 +1,14 @@
 #include "dialogs/win_add_component.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/part_preview.h"
-#include "app/win_main.h"
 #include "dialogs/devices_rows.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/message_box.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "files/library_folders.h"
+#include "files/part_loader.h"
 #include "model/component.h"
 
 #include <QAction>
@@ -66,14 +66,17 @@ win_add_component::win_add_component(QWidget* parent, Qt::WindowFlags flags, boo
     setModal(true);
     if (footprint_mode)
         setWindowTitle(tr("Choose a footprint"));
-    else
-        setWindowTitle(main_window && main_window->action_add_component
-                           ? main_window->action_add_component->text()
-                           : tr("Insert Component"));
+    else {
+        // The window's action gives its text; without a window the command's own.
+        const QString action = dialogs_host().action_text(TITLE_ADD_COMPONENT);
+        setWindowTitle(!action.isEmpty() ? action : tr("Insert Component"));
+    }
 
     sch_dir = sch_library_dir;
     pcb_dir = pcb_library_dir;
-    symbol_mode = !footprint_mode && active_view && active_view->is_schematic ? 1 : 0;
+    symbol_mode =
+        !footprint_mode && dialogs_host().current_view() && dialogs_host().current_view()->is_schematic ? 1
+                                                                                                        : 0;
     root_dir = symbol_mode ? sch_dir : pcb_dir;
 
     QGridLayout* layout = grid_of(this);
@@ -213,8 +216,9 @@ void win_add_component::component_changed(QTreeWidgetItem*, QTreeWidgetItem*)
 
 void win_add_component::clear_pictures()
 {
-    load_part_preview(QString(), part_picture, file_type, symbol_mode != 0);
-    if (symbol_mode) load_part_preview(QString(), device_picture, file_type, false);
+    dialogs_host().load_part_preview(QString(), part_picture, dialogs_host().file_kind(), symbol_mode != 0);
+    if (symbol_mode)
+        dialogs_host().load_part_preview(QString(), device_picture, dialogs_host().file_kind(), false);
     accept_button->setEnabled(false);
 }
 
@@ -227,18 +231,20 @@ void win_add_component::library_preview_update()
     }
     const QString part_path = root_dir + QLatin1Char('/') + row->text(COLUMN_PATH);
     if (!symbol_mode) {
-        accept_button->setEnabled(load_part_preview(part_path, part_picture, file_type, false));
+        accept_button->setEnabled(
+            dialogs_host().load_part_preview(part_path, part_picture, dialogs_host().file_kind(), false));
         return;
     }
     // A device's link comes from the symbol file: only a regular file is read (a pipe or a
     // device that the link names would block the browser in its open).
     const QString footprint_path = pcb_dir + QLatin1Char('/') + row->text(COLUMN_FOOTPRINT_LINK);
     if (column_is_set(row, COLUMN_FOOTPRINT) && QFileInfo(footprint_path).isFile())
-        load_part_preview(footprint_path, device_picture, file_type, false);
+        dialogs_host().load_part_preview(footprint_path, device_picture, dialogs_host().file_kind(), false);
     else
-        load_part_preview(QString(), device_picture, file_type, false);
+        dialogs_host().load_part_preview(QString(), device_picture, dialogs_host().file_kind(), false);
     // The symbol last: the preview holds what Add copies.
-    accept_button->setEnabled(load_part_preview(part_path, part_picture, file_type, true));
+    accept_button->setEnabled(
+        dialogs_host().load_part_preview(part_path, part_picture, dialogs_host().file_kind(), true));
 }
 
 void win_add_component::library_select_file(const QString& link)
@@ -266,18 +272,18 @@ void win_add_component::accept()
 {
     // Only a part that loaded can be chosen, however accept is reached.
     if (!accept_button->isEnabled()) return;
-    if (footprint_mode || !active_view) {
+    if (footprint_mode || !dialogs_host().current_view()) {
         QDialog::accept();
         return;
     }
-    myGraphicsView* const view = active_view;
-    if (main_window) main_window->operation_in_progress = true;
+    myGraphicsView* const view = dialogs_host().current_view();
+    dialogs_host().set_operation_in_progress(true);
     view->setUpdatesEnabled(false);
     view->view_deselect_all();
     view->view_set_moving('R');
 
-    part_preview_view->view_select_all();
-    part_preview_view->view_copy_selection(view);
+    dialogs_host().part_preview_view()->view_select_all();
+    dialogs_host().part_preview_view()->view_copy_selection(view);
 
     myComponent* const part = paste_buffer.components.value(0);
     const QTreeWidgetItem* row = tree->currentItem();
@@ -310,9 +316,9 @@ void win_add_component::reject()
 {
     // Nothing placed: the view leaves the add tool for the select tool (the add tool is
     // the last one it remembers by now).
-    if (!footprint_mode && active_view) {
-        active_view->view_set_mode(TOOL_SELECT);
-        active_view->view_check_tool_action(TOOL_SELECT);
+    if (!footprint_mode && dialogs_host().current_view()) {
+        dialogs_host().current_view()->view_set_mode(TOOL_SELECT);
+        dialogs_host().current_view()->view_check_tool_action(TOOL_SELECT);
     }
     QDialog::reject();
 }

@@ -1,8 +1,7 @@
 #include "dialogs/win_add_document.h"
 
-#include "app/document_kind.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "model/document_kind.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +45,7 @@ win_add_document::win_add_document(QWidget* parent, Qt::WindowFlags flags) : QDi
         kind_buttons[kind]->setIconSize(QSize(24, 22));
         grid->addWidget(kind_buttons[kind], kind, 0);
         // The names are proposed once, with the project as it is now.
-        const QString name = main_window ? main_window->default_document_name(kind) : QString();
+        const QString name = dialogs_host().default_document_name(kind);
         name_edits[kind] = new QLineEdit(name, type_group);
         name_edits[kind]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         name_edits[kind]->setVisible(kind == DOCUMENT_SCHEMATIC);
@@ -54,7 +53,7 @@ win_add_document::win_add_document(QWidget* parent, Qt::WindowFlags flags) : QDi
         connect(kind_buttons[kind], &QRadioButton::toggled, this, &win_add_document::change_type);
     }
     // A project holds at most one board.
-    kind_buttons[DOCUMENT_BOARD]->setEnabled(board_view == nullptr);
+    kind_buttons[DOCUMENT_BOARD]->setEnabled(dialogs_host().board_view() == nullptr);
     kind_buttons[DOCUMENT_SCHEMATIC]->setChecked(true);
     // The edits take the place of the hidden ones: the column keeps the width of one.
     grid->setColumnMinimumWidth(1, name_edits[DOCUMENT_SCHEMATIC]->sizeHint().width());
@@ -83,13 +82,13 @@ void win_add_document::change_type(bool)
 
 void win_add_document::accept()
 {
-    if (!main_window) return;
+    if (!dialogs_host().window()) return;
     int kind = -1;
     for (int k = 0; k < 3; ++k)
         if (kind_buttons[k]->isChecked()) kind = k;
     if (kind < 0) return;
     const QString name = name_edits[kind]->text();
-    if (!main_window->document_name_is_free(name, -1)) return;
-    main_window->add_document(quint8(kind), name);
+    if (!dialogs_host().document_name_is_free(name, -1)) return;
+    dialogs_host().add_document(quint8(kind), name);
     QDialog::accept();
 }

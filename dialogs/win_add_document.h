@@ -16,7 +16,7 @@ class win_add_document : public QDialog
 public:
     win_add_document(QWidget* parent, Qt::WindowFlags flags);
 
-    // Per document kind (app/document_kind.h): schematic, board, Info.
+    // Per document kind (model/document_kind.h): schematic, board, Info.
     QLineEdit* name_edits[3] = {};
     QRadioButton* kind_buttons[3] = {};
     QPushButton* ok_button = nullptr;

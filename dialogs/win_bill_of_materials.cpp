@@ -1,13 +1,14 @@
 #include "dialogs/win_bill_of_materials.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
-#include "app/file_dialogs.h"
-#include "app/file_saving.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/write_messages.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
+#include "files/library_folders.h"
+#include "model/document_data.h"
+#include "model/document_kind.h"
 #include "outputs/bill_of_materials.h"
 
 #include <QApplication>
@@ -29,11 +30,11 @@ namespace {
 QList<const document_data*> project_sheets()
 {
     QList<const document_data*> sheets;
-    if (file_type != FILE_PROJECT || !main_window || !main_window->document_tabs) return sheets;
-    QTabWidget* tabs = main_window->document_tabs;
+    if (dialogs_host().file_kind() != FILE_PROJECT || !dialogs_host().document_tabs()) return sheets;
+    QTabWidget* tabs = dialogs_host().document_tabs();
     for (int tab = 0; tab < tabs->count(); ++tab) {
         QWidget* widget = tabs->widget(tab);
-        if (main_window->document_kind_of(widget) != DOCUMENT_SCHEMATIC) continue;
+        if (dialogs_host().document_kind_of(widget) != DOCUMENT_SCHEMATIC) continue;
         sheets.append(static_cast<const myGraphicsView*>(widget));
     }
     return sheets;
@@ -161,7 +162,8 @@ void win_bill_of_materials::copy_to_clipboard()
 void win_bill_of_materials::save_as_csv()
 {
     // An untitled project has no folder yet: the project folder then.
-    const QString folder = current_path.isEmpty() ? project_dir : QFileInfo(current_path).path();
+    const QString folder =
+        dialogs_host().file_path().isEmpty() ? project_dir : QFileInfo(dialogs_host().file_path()).path();
     const QString path = save_bom_dialog(this, folder + QStringLiteral("/bom.txt"));
     if (path.isEmpty()) return;
     // The rows go straight onto the save file, line by line.

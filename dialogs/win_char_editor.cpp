@@ -1,12 +1,12 @@
 #include "dialogs/win_char_editor.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_dialogs.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
+#include "files/library_folders.h"
 #include "model/scene.h"
 
 #include <QAction>
@@ -57,24 +57,18 @@ bool laid_out_with_glyphs(quint8 type)
 }
 
 // Every open graphic document measures its texts again with the font as it now is and
-// repaints. Bounds are measured in the document's own view, so each is made active
-// for the time.
+// repaints. Bounds are measured in the document's own view.
 void refresh_text_layouts()
 {
-    myGraphicsView* const previous_view = active_view;
-    myGraphicsScene* const previous_scene = active_scene;
-    for (myGraphicsView* view : qAsConst(graphic_views)) {
+    const quint8 kind = dialogs_host().file_kind();
+    for (myGraphicsView* view : dialogs_host().graphic_views()) {
         if (!view || !view->scene) continue;
-        active_view = view;
-        active_scene = view->scene;
         for (object_data* o : view->scene->objects())
-            if (o && laid_out_with_glyphs(o->type)) o->update_bounds(active_view, file_type);
+            if (o && laid_out_with_glyphs(o->type)) o->update_bounds(view, kind);
         for (object_data* t : view->title_texts)
-            if (t) t->update_bounds(active_view, file_type);
+            if (t) t->update_bounds(view, kind);
         view->viewport()->update();
     }
-    active_view = previous_view;
-    active_scene = previous_scene;
 }
 
 } // namespace
@@ -245,7 +239,7 @@ void win_char_editor::file_open()
     if (!maybe_save()) return;
     const QString path = open_char_dialog(this);
     if (path.isEmpty()) return;
-    if (!main_window || !main_window->read_glyph_file(path, canvas->glyph, true)) return;
+    if (!dialogs_host().read_glyph_file(path, canvas->glyph, true)) return;
     file_name = path;
     new_glyph = false;
     show_width();
@@ -271,7 +265,7 @@ bool win_char_editor::save_glyph(const QString& path)
 {
     // The writer replaces the file only when all of it is written; on failure it has
     // said so, and the glyph stays modified under its old name.
-    if (!main_window || !main_window->write_glyph_file(path, canvas->glyph)) return false;
+    if (!dialogs_host().write_glyph_file(path, canvas->glyph)) return false;
     file_name = path;
     new_glyph = false;
     set_title();
@@ -294,7 +288,7 @@ bool win_char_editor::save_glyph(const QString& path)
     glyph->advance = canvas->glyph.advance;
     glyph->strokes = canvas->glyph.strokes;
     glyph->dots = canvas->glyph.dots;
-    glyph_data*& slot = main_window->vector_font[glyph->code];
+    glyph_data*& slot = (*dialogs_host().glyph_font())[glyph->code];
     delete slot;
     slot = glyph.release();
     refresh_text_layouts();
@@ -403,7 +397,7 @@ void win_char_editor::background_changed(int index)
     const QString text = background_list->itemText(index);
     if (text.isEmpty()) return;
     const QString path = vector_font_dir + QStringLiteral("/") + text.mid(3) + QStringLiteral(".chr");
-    if (main_window && main_window->read_glyph_file(path, canvas->background_glyph, true)) canvas->update();
+    if (dialogs_host().read_glyph_file(path, canvas->background_glyph, true)) canvas->update();
 }
 
 void win_char_editor::actions_escape()
@@ -413,10 +407,3 @@ void win_char_editor::actions_escape()
 }
 
 // --- The Tools command ---
-
-void win_main::tools_char_editor()
-{
-    if (file_type != FILE_NONE) end_running_operation();
-    win_char_editor editor(this, modal_dialog_flags);
-    run_dialog(editor);
-}

@@ -1,14 +1,14 @@
 #include "dialogs/win_component_prop.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"
 #include "dialogs/win_unicode_input.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/scene.h"
 
 #include <QCheckBox>
@@ -118,8 +118,8 @@ win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags, m
     : QDialog(parent, flags), component(component_), library_mode(library_mode_),
       result(component_prop_result::of(component_))
 {
-    schematic = active_view && active_view->is_schematic;
-    project = file_type == FILE_PROJECT;
+    schematic = dialogs_host().current_view() && dialogs_host().current_view()->is_schematic;
+    project = dialogs_host().file_kind() == FILE_PROJECT;
     setWindowTitle(tr("Properties"));
     setModal(true);
     QGridLayout* layout = grid_of(this);
@@ -303,7 +303,7 @@ void win_component_prop::browse()
 {
     const QString file = choose_footprint(this, footprint_edit->text());
     if (file.isEmpty()) return;
-    if (footprint_fits(file, file_type, component)) footprint_edit->setText(file);
+    if (footprint_fits(file, dialogs_host().file_kind(), component)) footprint_edit->setText(file);
 }
 
 // --- Ungated pins ---
@@ -356,16 +356,18 @@ void win_component_prop::ungated_pins_remove()
 
 void win_component_prop::refresh_edited_symbol()
 {
-    myComponent* symbol = active_view ? active_view->library_component : nullptr;
-    if (!symbol || !active_scene) return;
+    myComponent* symbol =
+        dialogs_host().current_view() ? dialogs_host().current_view()->library_component : nullptr;
+    if (!symbol || !dialogs_host().current_scene()) return;
     symbol->objects.clear();
-    for (object_data* o : active_scene->objects()) symbol->objects.append(o);
+    for (object_data* o : dialogs_host().current_scene()->objects()) symbol->objects.append(o);
     symbol->ungatedpins = ungated_table ? text_of_table(ungated_table) : symbol->ungatedpins;
 }
 
 void win_component_prop::run_device_editor(int row)
 {
-    myComponent* symbol = active_view ? active_view->library_component : nullptr;
+    myComponent* symbol =
+        dialogs_host().current_view() ? dialogs_host().current_view()->library_component : nullptr;
     const QList<object_data*> own_objects = symbol ? symbol->objects : QList<object_data*>();
     refresh_edited_symbol();
     win_devices_edit editor(this, modal_dialog_flags, row,
@@ -435,7 +437,7 @@ void win_component_prop::accept()
         // Every component of every document: gates of the same part and its footprint
         // share the idstamp and the ident, and any other part with the ident is a clash,
         // wherever it stands in its document's list.
-        for (const myGraphicsView* view : qAsConst(graphic_views))
+        for (const myGraphicsView* view : dialogs_host().graphic_views())
             for (const myComponent* other : view->components)
                 if (other != component && other->name == ident && other->idstamp != component->idstamp) {
                     warn(tr("Duplicated Ident. Change it."));
@@ -470,16 +472,3 @@ bool win_component_prop::is_changed() const
 }
 
 // --- The opener of library mode ---
-
-void win_main::documents_component_properties()
-{
-    myGraphicsView* view = current_graphic_view();
-    if ((file_type != FILE_SYMBOL && file_type != FILE_FOOTPRINT) || !view || !view->library_component)
-        return;
-    view->view_cancel();
-    win_component_prop dialog(this, modal_dialog_flags, view->library_component, true);
-    if (run_dialog(dialog) != QDialog::Accepted || !dialog.is_changed()) return;
-    view->setUpdatesEnabled(false);
-    view->undo_stack.push(new change_component_prop(dialog.result));
-    view->setUpdatesEnabled(true);
-}

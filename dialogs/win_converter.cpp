@@ -1,8 +1,7 @@
 #include "dialogs/win_converter.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/display_unit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -115,10 +114,4 @@ void win_converter::recompute()
         if (value_labels[row])
             value_labels[row]->setText(
                 QString::number(micrometres / converter_unit_table[row].micrometres, 'g', 6));
-}
-
-void win_main::tools_length_unit_converter()
-{
-    win_converter dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

@@ -1,12 +1,13 @@
 #include "dialogs/win_devices_edit.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/part_preview.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_add_component.h"
 #include "editor/view.h"
+#include "files/library_folders.h"
 #include "model/component.h"
+#include "model/document_data.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,10 +42,11 @@ QString choose_footprint(QWidget* parent, const QString& link)
 bool footprint_fits(const QString& link, quint8 type, const myComponent* part)
 {
     // A footprint that can't be read is no link either: the reader has said why.
-    if (!load_part_file(pcb_library_dir + QLatin1Char('/') + link, type, false)) return false;
-    const myComponent* footprint = part_preview_view && !part_preview_view->components.isEmpty()
-                                       ? part_preview_view->components.first()
-                                       : nullptr;
+    if (!dialogs_host().load_part_file(pcb_library_dir + QLatin1Char('/') + link, type, false)) return false;
+    const myComponent* footprint =
+        dialogs_host().part_preview_view() && !dialogs_host().part_preview_view()->components.isEmpty()
+            ? dialogs_host().part_preview_view()->components.first()
+            : nullptr;
     if (part && part->matches_footprint(footprint)) return true;
     message_warning(nullptr, QObject::tr("Warning"),
                     QObject::tr("Wrong footprint: pad numbers incompatible."));
@@ -117,6 +119,7 @@ void win_devices_edit::change_footprint()
     if (file.isEmpty()) return;
     // A project's file type: the footprint's pads then join its component, which the
     // check counts, although the open file is a symbol.
-    const myComponent* symbol = active_view ? active_view->library_component : nullptr;
+    const myComponent* symbol =
+        dialogs_host().current_view() ? dialogs_host().current_view()->library_component : nullptr;
     if (footprint_fits(file, FILE_PROJECT, symbol)) footprint_edit->setText(file);
 }

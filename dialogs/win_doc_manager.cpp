@@ -1,12 +1,11 @@
 #include "dialogs/win_doc_manager.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_add_document.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QCursor>
@@ -34,12 +33,12 @@ QIcon kind_icon(int kind)
 
 QTabWidget* tabs()
 {
-    return main_window ? main_window->document_tabs : nullptr;
+    return dialogs_host().document_tabs();
 }
 
 QString document_name(QWidget* document)
 {
-    switch (main_window->document_kind_of(document)) {
+    switch (dialogs_host().document_kind_of(document)) {
     case DOCUMENT_SCHEMATIC:
     case DOCUMENT_BOARD:
         return static_cast<myGraphicsView*>(document)->name;
@@ -52,7 +51,7 @@ QString document_name(QWidget* document)
 
 void set_document_name(QWidget* document, const QString& name)
 {
-    switch (main_window->document_kind_of(document)) {
+    switch (dialogs_host().document_kind_of(document)) {
     case DOCUMENT_SCHEMATIC:
     case DOCUMENT_BOARD:
         static_cast<myGraphicsView*>(document)->name = name;
@@ -69,8 +68,7 @@ void set_document_name(QWidget* document, const QString& name)
 // any of them is a change of the project.
 void documents_changed()
 {
-    main_window->project_menu_dirty = true;
-    main_window->mark_file_modified();
+    dialogs_host().documents_changed();
 }
 
 QPushButton* side_button(const QString& text, const char* icon, QWidget* parent)
@@ -159,7 +157,7 @@ void win_doc_manager::doc_manager_refresh()
         if (document_tabs) {
             for (int tab = 0; tab < document_tabs->count(); ++tab) {
                 QWidget* document = document_tabs->widget(tab);
-                list->addItem(new QListWidgetItem(kind_icon(main_window->document_kind_of(document)),
+                list->addItem(new QListWidgetItem(kind_icon(dialogs_host().document_kind_of(document)),
                                                   document_name(document)));
             }
         }
@@ -203,7 +201,7 @@ void win_doc_manager::remove_doc()
     if (message_question(this, QStringLiteral("Ostrel"),
                          tr("Do you want to definitively remove %1?").arg(name), {tr("&Yes"), tr("&No")}, 0,
                          -1, QMessageBox::Warning) == 0) {
-        main_window->remove_document(row);
+        dialogs_host().remove_document(row);
         documents_changed();
     }
     doc_manager_refresh();
@@ -225,7 +223,7 @@ void win_doc_manager::rename_doc()
     const bool accepted = run_dialog(input) == QDialog::Accepted;
     const QString name = input.textValue();
     if (accepted && !name.isEmpty() && name != item->text() &&
-        main_window->document_name_is_free(name, row)) {
+        dialogs_host().document_name_is_free(name, row)) {
         item->setText(name);
         set_document_name(document_tabs->widget(row), name);
         document_tabs->setTabText(row, name);
@@ -255,11 +253,11 @@ void win_doc_manager::up_doc()
         const QSignalBlocker block(document_tabs);
         QWidget* document = document_tabs->widget(row);
         document_tabs->removeTab(row);
-        document_tabs->insertTab(row - 1, document, kind_icon(main_window->document_kind_of(document)),
+        document_tabs->insertTab(row - 1, document, kind_icon(dialogs_host().document_kind_of(document)),
                                  list->item(row - 1)->text());
         document_tabs->setCurrentIndex(row - 1);
     }
-    main_window->change_document(row - 1);
+    dialogs_host().change_document(row - 1);
     document_tabs->setUpdatesEnabled(updates);
     changed_row(row - 1);
     documents_changed();
@@ -285,12 +283,4 @@ void win_doc_manager::popup_menu(const QPoint&)
     up_action->setEnabled(row > 0);
     down_action->setEnabled(row >= 0 && row < list->count() - 1);
     menu->exec(QCursor::pos());
-}
-
-void win_main::project_documents_manager()
-{
-    if (file_type != FILE_PROJECT || !document_tabs) return;
-    end_running_operation();
-    win_doc_manager dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

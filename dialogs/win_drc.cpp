@@ -1,9 +1,8 @@
 #include "dialogs/win_drc.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/layout_length.h"
 #include "editor/board_passes.h"
 #include "editor/view.h"
 #include "model/clearance.h"
@@ -113,7 +112,8 @@ void win_drc::enable_disable(int)
 void win_drc::accept()
 {
     if (check_mode) {
-        run_insulation_check(active_view, line_to_line_input->value, line_to_via_input->value, via_to_via_input->value);
+        run_insulation_check(dialogs_host().current_view(), line_to_line_input->value,
+                             line_to_via_input->value, via_to_via_input->value);
     } else {
         realtime_drc = realtime_box->isChecked();
         insulation_check = insulation_box->isChecked();

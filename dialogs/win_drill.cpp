@@ -1,11 +1,10 @@
 #include "dialogs/win_drill.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_saving.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 #include "dialogs/output_options.h"
+#include "dialogs/write_messages.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
@@ -55,7 +54,9 @@ void win_drill::accept()
 {
     if (!options->entries_complete(this)) return;
     const bool only_selected = options->only_selected->isChecked();
-    span_list = active_scene ? drill_collect_spans(active_scene, only_selected) : QList<drill_span>();
+    span_list = dialogs_host().current_scene()
+                    ? drill_collect_spans(dialogs_host().current_scene(), only_selected)
+                    : QList<drill_span>();
     if (span_list.isEmpty()) {
         message_warning(this, QStringLiteral("Ostrel"), tr("No drilled pads or vias."));
         return;
@@ -80,8 +81,8 @@ void win_drill::accept()
         QString reason;
         const bool opened = open_save_file(file, targets.at(i), &reason);
         QString device_error;
-        if (!drill_write_span(opened ? &file : nullptr, active_scene, only_selected, span_list.at(i), tool_list,
-                              &device_error)) {
+        if (!drill_write_span(opened ? &file : nullptr, dialogs_host().current_scene(), only_selected,
+                              span_list.at(i), tool_list, &device_error)) {
             if (opened) cancel_save_file(file);
             report_cannot_write(targets.at(i),
                                 tr("A drill or a hole position is 100 inch or more, beyond what the "

@@ -1,8 +1,7 @@
 #include "dialogs/win_find_comp.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 #include "model/component.h"
 
@@ -121,10 +120,11 @@ win_find_comp::win_find_comp(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Minimum), 1, 0);
     layout->addWidget(group, 0, 0);
 
-    for (const myGraphicsView* sheet : qAsConst(schematic_views))
+    for (const myGraphicsView* sheet : dialogs_host().schematic_views())
         for (const myComponent* c : sheet->components) insert_natural_order(schematic_combo, c->name);
-    if (board_view)
-        for (const myComponent* c : board_view->components) insert_natural_order(board_combo, c->name);
+    if (dialogs_host().board_view())
+        for (const myComponent* c : dialogs_host().board_view()->components)
+            insert_natural_order(board_combo, c->name);
     schematic_combo->setCurrentIndex(schematic_combo->count() ? 0 : -1);
     board_combo->setCurrentIndex(board_combo->count() ? 0 : -1);
 
@@ -160,8 +160,8 @@ void win_find_comp::find_in(const QComboBox* combo, bool schematic)
 {
     if (combo->count() == 0) return;
     const QString ident = combo->currentText();
-    QTabWidget* tabs = main_window ? main_window->document_tabs : nullptr;
-    const QList<myGraphicsView*> views = graphic_views;
+    QTabWidget* tabs = dialogs_host().document_tabs();
+    const QList<myGraphicsView*> views = dialogs_host().graphic_views();
     for (myGraphicsView* view : views) {
         if (bool(view->is_schematic) != schematic) continue;
         const QList<myComponent*> components = view->components;
@@ -177,14 +177,4 @@ void win_find_comp::find_in(const QComboBox* combo, bool schematic)
             QDialog::reject();
         }
     }
-}
-
-void win_main::edit_find()
-{
-    if (file_type != FILE_PROJECT) return;
-    myGraphicsView* view = current_graphic_view();
-    if (view) view->view_cancel();
-    win_find_comp dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
-    if (myGraphicsView* shown = current_graphic_view()) shown->setFocus();
 }

@@ -1,8 +1,5 @@
 #include "dialogs/win_find_text.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+
+QWidget* find_text_window = nullptr;
 
 win_find_text::win_find_text(QWidget* parent, Qt::WindowFlags flags, QTextEdit* target)
     : QDialog(parent, flags), target_editor(target)
@@ -96,12 +95,4 @@ win_find_text* open_find_text_window(QWidget* parent, QTextEdit* target)
     window->raise();
     window->activateWindow();
     return window;
-}
-
-void win_main::editor_find()
-{
-    // The command sits in the Info documents' menu; with no Info editor there is
-    // nothing to search.
-    if (!active_editor) return;
-    open_find_text_window(this, active_editor);
 }

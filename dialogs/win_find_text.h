@@ -37,6 +37,10 @@ public slots:
 };
 
 // The flags both openers give the window: a fixed-size tool window.
+// The one find window, null while none exists; every change of the current document
+// deletes it, and the XML editor deletes its own when it closes.
+extern QWidget* find_text_window;
+
 constexpr Qt::WindowFlags find_text_window_flags = Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
 
 // The opener's steps: builds the window bound to target when none exists (parent its

@@ -1,11 +1,11 @@
 #include "dialogs/win_gerber.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_saving.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/my_layers.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
+#include "dialogs/my_layers.h"
 #include "dialogs/output_options.h"
+#include "dialogs/write_messages.h"
 #include "editor/view.h"
 #include "files/atomic_save.h"
 #include "files/encodings.h"
@@ -58,8 +58,10 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 mode)
 
 bool win_gerber::confirm_sketched_planes()
 {
-    if (!active_view || !active_scene || !active_view->ground_plane_sketch_mode) return true;
-    if (!scene_has_ground_plane(active_scene)) return true;
+    if (!dialogs_host().current_view() || !dialogs_host().current_scene() ||
+        !dialogs_host().current_view()->ground_plane_sketch_mode)
+        return true;
+    if (!scene_has_ground_plane(dialogs_host().current_scene())) return true;
     return message_question(nullptr, tr("Warning"), tr("Ground Planes are only sketched. Continue?"),
                             {tr("&Yes"), tr("&No")}, 0, 1, QMessageBox::Warning) == 0;
 }
@@ -68,9 +70,9 @@ QList<int> win_gerber::target_layers() const
 {
     if (gerber_mode == 1) return {LAYER_BOARD};
     QList<int> flagged;
-    if (!active_view) return flagged;
+    if (!dialogs_host().current_view()) return flagged;
     for (int layer = LAYER_BOARD; layer <= LAYER_HELP; ++layer)
-        if (active_view->layer_flags[layer].gerber) flagged.append(layer);
+        if (dialogs_host().current_view()->layer_flags[layer].gerber) flagged.append(layer);
     return flagged;
 }
 
@@ -90,7 +92,7 @@ void win_gerber::accept()
 {
     if (!options->entries_complete(this)) return;
     const QList<int> targets = target_layers();
-    if (targets.isEmpty() || !active_scene) {
+    if (targets.isEmpty() || !dialogs_host().current_scene()) {
         message_warning(this, QStringLiteral("Ostrel"), tr("No layer selected."));
         return;
     }
@@ -120,7 +122,8 @@ void win_gerber::accept()
             unopened = i;
     }
     const std::vector<gerber_file_result> results =
-        write_gerber_files(active_scene, gerber_mode, options->only_selected->isChecked(), version_string, targets,
+        write_gerber_files(dialogs_host().current_scene(), gerber_mode, options->only_selected->isChecked(),
+                           dialogs_host().version_text(), targets,
                            devices, [&set](int i, QString* error_text) { return set.finish(i, error_text); });
     for (int i = 0; i < targets.size(); ++i) {
         const gerber_file_result& result = results[size_t(i)];

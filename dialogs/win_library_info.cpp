@@ -1,8 +1,7 @@
 #include "dialogs/win_library_info.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "files/library_folders.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -112,11 +111,4 @@ void win_library_info::change_pff_directory()
 void win_library_info::change_ivf_directory()
 {
     open_folder(vector_font_dir);
-}
-
-void win_main::tools_library_info()
-{
-    if (file_type != FILE_NONE) end_running_operation();
-    win_library_info dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

@@ -1,10 +1,10 @@
 #include "dialogs/win_move_to.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/display_unit.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/message_box.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
@@ -41,9 +41,8 @@ const QString label_indent = QStringLiteral("      ");
 
 win_move_to::win_move_to(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
-    setWindowTitle(main_window && main_window->action_edit_position
-                       ? main_window->action_edit_position->text()
-                       : tr("Edit Position"));
+    const QString action = dialogs_host().action_text(TITLE_EDIT_POSITION);
+    setWindowTitle(!action.isEmpty() ? action : tr("Edit Position"));
     setModal(true);
     update_reference_point();
 
@@ -99,7 +98,7 @@ win_move_to::~win_move_to() = default;
 
 void win_move_to::update_reference_point()
 {
-    const myGraphicsView* view = active_view;
+    const myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     QPoint point;
     if (view->selected_components.size() == 1 && view->selected_objects.isEmpty()) {
@@ -151,7 +150,7 @@ QPoint win_move_to::offset() const
 
 void win_move_to::drag_move()
 {
-    myGraphicsView* view = active_view;
+    myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     const QPoint d = offset();
     view->setUpdatesEnabled(false);
@@ -169,7 +168,7 @@ void win_move_to::drag_move()
 
 void win_move_to::duplicate()
 {
-    myGraphicsView* view = active_view;
+    myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     const QPoint d = offset();
     view->setUpdatesEnabled(false);
@@ -193,16 +192,4 @@ void win_move_to::duplicate()
     view->setUpdatesEnabled(true);
     update_reference_point();
     if (d.isNull()) message_warning(nullptr, tr("Warning"), tr("Duplication at same position."));
-}
-
-void win_main::edit_position()
-{
-    myGraphicsView* view = current_graphic_view();
-    // Enabled only with a selection off the sheets; a shortcut may still come.
-    if (!view || view->is_schematic ||
-        (view->selected_objects.isEmpty() && view->selected_components.isEmpty()))
-        return;
-    view->view_cancel();
-    win_move_to dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

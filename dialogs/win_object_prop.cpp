@@ -1,12 +1,13 @@
 #include "dialogs/win_object_prop.h"
 
-#include "app/globals.h"
-#include "app/layout_font.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
-#include "app/message_box.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/layout_font.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_unicode_input.h"
 #include "editor/view.h"
+#include "model/document_data.h"
 #include "model/object_data.h"
 
 #include <QCheckBox>
@@ -182,7 +183,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
     : QDialog(parent, flags), object(object_), values(object_prop_result::of(object_))
 {
     setModal(true);
-    schematic = active_view && active_view->is_schematic;
+    schematic = dialogs_host().current_view() && dialogs_host().current_view()->is_schematic;
     QGridLayout* layout = grid_of(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -290,7 +291,7 @@ void win_object_prop::build_pad_page(QGridLayout* layout)
     number_edit = new QLineEdit(QString::number(object->number), group);
     number_edit->setValidator(new QRegularExpressionValidator(number_pattern, number_edit));
     // A footprint's pad numbers belong to its library part; a project changes them there.
-    number_edit->setDisabled(file_type == FILE_PROJECT && object->owner);
+    number_edit->setDisabled(dialogs_host().file_kind() == FILE_PROJECT && object->owner);
     grid->addWidget(number_edit, 0, 1);
 
     auto* options = new QGroupBox(tr("Shape and drill options"), this);
@@ -458,7 +459,9 @@ bool win_object_prop::number_is_free(bool pads) const
     }
     const qint32 number = number_edit->text().toInt();
     const object_data* holder = nullptr;
-    if (active_view) holder = pads ? active_view->view_find_pad(number) : active_view->view_find_pin(number);
+    if (dialogs_host().current_view())
+        holder = pads ? dialogs_host().current_view()->view_find_pad(number)
+                      : dialogs_host().current_view()->view_find_pin(number);
     if (holder && holder != object) {
         warn(tr("Duplicated Number. Change it."));
         return false;
@@ -513,7 +516,7 @@ bool win_object_prop::accept_page()
         break;
     case OBJ_PAD:
         // Numbers are the library part's business: only a footprint file checks them.
-        if (file_type == FILE_FOOTPRINT && !number_is_free(true)) return false;
+        if (dialogs_host().file_kind() == FILE_FOOTPRINT && !number_is_free(true)) return false;
         r.number = number_edit->text().toInt();
         pad_via_input->read_widgets();
         if (pad_via_input->warn_if_invalid(tr("Pad width"), tr("Pad height"), tr("Drill diameter")))

@@ -1,10 +1,9 @@
 #include "dialogs/win_page.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
 #include "dialogs/win_unicode_input.h"
 #include "editor/view.h"
 #include "model/object_data.h"
@@ -30,7 +29,8 @@ QGridLayout* grid_of(QWidget* owner)
 
 } // namespace
 
-win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags), view(active_view)
+win_page::win_page(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), view(dialogs_host().current_view())
 {
     setWindowTitle(tr("Page Format and Labelling"));
     setModal(true);
@@ -140,15 +140,4 @@ void win_page::unicode_input_doc_num_pressed()
 void win_page::unicode_input_rev_pressed()
 {
     open_unicode_input(this, rev_edit);
-}
-
-void win_main::documents_page()
-{
-    // The command belongs to a project's sheets; a key or queued trigger finds nothing
-    // to do on anything else.
-    myGraphicsView* view = current_graphic_view();
-    if (file_type != FILE_PROJECT || !view || !view->is_schematic) return;
-    view->view_cancel();
-    win_page dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

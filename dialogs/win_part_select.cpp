@@ -1,7 +1,7 @@
 #include "dialogs/win_part_select.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "model/gates.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -65,8 +65,8 @@ win_part_select::win_part_select(QWidget* parent, Qt::WindowFlags flags, bool mo
         grid->addWidget(available_part, 0, 0);
         grid->addWidget(combo, 0, 1);
         grid->addWidget(new_component, 1, 0);
-        if (main_window) {
-            const unplaced_gate_lists& gates = main_window->unplaced_gates;
+        if (const unplaced_gate_lists* unplaced = dialogs_host().unplaced_gates()) {
+            const unplaced_gate_lists& gates = *unplaced;
             const int rows = qMin(gates.idents.size(), gates.gates.size());
             // Gate 1 is A: the letter's code is the gate number plus 64.
             for (int i = 0; i < rows; ++i)
@@ -97,13 +97,13 @@ win_part_select::win_part_select(QWidget* parent, Qt::WindowFlags flags, bool mo
 
 void win_part_select::accept()
 {
-    if (main_window) main_window->part_count = combo->currentIndex() + 1;
+    dialogs_host().set_part_count(combo->currentIndex() + 1);
     QDialog::accept();
 }
 
 void win_part_select::reject()
 {
-    if (main_window) main_window->part_count = 0;
+    dialogs_host().set_part_count(0);
     QDialog::reject();
 }
 

@@ -1,18 +1,18 @@
 #include "dialogs/win_print.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_dialogs.h"
-#include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
-#include "app/message_box.h"
-#include "app/my_layers.h"
-#include "model/tables.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
+#include "dialogs/message_box.h"
+#include "dialogs/my_layers.h"
 #include "editor/view.h"
 #include "editor/view_paint_state.h"
 #include "files/atomic_save.h"
+#include "model/document_data.h"
 #include "model/scene.h"
+#include "model/tables.h"
 #include "outputs/print_pages.h"
 
 #include <QCheckBox>
@@ -133,7 +133,7 @@ QGroupBox* radio_group(const QString& title, std::initializer_list<QRadioButton*
 
 win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf) : QDialog(parent, flags), to_pdf(pdf)
 {
-    const myGraphicsView* view = active_view;
+    const myGraphicsView* view = dialogs_host().current_view();
     schematic = view && view->is_schematic;
     setWindowTitle(to_pdf ? tr("Print to PDF") : tr("Print"));
     setModal(true);
@@ -293,7 +293,7 @@ QString destination_format_text(win_print* dialog)
 
 void compute_fit_scale(win_print* dialog)
 {
-    const myGraphicsView* view = active_view;
+    const myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     const QPrinter* printer = dialog->printer;
     dialog->scale = fit_scale(view->page_width, view->page_height, printer->logicalDpiX(),
@@ -343,7 +343,7 @@ void win_print::change_colormode()
 
 void win_print::accept()
 {
-    const myGraphicsView* view = active_view;
+    const myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     if (!schematic &&
         (offset_x->warn_if_invalid(QStringLiteral("X")) || offset_y->warn_if_invalid(QStringLiteral("Y"))))
@@ -358,7 +358,7 @@ void win_print::accept()
         landscape_page = landscape;
         place.offset = QPoint(offset_x->value, offset_y->value);
         place.mirror_x = mirror_x->isChecked();
-    } else if (file_type == FILE_PROJECT) {
+    } else if (dialogs_host().file_kind() == FILE_PROJECT) {
         place.kind = PAGE_PROJECT_SCHEMATIC;
         landscape_page = view->page_width >= view->page_height;
     } else {
@@ -378,12 +378,12 @@ void win_print::accept()
 
     const QRect paper = printer_paper_pixels(printer);
     page_matrix = page_transform(place, printer->logicalDpiX(), printer->logicalDpiY(), paper,
-                                 rect_centre(drawing_extent(active_scene, move_offset)));
+                                 rect_centre(drawing_extent(dialogs_host().current_scene(), move_offset)));
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     printer->setColorMode(colour_mode == 'C' ? QPrinter::Color : QPrinter::GrayScale);
 
-    const print_result result =
-        print_page(printer, active_scene, page_matrix, colour_mode, !to_pdf, view_paint_state(active_view));
+    const print_result result = print_page(printer, dialogs_host().current_scene(), page_matrix, colour_mode,
+                                           !to_pdf, view_paint_state(dialogs_host().current_view()));
     switch (result.outcome) {
     case PRINTED:
         QDialog::accept();

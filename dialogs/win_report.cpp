@@ -2,7 +2,7 @@
 // board's counts (model/reports.cpp).
 #include "dialogs/win_report.h"
 
-#include "app/globals.h"
+#include "dialogs/dialog_host.h"
 #include "editor/view.h"
 #include "model/ratsnest.h"
 #include "model/reports.h"
@@ -72,7 +72,9 @@ void win_report::add_line(const QString& text, char letter)
 void win_report::write_summary()
 {
     const board_report_counts counts =
-        active_view ? count_board_connections(active_scene, active_view->nodes) : board_report_counts();
+        dialogs_host().current_view()
+            ? count_board_connections(dialogs_host().current_scene(), dialogs_host().current_view()->nodes)
+            : board_report_counts();
     pad_count = counts.pads;
     via_count = counts.vias;
     const qint32 nets = counts.nets;

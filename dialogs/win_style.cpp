@@ -1,7 +1,6 @@
 #include "dialogs/win_style.h"
 
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
 
 #include <QComboBox>
 #include <QFontComboBox>
@@ -12,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+
+QWidget* style_window = nullptr;
 
 namespace {
 
@@ -56,8 +57,8 @@ win_style::win_style(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
     int column = 0;
     for (QWidget* w : row) grid->addWidget(w, 0, column++);
 
-    if (active_editor)
-        connect(active_editor, &QTextEdit::currentCharFormatChanged, this,
+    if (dialogs_host().current_info_editor())
+        connect(dialogs_host().current_info_editor(), &QTextEdit::currentCharFormatChanged, this,
                 &win_style::currentCharFormatChanged);
     connect(family_box, &QComboBox::textActivated, this, &win_style::change_family);
     connect(size_box, &QComboBox::textActivated, this, &win_style::change_size);
@@ -68,9 +69,10 @@ win_style::win_style(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
     connect(center_button, &QToolButton::clicked, this, &win_style::change_center);
     connect(right_button, &QToolButton::clicked, this, &win_style::change_right);
     connect(justify_button, &QToolButton::clicked, this, &win_style::change_justify);
-    if (active_editor) {
-        connect(active_editor, &QTextEdit::cursorPositionChanged, this, &win_style::cursorPositionChanged);
-        currentCharFormatChanged(active_editor->currentCharFormat());
+    if (dialogs_host().current_info_editor()) {
+        connect(dialogs_host().current_info_editor(), &QTextEdit::cursorPositionChanged, this,
+                &win_style::cursorPositionChanged);
+        currentCharFormatChanged(dialogs_host().current_info_editor()->currentCharFormat());
         cursorPositionChanged();
     }
 }
@@ -82,11 +84,11 @@ win_style::~win_style()
 
 void style_merge_char_format(const QTextCharFormat& format)
 {
-    if (!active_editor) return;
-    QTextCursor cursor = active_editor->textCursor();
+    if (!dialogs_host().current_info_editor()) return;
+    QTextCursor cursor = dialogs_host().current_info_editor()->textCursor();
     if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
     cursor.mergeCharFormat(format);
-    active_editor->mergeCurrentCharFormat(format);
+    dialogs_host().current_info_editor()->mergeCurrentCharFormat(format);
 }
 
 void win_style::change_family(const QString& f)
@@ -147,7 +149,7 @@ void win_style::change_justify()
 
 void win_style::set_alignment(Qt::Alignment alignment)
 {
-    if (active_editor) active_editor->setAlignment(alignment);
+    if (dialogs_host().current_info_editor()) dialogs_host().current_info_editor()->setAlignment(alignment);
     show_alignment(alignment);
 }
 
@@ -173,8 +175,8 @@ void win_style::currentCharFormatChanged(const QTextCharFormat& format)
 
 void win_style::cursorPositionChanged()
 {
-    if (!active_editor) return;
-    const Qt::Alignment alignment = active_editor->alignment();
+    if (!dialogs_host().current_info_editor()) return;
+    const Qt::Alignment alignment = dialogs_host().current_info_editor()->alignment();
     // The first of the four that is present wins; with none the buttons stay.
     const Qt::AlignmentFlag tested[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     for (Qt::AlignmentFlag flag : tested)
@@ -182,15 +184,4 @@ void win_style::cursorPositionChanged()
             show_alignment(flag);
             return;
         }
-}
-
-void win_main::editor_style()
-{
-    // The command sits in the Info documents' menu; with no Info editor there is
-    // nothing to format.
-    if (!active_editor) return;
-    if (!style_window) style_window = new win_style(this, style_window_flags);
-    style_window->show();
-    style_window->raise();
-    style_window->activateWindow();
 }

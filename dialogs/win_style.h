@@ -53,6 +53,10 @@ private:
 };
 
 // The flags of the window: a fixed-size tool window.
+// The one text style window, null while none exists; every change of the current
+// document deletes it.
+extern QWidget* style_window;
+
 constexpr Qt::WindowFlags style_window_flags = Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
 
 // The common step of the character changes: only the properties set in format are

@@ -1,8 +1,7 @@
 #include "dialogs/win_undo_redo_history.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 
 #include <QGridLayout>
@@ -14,9 +13,9 @@ myUndoView::myUndoView(QUndoStack* stack, QWidget* parent) : QUndoView(stack, pa
 void myUndoView::currentChanged(const QModelIndex&, const QModelIndex&)
 {
     // Switching the updates off and on again repaints the whole document.
-    if (!active_view) return;
-    active_view->setUpdatesEnabled(false);
-    active_view->setUpdatesEnabled(true);
+    if (!dialogs_host().current_view()) return;
+    dialogs_host().current_view()->setUpdatesEnabled(false);
+    dialogs_host().current_view()->setUpdatesEnabled(true);
 }
 
 win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -29,7 +28,7 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The opener makes sure a graphic document is current.
-    QUndoStack* stack = &active_view->undo_stack;
+    QUndoStack* stack = &dialogs_host().current_view()->undo_stack;
     list = new myUndoView(stack, this);
     list->scrollToTop();
     layout->addWidget(list, 0, 0);
@@ -49,23 +48,13 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
 void win_undo_redo_history::change_index(int)
 {
     // A jump is undo or redo too: what a tool was editing may be gone with it.
-    if (!active_view) return;
-    active_view->view_clear_edit_targets();
-    active_view->view_deselect_all();
+    if (!dialogs_host().current_view()) return;
+    dialogs_host().current_view()->view_clear_edit_targets();
+    dialogs_host().current_view()->view_deselect_all();
 }
 
 void win_undo_redo_history::accept()
 {
-    if (active_view) active_view->view_deselect_all();
+    if (dialogs_host().current_view()) dialogs_host().current_view()->view_deselect_all();
     QDialog::accept();
-}
-
-void win_main::edit_undo_redo_history()
-{
-    // An Info document keeps its text editor's own history; with no graphic document
-    // there is no stack to show.
-    if (!current_graphic_view()) return;
-    end_running_operation();
-    win_undo_redo_history dialog(this, modal_dialog_flags);
-    run_dialog(dialog);
 }

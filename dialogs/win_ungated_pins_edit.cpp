@@ -1,10 +1,10 @@
 #include "dialogs/win_ungated_pins_edit.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/document_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"
 
@@ -35,15 +35,15 @@ bool is_pin_numbered(const object_data* o, int number)
 
 bool pin_number_is_free(int number)
 {
-    if (!active_view) return true;
-    if (file_type == FILE_PROJECT) {
-        if (active_view->selected_components.isEmpty()) return true;
-        for (const object_data* o : active_view->selected_components.first()->objects)
+    if (!dialogs_host().current_view()) return true;
+    if (dialogs_host().file_kind() == FILE_PROJECT) {
+        if (dialogs_host().current_view()->selected_components.isEmpty()) return true;
+        for (const object_data* o : dialogs_host().current_view()->selected_components.first()->objects)
             if (is_pin_numbered(o, number)) return false;
         return true;
     }
-    if (!active_scene) return true;
-    for (const object_data* o : active_scene->objects())
+    if (!dialogs_host().current_scene()) return true;
+    for (const object_data* o : dialogs_host().current_scene()->objects())
         if (is_pin_numbered(o, number)) return false;
     return true;
 }
@@ -70,7 +70,7 @@ win_ungated_pins_edit::win_ungated_pins_edit(QWidget* parent, Qt::WindowFlags fl
     fields->addWidget(net_edit, 1, 1);
     fields->setRowStretch(2, 1);
     // A placed part takes its pin numbers from its symbol.
-    if (file_type == FILE_PROJECT) pin_edit->setEnabled(false);
+    if (dialogs_host().file_kind() == FILE_PROJECT) pin_edit->setEnabled(false);
     layout->addLayout(fields, 0, 0);
 
     auto* buttons = new QHBoxLayout;
@@ -96,7 +96,7 @@ void win_ungated_pins_edit::accept()
                             : !pin_number_is_free(pin)             ? tr("Duplicated Pin. Change it.")
                                                                    : QString();
     if (!warning.isEmpty()) {
-        message_warning(main_window, QStringLiteral("Ostrel"), warning);
+        message_warning(dialogs_host().window(), QStringLiteral("Ostrel"), warning);
         return;
     }
     QDialog::accept();

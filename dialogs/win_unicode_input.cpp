@@ -1,7 +1,7 @@
 #include "dialogs/win_unicode_input.h"
 
-#include "app/dialog_runner.h"
 #include "dialogs/character_widget.h"
+#include "dialogs/dialog_runner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

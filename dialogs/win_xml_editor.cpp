@@ -1,14 +1,13 @@
 #include "dialogs/win_xml_editor.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_dialogs.h"
-#include "app/file_saving.h"
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "app/win_main.h"
-#include "app/win_main_read_target.h"
+#include "dialogs/dialog_host.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
 #include "dialogs/win_find_text.h"
+#include "dialogs/write_messages.h"
 #include "files/xml_reader.h"
+#include "model/document_data.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -310,7 +309,7 @@ void win_xml_editor::open_kind(quint8 kind)
         break;
     }
     if (path.isEmpty()) return;
-    xml_sax_handler reader(window_target());
+    xml_sax_handler reader(dialogs_host().file_reader_target());
     highlighter->colour_when_shown = true;
     const bool loaded = reader.load_text(path, &text_edit);
     highlighter->colour_when_shown = false;
@@ -404,11 +403,4 @@ void win_xml_editor::changed_cursor_pos()
     const QTextCursor cursor = text_edit.textCursor();
     row_label->setText(tr("Row") + QLatin1Char(' ') + QString::number(cursor.blockNumber() + 1));
     column_label->setText(tr("Column") + QLatin1Char(' ') + QString::number(cursor.positionInBlock() + 1));
-}
-
-void win_main::tools_xml_editor()
-{
-    if (file_type != FILE_NONE) end_running_operation();
-    win_xml_editor editor(this, modal_dialog_flags);
-    run_dialog(editor);
 }

@@ -15,10 +15,10 @@
 
 #include "support/document_check.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "dialogs/devices_rows.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_add_component.h"
 #include "editor/view.h"
 #include "model/scene.h"

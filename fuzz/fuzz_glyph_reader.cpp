@@ -12,17 +12,17 @@
 
 #include "support/fixtures.h"
 
-#include "app/dialog_runner.h"
-#include "app/file_dialogs.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/char_editor_canvas.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/win_char_editor.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
 #include "model/object_data.h"
-#include "editor/view_paint_state.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QApplication>

@@ -20,16 +20,16 @@
 #include "support/document_check.h"
 #include "support/mouse_events.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/part_preview.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_add_component.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -20,12 +20,12 @@
 #include "support/document_check.h"
 #include "support/mouse_events.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/scene.h"

@@ -3,8 +3,8 @@
 #include "support/document_check.h"
 
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"

@@ -5,9 +5,9 @@
 // Run (see the README): build/fuzz/fuzz/fuzz_xml_reader -dict=fuzz/xml_reader.dict
 //     -max_total_time=300 corpus/ tests/files/fixtures/ fuzz/seeds/
 #include "app/globals.h"
-#include "app/message_box.h"
 #include "app/win_main.h"
 #include "app/win_main_read_target.h"
+#include "dialogs/message_box.h"
 #include "editor/view.h"
 #include "files/xml_reader.h"
 #include "model/scene.h"

@@ -5,13 +5,14 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/win_style.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -22,6 +22,8 @@
 
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/win_find_text.h"
+#include "dialogs/win_style.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/component.h"

@@ -11,14 +11,14 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_part_select.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QAbstractButton>
 #include <QAction>

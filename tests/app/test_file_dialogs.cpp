@@ -2,8 +2,8 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/file_dialogs.h"
 #include "app/globals.h"
+#include "dialogs/file_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/file_dialog_answers.h"
 #include "support/message_recorder.h"

@@ -10,18 +10,18 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/wire_pen_width.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/clearance.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/object_data.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QTabWidget>

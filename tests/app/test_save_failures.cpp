@@ -16,19 +16,19 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
 #include "app/process_start.h"
-#include "model/tables.h"
 #include "app/win_main.h"
-#include "editor/view.h"
-#include "model/glyph_data.h"
-#include "model/scene.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"
 #include "dialogs/win_print.h"
+#include "editor/view.h"
+#include "model/document_kind.h"
+#include "model/glyph_data.h"
+#include "model/scene.h"
+#include "model/tables.h"
 
 #include <QDir>
 #include <QFileInfo>

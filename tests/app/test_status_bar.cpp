@@ -8,15 +8,15 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "app/zoom_box.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
-#include "app/zoom_box.h"
+#include "model/document_kind.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,13 +5,13 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QMenu>

@@ -26,12 +26,16 @@
 #include "support/window_texts.h"
 
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/output_options.h"
 #include "dialogs/win_add_component.h"
+#include "dialogs/win_bill_of_materials.h"
 #include "dialogs/win_drc.h"
+#include "dialogs/win_drill.h"
+#include "dialogs/win_gerber.h"
 #include "dialogs/win_object_prop.h"
+#include "dialogs/win_print.h"
 #include "dialogs/win_report.h"
 #include "editor/clipboard.h"
 #include "editor/editor_state.h"
@@ -42,11 +46,7 @@
 #include "model/netlist.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
-#include "dialogs/output_options.h"
-#include "dialogs/win_bill_of_materials.h"
-#include "dialogs/win_drill.h"
-#include "dialogs/win_gerber.h"
-#include "dialogs/win_print.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QCheckBox>

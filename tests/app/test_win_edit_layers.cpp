@@ -7,15 +7,15 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/my_layers.h"
-#include "model/tables.h"
 #include "app/win_edit_layers.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/my_layers.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QComboBox>

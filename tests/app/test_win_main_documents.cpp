@@ -8,12 +8,12 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QAction>

@@ -6,14 +6,14 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/commands.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QTabWidget>
 

@@ -6,13 +6,13 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "app/win_options.h"
+#include "dialogs/dialog_runner.h"
 #include "editor/view.h"
 #include "files/encodings.h"
+#include "model/document_kind.h"
 
 #include <QComboBox>
 #include <QGroupBox>

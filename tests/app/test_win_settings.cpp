@@ -11,18 +11,18 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_font.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "app/win_settings.h"
+#include "dialogs/layout_font.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "editor/view.h"
 #include "files/encodings.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -4,10 +4,10 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/web_addresses.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_about.h"
 
 #include <QAction>

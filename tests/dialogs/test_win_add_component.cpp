@@ -12,7 +12,6 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
@@ -21,6 +20,7 @@
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QAction>

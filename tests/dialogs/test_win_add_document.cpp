@@ -8,12 +8,12 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_document.h"
 #include "dialogs/win_doc_manager.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -13,17 +13,17 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

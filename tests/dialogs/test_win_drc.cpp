@@ -8,16 +8,16 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/layout_length.h"
 #include "dialogs/win_drc.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
 #include "model/clearance.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "dialogs/win_find_comp.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QComboBox>

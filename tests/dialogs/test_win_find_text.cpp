@@ -3,10 +3,10 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "dialogs/win_find_text.h"
+#include "model/document_kind.h"
 #include "support/message_recorder.h"
 #include "support/window_documents.h"
 

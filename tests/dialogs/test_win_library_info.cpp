@@ -7,9 +7,9 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_library_info.h"
 
 #include <QDesktopServices>

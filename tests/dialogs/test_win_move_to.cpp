@@ -12,15 +12,15 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/layout_length.h"
 #include "dialogs/win_move_to.h"
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QLabel>

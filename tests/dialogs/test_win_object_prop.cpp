@@ -12,19 +12,19 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_font.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/character_widget.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/layout_font.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "dialogs/win_object_prop.h"
 #include "dialogs/win_unicode_input.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,17 +9,17 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/character_widget.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
 #include "dialogs/win_page.h"
 #include "dialogs/win_unicode_input.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/object_data.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QLineEdit>

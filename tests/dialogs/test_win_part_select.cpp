@@ -3,9 +3,9 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_part_select.h"
 #include "support/dialog_answers.h"
 

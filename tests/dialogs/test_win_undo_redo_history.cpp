@@ -10,14 +10,14 @@
 #include "support/window_documents.h"
 #include "support/window_texts.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "editor/commands/add_delete.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/object_data.h"
+#include "model/tables.h"
 
 #include <QPushButton>
 #include <QTabWidget>

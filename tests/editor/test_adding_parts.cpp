@@ -9,10 +9,8 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/part_preview.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_part_select.h"
@@ -22,7 +20,9 @@
 #include "editor/view.h"
 #include "files/container.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,10 +14,7 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
@@ -25,7 +22,10 @@
 #include "model/clearance.h"
 #include "model/component.h"
 #include "model/copper_index.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
+#include "model/tables.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,12 +5,12 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QScrollBar>

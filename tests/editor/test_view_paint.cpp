@@ -7,10 +7,7 @@
 #include "support/walk_painter.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/editor_state.h"
 #include "editor/snapping.h"
@@ -18,10 +15,13 @@
 #include "editor/view_paint.h"
 #include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
+#include "model/document_kind.h"
 #include "model/paint_digest.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
 #include "model/stroke_text.h"
+#include "model/tables.h"
 
 #include <QBackingStore>
 #include <QLabel>

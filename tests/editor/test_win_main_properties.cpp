@@ -9,17 +9,17 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
-#include "model/tables.h"
 #include "app/win_main.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

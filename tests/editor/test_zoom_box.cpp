@@ -4,11 +4,11 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
-#include "editor/view.h"
 #include "app/zoom_box.h"
+#include "editor/view.h"
+#include "model/document_kind.h"
 
 #include <QAction>
 #include <QApplication>

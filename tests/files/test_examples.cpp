@@ -7,11 +7,11 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
 #include "model/component.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QAction>

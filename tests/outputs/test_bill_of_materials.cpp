@@ -12,13 +12,13 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/win_bill_of_materials.h"
 #include "editor/view.h"
 #include "model/document_data.h"
+#include "model/document_kind.h"
 #include "outputs/bill_of_materials.h"
 
 #include <QAction>

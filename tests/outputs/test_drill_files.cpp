@@ -5,9 +5,9 @@
 #include "support/message_recorder.h"
 #include "support/test_main.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_drill.h"
 #include "editor/view.h"

@@ -11,15 +11,15 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/my_layers.h"
 #include "app/win_main.h"
+#include "dialogs/my_layers.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_drill.h"
 #include "dialogs/win_gerber.h"
 #include "editor/view.h"
 #include "files/encodings.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 #include "model/tables.h"
 

@@ -9,18 +9,18 @@
 #include "support/test_font.h"
 #include "support/test_main.h"
 
-#include "app/dialog_runner.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/output_options.h"
 #include "dialogs/win_gerber.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "files/encodings.h"
 #include "model/netlist.h"
 #include "model/scene.h"
 #include "model/tables.h"
 #include "outputs/gerber_writer.h"
-#include "editor/view_paint_state.h"
 #include "outputs/output_options.h"
 
 #include <QDir>

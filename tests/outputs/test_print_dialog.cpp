@@ -11,16 +11,16 @@
 #include "support/widget_clicks.h"
 #include "support/window_documents.h"
 
-#include "app/dialog_runner.h"
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
-#include "app/my_layers.h"
-#include "model/tables.h"
 #include "app/win_main.h"
-#include "editor/view.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
+#include "dialogs/my_layers.h"
 #include "dialogs/win_print.h"
+#include "editor/view.h"
+#include "model/document_kind.h"
+#include "model/tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,18 +16,18 @@
 #include "support/test_main.h"
 #include "support/window_documents.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
-#include "app/my_layers.h"
-#include "model/tables.h"
 #include "app/win_main.h"
-#include "editor/view.h"
-#include "model/scene.h"
-#include "outputs/print_pages.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
+#include "dialogs/my_layers.h"
 #include "dialogs/win_print.h"
+#include "editor/view.h"
 #include "editor/view_paint_state.h"
+#include "model/document_kind.h"
+#include "model/scene.h"
+#include "model/tables.h"
+#include "outputs/print_pages.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 // rejected, so no test can hang on a modal loop.
 #pragma once
 
-#include "app/dialog_runner.h"
+#include "dialogs/dialog_runner.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,7 +2,7 @@
 // each dialog asked for.
 #pragma once
 
-#include "app/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 
 #include <QList>
 #include <QStringList>

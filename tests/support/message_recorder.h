@@ -1,7 +1,7 @@
 // Captures every message box while alive and answers it with scripted buttons.
 #pragma once
 
-#include "app/message_box.h"
+#include "dialogs/message_box.h"
 
 #include <QList>
 

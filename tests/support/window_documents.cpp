@@ -2,10 +2,10 @@
 
 #include "support/fixtures.h"
 
-#include "app/document_kind.h"
 #include "app/globals.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
 
 #include <QTabWidget>

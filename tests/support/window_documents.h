@@ -15,7 +15,7 @@ class win_main;
 
 namespace ostrel_test {
 
-// A project with one document per kind (app/document_kind.h), named as a new document
+// A project with one document per kind (model/document_kind.h), named as a new document
 // is named; the first document is current and the tabs paint.
 void open_project(win_main* window, const QList<int>& kinds);
 // A symbol file with that many gates, and a footprint file.

@@ -6,13 +6,13 @@
 
 #include "parts.h"
 
-#include "app/document_kind.h"
 #include "app/file_saving.h"
 #include "app/globals.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/view.h"
+#include "model/document_kind.h"
 #include "model/scene.h"
+#include "model/tables.h"
 
 #include <QTextEdit>
 

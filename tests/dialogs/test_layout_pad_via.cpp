@@ -6,8 +6,8 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_pad_via.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 
 #include <QComboBox>
 #include <QGridLayout>

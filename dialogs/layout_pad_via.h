@@ -15,7 +15,7 @@
 // keeps the layer pair it was built with. It never touches a document.
 #pragma once
 
-#include "app/input_widgets.h"
+#include "dialogs/input_widgets.h"
 
 #include <QGridLayout>
 

@@ -17,13 +17,13 @@ struct message_request
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
-    QStringList buttons;      // texts, the first the default unless said otherwise; empty: one Ok
+    QStringList buttons; // texts, the first the default unless said otherwise; empty: one Ok
     // The role of each button, in the order of buttons; a button without one here has
     // the action role. The platform's button layout then orders them on screen by role;
     // the answer is still the index in buttons.
     QList<QMessageBox::ButtonRole> roles;
     int default_button = 0;
-    int escape_button = -1;   // -1: no Escape button
+    int escape_button = -1; // -1: no Escape button
     // When set: the box opens at this frame geometry if it is valid, and the geometry it
     // had when it closed is written back, so a series of questions keeps its place.
     QRect* geometry = nullptr;

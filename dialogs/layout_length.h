@@ -16,7 +16,7 @@
 // given. It never touches a document.
 #pragma once
 
-#include "app/input_widgets.h"
+#include "dialogs/input_widgets.h"
 
 #include <QHBoxLayout>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/layout_font.h"
+#include "dialogs/layout_font.h"
 
 #include <QComboBox>
 #include <QIcon>

@@ -12,7 +12,7 @@
 // both inputs enabled with the size given. It never touches a document.
 #pragma once
 
-#include "app/input_widgets.h"
+#include "dialogs/input_widgets.h"
 
 #include <QGridLayout>
 

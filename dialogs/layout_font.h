@@ -9,7 +9,7 @@
 // never touches a document.
 #pragma once
 
-#include "app/input_widgets.h"
+#include "dialogs/input_widgets.h"
 
 #include <QHBoxLayout>
 

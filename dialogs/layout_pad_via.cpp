@@ -1,6 +1,6 @@
-#include "app/layout_pad_via.h"
+#include "dialogs/layout_pad_via.h"
 
-#include "app/layout_length.h"
+#include "dialogs/layout_length.h"
 #include "model/tables.h"
 
 #include <QComboBox>

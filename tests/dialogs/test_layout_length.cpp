@@ -6,9 +6,9 @@
 #include "support/test_main.h"
 
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "model/tables.h"
+#include "dialogs/layout_length.h"
 #include "files/encodings.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "support/fixtures.h"
 #include "support/test_main.h"
 
-#include "app/layout_font.h"
+#include "dialogs/layout_font.h"
 
 #include <QComboBox>
 #include <QGridLayout>

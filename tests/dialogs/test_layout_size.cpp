@@ -6,8 +6,8 @@
 #include "support/widget_clicks.h"
 
 #include "app/globals.h"
-#include "app/layout_length.h"
-#include "app/layout_size.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_size.h"
 #include "model/tables.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "app/dialog_runner.h"
+#include "dialogs/dialog_runner.h"
 
-#include "app/globals.h"
+#include "dialogs/dialog_host.h"
 #include "editor/view.h"
 
 #include <QDialog>
@@ -14,9 +14,9 @@ dialog_handler installed_handler;
 // repaints once the dialog is closed; one whose picture still stands only lays it down.
 void repaint_views()
 {
-    for (myGraphicsView* view : qAsConst(graphic_views))
+    for (myGraphicsView* view : dialogs_host().graphic_views())
         if (view) view->viewport()->update();
-    if (part_preview_view) part_preview_view->viewport()->update();
+    if (dialogs_host().part_preview_view()) dialogs_host().part_preview_view()->viewport()->update();
 }
 } // namespace
 

@@ -1,9 +1,8 @@
-#include "app/my_layers.h"
+#include "dialogs/my_layers.h"
 
-#include "app/globals.h"
-#include "model/tables.h"
-#include "app/win_main.h"
+#include "dialogs/dialog_host.h"
 #include "editor/view.h"
+#include "model/tables.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -71,7 +70,7 @@ void My_Layers::fill()
     setRowCount(board_rows);
     setColumnCount(1 + icons);
 
-    const myGraphicsView* view = active_view;
+    const myGraphicsView* view = dialogs_host().current_view();
     int row = 0;
     for (int layer = 0; layer < layer_count && row < board_rows; ++layer) {
         if (layer_table[layer].schematic) continue;
@@ -95,7 +94,7 @@ void My_Layers::fill()
         ++row;
     }
     set_column_widths();
-    if (main_window) main_window->sb_refresh();
+    dialogs_host().layer_flags_changed();
 }
 
 void My_Layers::set_column_widths()
@@ -161,8 +160,8 @@ void My_Layers::mousePressEvent(QMouseEvent* event)
 
 void My_Layers::toggle_print(int row)
 {
-    if (!active_view) return;
-    quint8& flag = active_view->layer_flags[row_layer[row]].printable;
+    if (!dialogs_host().current_view()) return;
+    quint8& flag = dialogs_host().current_view()->layer_flags[row_layer[row]].printable;
     flag = flag ? 0 : 1;
     set_icon(row, 1, printer_icon, flag);
     // Only the outputs read these flags: the document does not change on screen.
@@ -171,8 +170,8 @@ void My_Layers::toggle_print(int row)
 
 void My_Layers::toggle_gerber(int row)
 {
-    if (!active_view) return;
-    quint8& flag = active_view->layer_flags[row_layer[row]].gerber;
+    if (!dialogs_host().current_view()) return;
+    quint8& flag = dialogs_host().current_view()->layer_flags[row_layer[row]].gerber;
     flag = flag ? 0 : 1;
     set_icon(row, 1, cog_icon, flag);
     viewport()->update();
@@ -180,7 +179,7 @@ void My_Layers::toggle_gerber(int row)
 
 void My_Layers::set_active_layer(int row)
 {
-    myGraphicsView* view = active_view;
+    myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     const int layer = row_layer[row];
     for (int r = 0; r < rowCount(); ++r) set_icon(r, 1, pen_icon, false);
@@ -193,12 +192,12 @@ void My_Layers::set_active_layer(int row)
     view->setUpdatesEnabled(false);
     view->setUpdatesEnabled(true);
     // The status bar's layer box follows.
-    if (main_window) main_window->sb_refresh();
+    dialogs_host().layer_flags_changed();
 }
 
 void My_Layers::toggle_visible(int row)
 {
-    myGraphicsView* view = active_view;
+    myGraphicsView* view = dialogs_host().current_view();
     if (!view) return;
     const int layer = row_layer[row];
     // The layer being drawn on cannot be hidden.

@@ -1,6 +1,6 @@
-#include "app/layout_size.h"
+#include "dialogs/layout_size.h"
 
-#include "app/layout_length.h"
+#include "dialogs/layout_length.h"
 #include "model/tables.h"
 
 #include <QComboBox>

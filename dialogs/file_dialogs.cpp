@@ -1,8 +1,8 @@
-#include "app/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 
-#include "app/dialog_runner.h"
-#include "app/globals.h"
-#include "app/message_box.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
+#include "files/library_folders.h"
 #include "files/paths.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "app/layout_length.h"
+#include "dialogs/layout_length.h"
 
-#include "app/globals.h"
-#include "app/message_box.h"
-#include "model/tables.h"
+#include "dialogs/display_unit.h"
+#include "dialogs/message_box.h"
 #include "files/encodings.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QLabel>

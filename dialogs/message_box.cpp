@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "dialogs/message_box.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -48,7 +48,7 @@ void one_button(QWidget* parent, QMessageBox::Icon icon, const QString& title, c
     r.text = text;
     show_message(r);
 }
-}  // namespace
+} // namespace
 
 void message_information(QWidget* parent, const QString& title, const QString& text)
 {
