@@ -1,7 +1,7 @@
 // The table of the ten board layers with a colour swatch each, through which the
 // layers, print and Gerber dialogs switch the per-layer flags of the current graphic
-// document (active_view) with a click on an icon. A click changes the view at once:
-// there is no undo and nothing to cancel.
+// document (the current view of dialogs_host) with a click on an icon. A click changes
+// the view at once: there is no undo and nothing to cancel.
 //
 //   'V' (layers dialog): column 1 the pen of the active layer, column 2 the eye of the
 //       visible ones; a click on the pen makes a layer active, on the eye shows or
@@ -28,7 +28,7 @@ public:
     char mode_letter = 0;      // 'V', 'P' or 'G', set before fill
     qint32 row_layer[13] = {}; // layer_table index of each row; rows 0-9 are used
 
-    // Rebuilds the rows for mode_letter from active_view and layer_table; any other
+    // Rebuilds the rows for mode_letter from the current document and layer_table; any other
     // letter leaves the table empty. The status bar follows.
     void fill();
     // x: the left edge of the last row's first cell; y: its bottom edge + 4, the

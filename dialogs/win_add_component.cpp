@@ -316,9 +316,10 @@ void win_add_component::reject()
 {
     // Nothing placed: the view leaves the add tool for the select tool (the add tool is
     // the last one it remembers by now).
-    if (!footprint_mode && dialogs_host().current_view()) {
-        dialogs_host().current_view()->view_set_mode(TOOL_SELECT);
-        dialogs_host().current_view()->view_check_tool_action(TOOL_SELECT);
+    myGraphicsView* view = dialogs_host().current_view();
+    if (!footprint_mode && view) {
+        view->view_set_mode(TOOL_SELECT);
+        view->view_check_tool_action(TOOL_SELECT);
     }
     QDialog::reject();
 }

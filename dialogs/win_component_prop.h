@@ -43,7 +43,7 @@ class win_component_prop : public QDialog
     Q_OBJECT
 
 public:
-    // Reads the current document (active_view, file_type) for what it offers.
+    // Reads the current document (dialogs_host: its view and kind of file) for what it offers.
     win_component_prop(QWidget* parent, Qt::WindowFlags flags, myComponent* component, bool library_mode);
     ~win_component_prop() override;
 

@@ -58,10 +58,10 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 mode)
 
 bool win_gerber::confirm_sketched_planes()
 {
-    if (!dialogs_host().current_view() || !dialogs_host().current_scene() ||
-        !dialogs_host().current_view()->ground_plane_sketch_mode)
-        return true;
-    if (!scene_has_ground_plane(dialogs_host().current_scene())) return true;
+    const myGraphicsView* view = dialogs_host().current_view();
+    const myGraphicsScene* scene = dialogs_host().current_scene();
+    if (!view || !scene || !view->ground_plane_sketch_mode) return true;
+    if (!scene_has_ground_plane(scene)) return true;
     return message_question(nullptr, tr("Warning"), tr("Ground Planes are only sketched. Continue?"),
                             {tr("&Yes"), tr("&No")}, 0, 1, QMessageBox::Warning) == 0;
 }
@@ -70,9 +70,10 @@ QList<int> win_gerber::target_layers() const
 {
     if (gerber_mode == 1) return {LAYER_BOARD};
     QList<int> flagged;
-    if (!dialogs_host().current_view()) return flagged;
+    const myGraphicsView* view = dialogs_host().current_view();
+    if (!view) return flagged;
     for (int layer = LAYER_BOARD; layer <= LAYER_HELP; ++layer)
-        if (dialogs_host().current_view()->layer_flags[layer].gerber) flagged.append(layer);
+        if (view->layer_flags[layer].gerber) flagged.append(layer);
     return flagged;
 }
 

@@ -459,9 +459,8 @@ bool win_object_prop::number_is_free(bool pads) const
     }
     const qint32 number = number_edit->text().toInt();
     const object_data* holder = nullptr;
-    if (dialogs_host().current_view())
-        holder = pads ? dialogs_host().current_view()->view_find_pad(number)
-                      : dialogs_host().current_view()->view_find_pin(number);
+    if (myGraphicsView* view = dialogs_host().current_view())
+        holder = pads ? view->view_find_pad(number) : view->view_find_pin(number);
     if (holder && holder != object) {
         warn(tr("Duplicated Number. Change it."));
         return false;

@@ -9,8 +9,9 @@
 //   if (run_dialog(dialog) == QDialog::Accepted && dialog.is_changed())
 //       push change_obj_prop(object, dialog.values) in its macro
 //
-// The page reads the current document (active_view, file_type) for what it offers: the
-// pen weights of schematics, the mirror flag of board texts, the numbers already taken.
+// The page reads the current document (dialogs_host: its view and kind of file) for
+// what it offers: the pen weights of schematics, the mirror flag of board texts, the
+// numbers already taken.
 // An ident, a value or any kind without a page gives an empty dialog without buttons.
 #pragma once
 

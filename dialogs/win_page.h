@@ -19,7 +19,7 @@ class win_page : public QDialog
     Q_OBJECT
 
 public:
-    // Edits active_view, the sheet current when it is built.
+    // Edits the sheet current when it is built (dialogs_host).
     win_page(QWidget* parent, Qt::WindowFlags flags);
     ~win_page() override;
 

@@ -57,9 +57,9 @@ win_style::win_style(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
     int column = 0;
     for (QWidget* w : row) grid->addWidget(w, 0, column++);
 
-    if (dialogs_host().current_info_editor())
-        connect(dialogs_host().current_info_editor(), &QTextEdit::currentCharFormatChanged, this,
-                &win_style::currentCharFormatChanged);
+    QTextEdit* editor = dialogs_host().current_info_editor();
+    if (editor)
+        connect(editor, &QTextEdit::currentCharFormatChanged, this, &win_style::currentCharFormatChanged);
     connect(family_box, &QComboBox::textActivated, this, &win_style::change_family);
     connect(size_box, &QComboBox::textActivated, this, &win_style::change_size);
     connect(bold_button, &QToolButton::clicked, this, &win_style::change_bold);
@@ -69,10 +69,9 @@ win_style::win_style(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
     connect(center_button, &QToolButton::clicked, this, &win_style::change_center);
     connect(right_button, &QToolButton::clicked, this, &win_style::change_right);
     connect(justify_button, &QToolButton::clicked, this, &win_style::change_justify);
-    if (dialogs_host().current_info_editor()) {
-        connect(dialogs_host().current_info_editor(), &QTextEdit::cursorPositionChanged, this,
-                &win_style::cursorPositionChanged);
-        currentCharFormatChanged(dialogs_host().current_info_editor()->currentCharFormat());
+    if (editor) {
+        connect(editor, &QTextEdit::cursorPositionChanged, this, &win_style::cursorPositionChanged);
+        currentCharFormatChanged(editor->currentCharFormat());
         cursorPositionChanged();
     }
 }
@@ -84,11 +83,12 @@ win_style::~win_style()
 
 void style_merge_char_format(const QTextCharFormat& format)
 {
-    if (!dialogs_host().current_info_editor()) return;
-    QTextCursor cursor = dialogs_host().current_info_editor()->textCursor();
+    QTextEdit* editor = dialogs_host().current_info_editor();
+    if (!editor) return;
+    QTextCursor cursor = editor->textCursor();
     if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
     cursor.mergeCharFormat(format);
-    dialogs_host().current_info_editor()->mergeCurrentCharFormat(format);
+    editor->mergeCurrentCharFormat(format);
 }
 
 void win_style::change_family(const QString& f)
@@ -149,7 +149,7 @@ void win_style::change_justify()
 
 void win_style::set_alignment(Qt::Alignment alignment)
 {
-    if (dialogs_host().current_info_editor()) dialogs_host().current_info_editor()->setAlignment(alignment);
+    if (QTextEdit* editor = dialogs_host().current_info_editor()) editor->setAlignment(alignment);
     show_alignment(alignment);
 }
 
@@ -175,8 +175,9 @@ void win_style::currentCharFormatChanged(const QTextCharFormat& format)
 
 void win_style::cursorPositionChanged()
 {
-    if (!dialogs_host().current_info_editor()) return;
-    const Qt::Alignment alignment = dialogs_host().current_info_editor()->alignment();
+    const QTextEdit* editor = dialogs_host().current_info_editor();
+    if (!editor) return;
+    const Qt::Alignment alignment = editor->alignment();
     // The first of the four that is present wins; with none the buttons stay.
     const Qt::AlignmentFlag tested[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     for (Qt::AlignmentFlag flag : tested)

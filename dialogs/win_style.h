@@ -32,7 +32,7 @@ public:
     QToolButton* justify_button = nullptr;
 
 public slots:
-    // Each works on the Info editor in active_editor.
+    // Each works on the current Info editor (dialogs_host).
     void change_family(const QString& f);
     void change_size(const QString& p);
     void change_bold();

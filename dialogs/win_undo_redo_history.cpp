@@ -13,9 +13,10 @@ myUndoView::myUndoView(QUndoStack* stack, QWidget* parent) : QUndoView(stack, pa
 void myUndoView::currentChanged(const QModelIndex&, const QModelIndex&)
 {
     // Switching the updates off and on again repaints the whole document.
-    if (!dialogs_host().current_view()) return;
-    dialogs_host().current_view()->setUpdatesEnabled(false);
-    dialogs_host().current_view()->setUpdatesEnabled(true);
+    myGraphicsView* view = dialogs_host().current_view();
+    if (!view) return;
+    view->setUpdatesEnabled(false);
+    view->setUpdatesEnabled(true);
 }
 
 win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -48,13 +49,14 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
 void win_undo_redo_history::change_index(int)
 {
     // A jump is undo or redo too: what a tool was editing may be gone with it.
-    if (!dialogs_host().current_view()) return;
-    dialogs_host().current_view()->view_clear_edit_targets();
-    dialogs_host().current_view()->view_deselect_all();
+    myGraphicsView* view = dialogs_host().current_view();
+    if (!view) return;
+    view->view_clear_edit_targets();
+    view->view_deselect_all();
 }
 
 void win_undo_redo_history::accept()
 {
-    if (dialogs_host().current_view()) dialogs_host().current_view()->view_deselect_all();
+    if (myGraphicsView* view = dialogs_host().current_view()) view->view_deselect_all();
     QDialog::accept();
 }

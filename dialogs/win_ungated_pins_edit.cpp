@@ -35,10 +35,11 @@ bool is_pin_numbered(const object_data* o, int number)
 
 bool pin_number_is_free(int number)
 {
-    if (!dialogs_host().current_view()) return true;
+    const myGraphicsView* view = dialogs_host().current_view();
+    if (!view) return true;
     if (dialogs_host().file_kind() == FILE_PROJECT) {
-        if (dialogs_host().current_view()->selected_components.isEmpty()) return true;
-        for (const object_data* o : dialogs_host().current_view()->selected_components.first()->objects)
+        if (view->selected_components.isEmpty()) return true;
+        for (const object_data* o : view->selected_components.first()->objects)
             if (is_pin_numbered(o, number)) return false;
         return true;
     }

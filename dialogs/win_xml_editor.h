@@ -70,7 +70,7 @@ public:
     QTextEdit text_edit;
     Highlighter* highlighter = nullptr; // owned by text_edit's document
     QString file_name;                  // empty before the first load
-    quint8 file_kind = 0;               // as file_type: 0 none yet, 1 project, 2 symbol, 3 footprint
+    quint8 file_kind = 0;               // a file_type_code: 0 none yet, 1 project, 2 symbol, 3 footprint
 
     QMenuBar* menu_bar = nullptr;
     QMenu* file_menu = nullptr;
