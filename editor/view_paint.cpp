@@ -99,28 +99,34 @@ void draw_grid_dots(QPainter* painter, const myGraphicsView& view, double step)
     painter->drawPoints(dots.constData(), dots.size());
 }
 
-// The dashed lines through the origin, as far as the scene reaches, over the repainted
-// area: each dash a line of its own, 4 pixels on and 2 off, counted from the viewport's
-// corner. A repaint of any part of the view, onto any device, then finds the dashes
-// where a whole repaint has them (a dashed pen starts its pattern afresh where the line
-// enters the device, so each device and each part would shift it).
-void draw_origin_lines(QPainter* painter, QPoint origin, const QRectF& rect)
+// The dashed lines through the origin over the view, as far as the scene reaches: each
+// dash a line of its own, 4 pixels on and 2 off, counted from the viewport's corner. A
+// repaint of any part of the view (rect, in scene units), onto any device, draws those
+// dashes of a whole repaint that reach into the part (a dashed pen starts its pattern
+// afresh where the line enters the device, so each device and each part would shift
+// it). Where the scene ends in the view, the first dash may begin up to a period before
+// its edge, and a part that ends there still draws it. The view is in device pixels.
+void draw_origin_lines(QPainter* painter, QPoint origin, const QRectF& rect, const QRectF& view)
 {
     constexpr int period = 6, dash = 4;
     const QTransform m = painter->worldTransform();
-    const QRectF area = m.mapRect(rect) & m.mapRect(QRectF(QPointF(-scene_limit, -scene_limit),
-                                                          QPointF(scene_limit, scene_limit)));
-    if (area.isEmpty()) return;
+    const QRectF whole =
+        view & m.mapRect(QRectF(QPointF(-scene_limit, -scene_limit), QPointF(scene_limit, scene_limit)));
+    const QRectF part = m.mapRect(rect);
+    if (whole.isEmpty() || part.isEmpty()) return;
     const QPointF at = m.map(QPointF(origin));
-    // The first dash of the area: one that covers pixel period - 1 of each period.
+    // The first dash of a run: one that covers pixel period - 1 of each period.
     auto first = [](double v) { return int(std::floor(v / period)) * period - 1; };
+    auto crosses = [](double v, double low, double high) { return v >= low - 1 && v <= high + 1; };
     painter->save();
     painter->resetTransform();
-    if (at.x() >= area.left() - 1 && at.x() <= area.right() + 1)
-        for (int y = first(area.top()); y <= area.bottom(); y += period)
+    if (crosses(at.x(), whole.left(), whole.right()) && crosses(at.x(), part.left(), part.right()))
+        for (int y = std::max(first(whole.top()), first(part.top()));
+             y <= whole.bottom() && y <= part.bottom(); y += period)
             painter->drawLine(QPointF(at.x(), y), QPointF(at.x(), y + dash - 1));
-    if (at.y() >= area.top() - 1 && at.y() <= area.bottom() + 1)
-        for (int x = first(area.left()); x <= area.right(); x += period)
+    if (crosses(at.y(), whole.top(), whole.bottom()) && crosses(at.y(), part.top(), part.bottom()))
+        for (int x = std::max(first(whole.left()), first(part.left()));
+             x <= whole.right() && x <= part.right(); x += period)
             painter->drawLine(QPointF(x, at.y()), QPointF(x + dash - 1, at.y()));
     painter->restore();
 }
@@ -309,7 +315,7 @@ void myGraphicsView::view_paint_background(QPainter* painter, const QRectF& rect
     const bool origin_lines = file_kind() != FILE_PROJECT || (!is_schematic && tool_mode == TOOL_SET_ORIGIN);
     if (origin_lines) {
         painter->setPen(QPen(grid_colour, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        draw_origin_lines(painter, QPoint(origin[0], origin[1]), rect);
+        draw_origin_lines(painter, QPoint(origin[0], origin[1]), rect, QRectF(viewport()->rect()));
     }
     painter->setPen(QPen(grid_colour, 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     if (view_grid_shown()) draw_grid_dots(painter, *this, is_schematic ? symbol_grid_step : view_grid_step());

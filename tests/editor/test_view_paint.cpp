@@ -417,6 +417,43 @@ private slots:
         }
     }
 
+    // Zoomed out until the scene's edges lie in the view, the origin lines end there,
+    // their first dash starting up to a period before the edge. A repaint of any part
+    // of the view, one ending just past that edge among them, draws the dashes of a
+    // whole repaint.
+    void origin_lines_end_at_the_scene_edges_in_any_repaint()
+    {
+        document_fixture doc(document_fixture::SYMBOL_FILE);
+        myGraphicsView* v = doc.view;
+        show_at(v, 0.0000613, 400, 300);
+        const QPoint edge = pixel_of(v, -2000000, -2000000);
+        QVERIFY(edge.x() > 10 && edge.y() > 10);
+        const QImage whole = grab_fresh(v);
+        QVERIFY(count_colour(whole, grid_colour, whole.rect()) > 200);
+        // Each part painted afresh, as the window system asks for it.
+        myGraphicsView::view_pictures_kept = false;
+        for (int horizontal = 0; horizontal < 2; ++horizontal)
+            for (int end = -8; end <= 8; ++end) {
+                const QRect part = horizontal ? QRect(QPoint(edge.x() - 20, 0), QPoint(edge.x() + end, 299))
+                                              : QRect(QPoint(0, edge.y() - 20), QPoint(399, edge.y() + end));
+                QImage repainted(part.size(), QImage::Format_RGB32);
+                repainted.fill(Qt::transparent);
+                v->viewport()->render(&repainted, QPoint(), QRegion(part));
+                if (repainted != whole.copy(part)) {
+                    repainted.save(artifact_path(QStringLiteral("view_origin_lines_part.png")), "PNG");
+                    whole.save(artifact_path(QStringLiteral("view_origin_lines_whole.png")), "PNG");
+                }
+                QVERIFY2(repainted == whole.copy(part),
+                         qPrintable(QStringLiteral("%1 pixels apart in %2,%3 %4x%5")
+                                        .arg(pixels_apart(repainted, whole.copy(part)))
+                                        .arg(part.x())
+                                        .arg(part.y())
+                                        .arg(part.width())
+                                        .arg(part.height())));
+            }
+        myGraphicsView::view_pictures_kept = true;
+    }
+
     void the_ratsnest_shows_on_the_project_board_only_data()
     {
         QTest::addColumn<int>("kind");
