@@ -13,8 +13,8 @@
 #include "model/scene.h"
 #include "model/stroke_text.h"
 #include "app/editor_host_of_program.h"
-#include "app/dialog_runner.h"
-#include "app/message_box.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/message_box.h"
 
 #include <QApplication>
 #include <QDialog>
