@@ -258,63 +258,27 @@ qint32 netlist_net_of_name(const QVector<netlist_entry>& entries, const QString&
     return net;
 }
 
-void collect_wired_nodes(QList<node_data*>& list, node_data* start)
-{
-    // Depth first, as a recursion would go (per wire node1, then node2), but on a stack
-    // of our own: a long chain of wires must not exhaust the call stack. The set answers
-    // "already in the list" for large nets.
-    struct frame
-    {
-        node_data* node;
-        int wire;
-        int end;
-    };
-    QSet<const node_data*> listed(list.cbegin(), list.cend());
-    list.append(start);
-    listed.insert(start);
-    QVector<frame> stack{{start, 0, 0}};
-    while (!stack.isEmpty()) {
-        frame& f = stack.last();
-        if (f.wire >= f.node->wires.size()) {
-            stack.removeLast();
-            continue;
-        }
-        const object_data* w = f.node->wires.at(f.wire);
-        node_data* end = nullptr;
-        if (w) end = f.end == 0 ? w->node1 : w->node2;
-        node_data* here = f.node;
-        if (++f.end == 2) {
-            f.end = 0;
-            ++f.wire;
-        }
-        if (!end || end == here || listed.contains(end)) continue;
-        list.append(end);
-        listed.insert(end);
-        stack.append({end, 0, 0}); // f is not used past this point
-    }
-}
-
 namespace {
 
-// collect_wired_nodes for the numbering, where every node not yet numbered has net 0: a
-// node is listed once it carries the set's number, which it takes when it is found.
-// A node numbered by an earlier set is not joined to this one, or it would be in that
-// set: the number alone says "already listed", and no set of addresses is needed.
-void collect_set(QList<node_data*>& list, node_data* start, qint32 net)
+struct wire_walk_frame
 {
-    struct frame
-    {
-        node_data* node;
-        int wire;
-        int end;
-    };
-    static std::vector<frame> stack;
+    node_data* node;
+    int wire;
+    int end; // 0: the wire's node1 is next, 1: its node2
+};
+
+// Lists the nodes joined to start by wires depth first, as a recursion would go (per
+// wire node1, then node2), but on a stack of the caller's: a long chain of wires must not
+// exhaust the call stack. listed(node) says whether a node is in the list already;
+// take(node) puts it there.
+template <class Listed, class Take>
+void walk_wired_nodes(node_data* start, std::vector<wire_walk_frame>& stack, Listed listed, Take take)
+{
     stack.clear();
-    list.append(start);
-    start->net_id = net;
+    take(start);
     stack.push_back({start, 0, 0});
     while (!stack.empty()) {
-        frame& f = stack.back();
+        wire_walk_frame& f = stack.back();
         if (f.wire >= f.node->wires.size()) {
             stack.pop_back();
             continue;
@@ -327,14 +291,40 @@ void collect_set(QList<node_data*>& list, node_data* start, qint32 net)
             f.end = 0;
             ++f.wire;
         }
-        if (!end || end == here || end->net_id == net) continue;
-        list.append(end);
-        end->net_id = net;
+        if (!end || end == here || listed(end)) continue;
+        take(end);
         stack.push_back({end, 0, 0}); // f is not used past this point
     }
 }
 
+// The walk for the numbering, where every node not yet numbered has net 0: a node is
+// listed once it carries the set's number, which it takes when it is found. A node
+// numbered by an earlier set is not joined to this one, or it would be in that set: the
+// number alone says "already listed", and no set of addresses is needed.
+void collect_set(QList<node_data*>& list, node_data* start, qint32 net, std::vector<wire_walk_frame>& stack)
+{
+    walk_wired_nodes(
+        start, stack, [net](const node_data* n) { return n->net_id == net; },
+        [&list, net](node_data* n) {
+            list.append(n);
+            n->net_id = net;
+        });
+}
+
 } // namespace
+
+void collect_wired_nodes(QList<node_data*>& list, node_data* start)
+{
+    // The set answers "already in the list" for large nets.
+    QSet<const node_data*> listed(list.cbegin(), list.cend());
+    std::vector<wire_walk_frame> stack;
+    walk_wired_nodes(
+        start, stack, [&listed](const node_data* n) { return listed.contains(n); },
+        [&list, &listed](node_data* n) {
+            list.append(n);
+            listed.insert(n);
+        });
+}
 
 void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netlist_entry>& netlist)
 {
@@ -353,6 +343,7 @@ void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netli
 
     // Every connected set takes a number, also one whose nodes carry no terminal.
     QList<node_data*> set;
+    std::vector<wire_walk_frame> stack;
     for (const sheet_lists& sheet : sheets) {
         const QList<node_data*>& nodes = *sheet.nodes;
         const int count = nodes.size();
@@ -369,7 +360,7 @@ void compute_schematic_netlist(const QVector<sheet_lists>& sheets, QVector<netli
             node_data* start = nodes.at(i);
             if (start->net_id != 0) continue;
             set.clear();
-            collect_set(set, start, next_net);
+            collect_set(set, start, next_net, stack);
             add_terminal_entries(set, next_net, netlist);
             ++next_net;
         }
