@@ -18,121 +18,30 @@
 #include "model/tables.h"
 #include "support/document_check.h"
 #include "support/test_main.h"
+#include "support_editor/windowless_editor_host.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 namespace {
 
-// A program with one board and no window, as its views see it.
-class board_editor_host final : public editor_host
-{
-public:
-    QList<myGraphicsView*> views;
-    qint32 part_ids = 0;
-    bool running = false;
-    bool detached = false;
-
-    quint8 file_kind() const override { return FILE_PROJECT; }
-    myGraphicsView* current_view() const override { return views.value(0); }
-    current_document make_current(myGraphicsView*) override { return {}; }
-    void restore_current(const current_document&) override {}
-    const QList<myGraphicsView*>& graphic_views() const override { return views; }
-    const QList<myGraphicsView*>& schematic_views() const override { return no_views; }
-    myGraphicsView* board_view() const override { return views.value(0); }
-    myGraphicsView* part_preview_view() const override { return nullptr; }
-    qint32& max_part_id() override { return part_ids; }
-    quint8 length_unit() const override { return measure_unit; }
-    bool y_axis_up() const override { return y_axis_is_up != 0; }
-
-    bool has_window() const override { return false; }
-    bool operation_in_progress() const override { return running; }
-    void set_operation_in_progress(bool on) override { running = on; }
-    bool move_detached() const override { return detached; }
-    void set_move_detached(bool on) override { detached = on; }
-    quint8 last_tool(bool) const override { return 0; }
-    void set_last_tool(bool, quint8) override {}
-    hit_candidate_lists* hit_candidates() override { return nullptr; }
-    void clear_hit_candidates() override {}
-    void add_hit_candidate(object_data*) override {}
-    int hit_candidate_count() const override { return 0; }
-    void toggle_hit_candidate() override {}
-    void cycle_hit_candidates() override {}
-    void watch_undo_stack(QUndoStack&) override {}
-    QMenu* menu(editor_menu) override { return nullptr; }
-    void check_tool_action(quint8) override {}
-    QString tool_action_text(quint8) override { return QString(); }
-    void clear_status_message() override {}
-    QLabel* coordinate_label(int) override { return nullptr; }
-    void show_zoom_percent() override {}
-    void selection_changed() override {}
-    int current_document_kind() override { return 1; }
-    void update_modified_marks() override {}
-    void mark_file_modified() override {}
-    void end_running_operation() override {}
-    void line_exit() override {}
-    void rebuild_board_nets() override {}
-    void rebuild_ratsnest() override {}
-    void part_update_all(myComponent*) override {}
-    void warning(const QString&, const QString&) override {}
-    int question(const QString&, const QString&, const QStringList&, int default_button, int,
-                 QMessageBox::Icon) override
-    {
-        return default_button;
-    }
-    bool edit_object_properties(object_data*, const QString&, object_prop_result&) override { return false; }
-
-private:
-    QList<myGraphicsView*> no_views;
-};
-
-// The same program as its dialogs see it: the board is the current document; what the
-// dialogs tell the window is counted.
-class board_dialog_host final : public dialog_host
+// A program with one board and no window, as its dialogs see it: the board is the
+// current document; what the dialogs tell the window is counted.
+class board_dialog_host final : public windowless_dialog_host
 {
 public:
     myGraphicsView* view = nullptr;
     QList<myGraphicsView*> views;
     int layer_changes = 0;
+    dialog_host* dialogs_host_before = nullptr;
 
     quint8 file_kind() const override { return FILE_PROJECT; }
     myGraphicsView* current_view() const override { return view; }
     myGraphicsScene* current_scene() const override { return view ? view->scene : nullptr; }
-    QTextEdit* current_info_editor() const override { return nullptr; }
     const QList<myGraphicsView*>& graphic_views() const override { return views; }
-    const QList<myGraphicsView*>& schematic_views() const override { return no_views; }
     myGraphicsView* board_view() const override { return view; }
-    myGraphicsView* part_preview_view() const override { return nullptr; }
-    QString file_path() const override { return QString(); }
-    QString file_name() const override { return QString(); }
     QString version_text() const override { return QStringLiteral("1.4.6"); }
-    QTabWidget* document_tabs() const override { return nullptr; }
-    int document_kind_of(QWidget*) const override { return -1; }
-    QString default_document_name(int) override { return QString(); }
-    bool document_name_is_free(const QString&, int) override { return false; }
-    void add_document(quint8, const QString&) override {}
-    void remove_document(int) override {}
-    void change_document(int) override {}
-    void documents_changed() override {}
-    QWidget* window() const override { return nullptr; }
-    QString action_text(dialog_title_action) const override { return QString(); }
-    void set_operation_in_progress(bool) override {}
     void layer_flags_changed() override { ++layer_changes; }
-    QString output_folder() const override { return QString(); }
-    void set_output_folder(const QString&) override {}
-    const unplaced_gate_lists* unplaced_gates() const override { return nullptr; }
-    void set_part_count(int) override {}
-    bool read_glyph_file(const QString&, glyph_data&, bool) override { return false; }
-    bool write_glyph_file(const QString&, const glyph_data&) override { return false; }
-    QHash<int, glyph_data*>* glyph_font() override { return nullptr; }
-    bool load_part_file(const QString&, quint8, bool) override { return false; }
-    bool load_part_preview(const QString&, QLabel*, quint8, bool) override { return false; }
-    read_target& file_reader_target() override { return dialogs_host_before->file_reader_target(); }
-
-    dialog_host* dialogs_host_before = nullptr;
-
-private:
-    QList<myGraphicsView*> no_views;
 };
 
 } // namespace
@@ -141,7 +50,7 @@ class test_dialogs_without_window : public QObject
 {
     Q_OBJECT
 
-    board_editor_host editor;
+    ostrel_test::windowless_editor_host editor;
     board_dialog_host host;
     myGraphicsScene* scene = nullptr;
     myGraphicsView* view = nullptr;
@@ -176,6 +85,9 @@ private slots:
         scene = new myGraphicsScene;
         view = new myGraphicsView(scene, nullptr, false, QStringLiteral("Board 1"), &editor);
         editor.views = {view};
+        editor.current = view;
+        editor.window = false;
+        editor.y_up = true;
         host.view = view;
         host.views = {view};
         host.layer_changes = 0;
@@ -190,6 +102,7 @@ private slots:
     {
         set_dialogs_host(host.dialogs_host_before);
         editor.views.clear();
+        editor.current = nullptr;
         host.view = nullptr;
         host.views.clear();
         delete scene;

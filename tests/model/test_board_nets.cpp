@@ -348,11 +348,7 @@ private slots:
     void the_same_nets_and_islands_as_the_plain_floods_data()
     {
         QTest::addColumn<random_board_shape>("shape");
-        random_board_shape many_nets;
-        many_nets.footprints = 60;
-        many_nets.nets = 25;
-        many_nets.tracks = 80;
-        QTest::newRow("many nets") << many_nets;
+        QTest::newRow("many nets") << many_nets_shape(80);
         // Copper crowded on a small board: tracks over pads of other nets, conflicts
         // spreading through free copper and stopping at footprints.
         random_board_shape crowded;
@@ -362,13 +358,8 @@ private slots:
         crowded.tracks = 60;
         crowded.shapes = 12;
         QTest::newRow("crowded copper") << crowded;
-        random_board_shape huge;
-        huge.footprints = 200;
-        huge.nets = 6;
-        huge.huge_net_percent = 70;
-        huge.tracks = 150;
+        random_board_shape huge = one_huge_net_shape(200, 6, 150, 50);
         huge.vias = 30;
-        huge.extent = 50;
         QTest::newRow("one huge net") << huge;
         random_board_shape off_copper;
         off_copper.off_copper = 12;

@@ -238,24 +238,9 @@ private slots:
     void the_same_lines_as_the_plain_rebuild_on_random_boards_data()
     {
         QTest::addColumn<random_board_shape>("shape");
-        random_board_shape many_nets;
-        many_nets.footprints = 60;
-        many_nets.nets = 25;
-        QTest::newRow("many nets") << many_nets;
-        // Pads a few grid steps apart on a small board: equal distances everywhere.
-        random_board_shape ties;
-        ties.footprints = 60;
-        ties.grid = 5000;
-        ties.extent = 8;
-        ties.nets = 3;
-        QTest::newRow("ties on a coarse grid") << ties;
-        random_board_shape huge;
-        huge.footprints = 250;
-        huge.nets = 8;
-        huge.huge_net_percent = 70;
-        huge.tracks = 120;
-        huge.extent = 60;
-        QTest::newRow("one huge net") << huge;
+        QTest::newRow("many nets") << many_nets_shape(40);
+        QTest::newRow("ties on a coarse grid") << coarse_grid_shape();
+        QTest::newRow("one huge net") << one_huge_net_shape(250, 8, 120, 60);
         // Distances too large to square in 64 bits all count as one: among them the
         // first pair in list order wins. No tracks, whose clearance tests would not
         // survive such coordinates.
@@ -298,24 +283,9 @@ private slots:
     void the_update_after_an_edit_gives_the_whole_rebuilds_lines_data()
     {
         QTest::addColumn<random_board_shape>("shape");
-        random_board_shape many_nets;
-        many_nets.footprints = 60;
-        many_nets.nets = 25;
-        many_nets.tracks = 80;
-        QTest::newRow("many nets") << many_nets;
-        random_board_shape ties;
-        ties.footprints = 60;
-        ties.grid = 5000;
-        ties.extent = 8;
-        ties.nets = 3;
-        QTest::newRow("crowded, ties on a coarse grid") << ties;
-        random_board_shape huge;
-        huge.footprints = 150;
-        huge.nets = 8;
-        huge.huge_net_percent = 70;
-        huge.tracks = 120;
-        huge.extent = 60;
-        QTest::newRow("one huge net") << huge;
+        QTest::newRow("many nets") << many_nets_shape(80);
+        QTest::newRow("crowded, ties on a coarse grid") << coarse_grid_shape();
+        QTest::newRow("one huge net") << one_huge_net_shape(150, 8, 120, 60);
     }
 
     // The update keeps the islands of the last one and floods again only what an edit

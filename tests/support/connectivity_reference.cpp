@@ -215,6 +215,36 @@ QString ratsnest_difference(const QVector<ratsnest_line>& got, const QVector<rat
     return QString();
 }
 
+random_board_shape many_nets_shape(int tracks)
+{
+    random_board_shape shape;
+    shape.footprints = 60;
+    shape.nets = 25;
+    shape.tracks = tracks;
+    return shape;
+}
+
+random_board_shape coarse_grid_shape()
+{
+    random_board_shape shape;
+    shape.footprints = 60;
+    shape.grid = 5000;
+    shape.extent = 8;
+    shape.nets = 3;
+    return shape;
+}
+
+random_board_shape one_huge_net_shape(int footprints, int nets, int tracks, int extent)
+{
+    random_board_shape shape;
+    shape.footprints = footprints;
+    shape.nets = nets;
+    shape.huge_net_percent = 70;
+    shape.tracks = tracks;
+    shape.extent = extent;
+    return shape;
+}
+
 void fill_random_board(document_fixture& board, const random_board_shape& shape, std::mt19937& random,
                        myComponent* part)
 {

@@ -62,6 +62,13 @@ struct random_board_shape
     int off_copper = 0;
 };
 
+// Shapes several connectivity tests share: 60 footprints on 25 nets; 60 footprints on a
+// small board, pads a few grid steps apart, so that distances tie everywhere; and one net
+// holding 70 % of the pads.
+random_board_shape many_nets_shape(int tracks);
+random_board_shape coarse_grid_shape();
+random_board_shape one_huge_net_shape(int footprints, int nets, int tracks, int extent);
+
 // Fills the board (a document_fixture of kind BOARD) at random: pads carry their stored
 // nets on their nodes, free nodes and vias stray nets that a rebuild must clear; linked
 // footprints link to the part, which the caller keeps. Every object is bounded.
