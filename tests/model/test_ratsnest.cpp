@@ -53,6 +53,23 @@ struct board : document_fixture
     }
 };
 
+// A random board of the shape as the project's board, with its nets rebuilt; the
+// footprints link to part.
+struct random_project_board
+{
+    test_window w;
+    board b;
+    myComponent part;
+
+    random_project_board(const random_board_shape& shape, std::mt19937& random)
+    {
+        board_view = b.view;
+        fill_random_board(b, shape, random, &part);
+        w->rebuild_board_nets();
+    }
+    ~random_project_board() { board_view = nullptr; }
+};
+
 // Lines as "net:from->to" with the pads named by their place in the list.
 QStringList texts(const QVector<ratsnest_line>& lines, const QList<const object_data*>& pads)
 {
@@ -259,13 +276,10 @@ private slots:
         QFETCH(random_board_shape, shape);
         int lines = 0;
         for (unsigned seed = 1; seed <= 12; ++seed) {
-            test_window w;
-            board b;
-            board_view = b.view;
-            myComponent part;
             std::mt19937 random(seed);
-            fill_random_board(b, shape, random, &part);
-            w->rebuild_board_nets();
+            random_project_board project(shape, random);
+            test_window& w = project.w;
+            board& b = project.b;
             w->rebuild_ratsnest();
             const QVector<ratsnest_line> got = ratsnest;
             const connectivity_state numbered = connectivity_of(b.view);
@@ -275,7 +289,6 @@ private slots:
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(difference)));
             lines += got.size();
-            board_view = nullptr;
         }
         QVERIFY(lines > 12);
     }
@@ -299,13 +312,9 @@ private slots:
         const quint64 in_part_before = board_islands_numbered_in_part();
         int lines = 0, steps = 0;
         for (unsigned seed = 1; seed <= 6; ++seed) {
-            test_window w;
-            board b;
-            board_view = b.view;
-            myComponent part;
             std::mt19937 random(seed);
-            fill_random_board(b, shape, random, &part);
-            w->rebuild_board_nets();
+            random_project_board project(shape, random);
+            board& b = project.b;
             const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
             QVector<object_data*> taken;
             QVector<ratsnest_line> got, expected;
@@ -378,7 +387,6 @@ private slots:
             }
             for (object_data* o : taken) b.scene->insert_object(o);
             forget_board_islands();
-            board_view = nullptr;
         }
         QVERIFY(lines > steps);
         QVERIFY(board_islands_numbered_in_part() - in_part_before > quint64(steps) / 2);
