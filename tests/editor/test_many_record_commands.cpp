@@ -703,6 +703,20 @@ object_data* last_pad_where(const myComponent* footprint, const std::function<bo
     return found;
 }
 
+// The nodes joined to n by wires, depth first as the rule reads (per wire its node1,
+// then its node2), each looked for in the list before it is added. The program's walk
+// keeps its own stack and knows the listed nodes by number or by a set: this one is its
+// reference, so it shares no code with it.
+void collect_wired_plainly(QList<node_data*>& list, node_data* n)
+{
+    list.append(n);
+    for (const object_data* w : n->wires) {
+        if (!w) continue;
+        for (node_data* end : {w->node1, w->node2})
+            if (end && end != n && !list.contains(end)) collect_wired_plainly(list, end);
+    }
+}
+
 // The netlist as the rule reads, each connected set collected through a list that is
 // searched for every node.
 void netlist_plainly(const QVector<sheet_lists>& sheets)
@@ -715,7 +729,7 @@ void netlist_plainly(const QVector<sheet_lists>& sheets)
         for (node_data* start : *sheet.nodes) {
             if (start->net_id != 0) continue;
             QList<node_data*> set;
-            collect_wired_nodes(set, start);
+            collect_wired_plainly(set, start);
             for (node_data* n : set) n->net_id = next;
             for (const node_data* n : set) {
                 const object_data* t = n->terminal;
