@@ -1,6 +1,7 @@
 #include "model/object_data.h"
 
 #include "model/document_data.h"
+#include "model/scene_changes.h"
 #include "model/tables.h"
 
 object_data::object_data(quint8 kind) : type(kind) {}
@@ -38,6 +39,7 @@ void object_data::set_selected(quint8 flag, document_data* document)
 {
     if (selected == flag) return;
     selected = flag;
+    note_drawn_in_place(this);
     if (document) document->selection_rect_dirty = 1;
     // Objects of a component are selected with it as a whole.
     if (owner || !document) return;

@@ -17,6 +17,7 @@ constexpr int sort_share = 16;
 
 myGraphicsScene::myGraphicsScene()
 {
+    index_.set_change_log(&changes_);
     std::fill(std::begin(first_index), std::end(first_index), -1);
     std::fill(std::begin(last_index), std::end(last_index), -2);
 }
@@ -82,6 +83,7 @@ scene_place myGraphicsScene::object_layers_changed(object_data* object, quint8 o
     from.erase(at);
     runs_[object->layerfrom].push_back(object);
     list_changed();
+    note_drawn_in_place(object);
     return place;
 }
 
@@ -97,6 +99,7 @@ void myGraphicsScene::object_layers_restored(object_data* object, const scene_pl
     std::vector<object_data*>& back = runs_[place.layer];
     back.insert(back.begin() + std::min<ptrdiff_t>(place.rank, ptrdiff_t(back.size())), object);
     list_changed();
+    note_drawn_in_place(object);
 }
 
 void myGraphicsScene::clear_objects()

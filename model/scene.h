@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/object_data.h"
+#include "model/scene_changes.h"
 #include "model/scene_index.h"
 
 #include <QRect>
@@ -92,6 +93,10 @@ public:
     bool objects_meeting(const QRect& r, const QVector<object_data*>& also, int limit,
                          QVector<object_data*>& out) const;
     const scene_index& spatial_index() const { return index_; }
+    // What changed in the drawing of the scene's objects (model/scene_changes.h). The
+    // passes that draw the objects' nodes read what the log does not hold: a reader that
+    // keeps a picture of them also keeps what they read.
+    const scene_change_log& changes() const { return changes_; }
 
     // --- Drawing passes (model/scene_painter.cpp) ---
     // Both passes paint the state's document (nothing without one) with the painter's
@@ -143,6 +148,7 @@ private:
     // layer down, so an insertion costs the same wherever it lands.
     std::array<std::vector<object_data*>, 256> runs_;
     int count_ = 0;
+    scene_change_log changes_; // before the index, which tells it
     scene_index index_;
     mutable QVector<object_data*> flat_;
     mutable bool flat_valid_ = true;

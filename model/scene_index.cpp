@@ -1,6 +1,7 @@
 #include "model/scene_index.h"
 
 #include "model/object_data.h"
+#include "model/scene_changes.h"
 
 #include <algorithm>
 
@@ -42,6 +43,12 @@ bool fits_grid(const QRect& r)
     if (r.left() > r.right() || r.top() > r.bottom()) return false;
     return cell_of(r.right()) - cell_of(r.left()) < wide_span &&
            cell_of(r.bottom()) - cell_of(r.top()) < wide_span;
+}
+
+// Whether the grid cannot place what the object draws: it is offered to every query.
+bool drawn_everywhere(const object_data* object, const QRect& r)
+{
+    return !fits_grid(r) || object->type == OBJ_GROUNDPLANE;
 }
 
 } // namespace
@@ -88,6 +95,7 @@ bool scene_index::place_key(const object_data* object, quint64* key) const
 void scene_index::insert(object_data* object)
 {
     if (!object) return;
+    if (log_) log_->note(object, QRect(), object->bounds, drawn_everywhere(object, object->bounds));
     if (entry* e = entry_of(object)) {
         ++e->places;
         return;
@@ -121,6 +129,7 @@ void scene_index::remove(object_data* object, int places)
     if (!object || places <= 0) return;
     entry* e = entry_of(object);
     if (!e) {
+        if (log_) log_->note(object, object->bounds, QRect(), drawn_everywhere(object, object->bounds));
         for (int k = 0; k < places; ++k) {
             const auto at = std::find(foreign_.begin(), foreign_.end(), object);
             if (at == foreign_.end()) break;
@@ -129,7 +138,11 @@ void scene_index::remove(object_data* object, int places)
         return;
     }
     e->places -= places;
-    if (e->places > 0) return;
+    if (e->places > 0) {
+        // Still listed, at fewer places: drawn in another order.
+        if (log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0);
+        return;
+    }
     object->index_link.index = nullptr;
     object->index_link.slot = -1;
     forget(int(e - entries_.data()));
@@ -138,8 +151,10 @@ void scene_index::remove(object_data* object, int places)
 void scene_index::forget(int slot)
 {
     if (slot < 0 || size_t(slot) >= entries_.size() || !entries_[size_t(slot)].object) return;
-    unfile(slot);
     entry& e = entries_[size_t(slot)];
+    // The record may be on its way out (its link's destructor): only the entry is read.
+    if (log_) log_->note(e.object, e.rect, QRect(), e.wide_at >= 0);
+    unfile(slot);
     e.object = nullptr;
     e.places = 0;
     free_slots_.push_back(slot);
@@ -149,15 +164,24 @@ void scene_index::forget(int slot)
 void scene_index::bounds_changed(object_data* object)
 {
     entry* e = entry_of(object);
-    if (!e || e->rect == object->bounds) return;
+    if (!e) return;
+    if (log_) log_->note(object, e->rect, object->bounds, e->wide_at >= 0 || drawn_everywhere(object, object->bounds));
+    if (e->rect == object->bounds) return;
     const int slot = int(e - entries_.data());
     unfile(slot);
     entries_[size_t(slot)].rect = object->bounds;
     file(slot);
 }
 
+void scene_index::note_in_place(const object_data* object)
+{
+    const entry* e = entry_of(object);
+    if (e && log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0);
+}
+
 void scene_index::clear()
 {
+    if (log_) log_->note_everything();
     for (entry& e : entries_)
         if (e.object) {
             e.object->index_link.index = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct object_data;
+class scene_change_log;
 
 class scene_index
 {
@@ -27,8 +28,11 @@ public:
     void insert(object_data* object);
     // That many places fewer; nothing for an object the index does not hold.
     void remove(object_data* object, int places = 1);
-    // The object's bounds may have changed: it is filed again under them.
+    // The object's bounds may have changed: it is filed again under them. Whatever else
+    // of it changed with them (a text, a shape) counts as a change of its drawing.
     void bounds_changed(object_data* object);
+    // The object's drawing changed where it stands (its selection, its node's terminal).
+    void note_in_place(const object_data* object);
     // Everything out, every object unlinked.
     void clear();
     // The entry of an object being destroyed while still indexed.
@@ -41,6 +45,14 @@ public:
     bool query(const QRect& r, int limit, std::vector<object_data*>& out) const;
 
     int size() const { return held_; }
+    // Objects of another scene's index that this one offers to every look-up: their
+    // changes go to that scene's log.
+    bool holds_foreign() const { return !foreign_.empty(); }
+
+    // Where the changes of what the index holds are told (the scene's log); none by
+    // default.
+    void set_change_log(scene_change_log* log) { log_ = log; }
+    scene_change_log* change_log() const { return log_; }
 
     // The object's place in its scene's list, which the scene keeps here: the run (its
     // layer value) and its rank among the run's objects.
@@ -91,4 +103,5 @@ private:
     std::vector<object_data*> foreign_;
     mutable quint32 query_stamp_ = 0;
     int held_ = 0;
+    scene_change_log* log_ = nullptr;
 };

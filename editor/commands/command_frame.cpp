@@ -127,9 +127,21 @@ void put_back_all(myGraphicsView* view, const taken_objects& objects, bool selec
         for (object_data* o : back) o->set_selected(1, view);
 }
 
+namespace {
+
+// A board's terminals are drawn at their nodes, in the order of the node list: a node
+// that comes, goes or moves in the list changes the drawing of what stands on it.
+void note_terminal(const node_data* node)
+{
+    if (node) note_drawn_in_place(node->terminal);
+}
+
+} // namespace
+
 void list_node(myGraphicsView* view, node_data* node)
 {
     view->nodes.append(node);
+    note_terminal(node);
 }
 
 int unlist_node(myGraphicsView* view, node_data* node)
@@ -137,6 +149,7 @@ int unlist_node(myGraphicsView* view, node_data* node)
     QList<node_data*>& nodes = view->nodes;
     const int index = nodes.lastIndexOf(node);
     if (index >= 0) nodes.removeAt(index);
+    note_terminal(node);
     node->moving = 0;
     QList<node_data*>& selected = view->selected_nodes;
     const int s = selected.lastIndexOf(node);
@@ -151,6 +164,7 @@ void relist_node(myGraphicsView* view, node_data* node, int index)
         nodes.append(node);
     else
         nodes.insert(index, node);
+    note_terminal(node);
 }
 
 namespace {
@@ -160,6 +174,7 @@ template <typename Set> taken_nodes unlist_node_set(myGraphicsView* view, const 
     taken_nodes out = take_entries(view->nodes, which);
     pointer_index<node_data> gone(out.size());
     for (const taken<node_data>& t : out) {
+        note_terminal(t.record);
         t.record->moving = 0;
         gone.insert(t.record, 0);
     }
@@ -184,6 +199,7 @@ taken_nodes unlist_nodes(myGraphicsView* view, const QVector<node_data*>& which)
 void relist_nodes(myGraphicsView* view, const taken_nodes& nodes)
 {
     put_entries(view->nodes, nodes);
+    for (const taken<node_data>& t : nodes) note_terminal(t.record);
 }
 
 void list_component(myGraphicsView* view, myComponent* component)
@@ -240,14 +256,19 @@ object_data* stand_up(object_data* object)
 {
     if (!is_terminal_kind(object->type) || !object->node1) return nullptr;
     object_data* previous = object->node1->terminal;
+    note_drawn_in_place(previous);
     object->node1->terminal = object;
+    note_drawn_in_place(object);
     return previous == object ? nullptr : previous;
 }
 
 void stand_down(object_data* object, object_data* previous)
 {
     if (!is_terminal_kind(object->type) || !object->node1) return;
-    if (object->node1->terminal == object) object->node1->terminal = previous;
+    if (object->node1->terminal != object) return;
+    object->node1->terminal = previous;
+    note_drawn_in_place(object);
+    note_drawn_in_place(previous);
 }
 
 void insert_wire(node_data* node, object_data* wire, int index)
@@ -265,6 +286,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
     pointer_index<node_data> which(nodes.size());
     for (node_data* n : nodes) {
         if (!n) continue;
+        note_terminal(n);
         n->terminal = nullptr;
         n->wires.clear();
         which.insert(n, 0);
@@ -277,6 +299,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
             if (o->node2 && o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
         }
     }
+    for (node_data* n : nodes) note_terminal(n);
 }
 
 namespace {
