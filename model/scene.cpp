@@ -46,7 +46,7 @@ void myGraphicsScene::insert_object(object_data* object)
     ++count_;
     // At the end of its run: no other object's rank changes.
     flat_valid_ = false;
-    if (ranks_valid_) index_.set_place(object, object->layerfrom, int(runs_[object->layerfrom].size()) - 1);
+    rank_put(object->layerfrom, runs_[object->layerfrom].size() - 1);
 }
 
 int myGraphicsScene::remove_object(object_data* object)
@@ -65,7 +65,8 @@ int myGraphicsScene::remove_object(object_data* object)
     if (removed) {
         index_.remove(object, removed);
         count_ -= removed;
-        list_changed();
+        // What stays keeps its order, and with it its ranks.
+        flat_valid_ = false;
     }
     return removed;
 }
@@ -82,7 +83,8 @@ scene_place myGraphicsScene::object_layers_changed(object_data* object, quint8 o
     place.rank = int(at - from.begin());
     from.erase(at);
     runs_[object->layerfrom].push_back(object);
-    list_changed();
+    flat_valid_ = false;
+    rank_put(object->layerfrom, runs_[object->layerfrom].size() - 1);
     note_drawn_in_place(object);
     return place;
 }
@@ -97,8 +99,10 @@ void myGraphicsScene::object_layers_restored(object_data* object, const scene_pl
     if (at == moved.rend()) return;
     moved.erase(std::next(at).base());
     std::vector<object_data*>& back = runs_[place.layer];
-    back.insert(back.begin() + std::min<ptrdiff_t>(place.rank, ptrdiff_t(back.size())), object);
-    list_changed();
+    const ptrdiff_t to = std::min<ptrdiff_t>(place.rank, ptrdiff_t(back.size()));
+    back.insert(back.begin() + to, object);
+    flat_valid_ = false;
+    rank_put(place.layer, size_t(to));
     note_drawn_in_place(object);
 }
 
@@ -121,12 +125,56 @@ void myGraphicsScene::clear_objects()
     ranks_valid_ = false;
 }
 
+namespace {
+
+// Ranks lie in 0 .. rank_limit - 1. A run ranked again spreads its objects over the
+// lower half, leaving the upper half for the objects that come to its end, each
+// append_step above the last.
+constexpr qint64 rank_limit = qint64(1) << 31;
+constexpr qint64 append_step = 4096;
+
+qint64 rank_in(const scene_index& index, const object_data* o)
+{
+    quint64 key = 0;
+    return index.place_key(o, &key) ? qint64(quint32(key)) : -1;
+}
+
+} // namespace
+
+void myGraphicsScene::rank_run(quint8 layer) const
+{
+    const std::vector<object_data*>& run = runs_[layer];
+    const qint64 step = std::max<qint64>(1, rank_limit / (2 * (qint64(run.size()) + 1)));
+    for (size_t i = 0; i < run.size(); ++i) index_.set_place(run[i], layer, int((qint64(i) + 1) * step));
+}
+
+void myGraphicsScene::rank_put(quint8 layer, size_t at) const
+{
+    if (!ranks_valid_) return;
+    const std::vector<object_data*>& run = runs_[layer];
+    // The ranks around it; an object without one (listed twice, or another scene's)
+    // leaves the run to be ranked again.
+    const qint64 low = at > 0 ? rank_in(index_, run[at - 1]) : -1;
+    const qint64 high = at + 1 < run.size() ? rank_in(index_, run[at + 1]) : rank_limit;
+    if ((at > 0 && low < 0) || high < 0) {
+        rank_run(layer);
+        return;
+    }
+    qint64 rank = -1;
+    if (at + 1 == run.size()) {
+        if (high - low > append_step) rank = low + append_step;
+    } else if (high - low >= 2) {
+        rank = low + (high - low) / 2;
+    }
+    if (rank < 0)
+        rank_run(layer);
+    else
+        index_.set_place(run[at], layer, int(rank));
+}
+
 void myGraphicsScene::rank_objects() const
 {
-    for (size_t layer = 0; layer < runs_.size(); ++layer) {
-        const std::vector<object_data*>& run = runs_[layer];
-        for (size_t i = 0; i < run.size(); ++i) index_.set_place(run[i], quint8(layer), int(i));
-    }
+    for (size_t layer = 0; layer < runs_.size(); ++layer) rank_run(quint8(layer));
     ranks_valid_ = true;
 }
 

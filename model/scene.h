@@ -152,8 +152,11 @@ private:
     scene_index index_;
     mutable QVector<object_data*> flat_;
     mutable bool flat_valid_ = true;
-    // Whether every held object's place in the index is its place in the runs; a change
-    // of the runs other than an insertion at a run's end clears it.
+    // Whether every held object's place in the index follows its place in its run: the
+    // ranks of a run rise along it, with room between them, so that taking an object
+    // out leaves the others' ranks right and one put in between two takes a rank
+    // between theirs. A run is ranked again only when no room is left where an object
+    // goes in; other changes of the runs clear it.
     mutable bool ranks_valid_ = false;
     void list_changed()
     {
@@ -162,6 +165,11 @@ private:
     }
     // Every object's place into the index.
     void rank_objects() const;
+    // The ranks of one run given again, evenly spread.
+    void rank_run(quint8 layer) const;
+    // The object just put at `at` in the run of the layer takes a rank between its
+    // neighbours'; the other objects keep theirs where there is room.
+    void rank_put(quint8 layer, size_t at) const;
 };
 
 // --- Terminals, drill holes and junctions of the drawing passes (model/scene_painter.cpp) ---

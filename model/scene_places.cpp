@@ -14,7 +14,7 @@ int myGraphicsScene::take_object(object_data* object)
         run.erase(run.begin() + std::ptrdiff_t(i));
         index_.remove(object);
         --count_;
-        list_changed();
+        flat_valid_ = false; // the others keep their order, and their ranks
         return int(i);
     }
     // Not in the run of its layer: its layer changed since it was inserted, or it is
@@ -26,13 +26,12 @@ int myGraphicsScene::take_object(object_data* object)
 void myGraphicsScene::put_object(object_data* object, int place)
 {
     std::vector<object_data*>& run = runs_[object->layerfrom];
-    if (place < 0 || size_t(place) > run.size())
-        run.push_back(object);
-    else
-        run.insert(run.begin() + place, object);
+    const size_t at = place < 0 || size_t(place) > run.size() ? run.size() : size_t(place);
+    run.insert(run.begin() + std::ptrdiff_t(at), object);
     index_.insert(object);
     ++count_;
-    list_changed();
+    flat_valid_ = false;
+    rank_put(object->layerfrom, at);
 }
 
 namespace {
@@ -162,7 +161,7 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
     }
     for (object_data* o : objects) index_.remove(o);
     count_ -= k;
-    list_changed();
+    flat_valid_ = false; // what stays keeps its order, and its ranks
     return places;
 }
 
@@ -215,5 +214,8 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
     }
     for (object_data* o : objects) index_.insert(o);
     count_ += k;
-    list_changed();
+    flat_valid_ = false;
+    if (ranks_valid_)
+        for (size_t layer = 0; layer < runs_.size(); ++layer)
+            if (!coming[layer].empty()) rank_run(quint8(layer));
 }

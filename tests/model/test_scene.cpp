@@ -14,9 +14,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -282,6 +284,107 @@ private slots:
             t.batched.put_objects(back_b, places);
             t.compare_lists();
             if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    // The few objects a query meets come in the order of the scene's list, which the
+    // scene tells the index by ranks kept with room between them across insertions,
+    // removals, takes and puts at any place, batches and layer changes. The reference
+    // is the list itself: the objects met, filtered out of it in its order.
+    void objects_met_come_in_list_order_after_any_change()
+    {
+        QRandomGenerator random(90210);
+        const quint8 layers[] = {3, 5, 7, 8, 10, 12};
+        for (int trial = 0; trial < 12; ++trial) {
+            myGraphicsScene scene;
+            std::vector<std::unique_ptr<object_data>> made;
+            QVector<object_data*> in, out;
+            auto fresh = [&]() {
+                made.push_back(std::make_unique<object_data>(OBJ_WIRE));
+                object_data* o = made.back().get();
+                o->layerfrom = o->layerto = layers[random.bounded(int(sizeof layers))];
+                // Along a line in the order made, so that neighbours in a run are near
+                // each other and a query meets both.
+                const QPoint at(int(made.size()) * 60 % 240000, int(random.bounded(2000)));
+                o->bounds = QRect(at, QSize(100 + int(random.bounded(400)), 100 + int(random.bounded(400))));
+                return o;
+            };
+            for (int i = 0; i < 3000; ++i) {
+                object_data* o = fresh();
+                scene.insert_object(o);
+                in.append(o);
+            }
+            object_data* focus = nullptr; // the last object changed
+            auto check = [&](int step) {
+                const QVector<object_data*> list = scene.objects();
+                for (int q = 0; q < 3; ++q) {
+                    const QRect r = q == 0 && focus ? focus->bounds.adjusted(-3000, -3000, 3000, 3000)
+                                                    : QRect(int(random.bounded(240000)), 0, 6000, 3000);
+                    QVector<object_data*> met;
+                    QVERIFY(scene.objects_meeting(r, 1 << 20, met));
+                    const QSet<object_data*> found(met.begin(), met.end());
+                    QVector<object_data*> expected;
+                    for (object_data* o : list)
+                        if (found.contains(o)) expected.append(o);
+                    QVERIFY2(met == expected, qPrintable(QStringLiteral("trial %1, step %2").arg(trial).arg(step)));
+                    for (object_data* o : list)
+                        if (o->bounds.intersects(r)) QVERIFY(found.contains(o));
+                }
+            };
+            check(-1);
+            for (int step = 0; step < 300 && !QTest::currentTestFailed(); ++step) {
+                const quint32 roll = random.bounded(100);
+                if (roll < 25) {
+                    // Out and back at the same place, as a command and its undo.
+                    object_data* o = focus = in.at(int(random.bounded(in.size())));
+                    const int place = scene.take_object(o);
+                    scene.put_object(o, place);
+                } else if (roll < 40) {
+                    object_data* o = in.takeAt(int(random.bounded(in.size())));
+                    scene.take_object(o);
+                    out.append(o);
+                    focus = nullptr;
+                } else if (roll < 55 && !out.isEmpty()) {
+                    object_data* o = focus = out.takeAt(int(random.bounded(out.size())));
+                    scene.put_object(o, int(random.bounded(-1, 800)));
+                    in.append(o);
+                } else if (roll < 65) {
+                    object_data* o = focus = fresh();
+                    scene.insert_object(o);
+                    in.append(o);
+                } else if (roll < 75) {
+                    object_data* o = in.takeAt(int(random.bounded(in.size())));
+                    QCOMPARE(scene.remove_object(o), 1);
+                    focus = nullptr;
+                } else if (roll < 85) {
+                    object_data* o = focus = in.at(int(random.bounded(in.size())));
+                    const quint8 was = o->layerfrom;
+                    o->layerfrom = o->layerto = layers[random.bounded(int(sizeof layers))];
+                    const scene_place place = scene.object_layers_changed(o, was);
+                    if (random.bounded(2)) {
+                        o->layerfrom = o->layerto = was;
+                        scene.object_layers_restored(o, place);
+                    }
+                } else {
+                    // A batch out and back in the reverse order, as Select All's change
+                    // and its undo; many in one place, so that a run fills up there.
+                    QVector<object_data*> batch;
+                    const int from = int(random.bounded(in.size()));
+                    for (int i = from; i < std::min<int>(in.size(), from + 1 + int(random.bounded(200))); ++i)
+                        batch.append(in.at(i));
+                    focus = batch.first();
+                    const QVector<int> places = scene.take_objects(batch);
+                    QVector<object_data*> back;
+                    QVector<int> at;
+                    for (int i = batch.size(); i-- > 0;) {
+                        back.append(batch.at(i));
+                        at.append(places.at(i));
+                    }
+                    scene.put_objects(back, at);
+                }
+                check(step);
+            }
+            for (object_data* o : in) scene.remove_object(o);
         }
     }
 
