@@ -16,6 +16,9 @@ struct node_data
     QString text;                  // never set, stored or shown
     qint32 net_id = 0;
     QPoint point;
+    // Where the node stood in its view's list when the painters last looked: a hint,
+    // always checked against the list (model/scene_painter.cpp).
+    mutable qint32 list_place = -1;
     object_data* terminal = nullptr;  // the pin, pad, via, port or power symbol on the node
     QList<object_data*> wires;        // wires ending here, each once
     quint8 marked = 0;

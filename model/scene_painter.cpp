@@ -478,11 +478,52 @@ private:
             if (!high || before(high, t->node1)) high = t->node1;
         }
         if (!low) return true;
-        for (const node_data* n : document->nodes)
-            if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
-                shown_terminals.contains(n->terminal))
-                pass->terminals.append({n, n->terminal});
+        // In the order of the node list, from the places the nodes were last seen at
+        // there; where one is stale they are all given again, and a list that holds a
+        // node twice is walked.
+        static thread_local std::vector<std::pair<int, const node_data*>> placed;
+        const QList<node_data*>& nodes = document->nodes;
+        for (int round = 0; round < 2; ++round) {
+            placed.clear();
+            bool stale = false;
+            for (const object_data* t : terminals) {
+                const node_data* n = t->node1;
+                if (!n) continue;
+                const int at = n->list_place;
+                if (at < 0 || at >= nodes.size() || nodes.at(at) != n) {
+                    stale = true;
+                    break;
+                }
+                placed.emplace_back(at, n);
+            }
+            if (!stale) break;
+            if (round == 1 || !place_nodes(nodes)) {
+                placed.clear();
+                for (const node_data* n : nodes)
+                    if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
+                        shown_terminals.contains(n->terminal))
+                        pass->terminals.append({n, n->terminal});
+                return true;
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+        for (const auto& p : placed)
+            if (p.second->terminal && shown_terminals.contains(p.second->terminal))
+                pass->terminals.append({p.second, p.second->terminal});
         return true;
+    }
+
+    // Every node's place in the list into it; false when the list holds a node twice.
+    static bool place_nodes(const QList<node_data*>& nodes)
+    {
+        for (const node_data* n : nodes) n->list_place = -1;
+        bool once = true;
+        for (int i = 0; i < nodes.size(); ++i) {
+            if (nodes.at(i)->list_place >= 0) once = false;
+            nodes.at(i)->list_place = i;
+        }
+        return once;
     }
 
     QPoint offset_; // the drag's
