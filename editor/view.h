@@ -315,6 +315,18 @@ private:
     bool picture_patched_last = false;
     // The tile digests the picture was painted at, when its digest is cut into tiles.
     std::shared_ptr<screen_tiles> picture_tiles;
+    // Where the picture follows the scene's change log instead: the log's position it
+    // was painted at (0: it does not).
+    quint64 picture_at = 0;
+    // Whether the picture of this view follows the scene's change log: a board whose
+    // pass draws nothing the log does not tell.
+    bool view_picture_follows_changes() const;
+    // Whether the repaint shows the whole view and the last whole pass of it listed
+    // enough objects for a kept picture to pay (a view of few is painted at once).
+    bool view_shows_many_objects(const QRegion& exposed) const;
+    // The repaint of a view whose picture follows the log: what changed since the
+    // picture was painted is painted again onto it, or the whole when the view did.
+    void view_paint_by_changes(QPaintEvent* event, quint64 head);
     // A repaint of part of the view is painted into this image of the viewport's size,
     // clipped to the part, and laid down there: the toolkit's stroker, which clips a
     // line to the device it paints before it steps along it, then sees the device of a
@@ -326,7 +338,7 @@ private:
     // What view_picture_digest reads but the records: the view's transformation, size,
     // settings and state (model/paint_digest.h: screen_pass_head_digest); 0 where the
     // digest is not cut into tiles.
-    quint64 view_picture_head();
+    quint64 view_picture_head(bool during_operations = false);
     void view_render_picture();
     // The picture painted again in these pixel rectangles only, each as a repaint of
     // that part of the view paints it.

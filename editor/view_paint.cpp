@@ -20,12 +20,14 @@
 #include "model/paint_state.h"
 #include "model/ratsnest.h"
 #include "model/scene.h"
+#include "model/scene_changes.h"
 
 #include <QBackingStore>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -207,6 +209,18 @@ QVector<QRect> changed_tile_rects(const screen_tiles& was, const screen_tiles& n
         open_above.swap(open_here);
     }
     return parts;
+}
+
+// The marked tiles as rectangles of pixels, joined as changed_tile_rects joins them;
+// none where so many are marked that painting the whole picture at once costs less.
+QVector<QRect> marked_tile_rects(const std::vector<quint8>& marks, int columns, int rows, const QSize& size)
+{
+    screen_tiles was, now;
+    was.columns = now.columns = columns;
+    was.rows = now.rows = rows;
+    was.sums.assign(marks.size(), 0);
+    now.sums.assign(marks.begin(), marks.end());
+    return changed_tile_rects(was, now, size);
 }
 
 } // namespace
@@ -393,10 +407,10 @@ void add_background(digest_sum& sum, const myGraphicsView& view, quint8 file_kin
 
 } // namespace
 
-quint64 myGraphicsView::view_picture_head()
+quint64 myGraphicsView::view_picture_head(bool during_operations)
 {
     if (!view_pictures_kept || !view_pictures_patched || view_document_painter || is_preview ||
-        operation_running(this) || !scene)
+        (operation_running(this) && !during_operations) || !scene)
         return 0;
     if (viewport()->devicePixelRatioF() != 1.0) return 0;
     const QSize size = viewport()->size();
@@ -559,11 +573,60 @@ bool myGraphicsView::view_paints_in_bands(const QRegion& exposed)
            scene->listed_by_last_pass >= myGraphicsScene::objects_for_bands;
 }
 
+bool myGraphicsView::view_shows_many_objects(const QRegion& exposed) const
+{
+    const QRect all = viewport()->rect();
+    if (all.isEmpty() || !QRegion(all).subtracted(exposed).isEmpty()) return false;
+    return scene && scene->listed_by_last_pass >= myGraphicsScene::objects_for_bands;
+}
+
 bool myGraphicsView::view_background_opaque() const
 {
     for (int row : {COLOUR_SCH_BACKGROUND, COLOUR_PAGE, COLOUR_PCB_BACKGROUND})
         if (colour_table[row].colour.alpha() != 255) return false;
     return true;
+}
+
+bool myGraphicsView::view_picture_follows_changes() const
+{
+    // The highlight of a net follows marks that the log does not note, and an object of
+    // another scene's index tells that scene's log.
+    return scene && !is_schematic && !net_highlight && !scene->spatial_index().holds_foreign();
+}
+
+void myGraphicsView::view_paint_by_changes(QPaintEvent* event, quint64 head)
+{
+    const scene_change_log& log = scene->changes();
+    const quint64 at = log.position();
+    const QSize size = viewport()->size();
+    bool whole = picture.isNull() || picture.size() != size || head != picture_head || picture_at == 0;
+    QVector<QRect> parts;
+    if (!whole && at != picture_at) {
+        static std::vector<quint8> marks;
+        int columns = 0, rows = 0;
+        whole = !screen_tiles_changed(log, picture_at, viewportTransform(), size, marks, columns, rows);
+        if (!whole) {
+            parts = marked_tile_rects(marks, columns, rows, size);
+            // Nothing near the view changed, or too much of it.
+            whole = parts.isEmpty() && std::find(marks.begin(), marks.end(), quint8(1)) != marks.end();
+        }
+    }
+    if (whole) {
+        view_render_picture();
+    } else if (!parts.isEmpty()) {
+        view_render_picture_parts(parts);
+        picture_patched_last = true;
+    }
+    // Kept for the changes that follow, where painting it changed nothing of the view's
+    // head; what painting changed of the records is in the log after `at`.
+    picture_head = view_picture_head(true) == head ? head : 0;
+    picture_at = picture_head ? at : 0;
+    picture_key = 0;
+    picture_candidate = 0;
+    picture_shown = true;
+    QGraphicsView::paintEvent(event);
+    picture_shown = false;
+    picture_shown_last = !whole;
 }
 
 void myGraphicsView::paintEvent(QPaintEvent* event)
@@ -591,9 +654,16 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
     // painted at once. The digest it is kept by is made once, after it is painted, for
     // the edits that follow to patch it; kept only when painting it changed nothing of
     // the head it was painted at.
+    if (view_picture_follows_changes() && (picture_at || view_shows_many_objects(event->region()))) {
+        if (const quint64 head = view_picture_head(true)) {
+            view_paint_by_changes(event, head);
+            return;
+        }
+    }
     const quint64 head = view_picture_head();
     if (head && head != picture_head && view_paints_in_bands(event->region())) {
         view_render_picture();
+        picture_at = 0; // kept by its digest from here on
         const quint64 made = view_picture_digest(&now);
         const bool same = made && view_picture_head() == head;
         picture_key = same ? made : 0;
@@ -617,6 +687,7 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
             view_render_picture_parts(parts);
             picture_patched_last = true;
         }
+        picture_at = 0;
         // Should painting change what the tiles were digested from, the next repaint
         // finds those tiles changed and paints them again.
         std::swap(*picture_tiles, now);
@@ -646,6 +717,7 @@ void myGraphicsView::paintEvent(QPaintEvent* event)
             return;
         }
         view_render_picture();
+        picture_at = 0;
         // Kept only when painting it changed nothing it was painted from.
         picture_key = view_picture_digest(&after) == key && after == now ? key : 0;
         picture_head = picture_key ? head : 0;

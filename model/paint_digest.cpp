@@ -7,6 +7,7 @@
 #include "model/object_data.h"
 #include "model/paint_state.h"
 #include "model/scene.h"
+#include "model/scene_changes.h"
 #include "model/tables.h"
 #include "model/text_cache.h"
 
@@ -269,8 +270,11 @@ bool add_pass_head(digest_sum& sum, const paint_state& state, const QTransform& 
     if (only_tools_drawn && tool != TOOL_EDIT_NODE && tool != TOOL_GROUND_PLANE && tool != TOOL_ADD &&
         tool != TOOL_SET_ORIGIN)
         tool = 0xff;
+    // An operation changes the pass only with the tools drawn (a plane's outline, the
+    // paste buffer): a route or a rubber band leaves it as it was.
+    const quint8 operation = tool == 0xff ? 0 : state.operation_in_progress;
     sum.add(quint64(state.file_kind) | quint64(state.net_highlight) << 8 | quint64(tool) << 16 |
-            quint64(state.ground_plane_sketch_mode) << 24 | quint64(state.operation_in_progress) << 32 |
+            quint64(state.ground_plane_sketch_mode) << 24 | quint64(operation) << 32 |
             quint64(bool(state.title_block)) << 40);
     sum.add(quint64(quint32(state.move_offset.x())) << 32 | quint32(state.move_offset.y()));
     const bool dragged = !state.move_offset.isNull();
@@ -590,4 +594,26 @@ quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& mat
     }
     const quint64 key = sum.value();
     return key ? key : 1;
+}
+
+bool screen_tiles_changed(const scene_change_log& log, quint64 from, const QTransform& matrix,
+                          const QSize& device, std::vector<quint8>& marks, int& columns, int& rows)
+{
+    columns = (device.width() + screen_tiles::size - 1) / screen_tiles::size;
+    rows = (device.height() + screen_tiles::size - 1) / screen_tiles::size;
+    marks.assign(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), 0);
+    if (!log.holds_since(from) || device.isEmpty()) return false;
+    const tile_mapper map(matrix, device, columns, rows);
+    for (const scene_change_log::change* c = log.begin_at(from); c != log.end(); ++c) {
+        if (c->everywhere) return false;
+        for (const QRect* box : {&c->was, &c->now}) {
+            if (box->isNull()) continue;
+            if (!proper_box(*box)) return false;
+            int x0, x1, y0, y1;
+            if (!map.tiles_of(*box, x0, x1, y0, y1)) continue;
+            for (int y = y0; y <= y1; ++y)
+                std::fill_n(marks.begin() + ptrdiff_t(y) * columns + x0, x1 - x0 + 1, quint8(1));
+        }
+    }
+    return true;
 }

@@ -16,6 +16,7 @@
 
 class QSize;
 class QTransform;
+class scene_change_log;
 struct paint_state;
 
 class digest_sum
@@ -79,3 +80,12 @@ quint64 screen_pass_head_digest(const paint_state& state, const QTransform& matr
 // be cut (a drag, a project sheet's title block, no document), the tiles then empty.
 quint64 screen_pass_tile_digests(const paint_state& state, const QTransform& matrix, const QSize& device,
                                  screen_tiles& tiles);
+
+// The tiles of the device (screen_tiles::size pixels a side, row by row) that the
+// changes of the scene's log from `from` on touch: each box a change names, before and
+// after, counts in every tile its drawing can reach into, as the tile digests count an
+// object there. False where a change places nothing (drawn everywhere) or the log no
+// longer holds the changes since `from`: then the whole pass changed. marks holds a 1
+// for each tile touched.
+bool screen_tiles_changed(const scene_change_log& log, quint64 from, const QTransform& matrix,
+                          const QSize& device, std::vector<quint8>& marks, int& columns, int& rows);

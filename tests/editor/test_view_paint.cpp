@@ -662,8 +662,10 @@ private slots:
         QCOMPARE(second->title_texts[5]->text, QStringLiteral("Page 1/1"));
     }
 
-    // Every change below is made behind the view's back, as no command makes it: the kept
-    // picture is shown again only while nothing it was painted from has changed.
+    // Every change below is made to the records as the program makes it, behind the view's
+    // back: the record refiled under its bounds, selected through its setter, listed with
+    // its bounds known. The kept picture is shown again only while nothing it was painted
+    // from has changed.
     void the_kept_picture_goes_with_any_change_data()
     {
         QTest::addColumn<QString>("change");
@@ -707,6 +709,7 @@ private slots:
         bool taken = false;
         if (change == QLatin1String("text edited in place")) {
             text->text[0] = QLatin1Char('X');
+            text->update_bounds(v, file_type); // as the text's dialog leaves it
         } else if (change == QLatin1String("track widened")) {
             track->penwidth += 4000;
             track->update_bounds(v, file_type); // as a command leaves it
@@ -722,7 +725,7 @@ private slots:
         } else if (change == QLatin1String("pads filled")) {
             pcb_pad_via_filled ^= 1;
         } else if (change == QLatin1String("object selected")) {
-            text->selected = 1;
+            text->set_selected(1, v);
         } else if (change == QLatin1String("net highlighted")) {
             net_highlight = 1;
             track->marked = 1;
@@ -738,8 +741,15 @@ private slots:
             v->resize(410, 300);
             QCOMPARE(v->viewport()->width(), 410);
         } else if (change == QLatin1String("object added")) {
-            added = doc.text(-30000, -20000, QStringLiteral("NEW"), LAYER_SILK_TOP, 12);
+            // With its bounds known before it is listed, as a command adds it.
+            added = new object_data(OBJ_TEXT);
+            added->layerfrom = added->layerto = LAYER_SILK_TOP;
+            added->point1 = QPoint(-30000, -20000);
+            added->text = QStringLiteral("NEW");
+            added->font_height = 12;
+            added->textposition = POS_RIGHT;
             added->update_bounds(v, file_type);
+            v->scene->insert_object(added);
         } else if (change == QLatin1String("object taken out")) {
             QCOMPARE(v->scene->remove_object(text), 1);
             taken = true;
@@ -923,10 +933,11 @@ private slots:
         QVERIFY(count_colour(image, layer_table[LAYER_SILK_TOP].colour, QRect(690, 0, 90, 489)) >= 489);
     }
 
-    // A zoom, a scroll or a resize of a board painted in bands costs one digest of its
-    // records, made once it is painted, by which the picture is kept: the repaint after
-    // lays it down, and an edit then paints only its tiles, as a walk paints them.
-    void a_zoomed_board_in_bands_is_digested_once()
+    // A zoom, a scroll or a resize of a board painted in bands paints it once and reads
+    // none of its records again: the picture follows the scene's log of changes, the
+    // repaint after lays it down, and an edit then paints only its tiles, as a walk
+    // paints them.
+    void a_zoomed_board_in_bands_is_painted_without_a_digest()
     {
         shipped_font font;
         reset_program_state();
@@ -949,7 +960,7 @@ private slots:
                 v->resize(v->width() + 10, v->height());
             const quint64 before = screen_pass_digests_made();
             v->viewport()->repaint();
-            QCOMPARE(screen_pass_digests_made() - before, quint64(1));
+            QCOMPARE(screen_pass_digests_made() - before, quint64(0));
             QVERIFY(!v->view_picture_was_shown());
             const QImage painted = on_screen(v);
             v->viewport()->repaint();
