@@ -48,6 +48,7 @@ QList<object_data*> find_candidates_in(myGraphicsScene* scene)
     // keeps, for each object, the objects of its own island it touches (its steps): which
     // copper a flood enters from which depends on the geometry alone, so every question
     // below walks these steps instead of testing the geometry again.
+    note_copper_islands_written();
     for (object_data* o : scene->objects()) o->island = -1;
     std::vector<qint32> island_of(size_t(ids), -1);
     std::vector<int> step_first(size_t(ids) + 1, 0);
@@ -170,6 +171,7 @@ QList<object_data*> clean_up_group(const QList<object_data*>& candidates)
     QList<object_data*> group;
     if (candidates.isEmpty()) return group;
     const QVector<object_data*> list(candidates.begin(), candidates.end());
+    note_copper_islands_written();
     for (object_data* c : list) c->island = -1;
     list.first()->island = group_mark;
     flood_copper_island_in(list, list.first());
@@ -186,6 +188,7 @@ QVector<int> clean_up_group_numbers(const QList<object_data*>& candidates)
     const QVector<object_data*> list(candidates.begin(), candidates.end());
     QVector<int> numbers(list.size(), -1);
     if (list.isEmpty()) return numbers;
+    note_copper_islands_written();
     for (object_data* c : list) c->island = -1;
     copper_index list_index;
     list_index.build(list);
@@ -204,5 +207,6 @@ QVector<int> clean_up_group_numbers(const QList<object_data*>& candidates)
 
 void mark_clean_up_group(const QList<object_data*>& group)
 {
+    note_copper_islands_written();
     for (object_data* c : group) c->island = group_mark;
 }

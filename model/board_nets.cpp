@@ -289,6 +289,26 @@ void flood_copper_net(myGraphicsScene* scene, object_data* start)
     flood_net(stack, start);
 }
 
+namespace {
+quint64 islands_written = 0;
+qint32 highest_island = 0;
+}
+
+void note_copper_islands_written()
+{
+    ++islands_written;
+}
+
+quint64 copper_islands_written()
+{
+    return islands_written;
+}
+
+qint32 highest_island_numbered()
+{
+    return highest_island;
+}
+
 void number_copper_islands(myGraphicsScene* scene)
 {
     if (!scene) return;
@@ -304,11 +324,13 @@ void number_copper_islands(myGraphicsScene* scene)
         o->island = counter++;
         flood_island(stack, o);
     });
+    highest_island = std::max(highest_island, counter - 1);
 }
 
 void flood_copper_island(myGraphicsScene* scene, object_data* start)
 {
     if (!scene || !start) return;
+    note_copper_islands_written();
     const scene_copper copper(scene);
     flood_stack stack(copper.index());
     flood_island(stack, start);
@@ -325,6 +347,7 @@ void flood_copper_island_in(const QVector<object_data*>& objects, object_data* s
 void flood_copper_island_in(const copper_index& list_index, object_data* start)
 {
     if (!start) return;
+    note_copper_islands_written();
     const touch_clearances zero;
     flood_stack stack(list_index);
     flood_island(stack, start);

@@ -39,6 +39,15 @@ void assign_copper_nets(myGraphicsScene* scene);
 // has set the clearances to 0.
 void flood_copper_net(myGraphicsScene* scene, object_data* start);
 
+// Whoever keeps islands from one pass to the next (the ratsnest's update) learns here
+// what other passes did to them: a pass that leaves the objects' islands other than a
+// whole numbering (a flood from one object, the clean-up's marks) counts itself as
+// written over them; a whole numbering leaves islands that stand for the copper as it
+// was, and says the highest number any numbering of this run handed out.
+void note_copper_islands_written();
+quint64 copper_islands_written();
+qint32 highest_island_numbered();
+
 // Numbers the copper islands of the scene 1, 2, 3, ... in the order they are found;
 // everything else gets -1. Runs with the clearances at 0.
 void number_copper_islands(myGraphicsScene* scene);

@@ -39,7 +39,7 @@ void object_data::set_selected(quint8 flag, document_data* document)
 {
     if (selected == flag) return;
     selected = flag;
-    note_drawn_in_place(this);
+    note_selection_changed(this);
     if (document) document->selection_rect_dirty = 1;
     // Objects of a component are selected with it as a whole.
     if (owner || !document) return;

@@ -22,14 +22,13 @@
 #include "model/object_data.h"
 #include "model/paint_digest.h"
 #include "model/scene.h"
+#include "model/scene_changes.h"
 
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -394,86 +393,32 @@ void lines_of_numbered_board(const myGraphicsScene* scene, QVector<ratsnest_line
     }
 }
 
-// What the islands of the last pass over a scene were made from: its copper objects in
-// list order, each with a digest of everything the touch test reads of it and its
-// island then. The objects are only compared by their address, never read through it:
-// those that left the scene may be gone.
-struct copper_record
-{
-    const object_data* object;
-    quint64 shape;
-    qint32 island;
-};
-
+// The islands of the last numbering of a scene: the position of the scene's log of
+// changes (model/scene_changes.h) they were numbered at, and the next number to hand
+// out. The islands themselves are the objects' own.
 struct island_memory
 {
     const myGraphicsScene* scene = nullptr;
+    quint64 log_serial = 0;
     quint64 font = 0;
-    std::vector<copper_record> copper;
+    quint64 log_at = 0;
+    quint64 islands_written = 0; // the count of island passes after the numbering
     qint32 next_island = 1;
 };
 
 island_memory memory;
 quint64 numbered_whole = 0, numbered_in_part = 0;
 
-// Beyond this share of the copper changed, numbering every island again costs less.
+// Beyond this share of the objects changed, numbering every island again costs less.
 constexpr int whole_share = 8;
-// A changed object near more than this many others is numbered with everything.
+// A box near more than this many objects is numbered with everything.
 constexpr int near_limit = 4096;
 // Island numbers are handed out afresh by each pass; past this the numbering starts over.
 constexpr qint32 island_limit = 1 << 30;
-// How far ahead of its place in the last pass an object is looked for: the objects in
-// between have left the scene (a run of them longer than this counts as a change of
-// everything that follows).
-constexpr int look_ahead = 64;
-constexpr int prefetch_ahead = 16;
-// From this many objects on, the digests are made by this many threads.
-constexpr int parallel_from = 32768;
-constexpr int digest_threads = 4;
 
 bool copper(const object_data* o)
 {
     return o->on_layers(7, 8);
-}
-
-quint64 pair_of(qint32 a, qint32 b)
-{
-    return quint64(quint32(a)) << 32 | quint32(b);
-}
-
-quint64 pair_of(const QPoint& p)
-{
-    return pair_of(p.x(), p.y());
-}
-
-// Everything the touch test (model/clearance.cpp, objects_keep_clearance with the
-// clearances at 0) reads of the object: its kind, layers and bounds, its points and
-// shape, a pad's or via's node point, a text's layout inputs.
-quint64 touch_digest(const object_data* o)
-{
-    digest_sum sum;
-    quint64 pen;
-    std::memcpy(&pen, &o->penwidth, sizeof pen);
-    const quint64 words[] = {
-        quint64(o->type) | quint64(o->layerfrom) << 8 | quint64(o->layerto) << 16 | quint64(quint8(o->shape)) << 24 |
-            quint64(o->fillpolygon) << 32 | quint64(quint8(o->font_height)) << 40 | quint64(o->bold) << 48 |
-            quint64(o->italic) << 56,
-        quint64(quint8(o->textposition)) | quint64(o->textmirror) << 8 | quint64(o->node1 != nullptr) << 16,
-        pair_of(o->bounds.left(), o->bounds.top()),
-        pair_of(o->bounds.right(), o->bounds.bottom()),
-        pair_of(o->point1),
-        pair_of(o->point2),
-        pen,
-        pair_of(o->width, o->height),
-        pair_of(o->text_origin),
-        o->node1 ? pair_of(o->node1->point) : 0,
-    };
-    sum.add_bytes(words, sizeof words);
-    if (!o->points.isEmpty()) sum.add_bytes(o->points.constData(), size_t(o->points.size()) * sizeof(QPoint));
-    sum.add(quint64(o->points.size()));
-    if (!o->text.isEmpty()) sum.add_bytes(o->text.constData(), size_t(o->text.size()) * sizeof(QChar));
-    sum.add(quint64(o->text.size()));
-    return sum.value();
 }
 
 bool proper(const QRect& r)
@@ -481,141 +426,103 @@ bool proper(const QRect& r)
     return r.left() <= r.right() && r.top() <= r.bottom();
 }
 
-void prefetch_copper(const object_data* o)
+// The rectangle a box spans, whatever the order of its corners: the bounds of a track
+// of pen width 0 end a unit before they begin.
+QRect span_of(const QRect& r)
 {
-    __builtin_prefetch(o->node1);
-    if (!o->points.isEmpty()) __builtin_prefetch(o->points.constData());
+    return QRect(QPoint(std::min(r.left(), r.right()), std::min(r.top(), r.bottom())),
+                 QPoint(std::max(r.left(), r.right()), std::max(r.top(), r.bottom())));
 }
 
-// The touch digest of every copper object of the scene's list, by its place (0 for
-// what is not copper); on several threads for a large board, each reading its share of
-// the records, which nothing changes meanwhile.
-std::vector<quint64> shapes;
-
-void digest_copper(const myGraphicsScene* scene)
+// Two copper objects touch where the clearance test fails with the clearances at 0 (the
+// floods' own test, model/board_nets.h).
+bool touch_of_islands(const object_data* a, const object_data* b)
 {
-    const QVector<object_data*>& objects = scene->objects();
-    const int count = objects.size();
-    shapes.resize(size_t(count));
-    auto digest_part = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            if (i + 2 * prefetch_ahead < to) __builtin_prefetch(objects.at(i + 2 * prefetch_ahead));
-            if (i + prefetch_ahead < to) prefetch_copper(objects.at(i + prefetch_ahead));
-            const object_data* o = objects.at(i);
-            shapes[size_t(i)] = copper(o) ? touch_digest(o) : 0;
-        }
-    };
-    if (count < parallel_from) {
-        digest_part(0, count);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < digest_threads; ++k)
-        helpers.emplace_back(digest_part, int(qint64(count) * k / digest_threads),
-                             int(qint64(count) * (k + 1) / digest_threads));
-    digest_part(0, int(qint64(count) / digest_threads));
-    for (std::thread& t : helpers) t.join();
+    return !objects_keep_clearance(a, b);
 }
 
-// Numbers every island of the scene and remembers what they were made from (the
-// digests digest_copper made of its list).
+// Numbers every island of the scene and remembers where its log stood.
 void number_all_islands(myGraphicsScene* scene, quint64 font)
 {
     number_copper_islands(scene);
     memory.scene = scene;
     memory.font = font;
-    memory.copper.clear();
+    memory.log_serial = scene->changes().serial();
+    memory.log_at = scene->changes().position();
+    memory.islands_written = copper_islands_written();
     qint32 last = 0;
-    const QVector<object_data*>& objects = scene->objects();
-    for (int i = 0; i < objects.size(); ++i) {
-        const object_data* o = objects.at(i);
-        if (!copper(o)) continue;
-        memory.copper.push_back({o, shapes[size_t(i)], o->island});
-        last = std::max(last, o->island);
-    }
+    for (const object_data* o : scene->objects()) last = std::max(last, o->island);
     memory.next_island = last + 1;
 }
 
-// The islands again after an edit of a few copper objects: only the islands that held,
-// or lie near, what changed are flooded again, each under a number of its own. Every
-// other island keeps its objects, so the pads on it share an island as a whole
-// numbering would have them share one; the numbers themselves differ. False where the
-// change is too large, or of a kind that a whole numbering handles. The digests are
-// digest_copper's of the list as it is.
+// The islands again after an edit of a few objects, from the scene's log: every copper
+// object within the boxes a change names, before and after (what touched a changed
+// object, what touches it now, the object itself), starts a flood of a fresh island
+// through the copper that touches, whatever island it had. Every part of an island
+// that a change split or joined holds such an object; every other island keeps its
+// objects and its number, so the pads on it share an island as a whole numbering
+// would have them share one; the numbers themselves differ. False where the change is
+// too large, or of a kind that a whole numbering handles (a box the index cannot
+// place, a log that lost changes); the islands are then numbered whole.
 bool renumber_changed_islands(myGraphicsScene* scene)
 {
-    const std::vector<copper_record>& was = memory.copper;
-    static std::vector<copper_record> now;
-    now.clear();
-    now.reserve(was.size() + 64);
-    static std::vector<object_data*> changed;
-    changed.clear();
-    std::vector<char> affected(size_t(memory.next_island), 0);
-    auto affect = [&affected](qint32 island) {
-        if (island > 0 && size_t(island) < affected.size()) affected[size_t(island)] = 1;
-    };
-    const size_t limit = was.size() / whole_share + 64;
-    const QVector<object_data*>& objects = scene->objects();
-    const int count = objects.size();
-    // The last pass's objects are met in the same order, but for those that joined or
-    // left the scene in between.
-    size_t at = 0;
-    for (int i = 0; i < count; ++i) {
-        object_data* o = objects.at(i);
-        if (!copper(o)) {
-            o->island = -1;
-            continue;
-        }
-        size_t k = at;
-        const size_t end = std::min(was.size(), at + look_ahead);
-        while (k < end && was[k].object != o) ++k;
-        const quint64 shape = shapes[size_t(i)];
-        if (k < end) {
-            // Those passed over have left.
-            for (; at < k; ++at) affect(was[at].island);
-            at = k + 1;
-            if (was[k].shape == shape) {
-                o->island = was[k].island;
-                now.push_back({o, shape, o->island});
-                continue;
-            }
-            affect(was[k].island);
-        }
-        o->island = 0;
-        now.push_back({o, shape, 0});
-        changed.push_back(o);
-        if (changed.size() > limit) return false;
-    }
-    for (; at < was.size(); ++at) affect(was[at].island);
-
-    // What the changed objects come near now: only their bounds can meet another's
-    // where the two touch.
+    const scene_change_log& log = scene->changes();
+    if (!log.holds_since(memory.log_at)) return false;
+    const size_t limit = size_t(scene->object_count()) / whole_share + 64;
+    static std::vector<object_data*> seeds;
+    seeds.clear();
     static QVector<object_data*> near;
-    for (const object_data* o : changed) {
-        if (!proper(o->bounds)) return false;
-        near.clear();
-        if (!scene->objects_meeting(o->bounds.adjusted(-1, -1, 1, 1), near_limit, near)) return false;
-        for (const object_data* p : near)
-            if (p->island > 0 && copper(p)) affect(p->island);
+    size_t changes = 0;
+    for (const scene_change_log::change* c = log.begin_at(memory.log_at); c != log.end(); ++c) {
+        if (c->selection_only) continue;
+        if (c->everywhere || ++changes > limit) return false;
+        for (const QRect* box : {&c->was, &c->now}) {
+            if (box->isNull()) continue;
+            if (!proper(*box)) return false;
+            const QRect area = box->adjusted(-1, -1, 1, 1);
+            if (!scene->objects_meeting(area, near_limit, near)) return false;
+            for (object_data* p : near) {
+                if (!copper(p))
+                    p->island = -1;
+                else if (span_of(p->bounds).intersects(area))
+                    seeds.push_back(p);
+            }
+        }
+        if (seeds.size() > 2 * limit) {
+            std::sort(seeds.begin(), seeds.end());
+            seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+            if (seeds.size() > limit) return false;
+        }
     }
-    // The objects to flood again, in list order, as the whole numbering meets them.
-    QVector<object_data*> again;
-    for (copper_record& r : now) {
-        if (r.island != 0 && !affected[size_t(r.island)]) continue;
-        object_data* o = const_cast<object_data*>(r.object);
-        o->island = 0;
-        again.append(o);
+    std::sort(seeds.begin(), seeds.end());
+    seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+    // Above every number a whole numbering handed out since (the islands of a numbering
+    // for the routing's targets stand for the copper as it was then, and the changes
+    // since are all in the log).
+    memory.next_island = std::max(memory.next_island, highest_island_numbered() + 1);
+    const qint32 fresh_from = memory.next_island;
+    for (object_data* o : seeds) o->island = 0;
+    static std::vector<object_data*> stack;
+    for (object_data* first : seeds) {
+        if (first->island >= fresh_from) continue;
+        if (memory.next_island >= island_limit) return false;
+        first->island = memory.next_island++;
+        stack.clear();
+        stack.push_back(first);
+        while (!stack.empty()) {
+            object_data* s = stack.back();
+            stack.pop_back();
+            const QRect area = span_of(s->bounds).adjusted(-1, -1, 1, 1);
+            if (!scene->objects_meeting(area, near_limit, near)) return false;
+            for (object_data* p : near) {
+                if (p->island >= fresh_from || !copper(p)) continue;
+                if (!span_of(p->bounds).intersects(area) || !touch_of_islands(s, p)) continue;
+                p->island = s->island;
+                stack.push_back(p);
+            }
+        }
     }
-    if (qint64(memory.next_island) + again.size() >= island_limit) return false;
-    copper_index index;
-    index.build(again);
-    for (object_data* o : again) {
-        if (o->island > 0) continue;
-        o->island = memory.next_island++;
-        flood_copper_island_in(index, o);
-    }
-    for (copper_record& r : now) r.island = r.object->island;
-    std::swap(memory.copper, now);
+    memory.log_at = log.position();
     return true;
 }
 
@@ -633,10 +540,13 @@ void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines
 {
     lines.clear();
     if (!scene) return;
-    const touch_clearances zero;
+    const touch_clearances zero; // the floods' touch test
     const quint64 font = stroke_font_digest();
-    digest_copper(scene);
-    if (memory.scene == scene && memory.font == font && renumber_changed_islands(scene)) {
+    // Islands another pass wrote over, or those of another scene (or of one since gone,
+    // whose place a new one took), are numbered whole.
+    const bool kept = memory.scene == scene && memory.log_serial == scene->changes().serial() &&
+                      memory.islands_written == copper_islands_written() && memory.font == font;
+    if (kept && renumber_changed_islands(scene)) {
         ++numbered_in_part;
     } else {
         number_all_islands(scene, font);
@@ -659,7 +569,6 @@ void forget_board_islands(const myGraphicsScene* scene)
 {
     if (!scene || memory.scene == scene) {
         memory.scene = nullptr;
-        memory.copper.clear();
     }
 }
 

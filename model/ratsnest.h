@@ -35,10 +35,11 @@ void remove_net_ratsnest(QVector<ratsnest_line>& lines, qint32 net);
 // net's islands, nets in ascending order.
 void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
 // The same lines, after an edit of a few records, for the price of what the edit
-// changed: the islands of the last call for the same scene are kept, and only those
-// that held or come near a copper object added, removed or changed (by a digest of what
-// the touch test reads of it) are flooded again. The islands' numbers then differ from
-// a whole numbering's; which pads share one does not. Anything else numbers them all.
+// changed: the islands of the last call for the same scene are kept, and only the copper
+// within the boxes of the changes its log names since (model/scene_changes.h: what was
+// added, removed, or refiled under its bounds after a change) is flooded again. The
+// islands' numbers then differ from a whole numbering's; which pads share one does not.
+// Anything else numbers them all.
 void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
 // The islands kept for the scene (or for any scene) are dropped: the next update
 // numbers every island.

@@ -3,13 +3,22 @@
 #include "model/object_data.h"
 #include "model/scene_index.h"
 
-void scene_change_log::note(const object_data* object, const QRect& was, const QRect& now, bool everywhere)
+#include <atomic>
+
+scene_change_log::scene_change_log()
+{
+    static std::atomic<quint64> logs{0};
+    serial_ = ++logs;
+}
+
+void scene_change_log::note(const object_data* object, const QRect& was, const QRect& now, bool everywhere,
+                            bool selection_only)
 {
     if (entries_.size() >= capacity) {
         note_everything();
         return;
     }
-    entries_.push_back({object, was, now, everywhere});
+    entries_.push_back({object, was, now, everywhere, selection_only});
 }
 
 void scene_change_log::note_everything()
@@ -25,4 +34,9 @@ void scene_change_log::note_everything()
 void note_drawn_in_place(const object_data* object)
 {
     if (object && object->index_link.index) object->index_link.index->note_in_place(object);
+}
+
+void note_selection_changed(const object_data* object)
+{
+    if (object && object->index_link.index) object->index_link.index->note_in_place(object, true);
 }

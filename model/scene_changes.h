@@ -31,7 +31,15 @@ public:
         // hatch may reach past its outline, or an object too wide or too ill-boxed for
         // the index's grid.
         bool everywhere = false;
+        // Only its selection changed: what it is, its shape and its place are as they
+        // were (those who keep its geometry pass it by).
+        bool selection_only = false;
     };
+
+    scene_change_log();
+    // A number no other log of this run has: a reader that keeps a position keeps the
+    // log's serial with it, and a log made where another stood is not taken for it.
+    quint64 serial() const { return serial_; }
 
     // The position after the last change.
     quint64 position() const { return base_ + quint64(entries_.size()); }
@@ -43,7 +51,8 @@ public:
     const change* begin_at(quint64 from) const { return entries_.data() + (from - base_); }
     const change* end() const { return entries_.data() + entries_.size(); }
 
-    void note(const object_data* object, const QRect& was, const QRect& now, bool everywhere);
+    void note(const object_data* object, const QRect& was, const QRect& now, bool everywhere,
+              bool selection_only = false);
     // Every reader takes everything as changed.
     void note_everything();
 
@@ -56,8 +65,11 @@ private:
     std::vector<change> entries_;
     quint64 base_ = 1;     // the position of entries_[0]
     quint64 whole_at_ = 1; // a reader before this position takes everything as changed
+    quint64 serial_;
 };
 
 // The change of an object drawn in place (its box before and after the same) into the
 // log of the scene that lists it; nothing for an object that no scene lists.
 void note_drawn_in_place(const object_data* object);
+// The same for a change of its selection alone.
+void note_selection_changed(const object_data* object);

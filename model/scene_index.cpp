@@ -173,10 +173,10 @@ void scene_index::bounds_changed(object_data* object)
     file(slot);
 }
 
-void scene_index::note_in_place(const object_data* object)
+void scene_index::note_in_place(const object_data* object, bool selection_only)
 {
     const entry* e = entry_of(object);
-    if (e && log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0);
+    if (e && log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0, selection_only);
 }
 
 void scene_index::clear()

@@ -32,7 +32,7 @@ public:
     // of it changed with them (a text, a shape) counts as a change of its drawing.
     void bounds_changed(object_data* object);
     // The object's drawing changed where it stands (its selection, its node's terminal).
-    void note_in_place(const object_data* object);
+    void note_in_place(const object_data* object, bool selection_only = false);
     // Everything out, every object unlinked.
     void clear();
     // The entry of an object being destroyed while still indexed.

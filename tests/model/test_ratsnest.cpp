@@ -303,9 +303,10 @@ private slots:
 
     // The update keeps the islands of the last one and floods again only what an edit
     // reached: after every random edit of the copper (a node moved, an object taken out
-    // or put back, its width, layers or net changed, a track added) it gives the lines
-    // of the whole rebuild, which numbers every island again in between. Most updates
-    // flood only a part.
+    // or put back, its width, layers or net changed, a track added), each changed record
+    // refiled under its bounds as a command leaves it, it gives the lines of the whole
+    // rebuild, which numbers every island again in between (and now and then between
+    // edits that no update read). Most updates flood only a part.
     void the_update_after_an_edit_gives_the_whole_rebuilds_lines()
     {
         QFETCH(random_board_shape, shape);
@@ -327,10 +328,13 @@ private slots:
                 object_data* o = copper.isEmpty() ? nullptr : copper[pick(0, copper.size() - 1)];
                 const int d = (pick(0, 1) ? 1 : -1) * shape.grid * pick(1, 3);
                 QString what;
+                QVector<object_data*> changed;
                 switch (o ? pick(0, 6) : 2) {
                 case 0: { // a node moved, with what stands on it
                     node_data* n = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
                     n->point += pick(0, 1) ? QPoint(d, 0) : QPoint(0, d);
+                    for (object_data* w : n->wires) changed.append(w);
+                    if (n->terminal) changed.append(n->terminal);
                     what = QStringLiteral("node moved");
                     break;
                 }
@@ -341,7 +345,8 @@ private slots:
                     break;
                 case 2:
                     if (taken.isEmpty()) continue;
-                    b.scene->insert_object(taken.takeAt(pick(0, taken.size() - 1)));
+                    changed.append(taken.takeAt(pick(0, taken.size() - 1)));
+                    b.scene->insert_object(changed.last());
                     what = QStringLiteral("put back");
                     break;
                 case 3:
@@ -349,6 +354,7 @@ private slots:
                         o->penwidth = pick(0, 4) * 500;
                     else
                         o->width = o->height = pick(1, 4) * 1000;
+                    changed.append(o);
                     what = QStringLiteral("width");
                     break;
                 case 4: { // to the other side, and so to another place in the list
@@ -358,6 +364,7 @@ private slots:
                     o->layerfrom = side;
                     if (o->layerfrom > o->layerto) std::swap(o->layerfrom, o->layerto);
                     b.scene->insert_object(o);
+                    changed.append(o);
                     what = QStringLiteral("side");
                     break;
                 }
@@ -369,12 +376,18 @@ private slots:
                     node_data* a = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
                     node_data* e = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
                     if (a == e) continue;
-                    b.wire(a, e, pick(0, 1) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, pick(0, 3) * 500);
+                    changed.append(b.wire(a, e, pick(0, 1) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, pick(0, 3) * 500));
                     what = QStringLiteral("track added");
                     break;
                 }
                 }
-                b.bound();
+                for (object_data* c : changed) c->update_bounds(active_view, file_type);
+                // Now and then edits pile up unread while another pass numbers every
+                // island (as the routing's targets do), handing out numbers of its own.
+                if (pick(0, 3) == 0) {
+                    compute_board_ratsnest(b.scene, expected);
+                    continue;
+                }
                 update_board_ratsnest(b.scene, got);
                 compute_board_ratsnest(b.scene, expected);
                 const QString difference = ratsnest_difference(got, expected);
