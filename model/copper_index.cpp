@@ -61,7 +61,7 @@ void copper_index::start(int objects)
     entries_.clear();
     // Most indexes serve one pass and are never asked about a single object: the ids
     // of the objects are looked up only once someone needs them.
-    id_of_.clear();
+    id_of_.reserve(0);
     ids_ready_ = false;
 }
 
@@ -127,27 +127,27 @@ void copper_index::remove(object_data* object)
 {
     --scene_count_;
     need_ids();
-    const auto it = id_of_.find(object);
-    if (it == id_of_.end()) return;
-    entries_[size_t(*it)].live = false;
-    id_of_.erase(it);
+    const int id = id_of_.value(object);
+    if (id < 0) return;
+    entries_[size_t(id)].live = false;
+    id_of_.erase(object);
     --live_;
 }
 
 void copper_index::update(object_data* object)
 {
     need_ids();
-    const auto it = id_of_.find(object);
-    if (it == id_of_.end()) {
+    const int id = id_of_.value(object);
+    if (id < 0) {
         // It may have come onto the copper layers.
         --scene_count_;
         insert(object);
         return;
     }
-    entry& e = entries_[size_t(*it)];
+    entry& e = entries_[size_t(id)];
     if (!is_copper(object)) {
         e.live = false;
-        id_of_.erase(it);
+        id_of_.erase(object);
         --live_;
         return;
     }
@@ -155,7 +155,7 @@ void copper_index::update(object_data* object)
     // the new box alone decides whether a question takes it.
     e.box = object->bounds;
     e.extent = object->extent();
-    loose_.push_back(*it);
+    loose_.push_back(id);
     if (loose_.size() > std::max(loose_limit, size_t(live_) / 8)) index_grid();
 }
 
@@ -172,13 +172,13 @@ void copper_index::bring_in_step()
 int copper_index::order_of(const object_data* object) const
 {
     need_ids();
-    return id_of_.value(object, -1);
+    return id_of_.value(object);
 }
 
 void copper_index::need_ids() const
 {
     if (ids_ready_) return;
-    id_of_.reserve(int(entries_.size()));
+    id_of_.reserve(live_);
     for (size_t id = 0; id < entries_.size(); ++id)
         if (entries_[id].live) id_of_.insert(entries_[id].object, int(id));
     ids_ready_ = true;

@@ -19,9 +19,9 @@
 // GUI thread only, like everything that tests clearance.
 #pragma once
 
+#include "model/pointer_index.h"
 #include "model/prefetch.h"
 
-#include <QHash>
 #include <QRect>
 #include <QVector>
 
@@ -142,7 +142,7 @@ private:
 
     std::vector<entry> entries_;
     // Filled on the first question about one object (need_ids).
-    mutable QHash<const object_data*, int> id_of_;
+    mutable pointer_index<object_data> id_of_;
     mutable bool ids_ready_ = true;
     void need_ids() const;
 

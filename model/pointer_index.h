@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,12 +15,23 @@ template <typename T> class pointer_index
 {
 public:
     // Room for up to `capacity` records without growing.
-    explicit pointer_index(int capacity)
+    explicit pointer_index(int capacity = 0) { reserve(capacity); }
+
+    // Empty, with room for up to `capacity` records without growing.
+    void reserve(int capacity)
     {
         size_t size = 16;
         while (size < size_t(capacity) * 2) size *= 2;
         mask_ = size - 1;
-        slots_.resize(size);
+        slots_.assign(size, slot{});
+        count_ = 0;
+    }
+    // Empty, keeping its room.
+    void clear()
+    {
+        if (count_ == 0) return;
+        std::fill(slots_.begin(), slots_.end(), slot{});
+        count_ = 0;
     }
 
     // False, and nothing changed, when the record is in already.
@@ -45,6 +57,30 @@ public:
         }
     }
     bool contains(const T* record) const { return value(record) >= 0; }
+
+    // False when the record was not in. The records after it in its run move up into the
+    // gap where their own place allows, so that no lookup stops short of them.
+    bool erase(const T* record)
+    {
+        if (!record || slots_.empty()) return false;
+        size_t i = home(record);
+        while (slots_[i].record != record) {
+            if (!slots_[i].record) return false;
+            i = (i + 1) & mask_;
+        }
+        size_t gap = i;
+        for (size_t j = (gap + 1) & mask_; slots_[j].record; j = (j + 1) & mask_) {
+            // A record may fill the gap when the gap lies on its way from its home to j.
+            const size_t h = home(slots_[j].record);
+            if (((j - h) & mask_) >= ((j - gap) & mask_)) {
+                slots_[gap] = slots_[j];
+                gap = j;
+            }
+        }
+        slots_[gap] = slot{};
+        --count_;
+        return true;
+    }
     int size() const { return int(count_); }
 
 private:
