@@ -22,10 +22,12 @@ constexpr qint64 shift_limit = 900000000;
 // One glyph's points reach at most 128 glyph units of 127 x 60 units (and a quarter
 // more for the italic shear) from its character's origin.
 constexpr qint64 glyph_reach = 2000000;
-// Past this many layouts (a long session of editing texts), or this many points held
-// (a large board's idents, each a text of its own), the cache starts over.
+// Past this many layouts (a long session of editing texts), or this many points held,
+// the cache starts over. A large board's idents are each a text of its own: those of
+// 40,000 footprints hold some 5.7 million points (46 MB), and they must fit, or every
+// repaint of the whole board lays them out again as it empties the cache on its way.
 constexpr int max_layouts = 1 << 17;
-constexpr qint64 max_layout_points = 1 << 19;
+constexpr qint64 max_layout_points = 1 << 23;
 
 struct layout_key
 {
