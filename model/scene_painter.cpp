@@ -295,6 +295,10 @@ struct pass_lists
     QVector<const object_data*> by_layer[layer_count]; // terminals left out
     QVector<const object_data*> selected;
     QVector<terminal_at> terminals;
+    // A band's pixel rows, and the copper image that the bands of its view share (each
+    // draws and clears its own rows of it alone); null outside a band.
+    QRect rows;
+    uchar* copper_bits = nullptr;
 };
 // Each painting thread has its own, and points at it while a pass is open, or at the
 // lists of the band it paints.
@@ -598,13 +602,27 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
 {
     static thread_local qint64 clean_key = -1;
     const QRect viewport = painter->viewport();
-    if (copper_image.size() != viewport.size() ||
-        copper_image.format() != QImage::Format_ARGB32_Premultiplied) {
-        copper_image = QImage(viewport.size(), QImage::Format_ARGB32_Premultiplied);
-        clean_key = -1;
+    // A band draws onto the rows of the image its view's bands share, which it finds
+    // transparent and leaves so; any other pass onto its thread's own image.
+    const bool in_band = pass && pass->active && pass->copper_bits && !pass->rows.isNull();
+    static thread_local QImage band_image;
+    QImage& image = in_band ? band_image : copper_image;
+    QRect rows(QPoint(0, 0), viewport.size());
+    if (in_band) {
+        if (band_image.constBits() != pass->copper_bits || band_image.size() != viewport.size())
+            band_image = QImage(pass->copper_bits, viewport.width(), viewport.height(),
+                                QImage::Format_ARGB32_Premultiplied);
+        rows &= pass->rows;
+        if (rows.isEmpty()) return;
+    } else {
+        if (copper_image.size() != viewport.size() ||
+            copper_image.format() != QImage::Format_ARGB32_Premultiplied) {
+            copper_image = QImage(viewport.size(), QImage::Format_ARGB32_Premultiplied);
+            clean_key = -1;
+        }
+        if (copper_image.isNull()) return;
+        if (copper_image.cacheKey() != clean_key) copper_image.fill(Qt::transparent);
     }
-    if (copper_image.isNull()) return;
-    if (copper_image.cacheKey() != clean_key) copper_image.fill(Qt::transparent);
 
     const QVector<const object_data*>* candidates =
         pass_covers(scene, clip) ? &pass->by_layer[layer] : nullptr;
@@ -619,7 +637,13 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
                 walked.append(list.at(i));
         candidates = &walked;
     }
-    const QVector<QRect> tiles = copper_tiles(*candidates, state.move_offset, matrix, viewport.size());
+    QVector<QRect> tiles = copper_tiles(*candidates, state.move_offset, matrix, viewport.size());
+    if (in_band) {
+        int kept = 0;
+        for (const QRect& t : qAsConst(tiles))
+            if (t.intersects(rows)) tiles[kept++] = t & rows;
+        tiles.resize(kept);
+    }
     if (!tiles.isEmpty()) {
         QRegion touched;
         touched.setRects(tiles.constData(), tiles.size());
@@ -628,13 +652,13 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         // rectangle clip keeps the raster engine on its fast paths, where a clip to the
         // whole region of tiles costs several times the drawing.
         const QColor& colour = layer_table[layer].colour;
-        QPainter image_painter(&copper_image);
+        QPainter image_painter(&image);
         aliased(&image_painter);
         set_colours(colour);
         for (const object_data* o : *candidates) {
             if (o->selected) continue;
-            const QRect r = copper_rect(o, state.move_offset, matrix, viewport.size());
-            if (r.isNull()) continue;
+            const QRect r = copper_rect(o, state.move_offset, matrix, viewport.size()) & rows;
+            if (r.isEmpty()) continue;
             image_painter.setClipRect(r);
             paint_in_layer_colour(&image_painter, matrix, state, o, colour, state.net_highlight);
         }
@@ -651,18 +675,18 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         painter->setClipRegion(touched, Qt::IntersectClip);
         painter->setCompositionMode(by_xor ? QPainter::RasterOp_SourceXorDestination
                                            : QPainter::CompositionMode_Exclusion);
-        painter->drawImage(0, 0, copper_image);
+        painter->drawImage(0, 0, image);
         painter->restore();
 
         // Cleared where it was drawn, tile by tile: the objects stayed inside them.
-        const int line = copper_image.bytesPerLine() / 4;
-        QRgb* bits = reinterpret_cast<QRgb*>(copper_image.bits());
+        const int line = image.bytesPerLine() / 4;
+        QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
         for (const QRect& t : tiles) {
             QRgb* row = bits + ptrdiff_t(t.top()) * line + t.left();
             for (int y = 0; y < t.height(); ++y, row += line) std::fill_n(row, t.width(), QRgb(0));
         }
     }
-    clean_key = copper_image.cacheKey();
+    if (!in_band) clean_key = copper_image.cacheKey();
 }
 
 } // namespace
@@ -990,6 +1014,12 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         }
     }
     const int height = image->height();
+    // One copper image for all the bands, transparent between passes.
+    static QImage band_copper;
+    if (band_copper.size() != image->size()) {
+        band_copper = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
+        band_copper.fill(Qt::transparent);
+    }
     shares.resize(size_t(std::clamp(height / min_band_rows, threads, threads * bands_per_thread)));
     const int count = int(shares.size());
     for (int b = 0; b < count; ++b) {
@@ -1008,6 +1038,8 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         share.lists.document = view;
         share.lists.clip = clip;
         share.lists.active = true;
+        share.lists.rows = share.rows;
+        share.lists.copper_bits = band_copper.bits();
     }
     share_out(own_pass, shares, matrix);
 
