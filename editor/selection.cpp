@@ -13,6 +13,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/pointer_index.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QVector>
@@ -159,8 +160,15 @@ void myGraphicsView::view_collect_selected_nodes()
 void clear_marks(myGraphicsView* view)
 {
     if (!view) return;
-    if (view->scene)
-        for (object_data* o : view->scene->objects()) o->marked = 0;
+    if (view->scene) {
+        const QVector<object_data*>& objects = view->scene->objects();
+        const int count = objects.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count)
+                prefetch_field(objects.at(i + record_prefetch_distance), &object_data::marked);
+            objects.at(i)->marked = 0;
+        }
+    }
     for (node_data* n : view->nodes) n->marked = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/pointer_index.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <QHash>
@@ -291,7 +292,16 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         n->wires.clear();
         which.insert(n, 0);
     }
-    for (object_data* o : view->scene->objects()) {
+    const QVector<object_data*>& objects = view->scene->objects();
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        // The kind and the nodes of records scattered over the heap: two lines of each.
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::type);
+        }
+        object_data* o = objects.at(i);
         if (is_terminal_kind(o->type)) {
             if (o->node1 && which.contains(o->node1)) o->node1->terminal = o;
         } else if (o->type == OBJ_WIRE) {
