@@ -22,6 +22,9 @@
 // one sheet, each resistor with a GND symbol: there every symbol of the sheet is
 // mirrored (undo, redo), Update Netlist runs with the schematic unchanged, Select Net
 // takes the GND tracks, and the project is saved to a temporary file.
+// Each round of either board ends with the record walk: one byte written in every record
+// of the board and of its nodes, in list order, the floor of what a walk of the
+// document costs on this machine (its growth is the memory's, not an algorithm's).
 // Lines "result <operation> <footprints> <ms>" are for bench/compare_big_board_edits.sh,
 // which runs the program of two builds alternately and prints them side by side.
 #include "synthetic_board.h"
@@ -47,6 +50,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +172,32 @@ bool drag_round(myGraphicsView* view, const QList<myComponent*>& parts, bool all
     return true;
 }
 
+// The floor under every command above: one byte written in each record of the board
+// and in each of its nodes, in list order, with nothing else done. Where this walk grows
+// by more than x2 per doubling, the memory does, whatever a command computes.
+void walk_round(myGraphicsView* view, const std::string& name, bench_figures& f)
+{
+    const QVector<object_data*>& objects = active_scene->objects();
+    const QList<node_data*>& nodes = view->nodes;
+    f.add(name, cpu_of([&] {
+        for (object_data* o : objects) o->moving = 0;
+        for (node_data* n : nodes) n->moving = 0;
+    }));
+}
+
+// The share of the board's records that lie within a page of the one before them in
+// the list: near 100% when the list is walked in the order of the memory.
+double records_near_the_one_before()
+{
+    const QVector<object_data*>& objects = active_scene->objects();
+    int near = 0;
+    for (int i = 1; i < objects.size(); ++i) {
+        const qint64 d = reinterpret_cast<qint64>(objects.at(i)) - reinterpret_cast<qint64>(objects.at(i - 1));
+        if (d > -4096 && d < 4096) ++near;
+    }
+    return objects.size() > 1 ? 100.0 * near / (objects.size() - 1) : 100.0;
+}
+
 // Select All of the footprints alone, Change Side, its undo and its redo; undone after.
 bool side_round(myGraphicsView* view, bench_figures& f)
 {
@@ -284,13 +314,17 @@ bool measure_linked(int footprints, int rounds, bench_table& table)
     // nothing changed.
     main_window->documents_update_netlist();
     board->undo_stack.clear();
-    std::printf("linked: %d footprints, %d board objects, %d sheet nodes\n", footprints,
-                active_scene->object_count(), int(sheet->nodes.size()));
+    std::printf("linked: %d footprints, %d board objects, %d sheet nodes, %.1f%% of the objects within a page "
+                "of the one before\n",
+                footprints, active_scene->object_count(), int(sheet->nodes.size()), records_near_the_one_before());
     std::fflush(stdout);
     const QString path = QDir::temp().filePath(QStringLiteral("bench_big_board_edits_%1.prj").arg(getpid()));
     bench_figures f;
     bool ok = true;
-    for (int round = 0; round < rounds && ok; ++round) ok = linked_round(board, sheet, path, f);
+    for (int round = 0; round < rounds && ok; ++round) {
+        ok = linked_round(board, sheet, path, f);
+        if (ok) walk_round(board, "linked record walk", f);
+    }
     QFile::remove(path);
     report_bench_results(f, footprints, table);
     close_synthetic_project();
@@ -333,8 +367,9 @@ bool measure(int footprints, int rounds, bench_table& table)
     if (footprints_only) add_footprints_only(project, footprints);
     view->resize(800, 600);
     for (myComponent* c : view->components) c->update_bounds();
-    std::printf("board: %d footprints, %d objects, %d nodes\n", footprints, active_scene->object_count(),
-                int(view->nodes.size()));
+    std::printf("board: %d footprints, %d objects, %d nodes, %.1f%% of the objects within a page of the one "
+                "before\n",
+                footprints, active_scene->object_count(), int(view->nodes.size()), records_near_the_one_before());
     std::fflush(stdout);
 
     // The drag shows a small piece of the board around its centre at 50 pixels per
@@ -360,6 +395,7 @@ bool measure(int footprints, int rounds, bench_table& table)
         if (ok && wanted("side")) ok = side_round(view, f);
         if (ok && wanted("rotate")) ok = rotate_round(view, f);
         if (ok && wanted("cleanup")) ok = clean_up_round(view, f);
+        if (ok) walk_round(view, "record walk", f);
     }
     report_bench_results(f, footprints, table);
     close_synthetic_project();
