@@ -258,6 +258,47 @@ inline void prefetch(const void* p)
 #endif
 }
 
+// Every line of a record that its painting reads (its drawing reads most of its fields).
+void prefetch_record(const object_data* o)
+{
+    const char* at = reinterpret_cast<const char*>(o);
+    for (size_t line = 0; line < sizeof(object_data); line += 64) prefetch(at + line);
+    prefetch(at + sizeof(object_data) - 1);
+}
+
+// What the painting of a record reads through it: its nodes (a track is drawn between
+// them, a terminal at its node) and its points. The record must have been asked for a
+// while before.
+void prefetch_record_links(const object_data* o)
+{
+    if (o->node1) prefetch(&o->node1->point);
+    if (o->node2) prefetch(&o->node2->point);
+    if (!o->points.isEmpty()) prefetch(o->points.constData());
+}
+
+// Calls paint(o) for each object of the list, asking for the records some way ahead
+// and for what they point at once they are in.
+template <typename List, typename Object_of, typename Paint>
+void paint_each(const List& list, Object_of object_of, Paint paint)
+{
+    const int count = list.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + prefetch_distance < count) prefetch_record(object_of(list.at(i + prefetch_distance)));
+        if (i + prefetch_distance / 2 < count) prefetch_record_links(object_of(list.at(i + prefetch_distance / 2)));
+        paint(list.at(i));
+    }
+}
+
+const object_data* itself(const object_data* o)
+{
+    return o;
+}
+
+const object_data* terminal_of(const terminal_at& at)
+{
+    return at.terminal;
+}
+
 void prefetch_box_fields(const object_data* o, QPoint offset)
 {
     prefetch(&o->type);
@@ -565,7 +606,13 @@ QVector<QRect> copper_tiles(const QVector<const object_data*>& objects, QPoint o
     static thread_local std::vector<quint8> marks;
     marks.assign(size_t(columns) * size_t(rows), 0);
     bool any = false;
-    for (const object_data* o : objects) {
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        const object_data* o = objects.at(i);
+        if (i + prefetch_distance < count) {
+            prefetch_box_fields(objects.at(i + prefetch_distance), offset);
+            prefetch(&objects.at(i + prefetch_distance)->selected);
+        }
         if (o->selected) continue;
         const QRect r = copper_rect(o, offset, matrix, size);
         if (r.isNull()) continue;
@@ -655,13 +702,13 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         QPainter image_painter(&image);
         aliased(&image_painter);
         set_colours(colour);
-        for (const object_data* o : *candidates) {
-            if (o->selected) continue;
+        paint_each(*candidates, itself, [&](const object_data* o) {
+            if (o->selected) return;
             const QRect r = copper_rect(o, state.move_offset, matrix, viewport.size()) & rows;
-            if (r.isEmpty()) continue;
+            if (r.isEmpty()) return;
             image_painter.setClipRect(r);
             paint_in_layer_colour(&image_painter, matrix, state, o, colour, state.net_highlight);
-        }
+        });
         image_painter.end();
 
         // The image holds the layer's colour, and its lighter one where a net is
@@ -722,7 +769,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, co
         paint_in_layer_colour(painter, matrix, state, o, colour, highlight);
     };
     if (pass_covers(this, clip)) {
-        for (const object_data* o : pass->by_layer[layer]) paint(o);
+        paint_each(pass->by_layer[layer], itself, paint);
         return;
     }
     index_layers();
@@ -1107,16 +1154,17 @@ void paint_terminals(const paint_state& state, QPainter* painter, const QTransfo
                      bool skip_selected)
 {
     if (!state.document) return;
-    for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
-        const object_data* t = at.terminal;
-        if (skip_selected && t->selected) continue;
-        const QColor& colour = terminal_colour(t);
-        if (skip_selected && state.net_highlight && t->marked)
-            set_colours(colour.lighter(highlight_factor));
-        else
-            set_colours(colour);
-        t->paint(painter, matrix, state);
-    }
+    paint_each(terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix), terminal_of,
+               [&](const terminal_at& at) {
+                   const object_data* t = at.terminal;
+                   if (skip_selected && t->selected) return;
+                   const QColor& colour = terminal_colour(t);
+                   if (skip_selected && state.net_highlight && t->marked)
+                       set_colours(colour.lighter(highlight_factor));
+                   else
+                       set_colours(colour);
+                   t->paint(painter, matrix, state);
+               });
 }
 
 void paint_layer_pads(const paint_state& state, QPainter* painter, const QTransform* matrix,
@@ -1126,12 +1174,13 @@ void paint_layer_pads(const paint_state& state, QPainter* painter, const QTransf
     if (layer != LAYER_COPPER_TOP && layer != LAYER_COPPER_BOTTOM) return;
     const QColor& colour = layer_table[layer].colour;
     const QColor lighter = colour.lighter(highlight_factor);
-    for (const terminal_at& at : terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix)) {
-        const object_data* t = at.terminal;
-        if ((skip_selected && t->selected) || !t->on_layers(qint8(layer), qint8(layer))) continue;
-        set_colours(skip_selected && state.net_highlight && t->marked ? lighter : colour);
-        t->paint(painter, matrix, state);
-    }
+    paint_each(terminals_on_screen(state, visible_scene_rect(painter, matrix), matrix), terminal_of,
+               [&](const terminal_at& at) {
+                   const object_data* t = at.terminal;
+                   if ((skip_selected && t->selected) || !t->on_layers(qint8(layer), qint8(layer))) return;
+                   set_colours(skip_selected && state.net_highlight && t->marked ? lighter : colour);
+                   t->paint(painter, matrix, state);
+               });
 }
 
 void paint_drill_holes(const paint_state& state, QPainter* painter, const QTransform* matrix)
