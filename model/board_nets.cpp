@@ -8,6 +8,7 @@
 
 #include "model/clearance.h"
 #include "model/component.h"
+#include "model/scratch_room.h"
 #include "model/copper_index.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
@@ -262,6 +263,7 @@ void assign_copper_nets(myGraphicsScene* scene)
     const touch_clearances zero;
     scene_copper copper(scene, true);
     QVector<object_data*>& from_nodes = scratch_from_nodes();
+    const large_room_given_back<QVector<object_data*>> from_nodes_back(from_nodes);
     const QVector<object_data*>& objects = scene->objects();
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
@@ -378,6 +380,7 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
     const touch_clearances zero;
     scene_copper copper(scene, true);
     QVector<object_data*>& from_nodes = scratch_from_nodes();
+    const large_room_given_back<QVector<object_data*>> from_nodes_back(from_nodes);
     const QVector<object_data*>& objects = scene->objects();
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {

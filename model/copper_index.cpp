@@ -69,6 +69,10 @@ void copper_index::build_begin(const myGraphicsScene* scene)
 {
     start(scene->object_count());
     scene_ = scene;
+    // The walk hands over no more than the scene's objects: room for them all at once
+    // holds less at its peak than a list grown by doubling (the old room and the new
+    // are both held while it moves) on a board of many footprints.
+    entries_.reserve(size_t(scene->object_count()));
 }
 
 void copper_index::build_take(object_data* object)
