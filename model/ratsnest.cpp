@@ -467,13 +467,13 @@ void number_all_islands(myGraphicsScene* scene, quint64 font)
 bool renumber_changed_islands(myGraphicsScene* scene)
 {
     const scene_change_log& log = scene->changes();
-    if (!log.holds_since(memory.log_at)) return false;
+    if (!log.holds_shapes_since(memory.log_at)) return false;
     const size_t limit = size_t(scene->object_count()) / whole_share + 64;
     static std::vector<object_data*> seeds;
     seeds.clear();
     static QVector<object_data*> near;
     size_t changes = 0;
-    for (const scene_change_log::change* c = log.begin_at(memory.log_at); c != log.end(); ++c) {
+    for (const scene_change_log::change* c = log.begin_shapes_at(memory.log_at); c != log.end(); ++c) {
         if (c->selection_only) continue;
         if (c->everywhere || ++changes > limit) return false;
         for (const QRect* box : {&c->was, &c->now}) {

@@ -15,16 +15,37 @@ void scene_change_log::note(const object_data* object, const QRect& was, const Q
                             bool selection_only)
 {
     if (entries_.size() >= capacity) {
-        note_everything();
+        overflow(selection_only);
         return;
     }
     entries_.push_back({object, was, now, everywhere, selection_only});
 }
 
+void scene_change_log::overflow(bool dropping_selection_only)
+{
+    // A reader of shapes keeps its place where it had read every change dropped that is
+    // not of a selection: from just after the last of them on.
+    quint64 shapes_from = shapes_whole_at_;
+    if (!dropping_selection_only) {
+        shapes_from = position() + 1;
+    } else {
+        for (size_t i = entries_.size(); i-- > 0;)
+            if (!entries_[i].selection_only) {
+                shapes_from = std::max(shapes_from, base_ + quint64(i) + 1);
+                break;
+            }
+    }
+    note_everything();
+    shapes_whole_at_ = shapes_from;
+}
+
 void scene_change_log::note_everything()
 {
-    base_ = position();
+    // One past the last position: a reader that had read everything up to now takes
+    // everything as changed too (the change that ran the log full is not kept).
+    base_ = position() + 1;
     whole_at_ = base_;
+    shapes_whole_at_ = base_;
     entries_.clear();
     // What a log that ran full had grown to is given back: it may have held a change
     // of every record of a large board.

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 struct object_data;
@@ -50,6 +51,14 @@ public:
     // holds_since(from).
     const change* begin_at(quint64 from) const { return entries_.data() + (from - base_); }
     const change* end() const { return entries_.data() + entries_.size(); }
+    // The same for a reader that passes selection changes by (they read no
+    // selection): a log that ran full of selection changes alone still holds every
+    // other change since `from`, which come from begin_shapes_at(from) on.
+    bool holds_shapes_since(quint64 from) const { return from >= shapes_whole_at_ && from <= position(); }
+    const change* begin_shapes_at(quint64 from) const
+    {
+        return entries_.data() + (std::max(from, base_) - base_);
+    }
 
     void note(const object_data* object, const QRect& was, const QRect& now, bool everywhere,
               bool selection_only = false);
@@ -62,9 +71,14 @@ public:
     static constexpr size_t capacity = 1 << 16;
 
 private:
+    // The log runs full: it starts again empty, and a reader of shapes loses its place
+    // only where a change other than of a selection that it had not read is dropped.
+    void overflow(bool dropping_selection_only);
+
     std::vector<change> entries_;
     quint64 base_ = 1;     // the position of entries_[0]
     quint64 whole_at_ = 1; // a reader before this position takes everything as changed
+    quint64 shapes_whole_at_ = 1; // the same for a reader that passes selections by
     quint64 serial_;
 };
 

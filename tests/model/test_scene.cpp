@@ -291,6 +291,66 @@ private slots:
     // scene tells the index by ranks kept with room between them across insertions,
     // removals, takes and puts at any place, batches and layer changes. The reference
     // is the list itself: the objects met, filtered out of it in its order.
+    // A log that runs full starts again: a reader that took everything up to a full log
+    // takes everything as changed after the next change; one that passes selections by
+    // keeps its place through a log full of selection changes alone, and loses it when
+    // a change of a shape that it had not read is dropped.
+    void a_full_log_of_changes_tells_its_readers_what_they_lost()
+    {
+        myGraphicsScene scene;
+        object_data* o = new object_data(OBJ_RECTANGLE);
+        o->layerfrom = o->layerto = 7;
+        o->bounds = QRect(0, 0, 100, 100);
+        scene.insert_object(o);
+        const scene_change_log& log = scene.changes();
+        const auto toggle = [o] { o->set_selected(o->selected ? 0 : 1, nullptr); };
+        const auto shape_changes_since = [&log](quint64 from) {
+            int n = 0;
+            for (const scene_change_log::change* c = log.begin_shapes_at(from); c != log.end(); ++c)
+                n += c->selection_only ? 0 : 1;
+            return n;
+        };
+
+        // Run full once, so that the log starts empty; then full to its last change with
+        // a reader caught up with it: the next change is not kept, and the reader takes
+        // everything as changed.
+        quint64 before = log.position();
+        while (log.holds_since(before)) {
+            before = log.position();
+            toggle();
+        }
+        const quint64 empty = log.position();
+        for (size_t k = 0; k < scene_change_log::capacity; ++k) toggle();
+        const quint64 caught_up = log.position();
+        QVERIFY(log.holds_since(empty) && log.holds_since(caught_up));
+        toggle();
+        QVERIFY(!log.holds_since(caught_up));
+
+        // Selection changes alone, past a full log: the shapes reader keeps its place.
+        const quint64 shapes_reader = log.position();
+        for (size_t k = 0; k < 2 * scene_change_log::capacity + 7; ++k) toggle();
+        QVERIFY(!log.holds_since(shapes_reader));
+        QVERIFY(log.holds_shapes_since(shapes_reader));
+        QCOMPARE(shape_changes_since(shapes_reader), 0);
+        scene.take_object(o);
+        scene.insert_object(o);
+        QVERIFY(log.holds_shapes_since(shapes_reader));
+        QCOMPARE(shape_changes_since(shapes_reader), 2);
+
+        // A shape change dropped with the rest: the place of a reader before it is lost,
+        // that of one after it is kept.
+        const quint64 after_shapes = log.position();
+        for (size_t k = 0; k < scene_change_log::capacity; ++k) toggle();
+        QVERIFY(!log.holds_shapes_since(shapes_reader));
+        QVERIFY(log.holds_shapes_since(after_shapes));
+        QCOMPARE(shape_changes_since(after_shapes), 0);
+        const quint64 fresh = log.position();
+        toggle();
+        QVERIFY(log.holds_since(fresh) && log.holds_shapes_since(fresh));
+        QCOMPARE(int(log.end() - log.begin_at(fresh)), 1);
+        QCOMPARE(shape_changes_since(fresh), 0);
+    }
+
     void objects_met_come_in_list_order_after_any_change()
     {
         QRandomGenerator random(90210);
