@@ -23,11 +23,13 @@ constexpr qint64 shift_limit = 900000000;
 // more for the italic shear) from its character's origin.
 constexpr qint64 glyph_reach = 2000000;
 // Past this many layouts (a long session of editing texts), or this many points held,
-// the cache starts over. A large board's idents are each a text of its own: those of
-// 40,000 footprints hold some 5.7 million points (46 MB), and they must fit, or every
-// repaint of the whole board lays them out again as it empties the cache on its way.
+// the cache takes no more: the texts it does not hold are laid out where they are, into
+// the caller's vectors. It is emptied only for another font, never because it is full:
+// emptied in the middle of a pass it would lay out again, and allocate for, every text
+// a large board holds beyond it, on every repaint (the idents of 40,000 footprints are
+// some 5.7 million points, 46 MB, each a text of its own).
 constexpr int max_layouts = 1 << 17;
-constexpr qint64 max_layout_points = 1 << 23;
+constexpr qint64 max_layout_points = 1 << 20;
 
 struct layout_key
 {
@@ -206,24 +208,38 @@ void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVe
             }
         }
         const auto points_of = [](const layout& l) { return qint64(l.dots.size() + l.ends.size()); };
+        const auto room_for = [](int count, qint64 held, qint64 more) {
+            return count < max_layouts && held + more <= max_layout_points;
+        };
         if (!found) {
+            bool shared_full;
+            {
+                std::lock_guard<std::mutex> lock(table.mutex);
+                shared_full = !room_for(table.layouts.size(), table.points, 0);
+            }
+            if (shared_full || !room_for(layouts.size(), layout_points, 0)) {
+                // Full: laid out where it stands.
+                o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends, schematic);
+                return;
+            }
             o.text_to_strokes(text, 0, 0, made.dots, made.ends, schematic);
             made.reach = std::max(reach_of(made.dots), reach_of(made.ends)) + glyph_reach;
             const qint64 points = points_of(made);
             std::lock_guard<std::mutex> lock(table.mutex);
-            if (table.generation == layouts_generation) {
-                if (table.layouts.size() >= max_layouts || table.points + points > max_layout_points) {
-                    table.layouts.clear();
-                    table.points = 0;
-                }
+            if (table.generation == layouts_generation && room_for(table.layouts.size(), table.points, points)) {
                 table.points += points;
                 table.layouts.insert(key, made);
             }
         }
         const qint64 points = points_of(made);
-        if (layouts.size() >= max_layouts || layout_points + points > max_layout_points) {
-            layouts.clear();
-            layout_points = 0;
+        if (!room_for(layouts.size(), layout_points, points)) {
+            if (far + made.reach >= shift_limit) {
+                o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends, schematic);
+                return;
+            }
+            shifted(made.dots, origin, dots);
+            shifted(made.ends, origin, stroke_ends);
+            return;
         }
         layout_points += points;
         it = layouts.insert(key, made);

@@ -140,6 +140,31 @@ private slots:
         }
     }
 
+    // A board's worth of idents, more than the cache holds: those it holds and those it
+    // lays out where they stand give the fresh layout's strokes, pass after pass, and
+    // the cache keeps what it took in the first pass instead of starting over.
+    void a_full_cache_lays_out_what_it_does_not_hold()
+    {
+        shipped_font font;
+        object_data o(OBJ_IDENT);
+        o.font_height = 20;
+        QVector<QPoint> dots, ends, fresh_dots, fresh_ends;
+        int kept_after_first = -1;
+        for (int pass = 0; pass < 2; ++pass) {
+            const text_layout_scope scope;
+            for (int i = 1; i <= 20000; ++i) {
+                const QString text = QStringLiteral("R%1").arg(i);
+                const QPoint origin(i * 37 % 100000, i * 53 % 90000);
+                laid_out_text(o, text, origin, dots, ends, false);
+                o.text_to_strokes(text, origin.x(), origin.y(), fresh_dots, fresh_ends, false);
+                QVERIFY2(dots == fresh_dots && ends == fresh_ends, qPrintable(text));
+            }
+            if (pass == 0) kept_after_first = cached_text_layouts();
+        }
+        QVERIFY(kept_after_first > 100 && kept_after_first < 20000);
+        QCOMPARE(cached_text_layouts(), kept_after_first);
+    }
+
     void a_board_of_texts_paints_the_same_with_the_cache()
     {
         shipped_font font;
