@@ -264,9 +264,26 @@ void paint_ground_plane(const paint_context& c, const object_data& o)
     }
     // The hatch stays where the last fill put it, also during a drag.
     const int count = o.lines.size() / 2;
-    device_ends.resize(2 * count);
-    for (int i = 0; i < 2 * count; ++i) device_ends[i] = c.map(o.lines.at(i));
-    stroke_lines(c, device_ends.constData(), count);
+    if (painting_band_rows.isNull()) {
+        device_ends.resize(2 * count);
+        for (int i = 0; i < 2 * count; ++i) device_ends[i] = c.map(o.lines.at(i));
+        stroke_lines(c, device_ends.constData(), count);
+        return;
+    }
+    // A band of a view strokes the lines that reach its rows, with the pen's reach: a
+    // line wholly above or below them lights none of its pixels (the lines of a call
+    // light what each lights alone).
+    const int reach = c.painter->pen().width() / 2 + 4;
+    const int top = painting_band_rows.top() - reach, bottom = painting_band_rows.bottom() + reach;
+    // (Grown to what a band keeps, not to the whole hatch, on each painting thread.)
+    device_ends.clear();
+    for (int i = 0; i < count; ++i) {
+        const QPoint a = c.map(o.lines.at(2 * i)), b = c.map(o.lines.at(2 * i + 1));
+        if (std::max(a.y(), b.y()) < top || std::min(a.y(), b.y()) > bottom) continue;
+        device_ends.append(a);
+        device_ends.append(b);
+    }
+    stroke_lines(c, device_ends.constData(), device_ends.size() / 2);
 }
 
 // The edge from the edited vertex back to the one before it (the last one for vertex

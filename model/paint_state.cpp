@@ -25,3 +25,4 @@ QBrush own_no_brush()
 thread_local const QPen no_pen = own_no_pen();
 thread_local const QBrush no_brush = own_no_brush();
 thread_local QImage copper_image(1, 1, QImage::Format_ARGB32_Premultiplied);
+thread_local QRect painting_band_rows;

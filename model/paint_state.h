@@ -76,3 +76,6 @@ extern thread_local const QPen no_pen;
 extern thread_local const QBrush no_brush;
 // Scratch image of the viewport's size for compositing copper layers.
 extern thread_local QImage copper_image;
+// The pixel rows of the band of a view this thread paints, or null outside a band: what
+// lies wholly beyond them, whatever the pass draws, lights nothing the band keeps.
+extern thread_local QRect painting_band_rows;

@@ -1105,6 +1105,7 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         for (int b = next.fetch_add(1); b < count; b = next.fetch_add(1)) {
             band_lists& share = shares[size_t(b)];
             pass = &share.lists;
+            painting_band_rows = share.rows;
             paint_pen = pen;
             paint_brush = brush;
             QPainter painter(&target);
@@ -1112,6 +1113,7 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
             prepare(&painter);
             paint_screen_pass(&painter, matrix, state, clip);
             painter.end();
+            painting_band_rows = QRect();
             pass = nullptr;
         }
     };

@@ -229,10 +229,13 @@ void laid_out_text(const object_data& o, const QString& text, QPoint origin, QVe
             if (table.generation == layouts_generation && room_for(table.layouts.size(), table.points, points)) {
                 table.points += points;
                 table.layouts.insert(key, made);
+                found = true;
             }
         }
+        // A thread keeps only what the shared table holds: its own table costs no points
+        // of its own then, only its entries.
         const qint64 points = points_of(made);
-        if (!room_for(layouts.size(), layout_points, points)) {
+        if (!found || !room_for(layouts.size(), layout_points, points)) {
             if (far + made.reach >= shift_limit) {
                 o.text_to_strokes(text, origin.x(), origin.y(), dots, stroke_ends, schematic);
                 return;
