@@ -2,13 +2,16 @@
 // commands that take a whole board's records out and back ask "is this one of them,
 // and which" once per record of the document. One flat table, sized once for the
 // records it will hold, with no allocation per record (a QHash allocates a node for
-// each, and freeing a hundred thousand of them costs more than the lookups).
+// each, and freeing a hundred thousand of them costs more than the lookups). A walk of
+// a whole document asks mostly about records outside the span of the addresses ever
+// put in, which two comparisons tell before any look-up.
 #pragma once
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 template <typename T> class pointer_index
@@ -25,6 +28,7 @@ public:
         mask_ = size - 1;
         slots_.assign(size, slot{});
         count_ = 0;
+        low_ = high_ = nullptr;
     }
     // Empty, keeping its room.
     void clear()
@@ -32,6 +36,7 @@ public:
         if (count_ == 0) return;
         std::fill(slots_.begin(), slots_.end(), slot{});
         count_ = 0;
+        low_ = high_ = nullptr;
     }
 
     // False, and nothing changed, when the record is in already.
@@ -43,6 +48,9 @@ public:
             i = (i + 1) & mask_;
         }
         slots_[i] = {record, value};
+        const std::less<const T*> before;
+        if (!low_ || before(record, low_)) low_ = record;
+        if (!high_ || before(high_, record)) high_ = record;
         if (++count_ * 2 > slots_.size()) grow();
         return true;
     }
@@ -50,7 +58,8 @@ public:
     // The record's value, or -1 when it is not in.
     int value(const T* record) const
     {
-        if (!record) return -1;
+        const std::less<const T*> before;
+        if (!record || !low_ || before(record, low_) || before(high_, record)) return -1;
         for (size_t i = home(record);; i = (i + 1) & mask_) {
             if (slots_[i].record == record) return slots_[i].value;
             if (!slots_[i].record) return -1;
@@ -111,4 +120,8 @@ private:
     std::vector<slot> slots_;
     size_t mask_ = 0;
     size_t count_ = 0;
+    // The lowest and highest address put in since the table was last emptied (records
+    // taken out leave it as wide as it was).
+    const T* low_ = nullptr;
+    const T* high_ = nullptr;
 };

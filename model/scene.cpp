@@ -220,19 +220,10 @@ bool myGraphicsScene::objects_meeting(const QRect& r, const QVector<object_data*
     // Else (many candidates, or one listed twice or held by another scene's index)
     // the list order from one walk of the pointers of the runs: the records themselves
     // are read only for the candidates, which the caller tests.
-    // Most records lie outside the span of the candidates' addresses, which two
-    // comparisons tell.
-    const std::less<const object_data*> before;
     pointer_index<object_data> wanted(int(candidates.size()));
-    const object_data* low = candidates.front();
-    const object_data* high = low;
-    for (object_data* o : candidates) {
-        wanted.insert(o, 1);
-        if (before(o, low)) low = o;
-        if (before(high, o)) high = o;
-    }
+    for (object_data* o : candidates) wanted.insert(o, 1);
     for (int layer = int(runs_.size()) - 1; layer >= 0; --layer)
         for (object_data* o : runs_[size_t(layer)])
-            if (!before(o, low) && !before(high, o) && wanted.contains(o)) out.append(o);
+            if (wanted.contains(o)) out.append(o);
     return true;
 }

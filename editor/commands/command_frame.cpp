@@ -12,8 +12,6 @@
 
 #include <QHash>
 
-#include <functional>
-
 void raise_view_flags(myGraphicsView* view, quint8 flags)
 {
     if (!view) return;
@@ -287,24 +285,14 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
     if (nodes.isEmpty()) return;
     pointer_index<node_data> which(nodes.size());
-    // Most records point at nodes outside the span of the given nodes' addresses, which
-    // two comparisons tell without a look-up.
-    const std::less<const node_data*> before;
-    const node_data* low = nullptr;
-    const node_data* high = nullptr;
     for (node_data* n : nodes) {
         if (!n) continue;
         note_terminal(n);
         n->terminal = nullptr;
         n->wires.clear();
         which.insert(n, 0);
-        if (!low || before(n, low)) low = n;
-        if (!high || before(high, n)) high = n;
     }
-    if (!low) return;
-    const auto given = [&](const node_data* n) {
-        return n && !before(n, low) && !before(high, n) && which.contains(n);
-    };
+    if (which.size() == 0) return;
     const QVector<object_data*>& objects = view->scene->objects();
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
@@ -316,10 +304,10 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         }
         object_data* o = objects.at(i);
         if (is_terminal_kind(o->type)) {
-            if (given(o->node1)) o->node1->terminal = o;
+            if (which.contains(o->node1)) o->node1->terminal = o;
         } else if (o->type == OBJ_WIRE) {
-            if (given(o->node1)) o->node1->wires.append(o);
-            if (o->node2 != o->node1 && given(o->node2)) o->node2->wires.append(o);
+            if (which.contains(o->node1)) o->node1->wires.append(o);
+            if (o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
         }
     }
     for (node_data* n : nodes) note_terminal(n);
