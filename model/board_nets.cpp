@@ -8,12 +8,12 @@
 
 #include "model/clearance.h"
 #include "model/component.h"
-#include "model/scratch_room.h"
 #include "model/copper_index.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/prefetch.h"
 #include "model/scene.h"
+#include "model/scratch_room.h"
 
 #include <vector>
 

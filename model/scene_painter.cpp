@@ -336,9 +336,8 @@ struct pass_lists
     QVector<const object_data*> by_layer[layer_count]; // terminals left out
     QVector<const object_data*> selected;
     QVector<terminal_at> terminals;
-    // A band's pixel rows, and the copper image that the bands of its view share (each
-    // draws and clears its own rows of it alone); null outside a band.
-    QRect rows;
+    // The copper image that the bands of a view share, each drawing and clearing its own
+    // rows of it alone (painting_band_rows); null outside a band.
     uchar* copper_bits = nullptr;
 };
 // Each painting thread has its own, and points at it while a pass is open, or at the
@@ -512,17 +511,11 @@ private:
         if (terminals.empty()) return true;
         pointer_index<object_data> shown_terminals(int(terminals.size()));
         pointer_index<node_data> their_nodes(int(terminals.size()));
-        const std::less<const node_data*> before;
-        const node_data* low = nullptr;
-        const node_data* high = nullptr;
         for (const object_data* t : terminals) {
             shown_terminals.insert(t, 1);
-            if (!t->node1) continue;
-            their_nodes.insert(t->node1, 1);
-            if (!low || before(t->node1, low)) low = t->node1;
-            if (!high || before(high, t->node1)) high = t->node1;
+            if (t->node1) their_nodes.insert(t->node1, 1);
         }
-        if (!low) return true;
+        if (their_nodes.size() == 0) return true;
         // In the order of the node list, from the places the nodes were last seen at
         // there; where one is stale they are all given again, and a list that holds a
         // node twice is walked.
@@ -545,8 +538,7 @@ private:
             if (round == 1 || !place_nodes(nodes)) {
                 placed.clear();
                 for (const node_data* n : nodes)
-                    if (!before(n, low) && !before(high, n) && their_nodes.contains(n) && n->terminal &&
-                        shown_terminals.contains(n->terminal))
+                    if (their_nodes.contains(n) && n->terminal && shown_terminals.contains(n->terminal))
                         pass->terminals.append({n, n->terminal});
                 return true;
             }
@@ -651,7 +643,7 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
     const QRect viewport = painter->viewport();
     // A band draws onto the rows of the image its view's bands share, which it finds
     // transparent and leaves so; any other pass onto its thread's own image.
-    const bool in_band = pass && pass->active && pass->copper_bits && !pass->rows.isNull();
+    const bool in_band = pass && pass->active && pass->copper_bits && !painting_band_rows.isNull();
     static thread_local QImage band_image;
     QImage& image = in_band ? band_image : copper_image;
     QRect rows(QPoint(0, 0), viewport.size());
@@ -659,7 +651,7 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         if (band_image.constBits() != pass->copper_bits || band_image.size() != viewport.size())
             band_image = QImage(pass->copper_bits, viewport.width(), viewport.height(),
                                 QImage::Format_ARGB32_Premultiplied);
-        rows &= pass->rows;
+        rows &= painting_band_rows;
         if (rows.isEmpty()) return;
     } else {
         if (copper_image.size() != viewport.size() ||
@@ -1085,7 +1077,6 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         share.lists.document = view;
         share.lists.clip = clip;
         share.lists.active = true;
-        share.lists.rows = share.rows;
         share.lists.copper_bits = band_copper.bits();
     }
     share_out(own_pass, shares, matrix);

@@ -287,10 +287,6 @@ private slots:
         }
     }
 
-    // The few objects a query meets come in the order of the scene's list, which the
-    // scene tells the index by ranks kept with room between them across insertions,
-    // removals, takes and puts at any place, batches and layer changes. The reference
-    // is the list itself: the objects met, filtered out of it in its order.
     // A log that runs full starts again: a reader that took everything up to a full log
     // takes everything as changed after the next change; one that passes selections by
     // keeps its place through a log full of selection changes alone, and loses it when
@@ -351,6 +347,10 @@ private slots:
         QCOMPARE(shape_changes_since(fresh), 0);
     }
 
+    // The few objects a query meets come in the order of the scene's list, which the
+    // scene tells the index by ranks kept with room between them across insertions,
+    // removals, takes and puts at any place, batches and layer changes. The reference
+    // is the list itself: the objects met, filtered out of it in its order.
     void objects_met_come_in_list_order_after_any_change()
     {
         QRandomGenerator random(90210);
