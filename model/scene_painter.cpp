@@ -393,9 +393,11 @@ namespace {
 class pass_scope
 {
 public:
+    // With walk_left set, a pass that the index cannot list walks nothing: its lists stay
+    // empty and walk_left tells so, for the caller to walk the lists itself.
     pass_scope(myGraphicsScene* scene, const document_data* document, QPoint offset, const QRect& clip,
                const QTransform* matrix, const QRect* exposed = nullptr,
-               const QVector<object_data*>* moving = nullptr)
+               const QVector<object_data*>* moving = nullptr, bool* walk_left = nullptr)
     {
         offset_ = offset;
         moving_ = moving;
@@ -412,9 +414,14 @@ public:
             near_ = *exposed & clip;
             terminal_near_ = terminal_clip(near_, matrix);
         }
+        if (walk_left) *walk_left = false;
         if (!(myGraphicsScene::painting_uses_index && document->scene == scene &&
-              through_index(scene, document)))
-            walk(scene, document, matrix);
+              through_index(scene, document))) {
+            if (walk_left)
+                *walk_left = true;
+            else
+                walk(scene, document, matrix);
+        }
         pass->scene = scene;
         pass->document = document;
         pass->clip = clip;
@@ -935,48 +942,60 @@ struct band_lists
     pass_lists lists;
 };
 
-// Shares the whole pass's lists out to the bands (there is no drag: every object is
-// drawn where its bounds are). With no turn nor mirror every band's area spans the width
-// of the visible area and the areas follow each other downward, so an object listed for
-// the whole view comes near exactly the bands from the first whose area reaches down to
-// its top to the last whose area begins above its bottom. Any other transformation tests
-// every band. A ground plane, whose hatch may reach past its box, and an object whose box
-// places nothing go to every band, as they would be drawn in any repaint.
-void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QTransform* matrix)
+// The bands an object of the view's lists comes near, each given to add(band) in order.
+// With no turn nor mirror every band's area spans the width of the visible area and the
+// areas follow each other downward, so an object comes near exactly the bands from the
+// first whose area reaches down to its top to the last whose area begins above its
+// bottom. Any other transformation tests every band. A ground plane, whose hatch may
+// reach past its box, and an object whose box places nothing go to every band, as they
+// would be drawn in any repaint. (There is no drag: every object is drawn where its
+// bounds are.)
+template <typename Add>
+void to_bands(const object_data* o, bool terminal, const std::vector<band_lists>& bands, bool in_order, Add add)
 {
     const int count = int(bands.size());
     const QPoint still;
-    const bool in_order = matrix->type() <= QTransform::TxScale && matrix->m11() > 0 && matrix->m22() > 0;
-    // Each item of the list to the bands its object comes near, in the list's order.
+    if (o->type == OBJ_GROUNDPLANE || o->bounds.isNull()) {
+        for (int b = 0; b < count; ++b) add(b);
+        return;
+    }
+    if (!in_order) {
+        for (int b = 0; b < count; ++b)
+            if (terminal ? terminal_on_screen(o, bands[size_t(b)].terminal_near, still)
+                         : on_screen(o, bands[size_t(b)].terminal_near, still))
+                add(b);
+        return;
+    }
+    const QRect& box = o->bounds;
+    auto area = [&](int b) -> const QRect& { return bands[size_t(b)].terminal_near; };
+    int low = 0, high = count; // the first band whose area reaches down to the box
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (area(mid).bottom() < box.top())
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    for (int b = low; b < count && area(b).top() <= box.bottom(); ++b) add(b);
+}
+
+bool bands_in_order(const QTransform* matrix)
+{
+    return matrix->type() <= QTransform::TxScale && matrix->m11() > 0 && matrix->m22() > 0;
+}
+
+// Shares the whole pass's lists out to the bands, in the lists' order.
+void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QTransform* matrix)
+{
+    const QPoint still;
+    const bool in_order = bands_in_order(matrix);
     auto share = [&](const auto& list, auto object_of, bool terminal, auto band_list) {
         const int n = list.size();
         for (int i = 0; i < n; ++i) {
             if (i + prefetch_distance < n)
                 prefetch_box_fields(object_of(list.at(i + prefetch_distance)), still);
-            const object_data* o = object_of(list.at(i));
-            if (o->type == OBJ_GROUNDPLANE || o->bounds.isNull()) {
-                for (band_lists& band : bands) band_list(band).append(list.at(i));
-                continue;
-            }
-            if (!in_order) {
-                for (band_lists& band : bands)
-                    if (terminal ? terminal_on_screen(o, band.terminal_near, still)
-                                 : on_screen(o, band.terminal_near, still))
-                        band_list(band).append(list.at(i));
-                continue;
-            }
-            const QRect& box = o->bounds;
-            auto area = [&](int b) -> const QRect& { return bands[b].terminal_near; };
-            int low = 0, high = count; // the first band whose area reaches down to the box
-            while (low < high) {
-                const int mid = (low + high) / 2;
-                if (area(mid).bottom() < box.top())
-                    low = mid + 1;
-                else
-                    high = mid;
-            }
-            for (int b = low; b < count && area(b).top() <= box.bottom(); ++b)
-                band_list(bands[size_t(b)]).append(list.at(i));
+            to_bands(object_of(list.at(i)), terminal, bands, in_order,
+                     [&](int b) { band_list(bands[size_t(b)]).append(list.at(i)); });
         }
     };
     auto itself = [](const object_data* o) { return o; };
@@ -989,6 +1008,84 @@ void share_out(const pass_lists& whole, std::vector<band_lists>& bands, const QT
     share(
         whole.terminals, [](const terminal_at& at) { return at.terminal; }, true,
         [](band_lists& band) -> QVector<terminal_at>& { return band.lists.terminals; });
+}
+
+// What one stretch of the object and node lists gives each band, in list order.
+struct band_part
+{
+    QVector<const object_data*> by_layer[layer_count];
+    QVector<const object_data*> selected;
+    QVector<terminal_at> terminals;
+};
+
+struct stretch_parts
+{
+    std::vector<band_part> bands;
+    int listed = 0; // what the whole pass's lists would hold of the stretch
+};
+
+// The walk of a whole pass, shared out to the bands as it goes, for one stretch of the
+// lists: what the walk would keep (shown within the view, as far out as a terminal), to
+// the bands it comes near, as share_out would give the walk's lists.
+void walk_stretch(const QVector<object_data*>& objects, const QList<node_data*>& nodes, int stretch, int stretches,
+                  const QRect& kept, const std::vector<band_lists>& bands, bool in_order, stretch_parts& out)
+{
+    const QPoint still;
+    out.bands.resize(bands.size());
+    for (band_part& part : out.bands) {
+        for (auto& list : part.by_layer) list.clear();
+        part.selected.clear();
+        part.terminals.clear();
+    }
+    out.listed = 0;
+    const int n = objects.size();
+    const int from = int(qint64(n) * stretch / stretches), to = int(qint64(n) * (stretch + 1) / stretches);
+    for (int i = from; i < to; ++i) {
+        if (i + prefetch_distance < to) prefetch_box_fields(objects.at(i + prefetch_distance), still);
+        const object_data* o = objects.at(i);
+        if (!on_screen(o, kept, still)) continue;
+        if (o->selected) {
+            ++out.listed;
+            to_bands(o, false, bands, in_order, [&](int b) { out.bands[size_t(b)].selected.append(o); });
+        }
+        const quint8 layer = o->layerfrom;
+        if (is_terminal_kind(o->type) || layer >= layer_count) continue;
+        ++out.listed;
+        to_bands(o, false, bands, in_order, [&](int b) { out.bands[size_t(b)].by_layer[layer].append(o); });
+    }
+    const int m = nodes.size();
+    const int first = int(qint64(m) * stretch / stretches), last = int(qint64(m) * (stretch + 1) / stretches);
+    for (int i = first; i < last; ++i) {
+        if (i + 2 * prefetch_distance < last) prefetch(&nodes.at(i + 2 * prefetch_distance)->terminal);
+        if (i + prefetch_distance < last)
+            if (const object_data* t = nodes.at(i + prefetch_distance)->terminal) prefetch_box_fields(t, still);
+        const node_data* node = nodes.at(i);
+        const object_data* t = node->terminal;
+        if (!t || !terminal_on_screen(t, kept, still)) continue;
+        ++out.listed;
+        to_bands(t, true, bands, in_order, [&](int b) { out.bands[size_t(b)].terminals.append({node, t}); });
+    }
+}
+
+// A band's lists: its parts of every stretch, one after the other.
+void gather_band(const std::vector<stretch_parts>& stretches, int band, pass_lists& lists)
+{
+    // Copied into the band's own room, which it keeps from pass to pass (appending a
+    // list to an empty one would share the part's instead).
+    auto gather = [&](auto& into, auto part_list) {
+        int size = 0;
+        for (const stretch_parts& s : stretches) size += part_list(s.bands[size_t(band)]).size();
+        into.resize(size);
+        auto at = into.begin();
+        for (const stretch_parts& s : stretches) {
+            const auto& part = part_list(s.bands[size_t(band)]);
+            at = std::copy(part.cbegin(), part.cend(), at);
+        }
+    };
+    for (int layer = 0; layer < layer_count; ++layer)
+        gather(lists.by_layer[layer], [layer](const band_part& p) -> const auto& { return p.by_layer[layer]; });
+    gather(lists.selected, [](const band_part& p) -> const auto& { return p.selected; });
+    gather(lists.terminals, [](const band_part& p) -> const auto& { return p.terminals; });
 }
 
 } // namespace
@@ -1035,30 +1132,18 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         return;
     }
 
-    // The lists of the whole view, found once into this thread's own pass lists, which
-    // keep them when the scope closes (no band paints from them); each band then takes
-    // what lies near it. The bands' vectors are kept from pass to pass, so that they have
-    // grown to their size. (The painting threads reach them through a reference: a name
-    // of a thread's own variable means that thread's.)
+    // The bands' areas of the scene, and their lists: from the index when it lists the
+    // view, found once into this thread's own pass lists (which keep them when the scope
+    // closes: no band paints from them) and shared out; else from a walk of the whole
+    // lists, in stretches on the painting threads, each stretch sharing out what it keeps
+    // as it goes, and every band then joining its parts of the stretches in their order.
+    // The bands' vectors are kept from pass to pass, so that they have grown to their
+    // size. (The painting threads reach them through a reference: a name of a thread's
+    // own variable means that thread's.)
     static thread_local std::vector<band_lists> kept_shares;
     std::vector<band_lists>& shares = kept_shares;
     const QRect clip = back.mapRect(QRectF(image->rect())).toAlignedRect();
-    {
-        const pass_scope lists(this, view, state.move_offset, clip, matrix);
-        if (listed_by_last_pass < objects_for_bands) {
-            QPainter painter(image);
-            prepare(&painter);
-            paint_screen_pass(&painter, matrix, state, clip);
-            return;
-        }
-    }
     const int height = image->height();
-    // One copper image for all the bands, transparent between passes.
-    static QImage band_copper;
-    if (band_copper.size() != image->size()) {
-        band_copper = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
-        band_copper.fill(Qt::transparent);
-    }
     shares.resize(size_t(std::clamp(height / min_band_rows, threads, threads * bands_per_thread)));
     const int count = int(shares.size());
     for (int b = 0; b < count; ++b) {
@@ -1077,9 +1162,61 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         share.lists.document = view;
         share.lists.clip = clip;
         share.lists.active = true;
-        share.lists.copper_bits = band_copper.bits();
     }
-    share_out(own_pass, shares, matrix);
+    auto paint_at_once = [&] {
+        const pass_scope lists(this, view, state.move_offset, clip, matrix);
+        QPainter painter(image);
+        prepare(&painter);
+        paint_screen_pass(&painter, matrix, state, clip);
+    };
+    bool walk_left = false;
+    {
+        const pass_scope lists(this, view, state.move_offset, clip, matrix, nullptr, nullptr, &walk_left);
+        if (!walk_left) {
+            if (listed_by_last_pass < objects_for_bands) {
+                QPainter painter(image);
+                prepare(&painter);
+                paint_screen_pass(&painter, matrix, state, clip);
+                return;
+            }
+            share_out(own_pass, shares, matrix);
+        }
+    }
+    static thread_local std::vector<stretch_parts> kept_stretches;
+    std::vector<stretch_parts>& stretches = kept_stretches;
+    if (walk_left) {
+        // A document too small for bands is painted at once, as its walk would show.
+        if (2 * qint64(object_count()) < objects_for_bands) {
+            paint_at_once();
+            return;
+        }
+        const QVector<object_data*>& list = objects();
+        const QList<node_data*>& nodes = view->nodes;
+        const QRect kept = terminal_clip(clip, matrix);
+        const bool in_order = bands_in_order(matrix);
+        stretches.resize(size_t(threads * bands_per_thread));
+        const int stretch_count = int(stretches.size());
+        std::atomic<int> next_stretch{0};
+        const std::function<void()> walk = [&] {
+            for (int k = next_stretch.fetch_add(1); k < stretch_count; k = next_stretch.fetch_add(1))
+                walk_stretch(list, nodes, k, stretch_count, kept, shares, in_order, stretches[size_t(k)]);
+        };
+        band_workers::instance().run(threads - 1, walk);
+        int listed = 0;
+        for (const stretch_parts& part : stretches) listed += part.listed;
+        listed_by_last_pass = listed;
+        if (listed < objects_for_bands) {
+            paint_at_once();
+            return;
+        }
+    }
+    // One copper image for all the bands, transparent between passes.
+    static QImage band_copper;
+    if (band_copper.size() != image->size()) {
+        band_copper = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
+        band_copper.fill(Qt::transparent);
+    }
+    for (band_lists& share : shares) share.lists.copper_bits = band_copper.bits();
 
     // Every band paints the image's own pixels, each thread through an image of its own
     // over them, clipped to the band's rows, with the shared pen and brush as this
@@ -1095,6 +1232,7 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         QImage target(bits, width, height, int(line), format);
         for (int b = next.fetch_add(1); b < count; b = next.fetch_add(1)) {
             band_lists& share = shares[size_t(b)];
+            if (walk_left) gather_band(stretches, b, share.lists);
             pass = &share.lists;
             painting_band_rows = share.rows;
             paint_pen = pen;

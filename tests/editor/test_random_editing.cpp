@@ -564,7 +564,8 @@ constexpr int repainted_parts = 3;
 // one walk of every object (tests/support/walk_painter.h). These must be the reference's
 // pixels: the view's own repaint as the program does it (the kept picture when its
 // digest stays, the index pass otherwise), the view painted afresh when the kept picture
-// was shown, the view painted afresh in bands on several threads (a board's), and a few
+// was shown, the view painted afresh in bands on several threads (a board's, its lists
+// from the index or from the walk), and a few
 // small rectangles repainted each on its own. Empty when
 // they all are; else which one is not, with the pictures in the artifacts.
 QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown, int& patched)
@@ -601,9 +602,13 @@ QString screen_difference(myGraphicsView* v, quint32 seed, int step, int& shown,
         if (const int apart = pixels_apart(fresh, reference))
             difference = failed(QStringLiteral("the view painted afresh"), fresh, QStringLiteral("fresh"), apart);
     }
+    // The bands take their lists from the index on even steps, from the walk of the
+    // whole lists, shared out in stretches, on odd ones.
     const int bands_from = myGraphicsScene::objects_for_bands;
     myGraphicsScene::objects_for_bands = 0;
+    myGraphicsScene::painting_uses_index = step % 2 == 0;
     const QImage banded = port->grab().toImage();
+    myGraphicsScene::painting_uses_index = true;
     myGraphicsScene::objects_for_bands = bands_from;
     if (difference.isEmpty())
         if (const int apart = pixels_apart(banded, reference))

@@ -292,10 +292,15 @@ QString apart_from_the_walk(myGraphicsView* v, QPoint scene_point, const QString
         myGraphicsScene::objects_for_bands = 0;
         myGraphicsView::view_pictures_kept = false;
         const QImage banded = grab(v);
+        // The same with the bands' lists from the walk of the whole lists, in stretches.
+        myGraphicsScene::painting_uses_index = false;
+        const QImage walked_bands = grab(v);
+        myGraphicsScene::painting_uses_index = true;
         myGraphicsView::view_pictures_kept = true;
         myGraphicsScene::painting_threads = threads;
         myGraphicsScene::objects_for_bands = bands_from;
         apart = differs(banded, walked, "bands");
+        if (apart.isEmpty()) apart = differs(walked_bands, walked, "bands_walked");
     }
     if (apart.isEmpty()) {
         const QRect part = QRect(pixel_of(v, scene_point.x(), scene_point.y()) - QPoint(20, 15), QSize(40, 30)) &
