@@ -217,6 +217,9 @@ QImage& pick_image();
 // The null rectangle of Qt, (0, 0, -1, -1).
 inline QRect null_rect() { return QRect(); }
 
+// The bounds of a wire or track between the two points with the pen width.
+QRect wire_bounds(QPoint a, QPoint b, double penwidth);
+
 // --- Point helpers of the geometry (model/object_geometry.cpp) ---
 // A quarter turn of (x, y) about (cx, cy); clockwise on screen, where y grows downward.
 QPoint rotate_point_90(qint32 x, qint32 y, qint32 cx, qint32 cy, bool clockwise);

@@ -356,6 +356,16 @@ QRect object_data::extent() const
     return QRect(QPoint(x_lo, y_lo), QPoint(x_hi, y_hi));
 }
 
+QRect wire_bounds(QPoint a, QPoint b, double pw)
+{
+    const qint64 x_min = std::min(a.x(), b.x()), x_max = std::max(a.x(), b.x());
+    const qint64 y_min = std::min(a.y(), b.y()), y_max = std::max(a.y(), b.y());
+    const qint64 x1 = trunc_length(double(x_min) - pw / 2);
+    const qint64 y1 = trunc_length(double(y_min) - pw / 2);
+    return corners(x1, y1, x1 + trunc_length(double(x_max - x_min) + pw) - 1,
+                   y1 + trunc_length(double(y_max - y_min) + pw) - 1);
+}
+
 void object_data::update_bounds(const document_data* document, quint8 file_kind)
 {
     const document_layout doc(document, file_kind);
@@ -368,12 +378,7 @@ void object_data::update_bounds(const document_data* document, quint8 file_kind)
         }
         point1 = node1->point;
         point2 = node2->point;
-        const qint64 x_min = std::min(point1.x(), point2.x()), x_max = std::max(point1.x(), point2.x());
-        const qint64 y_min = std::min(point1.y(), point2.y()), y_max = std::max(point1.y(), point2.y());
-        const qint64 x1 = trunc_length(double(x_min) - pw / 2);
-        const qint64 y1 = trunc_length(double(y_min) - pw / 2);
-        bounds = corners(x1, y1, x1 + trunc_length(double(x_max - x_min) + pw) - 1,
-                         y1 + trunc_length(double(y_max - y_min) + pw) - 1);
+        bounds = wire_bounds(point1, point2, pw);
         break;
     }
     case OBJ_POLYLINE:

@@ -697,15 +697,34 @@ void composite_copper_layer(myGraphicsScene* scene, QPainter* painter, const QTr
         // object with stale bounds draws beyond them leaves no trace on the image. A
         // rectangle clip keeps the raster engine on its fast paths, where a clip to the
         // whole region of tiles costs several times the drawing.
+        // A track whose bounds are those of its ends and pen draws inside them: it needs
+        // no clip of its own, only the band's rows (setting a clip costs more than
+        // drawing a short track).
         const QColor& colour = layer_table[layer].colour;
         QPainter image_painter(&image);
         aliased(&image_painter);
         set_colours(colour);
+        auto hold_to_rows = [&] {
+            if (in_band)
+                image_painter.setClipRect(rows);
+            else
+                image_painter.setClipping(false);
+        };
+        hold_to_rows();
+        bool held_to_rows = true;
         paint_each(*candidates, itself, [&](const object_data* o) {
             if (o->selected) return;
             const QRect r = copper_rect(o, state.move_offset, matrix, viewport.size()) & rows;
             if (r.isEmpty()) return;
-            image_painter.setClipRect(r);
+            const bool inside_bounds = o->type == OBJ_WIRE && !(o->moving && !state.move_offset.isNull()) &&
+                                       o->bounds == wire_bounds(o->point1, o->point2, o->penwidth);
+            if (!inside_bounds) {
+                image_painter.setClipRect(r);
+                held_to_rows = false;
+            } else if (!held_to_rows) {
+                hold_to_rows();
+                held_to_rows = true;
+            }
             paint_in_layer_colour(&image_painter, matrix, state, o, colour, state.net_highlight);
         });
         image_painter.end();
