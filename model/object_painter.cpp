@@ -25,9 +25,7 @@
 
 namespace {
 
-// Device coordinates stay inside this range, far beyond any viewport and far from the
-// ends of int, whatever a record or a zoom holds; Qt clips what lies outside the device.
-constexpr double pixel_limit = double(1 << 30);
+constexpr double pixel_limit = paint_pixel_limit;
 // Qt refuses wider pens (and would keep the width it had); this one covers any screen.
 constexpr double width_limit = 32767;
 
@@ -38,12 +36,6 @@ thread_local QVector<QPoint> text_ends;
 thread_local QVector<QPoint> device_points;
 thread_local QVector<QPoint> device_ends;
 thread_local QVector<QLineF> device_lines;
-
-inline qint32 rounded_pixel(double v)
-{
-    if (!(v == v)) return 0;
-    return qRound(std::clamp(v, -pixel_limit, pixel_limit));
-}
 
 inline qint32 truncated_pixel(double v)
 {
@@ -331,19 +323,6 @@ paint_context::paint_context(QPainter* p, const QTransform& m, const paint_state
     // device pixels: no window-to-viewport mapping.
     const QPaintDevice* device = p->device();
     if (device && p->window() == p->viewport()) device_area = QRect(0, 0, device->width(), device->height());
-}
-
-QPoint paint_context::map(QPoint p) const
-{
-    // The affine mapping written out, as Qt computes it for an integer point; a
-    // projective matrix (never a view's) goes through Qt.
-    if (affine) {
-        const double x = p.x(), y = p.y();
-        return QPoint(rounded_pixel(matrix.m11() * x + matrix.m21() * y + matrix.dx()),
-                      rounded_pixel(matrix.m12() * x + matrix.m22() * y + matrix.dy()));
-    }
-    const QPointF f = matrix.map(QPointF(p));
-    return QPoint(rounded_pixel(f.x()), rounded_pixel(f.y()));
 }
 
 QPoint paint_context::map(qint64 x, qint64 y) const

@@ -49,6 +49,29 @@ struct paint_context
     void fill_circle(QPoint centre, int radius, const QColor& colour) const;
 };
 
+// Device coordinates stay inside this range, far beyond any viewport and far from the
+// ends of int, whatever a record or a zoom holds; Qt clips what lies outside the device.
+constexpr double paint_pixel_limit = double(1 << 30);
+
+inline qint32 rounded_pixel(double v)
+{
+    if (!(v == v)) return 0;
+    return qRound(v < -paint_pixel_limit ? -paint_pixel_limit : v > paint_pixel_limit ? paint_pixel_limit : v);
+}
+
+inline QPoint paint_context::map(QPoint p) const
+{
+    // The affine mapping written out, as Qt computes it for an integer point; a
+    // projective matrix (never a view's) goes through Qt.
+    if (affine) {
+        const double x = p.x(), y = p.y();
+        return QPoint(rounded_pixel(matrix.m11() * x + matrix.m21() * y + matrix.dx()),
+                      rounded_pixel(matrix.m12() * x + matrix.m22() * y + matrix.dy()));
+    }
+    const QPointF f = matrix.map(QPointF(p));
+    return QPoint(rounded_pixel(f.x()), rounded_pixel(f.y()));
+}
+
 // Texts of more characters than this are laid out, on a raster device, only where they
 // can touch it (paint_context::draw_text); shorter ones whole, through the layout cache.
 // Tests set it to paint both ways.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -53,7 +52,64 @@ struct shape_entry
     QRect reach; // the chain's points relative to its first, grown by the pen and a margin
 };
 
-thread_local std::unordered_map<quint64, int> shape_by_hash;
+// The place in shapes of the first shape kept for each hash: open addressing, at most
+// half full, its room kept when the cache starts over.
+class shape_places
+{
+public:
+    // -1 when no shape of the hash is kept.
+    int find(quint64 hash) const
+    {
+        if (slots_.empty()) return -1;
+        for (size_t i = spread(hash);; i = (i + 1) & mask_) {
+            const slot& s = slots_[i];
+            if (s.place < 0) return -1;
+            if (s.hash == hash) return s.place;
+        }
+    }
+    // Keeps the place unless the hash has one already.
+    void emplace(quint64 hash, int place)
+    {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        for (size_t i = spread(hash);; i = (i + 1) & mask_) {
+            slot& s = slots_[i];
+            if (s.place < 0) {
+                s = {hash, place};
+                ++count_;
+                return;
+            }
+            if (s.hash == hash) return;
+        }
+    }
+    void clear()
+    {
+        std::fill(slots_.begin(), slots_.end(), slot());
+        count_ = 0;
+    }
+
+private:
+    struct slot
+    {
+        quint64 hash = 0;
+        int place = -1;
+    };
+    size_t spread(quint64 hash) const { return size_t(hash ^ (hash >> 32)) & mask_; }
+    void grow()
+    {
+        std::vector<slot> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(1024, 2 * old.size()), slot());
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const slot& s : old)
+            if (s.place >= 0) emplace(s.hash, s.place);
+    }
+    std::vector<slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+thread_local shape_places shape_by_hash;
 thread_local std::vector<shape_entry> shapes;
 thread_local std::vector<QPoint> key_points;
 thread_local std::vector<run_rect> runs;
@@ -62,7 +118,7 @@ thread_local std::vector<run_rect> runs;
 thread_local QImage shape_image;
 thread_local std::vector<int> open_above, open_here;
 thread_local QVector<QLineF> shape_lines;
-thread_local QVector<QRect> device_rects;
+thread_local std::vector<QRect> device_rects;
 thread_local QVector<QPoint> qt_dots;
 thread_local QVector<QLineF> qt_lines;
 // Where thin shapes may be laid down as runs (see draw_thin_stroke_runs), and the
@@ -235,12 +291,12 @@ int shape_index(int width, bool dot, const QPoint* offsets, int count)
     quint64 hash = mixed(mixed(0xcbf29ce484222325ull, quint32(width) << 1 | quint32(dot)), quint32(count));
     for (int i = 0; i < count; ++i)
         hash = mixed(hash, quint32(quint16(offsets[i].x())) << 16 | quint16(offsets[i].y()));
-    const auto it = shape_by_hash.find(hash);
-    if (it == shape_by_hash.end()) return rasterized(hash, width, dot, offsets, count);
-    const shape_entry& e = shapes[size_t(it->second)];
+    const int place = shape_by_hash.find(hash);
+    if (place < 0) return rasterized(hash, width, dot, offsets, count);
+    const shape_entry& e = shapes[size_t(place)];
     if (e.width == width && e.dot == dot && e.key_count == count &&
         std::equal(offsets, offsets + count, key_points.begin() + e.key_first))
-        return it->second;
+        return place;
     return -1;
 }
 
@@ -268,7 +324,7 @@ void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int co
     }
     const run_rect* r = runs.data() + e->first;
     for (int i = 0; i < e->count; ++i, ++r)
-        device_rects.append(QRect(origin.x() + r->x, origin.y() + r->y, r->width, r->height));
+        device_rects.emplace_back(origin.x() + r->x, origin.y() + r->y, r->width, r->height);
 }
 
 } // namespace
@@ -354,12 +410,12 @@ void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint*
         i += n;
     }
 
-    if (!device_rects.isEmpty()) {
+    if (!device_rects.empty()) {
         const QBrush brush = painter->brush();
         if (run_brush.color() != pen.color()) run_brush.setColor(pen.color());
         painter->setPen(no_pen);
         painter->setBrush(run_brush);
-        painter->drawRects(device_rects.constData(), device_rects.size());
+        painter->drawRects(device_rects.data(), int(device_rects.size()));
         painter->setBrush(brush);
         painter->setPen(pen);
     }
