@@ -303,8 +303,15 @@ int kept_text_strokes(const paint_context& c, Keep keep)
     const int reach = c.painter->pen().width() / 2 + 2;
     const QRect area = c.device_area.adjusted(-reach, -reach, reach, reach);
     int kept = 0;
+    // Most strokes of a glyph begin where the one before ended: that end is mapped once.
+    const QPoint* ends = text_ends.constData();
+    QPoint last_end, last_mapped;
     for (int i = 0; i < line_count; ++i) {
-        const QPoint a = c.map(text_ends.at(2 * i)), b = c.map(text_ends.at(2 * i + 1));
+        const QPoint from = ends[2 * i], to = ends[2 * i + 1];
+        const QPoint a = i > 0 && from == last_end ? last_mapped : c.map(from);
+        const QPoint b = c.map(to);
+        last_end = to;
+        last_mapped = b;
         if (cull && (std::max(a.x(), b.x()) < area.left() || std::min(a.x(), b.x()) > area.right() ||
                      std::max(a.y(), b.y()) < area.top() || std::min(a.y(), b.y()) > area.bottom()))
             continue;

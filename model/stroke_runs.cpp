@@ -118,7 +118,9 @@ thread_local std::vector<run_rect> runs;
 thread_local QImage shape_image;
 thread_local std::vector<int> open_above, open_here;
 thread_local QVector<QLineF> shape_lines;
+// (device_rects holds rect_count rectangles; its room only grows.)
 thread_local std::vector<QRect> device_rects;
+thread_local size_t rect_count = 0;
 thread_local QVector<QPoint> qt_dots;
 thread_local QVector<QLineF> qt_lines;
 // Where thin shapes may be laid down as runs (see draw_thin_stroke_runs), and the
@@ -322,9 +324,12 @@ void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int co
         }
         return;
     }
+    const size_t needed = rect_count + size_t(e->count);
+    if (needed > device_rects.size()) device_rects.resize(std::max(needed, 2 * device_rects.size()));
+    QRect* to = device_rects.data() + rect_count;
     const run_rect* r = runs.data() + e->first;
-    for (int i = 0; i < e->count; ++i, ++r)
-        device_rects.emplace_back(origin.x() + r->x, origin.y() + r->y, r->width, r->height);
+    for (int i = 0; i < e->count; ++i, ++r) to[i] = QRect(origin.x() + r->x, origin.y() + r->y, r->width, r->height);
+    rect_count = needed;
 }
 
 } // namespace
@@ -385,7 +390,7 @@ void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint*
 {
     const QPen pen = painter->pen();
     const int width = pen.width();
-    device_rects.clear();
+    rect_count = 0;
     qt_dots.clear();
     qt_lines.clear();
     for (int i = 0; i < dot_count; ++i) add_shape(width, true, dots[i], nullptr, 0);
@@ -410,12 +415,12 @@ void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint*
         i += n;
     }
 
-    if (!device_rects.empty()) {
+    if (rect_count) {
         const QBrush brush = painter->brush();
         if (run_brush.color() != pen.color()) run_brush.setColor(pen.color());
         painter->setPen(no_pen);
         painter->setBrush(run_brush);
-        painter->drawRects(device_rects.data(), int(device_rects.size()));
+        painter->drawRects(device_rects.data(), int(rect_count));
         painter->setBrush(brush);
         painter->setPen(pen);
     }
