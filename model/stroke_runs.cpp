@@ -385,6 +385,68 @@ bool stroke_runs_apply(const QPainter* painter)
 
 namespace {
 
+// The value an opaque colour leaves in a pixel of the format, as Qt's own fill writes it.
+QRgb solid_pixel(const QColor& colour, QImage::Format format)
+{
+    thread_local QColor last_colour;
+    thread_local int last_format = -1;
+    thread_local QRgb value = 0;
+    if (int(format) != last_format || colour != last_colour) {
+        QImage one(1, 1, format);
+        one.fill(0);
+        {
+            QPainter p(&one);
+            p.fillRect(QRect(0, 0, 1, 1), colour);
+        }
+        value = *reinterpret_cast<const QRgb*>(one.constBits());
+        last_colour = colour;
+        last_format = int(format);
+    }
+    return value;
+}
+
+// Fills the rectangles (logical pixels) with the opaque colour straight into the
+// painter's image, as drawRects with no pen and a solid brush of the colour would fill
+// them; false, having filled nothing, where the painter does not draw plainly onto a
+// 32-bit image or its clip is not one rectangle. The painter is known to draw in whole
+// pixels, source over, fully opaque.
+bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, const QColor& colour)
+{
+    QPaintDevice* device = painter->device();
+    if (!device || device->devType() != QInternal::Image) return false;
+    QImage* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (colour.alpha() != 255 || image->isNull()) return false;
+    const QTransform& t = painter->deviceTransform();
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    QRect area = image->rect();
+    const QRegion system_clip = painter->paintEngine()->systemClip();
+    if (!system_clip.isEmpty()) {
+        if (system_clip.rectCount() != 1) return false;
+        area &= system_clip.boundingRect();
+    }
+    area.translate(-shift); // to logical pixels
+    if (painter->hasClipping()) {
+        const QRegion clip = painter->clipRegion();
+        if (clip.rectCount() > 1) return false;
+        area &= clip.boundingRect();
+    }
+    const QRgb value = solid_pixel(colour, format);
+    uchar* const bits = image->bits();
+    const qsizetype line = image->bytesPerLine();
+    for (int i = 0; i < count; ++i) {
+        const QRect r = rects[i] & area;
+        if (r.isEmpty()) continue;
+        uchar* row = bits + qsizetype(r.top() + shift.y()) * line;
+        for (int y = 0; y < r.height(); ++y, row += line)
+            std::fill_n(reinterpret_cast<QRgb*>(row) + r.left() + shift.x(), r.width(), value);
+    }
+    return true;
+}
+
 // Both kinds of pen, once the painter has been found fit.
 void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots, int dot_count)
 {
@@ -415,7 +477,7 @@ void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint*
         i += n;
     }
 
-    if (rect_count) {
+    if (rect_count && !fill_rects_into_image(painter, device_rects.data(), int(rect_count), pen.color())) {
         const QBrush brush = painter->brush();
         if (run_brush.color() != pen.color()) run_brush.setColor(pen.color());
         painter->setPen(no_pen);

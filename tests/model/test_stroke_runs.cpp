@@ -173,13 +173,13 @@ private slots:
     void thin_runs_light_the_pixels_of_qt_lines_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<int>("clip");
         QTest::addColumn<quint32>("seed");
+        const char* clips[] = {"whole image", "clipped", "clipped to two rectangles", "clipped and shifted"};
         for (int width : {0, 1})
-            for (bool clipped : {false, true})
+            for (int clip = 0; clip < 4; ++clip)
                 for (quint32 seed : {1u, 2u, 3u})
-                    QTest::addRow("width %d, %s, seed %u", width, clipped ? "clipped" : "whole image", seed)
-                        << width << clipped << seed;
+                    QTest::addRow("width %d, %s, seed %u", width, clips[clip], seed) << width << clip << seed;
     }
 
     // Random glyph-like chains, short and long lines and dots anywhere on the image, some
@@ -188,7 +188,7 @@ private slots:
     void thin_runs_light_the_pixels_of_qt_lines()
     {
         QFETCH(int, width);
-        QFETCH(bool, clipped);
+        QFETCH(int, clip);
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
         auto any = [&](int low, int high) { return low + int(random.bounded(quint32(high - low + 1))); };
@@ -208,11 +208,17 @@ private slots:
             sets << set;
             second << shifted(set, QPoint(any(-40, 40), any(-40, 40)));
         }
-        const QRect clip(37, 51, 250, 201);
+        // A clip rectangle, a clip of two (no single rectangle), or a rectangle under a
+        // shift of whole pixels.
+        const auto set_clip = [clip](QPainter& p) {
+            if (clip == 2) p.setClipRegion(QRegion(37, 51, 150, 120) + QRegion(160, 140, 200, 180));
+            if (clip == 3) p.translate(13, -7);
+            if (clip == 1 || clip == 3) p.setClipRect(QRect(37, 51, 250, 201));
+        };
         QImage by_runs = black_image(side, side);
         {
             QPainter p(&by_runs);
-            if (clipped) p.setClipRect(clip);
+            set_clip(p);
             p.setPen(round_pen(width));
             for (const QVector<stroke_set>* pass : {&sets, &second})
                 for (const stroke_set& s : *pass)
@@ -221,7 +227,7 @@ private slots:
         }
         OSTREL_COMPARE_IMAGES(by_runs, reference(
                                            [&](QPainter& p) {
-                                               if (clipped) p.setClipRect(clip);
+                                               set_clip(p);
                                                p.setPen(round_pen(width));
                                                for (const stroke_set& set : sets) draw_by_qt(p, set);
                                                for (const stroke_set& set : second) draw_by_qt(p, set);
