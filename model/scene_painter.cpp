@@ -23,6 +23,7 @@
 #include "model/object_data.h"
 #include "model/paint_context.h"
 #include "model/pointer_index.h"
+#include "model/stroke_runs.h"
 #include "model/text_cache.h"
 
 #include <QIcon>
@@ -220,7 +221,8 @@ bool drawn_as_a_dot(QPainter* painter, const QTransform* matrix, const object_da
     if (double(b.width()) * std::fabs(matrix->m11()) >= 1.0 || double(b.height()) * std::fabs(matrix->m22()) >= 1.0)
         return false;
     const QPointF centre = matrix->map(QPointF(QRectF(b).center()));
-    painter->fillRect(QRect(int(std::floor(centre.x())), int(std::floor(centre.y())), 1, 1), paint_pen.color());
+    const QRect dot(int(std::floor(centre.x())), int(std::floor(centre.y())), 1, 1);
+    fill_rects_in_colour(painter, &dot, 1, paint_pen.color());
     return true;
 }
 

@@ -334,55 +334,6 @@ void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int co
 
 } // namespace
 
-bool paints_whole_pixels(const QPainter* painter)
-{
-    if (!painter || !painter->isActive()) return false;
-    const QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return false;
-    if (painter->testRenderHint(QPainter::Antialiasing)) return false;
-    return whole_pixel_shift(painter->deviceTransform());
-}
-
-bool draw_box_outline(QPainter* painter, const QRect& box)
-{
-    if (!paints_whole_pixels(painter) || painter->opacity() < 1.0) return false;
-    const QPen& pen = painter->pen();
-    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.widthF() > 1 ||
-        pen.brush().style() != Qt::SolidPattern)
-        return false;
-    const int w = box.width(), h = box.height();
-    if (w < 2 || h < 2) return false;
-    // Filled, the outline lights the same pixels whatever device and part of it are being
-    // painted; Qt's stroker, which clips the outline to the device first, may leave out
-    // a corner pixel where the box crosses the device's edge. So a box half off a repaint
-    // of part of the view is drawn as in a whole repaint.
-    constexpr int far_side = 1 << 24;
-    if (w > far_side || h > far_side || std::abs(box.left()) > far_side || std::abs(box.top()) > far_side)
-        return false;
-    // The outline covers w + 1 by h + 1 pixels, each once.
-    const QColor colour = pen.color();
-    const int x = box.left(), y = box.top();
-    painter->fillRect(QRect(x, y, w + 1, 1), colour);
-    painter->fillRect(QRect(x, y + h, w + 1, 1), colour);
-    painter->fillRect(QRect(x, y + 1, 1, h - 1), colour);
-    painter->fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
-    return true;
-}
-
-bool stroke_runs_apply(const QPainter* painter)
-{
-    if (!painter || !painter->isActive()) return false;
-    const QPen& pen = painter->pen();
-    if (pen.width() <= 2 || pen.width() > max_pen_width || pen.widthF() != pen.width() || pen.isCosmetic())
-        return false;
-    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin ||
-        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
-        return false;
-    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
-        return false;
-    return paints_whole_pixels(painter);
-}
-
 namespace {
 
 // The value an opaque colour leaves in a pixel of the format, as Qt's own fill writes it.
@@ -405,14 +356,15 @@ QRgb solid_pixel(const QColor& colour, QImage::Format format)
     return value;
 }
 
-// Fills the rectangles (logical pixels) with the opaque colour straight into the
-// painter's image, as drawRects with no pen and a solid brush of the colour would fill
+// Fills the rectangles (logical pixels) with the opaque colour straight into the image
+// the painter's engine draws on, as drawRects with no pen and a solid brush of the colour would fill
 // them; false, having filled nothing, where the painter does not draw plainly onto a
 // 32-bit image or its clip is not one rectangle. The painter is known to draw in whole
 // pixels, source over, fully opaque.
 bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, const QColor& colour)
 {
-    QPaintDevice* device = painter->device();
+    // The device the engine draws on: a widget's painter draws on the window's image.
+    QPaintDevice* device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image) return false;
     QImage* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
@@ -446,6 +398,66 @@ bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, con
     }
     return true;
 }
+
+} // namespace
+
+bool paints_whole_pixels(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    if (painter->testRenderHint(QPainter::Antialiasing)) return false;
+    return whole_pixel_shift(painter->deviceTransform());
+}
+
+void fill_rects_in_colour(QPainter* painter, const QRect* rects, int count, const QColor& colour)
+{
+    if (paints_whole_pixels(painter) && painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+        painter->opacity() >= 1.0 && fill_rects_into_image(painter, rects, count, colour))
+        return;
+    for (int i = 0; i < count; ++i) painter->fillRect(rects[i], colour);
+}
+
+bool draw_box_outline(QPainter* painter, const QRect& box)
+{
+    if (!paints_whole_pixels(painter) || painter->opacity() < 1.0) return false;
+    const QPen& pen = painter->pen();
+    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.widthF() > 1 ||
+        pen.brush().style() != Qt::SolidPattern)
+        return false;
+    const int w = box.width(), h = box.height();
+    if (w < 2 || h < 2) return false;
+    // Filled, the outline lights the same pixels whatever device and part of it are being
+    // painted; Qt's stroker, which clips the outline to the device first, may leave out
+    // a corner pixel where the box crosses the device's edge. So a box half off a repaint
+    // of part of the view is drawn as in a whole repaint.
+    constexpr int far_side = 1 << 24;
+    if (w > far_side || h > far_side || std::abs(box.left()) > far_side || std::abs(box.top()) > far_side)
+        return false;
+    // The outline covers w + 1 by h + 1 pixels, each once.
+    const QColor colour = pen.color();
+    const int x = box.left(), y = box.top();
+    const QRect strips[] = {QRect(x, y, w + 1, 1), QRect(x, y + h, w + 1, 1), QRect(x, y + 1, 1, h - 1),
+                            QRect(x + w, y + 1, 1, h - 1)};
+    fill_rects_in_colour(painter, strips, 4, colour);
+    return true;
+}
+
+bool stroke_runs_apply(const QPainter* painter)
+{
+    if (!painter || !painter->isActive()) return false;
+    const QPen& pen = painter->pen();
+    if (pen.width() <= 2 || pen.width() > max_pen_width || pen.widthF() != pen.width() || pen.isCosmetic())
+        return false;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin ||
+        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255)
+        return false;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+        return false;
+    return paints_whole_pixels(painter);
+}
+
+namespace {
 
 // Both kinds of pen, once the painter has been found fit.
 void replay(QPainter* painter, const QPoint* ends, int line_count, const QPoint* dots, int dot_count)

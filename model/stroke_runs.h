@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QColor;
 class QPainter;
 
 // Whether the painter draws aliased onto a raster device in whole device pixels: its
@@ -23,6 +24,11 @@ class QPainter;
 // by whole pixels. Where it is, pixel runs and filled strips can stand in for Qt's
 // slower primitives.
 bool paints_whole_pixels(const QPainter* painter);
+
+// painter->fillRect(rects[i], colour) for each rectangle: straight into the painter's
+// image where it is a 32-bit image painted in whole pixels, source over, fully opaque,
+// with one clip rectangle and an opaque colour; else through Qt.
+void fill_rects_in_colour(QPainter* painter, const QRect* rects, int count, const QColor& colour);
 
 // Whether draw_stroke_runs draws with the painter as it stands (see below); cheap, and
 // false first of all for the thin pens of a zoomed-out view.
