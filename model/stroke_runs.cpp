@@ -389,12 +389,17 @@ bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, con
     const QRgb value = solid_pixel(colour, format);
     uchar* const bits = image->bits();
     const qsizetype line = image->bytesPerLine();
+    const int area_left = area.left(), area_top = area.top(), area_right = area.right(), area_bottom = area.bottom();
     for (int i = 0; i < count; ++i) {
-        const QRect r = rects[i] & area;
-        if (r.isEmpty()) continue;
-        uchar* row = bits + qsizetype(r.top() + shift.y()) * line;
-        for (int y = 0; y < r.height(); ++y, row += line)
-            std::fill_n(reinterpret_cast<QRgb*>(row) + r.left() + shift.x(), r.width(), value);
+        const QRect& r = rects[i];
+        // The rectangle within the area, in whole pixels (the rectangles are not empty).
+        const int left = std::max(r.left(), area_left), right = std::min(r.right(), area_right);
+        const int top = std::max(r.top(), area_top), bottom = std::min(r.bottom(), area_bottom);
+        if (left > right || top > bottom) continue;
+        uchar* row = bits + qsizetype(top + shift.y()) * line;
+        const int width = right - left + 1;
+        for (int y = top; y <= bottom; ++y, row += line)
+            std::fill_n(reinterpret_cast<QRgb*>(row) + left + shift.x(), width, value);
     }
     return true;
 }

@@ -25,7 +25,7 @@ class QPainter;
 // slower primitives.
 bool paints_whole_pixels(const QPainter* painter);
 
-// painter->fillRect(rects[i], colour) for each rectangle: straight into the painter's
+// painter->fillRect(rects[i], colour) for each rectangle (none empty): straight into the painter's
 // image where it is a 32-bit image painted in whole pixels, source over, fully opaque,
 // with one clip rectangle and an opaque colour; else through Qt.
 void fill_rects_in_colour(QPainter* painter, const QRect* rects, int count, const QColor& colour);
