@@ -462,7 +462,7 @@ void paint_context::draw_ellipse(const QRect& box) const
         if (r < device_area.left() || l > device_area.right() || b < device_area.top() || t > device_area.bottom())
             return;
     }
-    painter->drawEllipse(box);
+    if (!draw_small_ellipse(painter, box)) painter->drawEllipse(box);
 }
 
 void paint_context::fill_circle(QPoint centre, int radius, const QColor& colour) const

@@ -336,24 +336,31 @@ void add_shape(int width, bool dot, QPoint origin, const QPoint* offsets, int co
 
 namespace {
 
-// The value an opaque colour leaves in a pixel of the format, as Qt's own fill writes it.
+// The value an opaque colour leaves in a pixel of the format, as Qt's own fill writes it;
+// the last few colours are kept (a pass switches between a handful).
 QRgb solid_pixel(const QColor& colour, QImage::Format format)
 {
-    thread_local QColor last_colour;
-    thread_local int last_format = -1;
-    thread_local QRgb value = 0;
-    if (int(format) != last_format || colour != last_colour) {
-        QImage one(1, 1, format);
-        one.fill(0);
-        {
-            QPainter p(&one);
-            p.fillRect(QRect(0, 0, 1, 1), colour);
-        }
-        value = *reinterpret_cast<const QRgb*>(one.constBits());
-        last_colour = colour;
-        last_format = int(format);
+    struct kept_value
+    {
+        QColor colour;
+        int format = -1;
+        QRgb value = 0;
+    };
+    constexpr int kept_count = 8;
+    thread_local kept_value kept[kept_count];
+    thread_local int next = 0;
+    for (const kept_value& k : kept)
+        if (k.format == int(format) && k.colour == colour) return k.value;
+    QImage one(1, 1, format);
+    one.fill(0);
+    {
+        QPainter p(&one);
+        p.fillRect(QRect(0, 0, 1, 1), colour);
     }
-    return value;
+    kept_value& k = kept[next];
+    next = (next + 1) % kept_count;
+    k = {colour, int(format), *reinterpret_cast<const QRgb*>(one.constBits())};
+    return k.value;
 }
 
 // Fills the rectangles (logical pixels) with the opaque colour straight into the image
@@ -421,6 +428,99 @@ void fill_rects_in_colour(QPainter* painter, const QRect* rects, int count, cons
         painter->opacity() >= 1.0 && fill_rects_into_image(painter, rects, count, colour))
         return;
     for (int i = 0; i < count; ++i) painter->fillRect(rects[i], colour);
+}
+
+namespace {
+
+// Small aliased ellipses of a thin pen or of no pen: Qt fills these by an integer
+// midpoint walk from the box's corner, so that the pixels an ellipse lights depend on its
+// box's size alone. Each size and kind is drawn by Qt once, into the scratch image, and
+// its lit runs kept; each thread has its own.
+constexpr int max_ellipse_side = 64;
+struct ellipse_shape
+{
+    int first = 0;
+    int count = -1; // not yet drawn
+};
+thread_local std::vector<ellipse_shape> ellipse_shapes; // by kind, width and height
+thread_local std::vector<run_rect> ellipse_runs;
+
+const ellipse_shape* ellipse_runs_of(int width, int height, bool outline)
+{
+    const int side = max_ellipse_side + 1;
+    if (ellipse_shapes.empty()) ellipse_shapes.resize(size_t(2 * side * side));
+    ellipse_shape& shape = ellipse_shapes[size_t((outline ? side * side : 0) + width * side + height)];
+    if (shape.count >= 0) return &shape;
+    // Qt's walk may light a pixel up to 7 columns beyond the box of a flat ellipse.
+    constexpr int margin = 16;
+    const int w = width + 2 * margin + 1, h = height + 2 * margin + 1;
+    if (!scratch_at_least(w, h)) return nullptr;
+    {
+        QPainter p(&shape_image);
+        p.fillRect(QRect(0, 0, w, h), Qt::black);
+        if (outline) {
+            p.setPen(QPen(QBrush(Qt::white), 0, Qt::SolidLine));
+            p.setBrush(Qt::NoBrush);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+        }
+        p.drawEllipse(QRect(margin, margin, width, height));
+    }
+    shape.first = int(ellipse_runs.size());
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shape_image.constScanLine(y));
+        for (int x = 0; x < w;) {
+            if (!(row[x] & 0xffffff)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < w && (row[x] & 0xffffff)) ++x;
+            ellipse_runs.push_back({qint16(start - margin), qint16(y - margin), qint16(x - start), 1});
+        }
+    }
+    shape.count = int(ellipse_runs.size()) - shape.first;
+    return &shape;
+}
+
+} // namespace
+
+bool draw_small_ellipse(QPainter* painter, const QRect& box)
+{
+    const int width = box.width(), height = box.height();
+    if (width <= 0 || height <= 0 || width > max_ellipse_side || height > max_ellipse_side) return false;
+    if (!paints_whole_pixels(painter) || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->opacity() < 1.0)
+        return false;
+    const QPen& pen = painter->pen();
+    const QBrush& brush = painter->brush();
+    bool outline = false;
+    QColor colour;
+    if (pen.style() == Qt::NoPen) {
+        if (brush.style() != Qt::SolidPattern) return false;
+        colour = brush.color();
+    } else {
+        if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.widthF() > 1 ||
+            pen.brush().style() != Qt::SolidPattern || brush.style() != Qt::NoBrush)
+            return false;
+        colour = pen.color();
+        outline = true;
+    }
+    if (colour.alpha() != 255) return false;
+    // Within the engine's 16-bit spans, where its walk stays true, wherever the device is.
+    const QTransform& t = painter->deviceTransform();
+    const qint64 left = qint64(box.left()) + qint64(t.dx()), top = qint64(box.top()) + qint64(t.dy());
+    constexpr qint64 span_low = -32768 + 32, span_high = 32767 - 32 - max_ellipse_side;
+    if (left < span_low || top < span_low || left > span_high || top > span_high) return false;
+    const ellipse_shape* shape = ellipse_runs_of(width, height, outline);
+    if (!shape) return false;
+    static thread_local std::vector<QRect> rects;
+    rects.resize(size_t(shape->count));
+    const run_rect* r = ellipse_runs.data() + shape->first;
+    for (int i = 0; i < shape->count; ++i, ++r)
+        rects[size_t(i)] = QRect(box.left() + r->x, box.top() + r->y, r->width, r->height);
+    return shape->count == 0 || fill_rects_into_image(painter, rects.data(), shape->count, colour);
 }
 
 bool draw_box_outline(QPainter* painter, const QRect& box)

@@ -30,6 +30,12 @@ bool paints_whole_pixels(const QPainter* painter);
 // with one clip rectangle and an opaque colour; else through Qt.
 void fill_rects_in_colour(QPainter* painter, const QRect* rects, int count, const QColor& colour);
 
+// drawEllipse(box) of an aliased ellipse up to 64 pixels each way, with no pen and a
+// solid opaque brush or with a thin solid opaque pen and no brush, from kept pixel runs;
+// false, having drawn nothing, where that could give another picture (see
+// fill_rects_in_colour) or the ellipse is larger.
+bool draw_small_ellipse(QPainter* painter, const QRect& box);
+
 // Whether draw_stroke_runs draws with the painter as it stands (see below); cheap, and
 // false first of all for the thin pens of a zoomed-out view.
 bool stroke_runs_apply(const QPainter* painter);

@@ -235,6 +235,75 @@ private slots:
                                            side, side));
     }
 
+    void small_ellipses_light_the_pixels_of_qt_ellipses_data()
+    {
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<quint32>("seed");
+        const char* clips[] = {"whole image", "clipped", "clipped to two rectangles", "clipped and shifted"};
+        for (bool outline : {false, true})
+            for (int clip = 0; clip < 4; ++clip)
+                for (quint32 seed : {1u, 2u})
+                    QTest::addRow("%s, %s, seed %u", outline ? "thin pen" : "filled", clips[clip], seed)
+                        << outline << clip << seed;
+    }
+
+    // Ellipses of every small size, some of them larger than the kept ones and some across
+    // the image's and the clip's edges, each size drawn at several places in two colours,
+    // over what Qt's drawEllipse draws for the same boxes.
+    void small_ellipses_light_the_pixels_of_qt_ellipses()
+    {
+        QFETCH(bool, outline);
+        QFETCH(int, clip);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed * 104729u + quint32(clip) * 31u + quint32(outline));
+        auto any = [&](int low, int high) { return low + int(random.bounded(quint32(high - low + 1))); };
+        QVector<QRect> boxes;
+        for (int k = 0; k < 300; ++k) {
+            const int w = k % 10 == 0 ? any(60, 90) : any(1, 20), h = k % 7 == 0 ? w : any(1, 20);
+            boxes << QRect(any(-30, side + 10), any(-30, side + 10), w, h);
+        }
+        const QColor colours[] = {QColor(230, 40, 10), QColor(20, 180, 250)};
+        const auto set_clip = [clip](QPainter& p) {
+            if (clip == 2) p.setClipRegion(QRegion(37, 51, 150, 120) + QRegion(160, 140, 200, 180));
+            if (clip == 3) p.translate(13, -7);
+            if (clip == 1 || clip == 3) p.setClipRect(QRect(37, 51, 250, 201));
+        };
+        const auto set_colour = [outline](QPainter& p, const QColor& c) {
+            if (outline) {
+                p.setPen(QPen(QBrush(c), 0));
+                p.setBrush(Qt::NoBrush);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QBrush(c, Qt::SolidPattern));
+            }
+        };
+        QImage by_runs = black_image(side, side);
+        int kept = 0;
+        {
+            QPainter p(&by_runs);
+            set_clip(p);
+            for (int k = 0; k < boxes.size(); ++k) {
+                set_colour(p, colours[k % 2]);
+                if (draw_small_ellipse(&p, boxes[k]))
+                    ++kept;
+                else
+                    p.drawEllipse(boxes[k]);
+            }
+        }
+        // (Where the clip is no rectangle Qt draws them all.)
+        if (clip != 2) QVERIFY(kept > boxes.size() / 2);
+        OSTREL_COMPARE_IMAGES(by_runs, reference(
+                                           [&](QPainter& p) {
+                                               set_clip(p);
+                                               for (int k = 0; k < boxes.size(); ++k) {
+                                                   set_colour(p, colours[k % 2]);
+                                                   p.drawEllipse(boxes[k]);
+                                               }
+                                           },
+                                           side, side));
+    }
+
     void pen_and_brush_are_kept()
     {
         QImage image = black_image(side, side);
