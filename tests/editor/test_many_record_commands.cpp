@@ -974,6 +974,15 @@ void random_selection(document_fixture& doc, QRandomGenerator& rng, bool board)
 {
     if (board) {
         random_board(doc, rng, 40);
+        // Vias with a track on to a free node and another track from there: a drag takes
+        // the free node along when both tracks go, one of them as the via's.
+        for (int i = 0; i < 12; ++i) {
+            node_data* at = doc.node(pick(rng, 200000), pick(rng, 200000));
+            doc.via(at, 5000, 3000);
+            node_data* free_end = doc.node(at->point.x() + 10000, at->point.y());
+            doc.wire(at, free_end, LAYER_COPPER_TOP, 1000);
+            doc.wire(free_end, doc.node(free_end->point.x(), free_end->point.y() + 10000), LAYER_COPPER_TOP, 1000);
+        }
     } else {
         random_sheet(doc, rng);
         doc.view->selected_nodes.clear();
@@ -1055,6 +1064,140 @@ run_result drag_sheet_run(quint32 seed, bool fast)
     return drag_run(seed, fast, false);
 }
 
+// --- Delete ---
+
+// Delete as one take-out per object, the components and orphan nodes unlisted through
+// hash sets, the node links rebuilt into new lists.
+class delete_plainly : public QUndoCommand
+{
+public:
+    explicit delete_plainly(myGraphicsView* v)
+        : view(v), objects(v->selected_objects), components(v->selected_components), nodes(v->selected_nodes)
+    {
+    }
+    ~delete_plainly() override
+    {
+        if (!done) return;
+        for (const auto& t : free_taken) delete t.record;
+        for (const auto& t : part_taken) delete t.record;
+        for (const auto& t : parts) delete t.record;
+        for (const auto& t : orphans) delete t.record;
+    }
+    void redo() override
+    {
+        free_taken.clear();
+        for (object_data* o : qAsConst(objects)) {
+            int place = -1;
+            if (commands::take_out(view, o, &place)) free_taken.append({o, place});
+        }
+        commands::revert_links(view, undo_links);
+        parts = commands::unlist_components(view, QSet<myComponent*>(components.begin(), components.end()));
+        QList<myComponent*> gone;
+        part_taken.clear();
+        for (const auto& t : qAsConst(parts)) {
+            gone.append(t.record);
+            for (object_data* o : t.record->objects) {
+                int place = -1;
+                if (commands::take_out(view, o, &place)) part_taken.append({o, place});
+            }
+        }
+        for (myComponent* c : qAsConst(gone)) c->set_selected(0, view);
+        commands::unlink_partners(view, gone, redo_links);
+        rebuild_links();
+        QSet<node_data*> lonely;
+        for (node_data* n : qAsConst(nodes))
+            if (node_is_orphan(n)) lonely.insert(n);
+        orphans = commands::unlist_nodes(view, lonely);
+        done = true;
+        raise_view_flags(view, FLAGS_OBJECTS);
+    }
+    void undo() override
+    {
+        commands::relist_components(view, parts);
+        commands::revert_links(view, redo_links);
+        for (int i = part_taken.size(); i-- > 0;) commands::put_back(view, part_taken.at(i).record, part_taken.at(i).place, false);
+        QList<myComponent*> back;
+        for (const auto& t : qAsConst(parts)) {
+            t.record->set_selected(1, view);
+            back.append(t.record);
+        }
+        commands::check_links(view, back, undo_links);
+        for (int i = free_taken.size(); i-- > 0;) commands::put_back(view, free_taken.at(i).record, free_taken.at(i).place, true);
+        rebuild_links();
+        commands::relist_nodes(view, orphans);
+        done = false;
+        raise_view_flags(view, FLAGS_OBJECTS | FLAG_SELECTED_NODES);
+    }
+
+private:
+    // Each node's terminal and wires from the scene, in scene order, into new lists.
+    void rebuild_links()
+    {
+        const QSet<node_data*> which(nodes.begin(), nodes.end());
+        for (node_data* n : qAsConst(nodes)) {
+            n->terminal = nullptr;
+            n->wires = QList<object_data*>();
+        }
+        for (object_data* o : view->scene->objects()) {
+            if (commands::is_terminal_kind(o->type)) {
+                if (o->node1 && which.contains(o->node1)) o->node1->terminal = o;
+            } else if (o->type == OBJ_WIRE) {
+                if (o->node1 && which.contains(o->node1)) o->node1->wires.append(o);
+                if (o->node2 && o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
+            }
+        }
+    }
+
+    myGraphicsView* view;
+    QList<object_data*> objects;
+    QList<myComponent*> components;
+    QList<node_data*> nodes;
+    commands::taken_objects free_taken, part_taken;
+    commands::taken_components parts;
+    commands::taken_nodes orphans;
+    commands::link_changes redo_links, undo_links;
+    bool done = false;
+};
+
+// The linked project's board with a random selection of footprints, tracks and vias
+// deleted: the parts on the sheet lose their footprints and get them back with the undo.
+run_result delete_run(quint32 seed, bool fast)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+    myGraphicsView* sheet = tab_view(w.window, 0);
+    myGraphicsView* v = tab_view(w.window, 1);
+    QRandomGenerator rng(seed);
+    w->change_document(0);
+    random_linked_project(sheet, v, rng);
+    w->change_document(1);
+    QList<object_data*> free;
+    for (object_data* o : v->scene->objects())
+        if (!o->owner && pick(rng, 3) == 0) free.append(o);
+    QList<myComponent*> parts;
+    for (myComponent* c : v->components)
+        if (pick(rng, 3) == 0) parts.append(c);
+    std::shuffle(free.begin(), free.end(), std::mt19937(rng.generate()));
+    std::shuffle(parts.begin(), parts.end(), std::mt19937(rng.generate()));
+    ostrel_test::select_objects(v, free, parts);
+    if (fast) {
+        w->edit_delete();
+    } else {
+        v->view_cancel();
+        v->undo_stack.beginMacro(QCoreApplication::translate("win_main", "Delete"));
+        delete_attached_tracks(v);
+        v->undo_stack.push(new delete_plainly(v));
+        v->undo_stack.endMacro();
+    }
+    save_around_undo(v, r, true);
+    // The sheet's links, which the file of the board does not show.
+    QList<int> links;
+    for (const myComponent* c : sheet->components) links.append(v->components.indexOf(c->link));
+    r.questions.append(links);
+    return r;
+}
+
 // --- The table ---
 
 struct command_form
@@ -1077,6 +1220,7 @@ const command_form command_forms[] = {
     {"turning or mirroring a sheet's selection is one command per record", transform_sheet_run, false, false, false},
     {"a board's drag is one command per record", drag_board_run, false, false, false},
     {"a sheet's drag is one command per record", drag_sheet_run, false, false, false},
+    {"delete takes each record out on its own", delete_run, false, false, false},
 };
 
 void seeds_data()
