@@ -5,6 +5,7 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/pointer_index.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
 
 #include <algorithm>
@@ -25,6 +26,14 @@ bool listed_where_it_stands(const object_data* o)
                (!o->node2 || o->node2->wires.contains(const_cast<object_data*>(o)));
     if (commands::is_terminal_kind(o->type)) return !o->node1 || o->node1->terminal == o;
     return true;
+}
+
+// The lines of a record that a change and its bounding read first.
+void ask_for(const object_data* o)
+{
+    prefetch_head(o);
+    prefetch_field(o, &object_data::index_link);
+    prefetch_field(o, &object_data::type);
 }
 
 // The records the steps changed, each once, in the order they were first met, bounded
@@ -55,7 +64,12 @@ public:
         pointer_index<myComponent> owners_seen(int(objects.size() / 4) + 16);
         std::vector<myComponent*> owners;
         const myComponent* last = nullptr;
-        for (object_data* o : objects) {
+        const size_t count = objects.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) ask_for(objects[i + record_prefetch_distance]);
+            // What the bounds of a terminal or a wire read: the point of its node.
+            if (i + record_prefetch_distance / 2 < count) prefetch_head(objects[i + record_prefetch_distance / 2]->node1);
+            object_data* o = objects[i];
             if (*state_of(o) == at_end) o->update_own_bounds(view, file_kind);
             // A component's objects come one after the other.
             if (o->owner && o->owner != last && owners_seen.insert(o->owner, 0)) owners.push_back(o->owner);
@@ -170,6 +184,15 @@ void selection_transform::run(bool forward)
     quint8 flags = 0;
     const int n = int(steps.size());
     for (int k = 0; k < n; ++k) {
+        // The records of a large selection lie scattered over the heap: those of the
+        // steps ahead are asked for while this one is done.
+        if (k + record_prefetch_distance < n) {
+            const step& ahead = steps[size_t(forward ? k + record_prefetch_distance : n - 1 - k - record_prefetch_distance)];
+            if (ahead.what == NODE || ahead.what == COMPONENT)
+                prefetch_head(static_cast<const char*>(ahead.record));
+            else
+                ask_for(static_cast<const object_data*>(ahead.record));
+        }
         const step& s = steps[size_t(forward ? k : n - 1 - k)];
         switch (s.what) {
         case NODE: {
