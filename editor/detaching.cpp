@@ -42,7 +42,8 @@ void delete_attached_tracks(myGraphicsView* view, bool nodes_current)
     const int count = objects.size();
     std::vector<object_data*> pads;
     for (int i = 0; i < count; ++i) {
-        if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+        if (i + record_prefetch_distance < count)
+            prefetch_field(objects.at(i + record_prefetch_distance), &object_data::marked);
         object_data* o = objects.at(i);
         o->marked = 0;
         if (o->type == OBJ_PAD && o->selected && o->node1) pads.push_back(o);

@@ -33,6 +33,7 @@ void ask_for(const object_data* o)
 {
     prefetch_head(o);
     prefetch_field(o, &object_data::index_link);
+    prefetch_field(o, &object_data::bounds);
     prefetch_field(o, &object_data::type);
 }
 
