@@ -55,8 +55,8 @@ void transform_selection(myGraphicsView* view, const QString& title, transform_k
 
     // The nodes, the free objects and the components, each as its own command would
     // turn or mirror it, in that order.
-    auto* step = new selection_transform(kind == TURN ? selection_transform::TURN : selection_transform::MIRROR,
-                                         cx, cy, flag);
+    auto* step = new selection_transform(
+        kind == TURN ? selection_transform::TURN : selection_transform::MIRROR, cx, cy, flag);
     for (node_data* n : qAsConst(view->selected_nodes)) step->add_node(n);
     for (object_data* o : view->selected_objects) step->add_object(o);
     for (myComponent* c : view->selected_components) step->add_component(c);

@@ -260,7 +260,10 @@ void delete_selection::undo()
 
 delete_clean_up::delete_clean_up() = default;
 
-delete_clean_up::delete_clean_up(const QList<object_data*>& marked_wires) : wires(marked_wires), captured(true) {}
+delete_clean_up::delete_clean_up(const QList<object_data*>& marked_wires)
+    : wires(marked_wires), captured(true)
+{
+}
 
 delete_clean_up::~delete_clean_up()
 {

@@ -69,7 +69,8 @@ public:
         for (size_t i = 0; i < count; ++i) {
             if (i + record_prefetch_distance < count) ask_for(objects[i + record_prefetch_distance]);
             // What the bounds of a terminal or a wire read: the point of its node.
-            if (i + record_prefetch_distance / 2 < count) prefetch_head(objects[i + record_prefetch_distance / 2]->node1);
+            if (i + record_prefetch_distance / 2 < count)
+                prefetch_head(objects[i + record_prefetch_distance / 2]->node1);
             object_data* o = objects[i];
             if (*state_of(o) == at_end) o->update_own_bounds(view, file_kind);
             // A component's objects come one after the other.
@@ -188,7 +189,8 @@ void selection_transform::run(bool forward)
         // The records of a large selection lie scattered over the heap: those of the
         // steps ahead are asked for while this one is done.
         if (k + record_prefetch_distance < n) {
-            const step& ahead = steps[size_t(forward ? k + record_prefetch_distance : n - 1 - k - record_prefetch_distance)];
+            const step& ahead =
+                steps[size_t(forward ? k + record_prefetch_distance : n - 1 - k - record_prefetch_distance)];
             if (ahead.what == NODE || ahead.what == COMPONENT)
                 prefetch_head(static_cast<const char*>(ahead.record));
             else

@@ -102,7 +102,9 @@ QString records_state(const myGraphicsView* v)
     const auto rect = [](const QRect& r) {
         return QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
     };
-    const auto place = [&](const object_data* o) { return int(objects.indexOf(const_cast<object_data*>(o))); };
+    const auto place = [&](const object_data* o) {
+        return int(objects.indexOf(const_cast<object_data*>(o)));
+    };
     for (const object_data* o : objects)
         lines << QStringLiteral("object %1 [%2] sel %3 ends %4,%5 %6,%7")
                      .arg(o->type)
@@ -122,15 +124,19 @@ QString records_state(const myGraphicsView* v)
     for (const object_data* o : v->selected_objects) selected << QString::number(place(o));
     lines << QStringLiteral("selected objects ") + selected.join(QLatin1Char(' '));
     selected.clear();
-    for (const myComponent* c : v->selected_components) selected << QString::number(v->components.indexOf(const_cast<myComponent*>(c)));
+    for (const myComponent* c : v->selected_components)
+        selected << QString::number(v->components.indexOf(const_cast<myComponent*>(c)));
     lines << QStringLiteral("selected components ") + selected.join(QLatin1Char(' '));
     selected.clear();
-    for (const node_data* n : v->selected_nodes) selected << QString::number(v->nodes.indexOf(const_cast<node_data*>(n)));
+    for (const node_data* n : v->selected_nodes)
+        selected << QString::number(v->nodes.indexOf(const_cast<node_data*>(n)));
     lines << QStringLiteral("selected nodes ") + selected.join(QLatin1Char(' '));
     for (const node_data* n : v->nodes) {
         QStringList wires;
         for (const object_data* w : n->wires) wires << QString::number(place(w));
-        lines << QStringLiteral("node terminal %1 wires %2").arg(place(n->terminal)).arg(wires.join(QLatin1Char(' ')));
+        lines << QStringLiteral("node terminal %1 wires %2")
+                     .arg(place(n->terminal))
+                     .arg(wires.join(QLatin1Char(' ')));
     }
     lines << QStringLiteral("flags %1 %2 %3 %4")
                  .arg(v->ratsnest_dirty)
@@ -981,7 +987,8 @@ void random_selection(document_fixture& doc, QRandomGenerator& rng, bool board)
             doc.via(at, 5000, 3000);
             node_data* free_end = doc.node(at->point.x() + 10000, at->point.y());
             doc.wire(at, free_end, LAYER_COPPER_TOP, 1000);
-            doc.wire(free_end, doc.node(free_end->point.x(), free_end->point.y() + 10000), LAYER_COPPER_TOP, 1000);
+            doc.wire(free_end, doc.node(free_end->point.x(), free_end->point.y() + 10000), LAYER_COPPER_TOP,
+                     1000);
         }
     } else {
         random_sheet(doc, rng);
@@ -1011,7 +1018,8 @@ run_result transform_run(quint32 seed, bool fast, bool board)
     document_fixture doc(v, v->scene);
     QRandomGenerator rng(seed);
     random_selection(doc, rng, board);
-    QAction* const actions[] = {w->action_rotate_r, w->action_rotate_l, w->action_mirror_h, w->action_mirror_v};
+    QAction* const actions[] = {w->action_rotate_r, w->action_rotate_l, w->action_mirror_h,
+                                w->action_mirror_v};
     const int which = int(seed % 4);
     if (fast) {
         actions[which]->trigger();
@@ -1115,14 +1123,16 @@ public:
     {
         commands::relist_components(view, parts);
         commands::revert_links(view, redo_links);
-        for (int i = part_taken.size(); i-- > 0;) commands::put_back(view, part_taken.at(i).record, part_taken.at(i).place, false);
+        for (int i = part_taken.size(); i-- > 0;)
+            commands::put_back(view, part_taken.at(i).record, part_taken.at(i).place, false);
         QList<myComponent*> back;
         for (const auto& t : qAsConst(parts)) {
             t.record->set_selected(1, view);
             back.append(t.record);
         }
         commands::check_links(view, back, undo_links);
-        for (int i = free_taken.size(); i-- > 0;) commands::put_back(view, free_taken.at(i).record, free_taken.at(i).place, true);
+        for (int i = free_taken.size(); i-- > 0;)
+            commands::put_back(view, free_taken.at(i).record, free_taken.at(i).place, true);
         rebuild_links();
         commands::relist_nodes(view, orphans);
         done = false;
@@ -1215,9 +1225,12 @@ const command_form command_forms[] = {
     {"the tracks on the selected pads go as one wire after the other", tracks_run, false, true, false},
     {"clean up finds each group as a flood over what is left", clean_up_run, false, false, true},
     {"select net takes the wires of the net the plain floods give", select_net_run, false, false, false},
-    {"update netlist links, numbers and spreads the nets as plainly", update_netlist_run, false, false, false},
-    {"turning or mirroring a board's selection is one command per record", transform_board_run, false, false, false},
-    {"turning or mirroring a sheet's selection is one command per record", transform_sheet_run, false, false, false},
+    {"update netlist links, numbers and spreads the nets as plainly", update_netlist_run, false, false,
+     false},
+    {"turning or mirroring a board's selection is one command per record", transform_board_run, false, false,
+     false},
+    {"turning or mirroring a sheet's selection is one command per record", transform_sheet_run, false, false,
+     false},
     {"a board's drag is one command per record", drag_board_run, false, false, false},
     {"a sheet's drag is one command per record", drag_sheet_run, false, false, false},
     {"delete takes each record out on its own", delete_run, false, false, false},
