@@ -8,7 +8,10 @@
 #include "editor/view.h"
 #include "model/node_data.h"
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene.h"
+
+#include <vector>
 
 void disconnect_selected_pins(myGraphicsView* view)
 {
@@ -29,27 +32,46 @@ void disconnect_selected_pins(myGraphicsView* view)
     view->host->set_move_detached(true);
 }
 
-void delete_attached_tracks(myGraphicsView* view)
+void delete_attached_tracks(myGraphicsView* view, bool nodes_current)
 {
     if (!view || !view->scene) return;
-    clear_marks(view);
-    // Pads of selected components are selected with them.
-    for (object_data* pad : view->scene->objects()) {
-        if (pad->type != OBJ_PAD || !pad->selected || !pad->node1) continue;
+    // The marks cleared (they tell the walks which tracks are taken), and the selected
+    // pads found, in one walk of the scene. Pads of selected components are selected
+    // with them.
+    const QVector<object_data*>& objects = view->scene->objects();
+    const int count = objects.size();
+    std::vector<object_data*> pads;
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count)
+            prefetch_field(objects.at(i + record_prefetch_distance), &object_data::marked);
+        object_data* o = objects.at(i);
+        o->marked = 0;
+        if (o->type == OBJ_PAD && o->selected && o->node1) pads.push_back(o);
+    }
+    for (node_data* n : qAsConst(view->nodes)) n->marked = 0;
+    bool any_hanging = false;
+    for (object_data* pad : pads) {
         const QList<object_data*> wires = pad->node1->wires;
         QRect chain;
         // The track from the pad to the first junction, terminal or open end; a track
         // the user selected goes along with the selection instead.
         for (object_data* w : wires)
-            if (!w->selected) wire_chain_bounds(w, chain, true);
+            if (!w->selected) {
+                wire_chain_bounds(w, chain, true);
+                any_hanging = true;
+            }
     }
+    // The marked tracks in scene order, as the command takes them; none when no pad has
+    // an unselected track.
     QList<object_data*> marked;
-    for (object_data* o : view->scene->objects())
-        if (o->type == OBJ_WIRE && o->marked) marked.append(o);
+    if (any_hanging)
+        for (object_data* o : objects)
+            if (o->type == OBJ_WIRE && o->marked) marked.append(o);
     view->host->set_move_detached(true);
-    view->undo_stack.push(new delete_clean_up);
+    view->undo_stack.push(new delete_clean_up(marked));
     // The command has taken its list from the marks; cleared again (the tracks are out
     // of the scene now), the tracks that an undo brings back come back as they were.
     for (object_data* w : marked) w->marked = 0;
-    view->view_collect_selected_nodes();
+    // Nothing taken out changes no selected node: nodes collected before stay right.
+    if (!marked.isEmpty() || !nodes_current) view->view_collect_selected_nodes();
 }

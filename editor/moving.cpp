@@ -153,30 +153,52 @@ void myGraphicsView::view_commit_move(char letter)
         opened = true;
     }
 
-    // Copies: the commands add to the selection as they go (a via's wires, a label's
-    // component), and the nodes that move are those that were selected before.
-    const QList<object_data*> objects = selected_objects;
-    const QList<myComponent*> parts = selected_components;
-    const QList<node_data*> moved_nodes = selected_nodes;
-    for (object_data* o : objects) {
+    // The steps are taken from the selection before any of them runs: they add to it as
+    // they go (a via's wires, a label's component), and the nodes that move are those
+    // that were selected before. Each is what its own command (select_obj, move_obj,
+    // move_comp, connection_move_node) would do, in the order they would be pushed.
+    auto* step = new selection_transform(selection_transform::MOVE, dx, dy);
+    for (object_data* o : selected_objects) {
         if (o->type == OBJ_WIRE) {
             // A wire's shape comes from its nodes; it only stays selected.
-            undo_stack.push(new select_obj(o));
+            step->add_selection(o);
         } else if (o->type == OBJ_VIA) {
             // The via follows its node; it and its tracks stay selected, in the undo and
             // the redo too.
-            undo_stack.push(new select_obj(o));
-            if (o->node1) {
-                const QList<object_data*> wires = o->node1->wires;
-                for (object_data* w : wires) undo_stack.push(new select_obj(w));
-            }
+            step->add_selection(o);
+            if (o->node1)
+                for (object_data* w : qAsConst(o->node1->wires)) step->add_selection(w);
         } else if (o->moving) {
-            undo_stack.push(new move_obj(dx, dy, o));
+            step->add_object(o);
         }
     }
-    for (myComponent* c : parts) undo_stack.push(new move_comp(dx, dy, c));
-    for (node_data* n : moved_nodes)
-        if (node_goes_along(n)) undo_stack.push(new connection_move_node(dx, dy, n));
+    for (myComponent* c : selected_components) step->add_component(c);
+    // Whether a node goes along is asked once the steps before have selected what they
+    // select (a via's tracks): a free node goes when every wire at it is selected then.
+    pointer_index<object_data> selected_by_steps;
+    bool steps_listed = false;
+    const auto selected_after_steps = [&](const object_data* w) {
+        if (w->selected) return true;
+        if (!steps_listed) {
+            steps_listed = true;
+            const std::vector<object_data*> made = step->objects_selected();
+            selected_by_steps.reserve(int(made.size()));
+            for (const object_data* o : made) selected_by_steps.insert(o, 0);
+        }
+        return selected_by_steps.contains(w);
+    };
+    const auto goes_along = [&](const node_data* node) {
+        if (node->terminal) return node->terminal->moving != 0;
+        for (const object_data* w : node->wires)
+            if (!selected_after_steps(w)) return false;
+        return true;
+    };
+    for (node_data* n : qAsConst(selected_nodes))
+        if (goes_along(n)) step->add_node(n);
+    if (step->is_empty())
+        delete step;
+    else
+        undo_stack.push(step);
     if (is_schematic) join_selected_nodes(this);
 
     if (opened) undo_stack.endMacro();

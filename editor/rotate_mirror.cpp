@@ -51,20 +51,16 @@ void transform_selection(myGraphicsView* view, const QString& title, transform_k
     if (view->is_schematic)
         disconnect_selected_pins(view);
     else
-        delete_attached_tracks(view);
+        delete_attached_tracks(view, true);
 
-    const QList<node_data*> nodes = view->selected_nodes;
-    const QList<object_data*> objects = view->selected_objects;
-    const QList<myComponent*> components = view->selected_components;
-    for (node_data* n : nodes)
-        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_node(cx, cy, n, flag))
-                                : new mirror_node(cx, cy, n, flag));
-    for (object_data* o : objects)
-        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_obj(cx, cy, o, flag))
-                                : new mirror_obj(cx, cy, o, flag));
-    for (myComponent* c : components)
-        stack.push(kind == TURN ? static_cast<QUndoCommand*>(new rotate_comp(cx, cy, c, flag))
-                                : new mirror_comp(cx, cy, c, flag));
+    // The nodes, the free objects and the components, each as its own command would
+    // turn or mirror it, in that order.
+    auto* step = new selection_transform(
+        kind == TURN ? selection_transform::TURN : selection_transform::MIRROR, cx, cy, flag);
+    for (node_data* n : qAsConst(view->selected_nodes)) step->add_node(n);
+    for (object_data* o : view->selected_objects) step->add_object(o);
+    for (myComponent* c : view->selected_components) step->add_component(c);
+    stack.push(step);
     if (view->is_schematic) join_selected_nodes(view);
     stack.endMacro();
     view->setUpdatesEnabled(true);

@@ -119,8 +119,22 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
     // last paint, or since the last look from another document.
     if (!recompute && !selection_rect_dirty) return selection_rect_cache;
     QRect united;
-    for (const object_data* o : selected_objects) united |= o->display_rect(move_offset);
-    for (const myComponent* c : selected_components) united |= c->bounds;
+    // A large selection's records lie scattered over the heap: those ahead are asked for.
+    const QList<object_data*> objects = selected_objects;
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) {
+            prefetch_field(objects.at(i + record_prefetch_distance), &object_data::bounds);
+            prefetch_field(objects.at(i + record_prefetch_distance), &object_data::moving);
+        }
+        united |= objects.at(i)->display_rect(move_offset);
+    }
+    const QList<myComponent*> parts = selected_components;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i + record_prefetch_distance < parts.size())
+            prefetch_field(parts.at(i + record_prefetch_distance), &myComponent::bounds);
+        united |= parts.at(i)->bounds;
+    }
     selection_rect_cache = united;
     view_collect_selected_nodes();
     selection_rect_dirty = 0;
@@ -149,9 +163,24 @@ void myGraphicsView::view_collect_selected_nodes()
             take(o->node1);
         }
     };
-    for (const object_data* o : selected_objects) take_object(o);
-    for (const myComponent* c : selected_components)
-        for (const object_data* o : c->objects) take_object(o);
+    const auto ask_for = [](const object_data* o) {
+        prefetch_head(o);
+        prefetch_field(o, &object_data::type);
+    };
+    const QList<object_data*> objects = selected_objects;
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) ask_for(objects.at(i + record_prefetch_distance));
+        take_object(objects.at(i));
+    }
+    const QList<myComponent*> parts = selected_components;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i + record_prefetch_distance < parts.size())
+            prefetch_field(parts.at(i + record_prefetch_distance), &myComponent::objects);
+        if (i + 2 < parts.size())
+            for (const object_data* o : parts.at(i + 2)->objects) ask_for(o);
+        for (const object_data* o : parts.at(i)->objects) take_object(o);
+    }
     selected_nodes = collected;
 }
 

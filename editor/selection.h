@@ -36,7 +36,9 @@ void join_selected_nodes(myGraphicsView* view);
 // selected pads are taken out. Both push into the open macro of the view and tell the
 // host the selection was cut loose (editor/detaching.cpp).
 void disconnect_selected_pins(myGraphicsView* view);
-void delete_attached_tracks(myGraphicsView* view);
+// A caller that has just collected the selected nodes says so: when no track is taken
+// out they are not collected again.
+void delete_attached_tracks(myGraphicsView* view, bool nodes_current = false);
 
 // The view made the host's current document for one operation, the previous one back
 // after: what the operation asks of the host (net rebuilds, the window's commands) is

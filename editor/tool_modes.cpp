@@ -138,7 +138,8 @@ void myGraphicsView::view_reset_moving_flags()
         const QVector<object_data*>& objects = scene->objects();
         for (int i = 0, count = objects.size(); i < count; ++i) {
             // A large board's records lie scattered: each is asked for a few turns ahead.
-            if (i + record_prefetch_distance < count) prefetch_head(objects.at(i + record_prefetch_distance));
+            if (i + record_prefetch_distance < count)
+                prefetch_field(objects.at(i + record_prefetch_distance), &object_data::moving);
             objects.at(i)->moving = 0;
         }
     }

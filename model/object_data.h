@@ -135,6 +135,9 @@ struct object_data
     // file_type_code), and in a symbol file the document's library_component. A null
     // document counts as a board document with no library component.
     void update_bounds(const document_data* document, quint8 file_kind);
+    // The same without the owner's bounds, for a caller that bounds many objects of one
+    // component and the component once after them.
+    void update_own_bounds(const document_data* document, quint8 file_kind);
     // The area the object lies on, for look-ups of what stands at a place: its bounds,
     // and for a wire the rectangle of its line too. A wire's bounds are cut toward zero
     // from its half pen width, so those of a horizontal or vertical wire of pen width

@@ -368,6 +368,12 @@ QRect wire_bounds(QPoint a, QPoint b, double pw)
 
 void object_data::update_bounds(const document_data* document, quint8 file_kind)
 {
+    update_own_bounds(document, file_kind);
+    if (owner) owner->update_bounds();
+}
+
+void object_data::update_own_bounds(const document_data* document, quint8 file_kind)
+{
     const document_layout doc(document, file_kind);
     const double pw = penwidth;
     switch (type) {
@@ -441,7 +447,6 @@ void object_data::update_bounds(const document_data* document, quint8 file_kind)
         break; // the edge being node-edited and unknown kinds keep their bounds
     }
     if (index_link.index) index_link.index->bounds_changed(this);
-    if (owner) owner->update_bounds();
 }
 
 void object_data::move(qint32 dx, qint32 dy)

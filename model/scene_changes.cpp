@@ -35,7 +35,11 @@ void scene_change_log::overflow(bool dropping_selection_only)
                 break;
             }
     }
-    note_everything();
+    // The room stays: a log that ran full once in a command usually runs full again
+    // before the command ends, and it never holds more than its capacity.
+    base_ = position() + 1;
+    whole_at_ = base_;
+    entries_.clear();
     shapes_whole_at_ = shapes_from;
 }
 

@@ -102,7 +102,7 @@ void add_component::undo()
         int place;
         take_out(view, parts.at(i), &place);
     }
-    unlist_components(view, {component});
+    unlist_components(view, QList<myComponent*>{component});
     unlink_partners(view, {component}, undo_links);
     done = false;
     raise_view_flags(view, FLAGS_OBJECTS);
@@ -183,7 +183,7 @@ void add_footprint::undo()
         int place;
         take_out(view, parts.at(i), &place);
     }
-    unlist_components(view, {footprint});
+    unlist_components(view, QList<myComponent*>{footprint});
     unlink_partners(view, {footprint}, undo_links);
     done = false;
     raise_view_flags(view, FLAG_RATSNEST | FLAG_SELECTION_RECT);
@@ -216,7 +216,7 @@ void delete_selection::redo()
     taken_free = take_out_all(view, objects);
 
     revert_links(view, undo_links);
-    taken_parts = unlist_components(view, QSet<myComponent*>(components.begin(), components.end()));
+    taken_parts = unlist_components(view, components);
     QList<myComponent*> gone;
     QList<object_data*> part_objects;
     for (const taken<myComponent>& t : taken_parts) {
@@ -228,9 +228,9 @@ void delete_selection::redo()
     unlink_partners(view, gone, redo_links);
 
     rebuild_node_links(view, nodes);
-    QSet<node_data*> orphans;
+    QVector<node_data*> orphans;
     for (node_data* n : nodes)
-        if (node_is_orphan(n)) orphans.insert(n);
+        if (node_is_orphan(n)) orphans.append(n);
     taken_orphans = unlist_nodes(view, orphans);
     done = true;
     raise_view_flags(view, FLAGS_OBJECTS);
@@ -259,6 +259,11 @@ void delete_selection::undo()
 // --- delete_clean_up ---
 
 delete_clean_up::delete_clean_up() = default;
+
+delete_clean_up::delete_clean_up(const QList<object_data*>& marked_wires)
+    : wires(marked_wires), captured(true)
+{
+}
 
 delete_clean_up::~delete_clean_up()
 {

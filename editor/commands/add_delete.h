@@ -127,6 +127,8 @@ class delete_clean_up : public view_command
 {
 public:
     delete_clean_up();
+    // The same when the pusher has those wires at hand, in scene order.
+    explicit delete_clean_up(const QList<object_data*>& marked_wires);
     ~delete_clean_up() override;
     void undo() override;
     void redo() override;

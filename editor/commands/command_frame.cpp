@@ -209,7 +209,9 @@ void list_component(myGraphicsView* view, myComponent* component)
     component_index::note_appended(view, component);
 }
 
-taken_components unlist_components(myGraphicsView* view, const QSet<myComponent*>& which)
+namespace {
+
+template <typename Set> taken_components unlist_component_set(myGraphicsView* view, const Set& which)
 {
     taken_components out = take_entries(view->components, which);
     for (const taken<myComponent>& t : out) {
@@ -217,6 +219,20 @@ taken_components unlist_components(myGraphicsView* view, const QSet<myComponent*
         view->selected_components.removeAll(t.record);
     }
     return out;
+}
+
+} // namespace
+
+taken_components unlist_components(myGraphicsView* view, const QSet<myComponent*>& which)
+{
+    return unlist_component_set(view, which);
+}
+
+taken_components unlist_components(myGraphicsView* view, const QList<myComponent*>& which)
+{
+    pointer_index<myComponent> set(which.size());
+    for (myComponent* c : which) set.insert(c, 0);
+    return unlist_component_set(view, set);
 }
 
 void relist_components(myGraphicsView* view, const taken_components& components)
@@ -289,7 +305,9 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         if (!n) continue;
         note_terminal(n);
         n->terminal = nullptr;
-        n->wires.clear();
+        // Emptied in place: the list keeps its room for the wires the walk (or, after a
+        // deletion, its undo) gives the node again, instead of a new one for each node.
+        if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
         which.insert(n, 0);
     }
     if (which.size() == 0) return;
@@ -343,15 +361,15 @@ void unlink_partners(myGraphicsView* view, const QList<myComponent*>& leaving, l
 {
     if (leaving.isEmpty()) return;
     const component_index& index = component_index::current(view);
-    const QSet<myComponent*> gone(leaving.begin(), leaving.end());
+    pointer_index<myComponent> gone(leaving.size());
+    for (myComponent* c : leaving) gone.insert(c, 0);
     // Links join the gates of a part and its footprint, which share the idstamp: who
     // links a leaving component is of its part, or the partner it links itself. They
     // lose it in the order of the documents and their lists.
     QVector<myComponent*> losing;
-    QSet<const myComponent*> met;
+    pointer_index<myComponent> met(leaving.size());
     const auto meet = [&](myComponent* c) {
-        if (met.contains(c)) return;
-        met.insert(c);
+        if (!met.insert(c, 0)) return;
         if (index.is_listed(c) && c->link && gone.contains(c->link)) losing.append(c);
     };
     for (const myComponent* l : leaving) {

@@ -105,6 +105,8 @@ void relist_nodes(myGraphicsView* view, const taken_nodes& nodes);
 // (editor/commands/component_index.h) up to date.
 void list_component(myGraphicsView* view, myComponent* component);
 taken_components unlist_components(myGraphicsView* view, const QSet<myComponent*>& which);
+// The same for the components of the list, as a set (one listed twice counts once).
+taken_components unlist_components(myGraphicsView* view, const QList<myComponent*>& which);
 void relist_components(myGraphicsView* view, const taken_components& components);
 bool is_listed(myGraphicsView* view, const node_data* node);
 

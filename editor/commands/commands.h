@@ -10,6 +10,8 @@
                                          // pol_move_node, select_obj
 #include "editor/commands/transform.h"  // rotate_node, rotate_obj, rotate_comp, mirror_node,
                                         // mirror_obj, mirror_comp, change_footprint_side
+#include "editor/commands/selection_transform.h" // selection_transform: a whole selection's
+                                                 // move, turn or mirror in one command
 #include "editor/commands/properties.h" // change_obj_prop, change_wire_width, change_pad_net_id,
                                         // change_component_ident_and_value, change_component_prop,
                                         // change_page_and_labelling

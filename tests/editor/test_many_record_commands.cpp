@@ -25,6 +25,8 @@
 #include "dialogs/message_box.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/commands.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/view.h"
 #include "model/board_cleanup.h"
@@ -38,6 +40,7 @@
 #include "model/scene.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -68,6 +71,9 @@ struct run_result
     int steps = 0;
     int children = 0;
     QList<QList<int>> questions; // Clean Up: the scene places of what each question showed
+    // What the file does not keep (records_state), after the command, its undo and its
+    // redo, for the commands that are asked for it.
+    QStringList states;
 };
 
 void compare_runs(const run_result& fast, const run_result& reference, quint32 seed)
@@ -80,19 +86,81 @@ void compare_runs(const run_result& fast, const run_result& reference, quint32 s
     QVERIFY2(fast.after != fast.undone, what.constData()); // the command changed something
     QCOMPARE(fast.steps, reference.steps);
     QCOMPARE(fast.questions, reference.questions);
+    for (int i = 0; i < std::max(fast.states.size(), reference.states.size()); ++i)
+        QVERIFY2(fast.states.value(i) == reference.states.value(i),
+                 qPrintable(ostrel_test::seed_text(seed) + QStringLiteral(", state %1: ").arg(i) +
+                            ostrel_test::dump_difference(reference.states.value(i), fast.states.value(i))));
 }
 
-// The three saves around one undo and one redo of the view's last step.
-void save_around_undo(myGraphicsView* v, run_result& r)
+// What a file does not keep of a document: every object's bounds and selection in list
+// order (with a wire's cached ends), every component's anchor, bounds and selection, the
+// selection lists in their order, the node links and the view's flags.
+QString records_state(const myGraphicsView* v)
+{
+    QStringList lines;
+    const QVector<object_data*>& objects = v->scene->objects();
+    const auto rect = [](const QRect& r) {
+        return QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+    };
+    const auto place = [&](const object_data* o) {
+        return int(objects.indexOf(const_cast<object_data*>(o)));
+    };
+    for (const object_data* o : objects)
+        lines << QStringLiteral("object %1 [%2] sel %3 ends %4,%5 %6,%7")
+                     .arg(o->type)
+                     .arg(rect(o->bounds))
+                     .arg(o->selected)
+                     .arg(o->point1.x())
+                     .arg(o->point1.y())
+                     .arg(o->point2.x())
+                     .arg(o->point2.y());
+    for (const myComponent* c : v->components)
+        lines << QStringLiteral("component %1 %2 [%3] sel %4")
+                     .arg(c->anchorpoint.x())
+                     .arg(c->anchorpoint.y())
+                     .arg(rect(c->bounds))
+                     .arg(c->selected);
+    QStringList selected;
+    for (const object_data* o : v->selected_objects) selected << QString::number(place(o));
+    lines << QStringLiteral("selected objects ") + selected.join(QLatin1Char(' '));
+    selected.clear();
+    for (const myComponent* c : v->selected_components)
+        selected << QString::number(v->components.indexOf(const_cast<myComponent*>(c)));
+    lines << QStringLiteral("selected components ") + selected.join(QLatin1Char(' '));
+    selected.clear();
+    for (const node_data* n : v->selected_nodes)
+        selected << QString::number(v->nodes.indexOf(const_cast<node_data*>(n)));
+    lines << QStringLiteral("selected nodes ") + selected.join(QLatin1Char(' '));
+    for (const node_data* n : v->nodes) {
+        QStringList wires;
+        for (const object_data* w : n->wires) wires << QString::number(place(w));
+        lines << QStringLiteral("node terminal %1 wires %2")
+                     .arg(place(n->terminal))
+                     .arg(wires.join(QLatin1Char(' ')));
+    }
+    lines << QStringLiteral("flags %1 %2 %3 %4")
+                 .arg(v->ratsnest_dirty)
+                 .arg(v->selection_rect_dirty)
+                 .arg(v->ground_plane_sketch_mode)
+                 .arg(v->selected_nodes_dirty);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The three saves around one undo and one redo of the view's last step; with the
+// records' states when asked.
+void save_around_undo(myGraphicsView* v, run_result& r, bool with_states = false)
 {
     CHECK_DOCUMENT(v);
     r.steps = v->undo_stack.count();
+    if (with_states) r.states << records_state(v);
     r.after = project_bytes(QStringLiteral("after"));
     ostrel_test::undo_step(v);
     CHECK_DOCUMENT(v);
+    if (with_states) r.states << records_state(v);
     r.undone = project_bytes(QStringLiteral("undone"));
     ostrel_test::redo_step(v);
     CHECK_DOCUMENT(v);
+    if (with_states) r.states << records_state(v);
     r.redone = project_bytes(QStringLiteral("redone"));
 }
 
@@ -840,6 +908,306 @@ run_result update_netlist_run(quint32 seed, bool fast)
     return r;
 }
 
+// --- Turning, mirroring and dragging the selection ---
+
+// The turn or mirror as one command per node, free object and component.
+void transform_plainly(myGraphicsView* v, const QString& title, bool turn, quint8 flag)
+{
+    const bool measured = v->selection_rect_dirty;
+    const QPoint centre = v->view_rotation_center();
+    if (!measured || v->selection_rect_dirty) v->view_collect_selected_nodes();
+    const qint32 cx = centre.x(), cy = centre.y();
+    v->undo_stack.beginMacro(title);
+    if (v->is_schematic)
+        disconnect_selected_pins(v);
+    else
+        delete_attached_tracks(v);
+    const QList<node_data*> nodes = v->selected_nodes;
+    const QList<object_data*> objects = v->selected_objects;
+    const QList<myComponent*> components = v->selected_components;
+    for (node_data* n : nodes)
+        v->undo_stack.push(turn ? static_cast<QUndoCommand*>(new rotate_node(cx, cy, n, flag))
+                                : new mirror_node(cx, cy, n, flag));
+    for (object_data* o : objects)
+        v->undo_stack.push(turn ? static_cast<QUndoCommand*>(new rotate_obj(cx, cy, o, flag))
+                                : new mirror_obj(cx, cy, o, flag));
+    for (myComponent* c : components)
+        v->undo_stack.push(turn ? static_cast<QUndoCommand*>(new rotate_comp(cx, cy, c, flag))
+                                : new mirror_comp(cx, cy, c, flag));
+    if (v->is_schematic) join_selected_nodes(v);
+    v->undo_stack.endMacro();
+}
+
+// The commit of a drag as one command per record, each node asked whether it goes
+// along once the commands before it have run.
+void drag_plainly(myGraphicsView* v)
+{
+    const qint32 dx = move_offset.x(), dy = move_offset.y();
+    v->undo_stack.beginMacro(QCoreApplication::translate("myGraphicsView", "Drag"));
+    const QList<object_data*> objects = v->selected_objects;
+    const QList<myComponent*> parts = v->selected_components;
+    const QList<node_data*> nodes = v->selected_nodes;
+    for (object_data* o : objects) {
+        if (o->type == OBJ_WIRE) {
+            v->undo_stack.push(new select_obj(o));
+        } else if (o->type == OBJ_VIA) {
+            v->undo_stack.push(new select_obj(o));
+            if (o->node1) {
+                const QList<object_data*> wires = o->node1->wires;
+                for (object_data* w : wires) v->undo_stack.push(new select_obj(w));
+            }
+        } else if (o->moving) {
+            v->undo_stack.push(new move_obj(dx, dy, o));
+        }
+    }
+    for (myComponent* c : parts) v->undo_stack.push(new move_comp(dx, dy, c));
+    for (node_data* n : nodes) {
+        bool goes = true;
+        if (n->terminal)
+            goes = n->terminal->moving != 0;
+        else
+            for (const object_data* w : n->wires) goes = goes && w->selected;
+        if (goes) v->undo_stack.push(new connection_move_node(dx, dy, n));
+    }
+    if (v->is_schematic) join_selected_nodes(v);
+    v->undo_stack.endMacro();
+}
+
+// A board (footprints, tracks, vias, a free text) or a sheet (symbols whose pins share
+// nodes, power symbols, wires, a free text) with a random selection of every kind: some
+// free objects, some components, in random order.
+void random_selection(document_fixture& doc, QRandomGenerator& rng, bool board)
+{
+    if (board) {
+        random_board(doc, rng, 40);
+        // Vias with a track on to a free node and another track from there: a drag takes
+        // the free node along when both tracks go, one of them as the via's.
+        for (int i = 0; i < 12; ++i) {
+            node_data* at = doc.node(pick(rng, 200000), pick(rng, 200000));
+            doc.via(at, 5000, 3000);
+            node_data* free_end = doc.node(at->point.x() + 10000, at->point.y());
+            doc.wire(at, free_end, LAYER_COPPER_TOP, 1000);
+            doc.wire(free_end, doc.node(free_end->point.x(), free_end->point.y() + 10000), LAYER_COPPER_TOP,
+                     1000);
+        }
+    } else {
+        random_sheet(doc, rng);
+        doc.view->selected_nodes.clear();
+    }
+    for (int i = 0; i < 3; ++i)
+        doc.text(10000 * pick(rng, 20), 10000 * pick(rng, 20), QStringLiteral("T%1").arg(i),
+                 board ? LAYER_SILK_TOP : LAYER_NORMAL);
+    bound_all(doc.view);
+    QList<object_data*> free;
+    for (object_data* o : doc.scene->objects())
+        if (!o->owner && !o->selected && pick(rng, 3) == 0) free.append(o);
+    QList<myComponent*> parts;
+    for (myComponent* c : doc.view->components)
+        if (!c->selected && pick(rng, 3) == 0) parts.append(c);
+    std::shuffle(free.begin(), free.end(), std::mt19937(rng.generate()));
+    ostrel_test::select_objects(doc.view, free, parts);
+}
+
+// Turn right, turn left, mirror left to right or top to bottom, by the seed.
+run_result transform_run(quint32 seed, bool fast, bool board)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {board ? DOCUMENT_BOARD : DOCUMENT_SCHEMATIC});
+    myGraphicsView* v = tab_view(w.window, 0);
+    document_fixture doc(v, v->scene);
+    QRandomGenerator rng(seed);
+    random_selection(doc, rng, board);
+    QAction* const actions[] = {w->action_rotate_r, w->action_rotate_l, w->action_mirror_h,
+                                w->action_mirror_v};
+    const int which = int(seed % 4);
+    if (fast) {
+        actions[which]->trigger();
+    } else {
+        const quint8 flag = which == 0 || which == 2 ? 1 : 0;
+        transform_plainly(v, actions[which]->text(), which < 2, flag);
+    }
+    save_around_undo(v, r, true);
+    return r;
+}
+
+run_result transform_board_run(quint32 seed, bool fast)
+{
+    return transform_run(seed, fast, true);
+}
+
+run_result transform_sheet_run(quint32 seed, bool fast)
+{
+    return transform_run(seed, fast, false);
+}
+
+// The selection flagged as a drag flags it and moved by a few grid steps.
+run_result drag_run(quint32 seed, bool fast, bool board)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {board ? DOCUMENT_BOARD : DOCUMENT_SCHEMATIC});
+    myGraphicsView* v = tab_view(w.window, 0);
+    document_fixture doc(v, v->scene);
+    QRandomGenerator rng(seed);
+    random_selection(doc, rng, board);
+    v->view_set_moving('D');
+    move_offset = QPoint(5000 * (pick(rng, 9) - 4), 5000 * (pick(rng, 9) - 4) + 2500);
+    if (fast)
+        v->view_commit_move('D');
+    else
+        drag_plainly(v);
+    v->view_set_moving('R');
+    save_around_undo(v, r, true);
+    return r;
+}
+
+run_result drag_board_run(quint32 seed, bool fast)
+{
+    return drag_run(seed, fast, true);
+}
+
+run_result drag_sheet_run(quint32 seed, bool fast)
+{
+    return drag_run(seed, fast, false);
+}
+
+// --- Delete ---
+
+// Delete as one take-out per object, the components and orphan nodes unlisted through
+// hash sets, the node links rebuilt into new lists.
+class delete_plainly : public QUndoCommand
+{
+public:
+    explicit delete_plainly(myGraphicsView* v)
+        : view(v), objects(v->selected_objects), components(v->selected_components), nodes(v->selected_nodes)
+    {
+    }
+    ~delete_plainly() override
+    {
+        if (!done) return;
+        for (const auto& t : free_taken) delete t.record;
+        for (const auto& t : part_taken) delete t.record;
+        for (const auto& t : parts) delete t.record;
+        for (const auto& t : orphans) delete t.record;
+    }
+    void redo() override
+    {
+        free_taken.clear();
+        for (object_data* o : qAsConst(objects)) {
+            int place = -1;
+            if (commands::take_out(view, o, &place)) free_taken.append({o, place});
+        }
+        commands::revert_links(view, undo_links);
+        parts = commands::unlist_components(view, QSet<myComponent*>(components.begin(), components.end()));
+        QList<myComponent*> gone;
+        part_taken.clear();
+        for (const auto& t : qAsConst(parts)) {
+            gone.append(t.record);
+            for (object_data* o : t.record->objects) {
+                int place = -1;
+                if (commands::take_out(view, o, &place)) part_taken.append({o, place});
+            }
+        }
+        for (myComponent* c : qAsConst(gone)) c->set_selected(0, view);
+        commands::unlink_partners(view, gone, redo_links);
+        rebuild_links();
+        QSet<node_data*> lonely;
+        for (node_data* n : qAsConst(nodes))
+            if (node_is_orphan(n)) lonely.insert(n);
+        orphans = commands::unlist_nodes(view, lonely);
+        done = true;
+        raise_view_flags(view, FLAGS_OBJECTS);
+    }
+    void undo() override
+    {
+        commands::relist_components(view, parts);
+        commands::revert_links(view, redo_links);
+        for (int i = part_taken.size(); i-- > 0;)
+            commands::put_back(view, part_taken.at(i).record, part_taken.at(i).place, false);
+        QList<myComponent*> back;
+        for (const auto& t : qAsConst(parts)) {
+            t.record->set_selected(1, view);
+            back.append(t.record);
+        }
+        commands::check_links(view, back, undo_links);
+        for (int i = free_taken.size(); i-- > 0;)
+            commands::put_back(view, free_taken.at(i).record, free_taken.at(i).place, true);
+        rebuild_links();
+        commands::relist_nodes(view, orphans);
+        done = false;
+        raise_view_flags(view, FLAGS_OBJECTS | FLAG_SELECTED_NODES);
+    }
+
+private:
+    // Each node's terminal and wires from the scene, in scene order, into new lists.
+    void rebuild_links()
+    {
+        const QSet<node_data*> which(nodes.begin(), nodes.end());
+        for (node_data* n : qAsConst(nodes)) {
+            n->terminal = nullptr;
+            n->wires = QList<object_data*>();
+        }
+        for (object_data* o : view->scene->objects()) {
+            if (commands::is_terminal_kind(o->type)) {
+                if (o->node1 && which.contains(o->node1)) o->node1->terminal = o;
+            } else if (o->type == OBJ_WIRE) {
+                if (o->node1 && which.contains(o->node1)) o->node1->wires.append(o);
+                if (o->node2 && o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
+            }
+        }
+    }
+
+    myGraphicsView* view;
+    QList<object_data*> objects;
+    QList<myComponent*> components;
+    QList<node_data*> nodes;
+    commands::taken_objects free_taken, part_taken;
+    commands::taken_components parts;
+    commands::taken_nodes orphans;
+    commands::link_changes redo_links, undo_links;
+    bool done = false;
+};
+
+// The linked project's board with a random selection of footprints, tracks and vias
+// deleted: the parts on the sheet lose their footprints and get them back with the undo.
+run_result delete_run(quint32 seed, bool fast)
+{
+    run_result r;
+    test_window w;
+    ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+    myGraphicsView* sheet = tab_view(w.window, 0);
+    myGraphicsView* v = tab_view(w.window, 1);
+    QRandomGenerator rng(seed);
+    w->change_document(0);
+    random_linked_project(sheet, v, rng);
+    w->change_document(1);
+    QList<object_data*> free;
+    for (object_data* o : v->scene->objects())
+        if (!o->owner && pick(rng, 3) == 0) free.append(o);
+    QList<myComponent*> parts;
+    for (myComponent* c : v->components)
+        if (pick(rng, 3) == 0) parts.append(c);
+    std::shuffle(free.begin(), free.end(), std::mt19937(rng.generate()));
+    std::shuffle(parts.begin(), parts.end(), std::mt19937(rng.generate()));
+    ostrel_test::select_objects(v, free, parts);
+    if (fast) {
+        w->edit_delete();
+    } else {
+        v->view_cancel();
+        v->undo_stack.beginMacro(QCoreApplication::translate("win_main", "Delete"));
+        delete_attached_tracks(v);
+        v->undo_stack.push(new delete_plainly(v));
+        v->undo_stack.endMacro();
+    }
+    save_around_undo(v, r, true);
+    // The sheet's links, which the file of the board does not show.
+    QList<int> links;
+    for (const myComponent* c : sheet->components) links.append(v->components.indexOf(c->link));
+    r.questions.append(links);
+    return r;
+}
+
 // --- The table ---
 
 struct command_form
@@ -857,7 +1225,15 @@ const command_form command_forms[] = {
     {"the tracks on the selected pads go as one wire after the other", tracks_run, false, true, false},
     {"clean up finds each group as a flood over what is left", clean_up_run, false, false, true},
     {"select net takes the wires of the net the plain floods give", select_net_run, false, false, false},
-    {"update netlist links, numbers and spreads the nets as plainly", update_netlist_run, false, false, false},
+    {"update netlist links, numbers and spreads the nets as plainly", update_netlist_run, false, false,
+     false},
+    {"turning or mirroring a board's selection is one command per record", transform_board_run, false, false,
+     false},
+    {"turning or mirroring a sheet's selection is one command per record", transform_sheet_run, false, false,
+     false},
+    {"a board's drag is one command per record", drag_board_run, false, false, false},
+    {"a sheet's drag is one command per record", drag_sheet_run, false, false, false},
+    {"delete takes each record out on its own", delete_run, false, false, false},
 };
 
 void seeds_data()
