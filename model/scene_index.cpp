@@ -110,13 +110,16 @@ void scene_index::insert(object_data* object)
         free_slots_.pop_back();
     } else {
         slot = int(entries_.size());
-        entries_.emplace_back();
+        entries_.grow();
+        rects_.grow();
     }
     entry& e = entries_[size_t(slot)];
     e.object = object;
-    e.rect = object->bounds;
+    rects_[size_t(slot)] = object->bounds;
     e.places = 1;
-    e.wide_at = -1;
+    e.wide = false;
+    e.first_at = -1;
+    e.more = -1;
     e.rank = -1;
     object->index_link.index = this;
     object->index_link.slot = slot;
@@ -140,12 +143,14 @@ void scene_index::remove(object_data* object, int places)
     e->places -= places;
     if (e->places > 0) {
         // Still listed, at fewer places: drawn in another order.
-        if (log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0);
+        const QRect& rect = rects_[size_t(object->index_link.slot)];
+        if (log_) log_->note(object, rect, rect, e->wide);
         return;
     }
+    const int slot = object->index_link.slot;
     object->index_link.index = nullptr;
     object->index_link.slot = -1;
-    forget(int(e - entries_.data()));
+    forget(slot);
 }
 
 void scene_index::forget(int slot)
@@ -153,7 +158,7 @@ void scene_index::forget(int slot)
     if (slot < 0 || size_t(slot) >= entries_.size() || !entries_[size_t(slot)].object) return;
     entry& e = entries_[size_t(slot)];
     // The record may be on its way out (its link's destructor): only the entry is read.
-    if (log_) log_->note(e.object, e.rect, QRect(), e.wide_at >= 0);
+    if (log_) log_->note(e.object, rects_[size_t(slot)], QRect(), e.wide);
     unfile(slot);
     e.object = nullptr;
     e.places = 0;
@@ -165,29 +170,34 @@ void scene_index::bounds_changed(object_data* object)
 {
     entry* e = entry_of(object);
     if (!e) return;
-    if (log_) log_->note(object, e->rect, object->bounds, e->wide_at >= 0 || drawn_everywhere(object, object->bounds));
-    if (e->rect == object->bounds) return;
-    const int slot = int(e - entries_.data());
+    const int slot = object->index_link.slot;
+    QRect& rect = rects_[size_t(slot)];
+    if (log_) log_->note(object, rect, object->bounds, e->wide || drawn_everywhere(object, object->bounds));
+    if (rect == object->bounds) return;
     unfile(slot);
-    entries_[size_t(slot)].rect = object->bounds;
+    rect = object->bounds;
     file(slot);
 }
 
 void scene_index::note_in_place(const object_data* object, bool selection_only)
 {
     const entry* e = entry_of(object);
-    if (e && log_) log_->note(object, e->rect, e->rect, e->wide_at >= 0, selection_only);
+    if (e && log_) {
+        const QRect& rect = rects_[size_t(object->index_link.slot)];
+        log_->note(object, rect, rect, e->wide, selection_only);
+    }
 }
 
 void scene_index::clear()
 {
     if (log_) log_->note_everything();
-    for (entry& e : entries_)
-        if (e.object) {
-            e.object->index_link.index = nullptr;
-            e.object->index_link.slot = -1;
+    for (size_t slot = 0; slot < entries_.size(); ++slot)
+        if (object_data* o = entries_[slot].object) {
+            o->index_link.index = nullptr;
+            o->index_link.slot = -1;
         }
     entries_.clear();
+    rects_.clear();
     free_slots_.clear();
     more_at_.clear();
     for (std::vector<int>& free : free_more_) free.clear();
@@ -200,16 +210,18 @@ void scene_index::clear()
 void scene_index::file(int slot)
 {
     entry& e = entries_[size_t(slot)];
+    const QRect& rect = rects_[size_t(slot)];
     // A ground plane's hatch may reach past its outline by half a hatch pitch: whoever
     // culls it by a rectangle smaller than the view asks for it always.
-    if (!fits_grid(e.rect) || e.object->type == OBJ_GROUNDPLANE) {
-        e.wide_at = int(wide_.size());
+    if (!fits_grid(rect) || e.object->type == OBJ_GROUNDPLANE) {
+        e.wide = true;
+        e.first_at = int(wide_.size());
         wide_.push_back(slot);
         return;
     }
-    e.wide_at = -1;
-    const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
-    const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
+    e.wide = false;
+    const qint64 columns = cell_of(rect.right()) - cell_of(rect.left()) + 1;
+    const qint64 rows = cell_of(rect.bottom()) - cell_of(rect.top()) + 1;
     if (columns * rows > 1) {
         std::vector<int>& free = free_more_[block_class(columns * rows - 1)];
         if (free.empty()) {
@@ -221,44 +233,47 @@ void scene_index::file(int slot)
         }
     }
     int k = 0;
-    for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
-        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
-            std::vector<cell_item>& items = cells_[cell_key(cx, cy)];
+    for (qint64 cx = cell_of(rect.left()); cx <= cell_of(rect.right()); ++cx)
+        for (qint64 cy = cell_of(rect.top()); cy <= cell_of(rect.bottom()); ++cy, ++k) {
+            std::vector<int>& items = cells_[cell_key(cx, cy)];
             position(e, k) = int(items.size());
-            items.push_back({e.rect, slot});
+            items.push_back(slot);
         }
 }
 
 void scene_index::unfile(int slot)
 {
     entry& e = entries_[size_t(slot)];
-    if (e.wide_at >= 0) {
+    if (e.wide) {
         const int moved = wide_.back();
-        wide_[size_t(e.wide_at)] = moved;
-        entries_[size_t(moved)].wide_at = e.wide_at;
+        wide_[size_t(e.first_at)] = moved;
+        entries_[size_t(moved)].first_at = e.first_at;
         wide_.pop_back();
-        e.wide_at = -1;
+        e.wide = false;
+        e.first_at = -1;
         return;
     }
+    const QRect& rect = rects_[size_t(slot)];
     int k = 0;
-    for (qint64 cx = cell_of(e.rect.left()); cx <= cell_of(e.rect.right()); ++cx)
-        for (qint64 cy = cell_of(e.rect.top()); cy <= cell_of(e.rect.bottom()); ++cy, ++k) {
+    for (qint64 cx = cell_of(rect.left()); cx <= cell_of(rect.right()); ++cx)
+        for (qint64 cy = cell_of(rect.top()); cy <= cell_of(rect.bottom()); ++cy, ++k) {
             const auto found = cells_.find(cell_key(cx, cy));
             if (found == cells_.end()) continue;
-            std::vector<cell_item>& items = found->second;
+            std::vector<int>& items = found->second;
             const size_t i = size_t(position(e, k));
-            Q_ASSERT(i < items.size() && items[i].slot == slot);
-            if (i < items.size() && items[i].slot == slot) {
+            Q_ASSERT(i < items.size() && items[i] == slot);
+            if (i < items.size() && items[i] == slot) {
                 // The last item of the cell takes its place and learns its new position
                 // there, found from the cell's place among the cells it was filed in.
-                const cell_item last = items.back();
+                const int last = items.back();
                 items.pop_back();
                 if (i < items.size()) {
                     items[i] = last;
-                    entry& moved = entries_[size_t(last.slot)];
-                    const qint64 moved_rows = cell_of(moved.rect.bottom()) - cell_of(moved.rect.top()) + 1;
+                    entry& moved = entries_[size_t(last)];
+                    const QRect& moved_rect = rects_[size_t(last)];
+                    const qint64 moved_rows = cell_of(moved_rect.bottom()) - cell_of(moved_rect.top()) + 1;
                     const qint64 moved_k =
-                        (cx - cell_of(moved.rect.left())) * moved_rows + (cy - cell_of(moved.rect.top()));
+                        (cx - cell_of(moved_rect.left())) * moved_rows + (cy - cell_of(moved_rect.top()));
                     position(moved, int(moved_k)) = int(i);
                 }
             }
@@ -267,8 +282,8 @@ void scene_index::unfile(int slot)
     e.first_at = -1;
     if (e.more >= 0) {
         // Filed and taken out under the same rectangle: the same size of block.
-        const qint64 columns = cell_of(e.rect.right()) - cell_of(e.rect.left()) + 1;
-        const qint64 rows = cell_of(e.rect.bottom()) - cell_of(e.rect.top()) + 1;
+        const qint64 columns = cell_of(rect.right()) - cell_of(rect.left()) + 1;
+        const qint64 rows = cell_of(rect.bottom()) - cell_of(rect.top()) + 1;
         free_more_[block_class(columns * rows - 1)].push_back(e.more);
         e.more = -1;
     }
@@ -278,7 +293,7 @@ bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& ou
 {
     const size_t start = out.size();
     if (++query_stamp_ == 0) {
-        for (const entry& e : entries_) e.stamp = 0;
+        for (size_t slot = 0; slot < entries_.size(); ++slot) entries_[slot].stamp = 0;
         query_stamp_ = 1;
     }
     const quint32 stamp = query_stamp_;
@@ -302,9 +317,9 @@ bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& ou
     if (r.left() > r.right() || r.top() > r.bottom()) return true;
     const qint64 x0 = cell_of(r.left()), x1 = cell_of(r.right());
     const qint64 y0 = cell_of(r.top()), y1 = cell_of(r.bottom());
-    auto scan = [&](const std::vector<cell_item>& items) {
-        for (const cell_item& item : items)
-            if (meets(item.rect, r) && !take(item.slot)) return false;
+    auto scan = [&](const std::vector<int>& items) {
+        for (int slot : items)
+            if (meets(rects_[size_t(slot)], r) && !take(slot)) return false;
         return true;
     };
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > qint64(cells_.size())) {

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -62,26 +63,50 @@ public:
     bool place_key(const object_data* object, quint64* key) const;
 
 private:
+    // A table of slots in blocks that never move: it grows a block at a time, where a
+    // vector grown by doubling holds up to twice what it needs, and the old room and the
+    // new at once while it moves.
+    template <typename T> class blocks
+    {
+    public:
+        T& operator[](size_t i) { return blocks_[i >> block_shift][i & block_mask]; }
+        const T& operator[](size_t i) const { return blocks_[i >> block_shift][i & block_mask]; }
+        size_t size() const { return size_; }
+        // One more slot at the end, as a T is made.
+        void grow()
+        {
+            if ((size_ >> block_shift) == blocks_.size()) blocks_.emplace_back(new T[block_size]);
+            ++size_;
+        }
+        void clear()
+        {
+            blocks_.clear();
+            size_ = 0;
+        }
+
+    private:
+        static constexpr int block_shift = 10;
+        static constexpr size_t block_size = size_t(1) << block_shift;
+        static constexpr size_t block_mask = block_size - 1;
+        std::vector<std::unique_ptr<T[]>> blocks_;
+        size_t size_ = 0;
+    };
+
     struct entry
     {
         object_data* object = nullptr;
-        QRect rect;       // the bounds it is filed under
-        int places = 0;   // 0: a free slot
-        int wide_at = -1; // its position in wide_, -1 when it is in the grid's cells
-        mutable quint32 stamp = 0;
-        mutable qint32 rank = -1; // set_place
-        // Its position in each cell's list, in the order file() visits the cells: the
-        // first cell's here, the others' from more_at_[more] on (-1: filed in one cell).
-        // Taking an object out of a cell is then constant time however many objects
-        // share the cell (a pile of new footprints at one place).
+        int places = 0; // 0: a free slot
+        // Filed in the grid's cells: its position in each cell's list, in the order
+        // file() visits the cells, the first cell's here, the others' from
+        // more_at_[more] on (-1: filed in one cell). Taking an object out of a cell is
+        // then constant time however many objects share the cell (a pile of new
+        // footprints at one place). Kept aside (wide): its position in wide_.
         int first_at = -1;
         int more = -1;
+        mutable quint32 stamp = 0;
+        mutable qint32 rank = -1; // set_place
         mutable quint8 run = 0;
-    };
-    struct cell_item
-    {
-        QRect rect;
-        int slot;
+        bool wide = false;
     };
 
     void file(int slot);
@@ -90,14 +115,18 @@ private:
     entry* entry_of(const object_data* object);
     const entry* entry_of(const object_data* object) const;
 
-    std::vector<entry> entries_;
+    blocks<entry> entries_;
+    // The bounds each slot's object is filed under, apart from the entries: a look-up
+    // reads them for every object of the cells it visits.
+    blocks<QRect> rects_;
     std::vector<int> free_slots_;
     // The positions beyond the first cell of the objects filed in several, in blocks of
     // 1, 2, 4, ... 64 (an object spans fewer than 8 by 8 cells), and by size the blocks no
     // object uses.
     std::vector<int> more_at_;
     std::vector<int> free_more_[7];
-    std::unordered_map<quint64, std::vector<cell_item>> cells_;
+    // The slots of the objects filed in each cell.
+    std::unordered_map<quint64, std::vector<int>> cells_;
     std::vector<int> wide_; // slots of the objects that meet every query
     // Objects linked to another index (listed in two scenes): always candidates.
     std::vector<object_data*> foreign_;

@@ -40,6 +40,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 using namespace ostrel_test;
 
@@ -74,6 +78,133 @@ QVector<object_data*> looked_up(const myGraphicsScene* scene, const QRect& r)
         if (normal(o->bounds) && meets(o->bounds, r)) found.append(o);
     return found;
 }
+
+// The index as plainly as it can be kept: the same cells of 2^15 units (objects across
+// 8 or more of them each way, ground planes and unbounded ones kept aside) in the same
+// kind of hash table, each cell a list of its objects, an object taken out of a list
+// found by a search and replaced by the list's last, and the bounds each object is
+// filed under in a table of its own. Its answers hold the index's to the order it hands
+// its objects out in, which only its filing and the order of the changes decide.
+class plain_index
+{
+public:
+    void insert(object_data* o)
+    {
+        if (places_.count(o)) {
+            ++places_[o];
+            return;
+        }
+        places_[o] = 1;
+        filed_[o] = o->bounds;
+        file(o);
+    }
+    void remove(object_data* o, int places)
+    {
+        const auto at = places_.find(o);
+        if (at == places_.end() || (at->second -= places) > 0) return;
+        places_.erase(at);
+        unfile(o);
+        filed_.erase(o);
+    }
+    // An object held by another index: offered to every look-up after those kept aside,
+    // once for each of its places.
+    void insert_foreign(object_data* o) { foreign_.push_back(o); }
+    void remove_foreign(object_data* o, int places)
+    {
+        for (int k = 0; k < places; ++k) {
+            const auto at = std::find(foreign_.begin(), foreign_.end(), o);
+            if (at == foreign_.end()) break;
+            foreign_.erase(at);
+        }
+    }
+    void bounds_changed(object_data* o)
+    {
+        if (!places_.count(o) || filed_[o] == o->bounds) return;
+        unfile(o);
+        filed_[o] = o->bounds;
+        file(o);
+    }
+    void query(const QRect& r, std::vector<object_data*>& out) const
+    {
+        out.clear();
+        for (object_data* o : wide_) out.push_back(o);
+        for (object_data* o : foreign_) out.push_back(o);
+        const size_t filed_from = out.size();
+        if (normal(r)) {
+            const qint64 x0 = cell(r.left()), x1 = cell(r.right()), y0 = cell(r.top()), y1 = cell(r.bottom());
+            auto scan = [&](const std::vector<object_data*>& items) {
+                for (object_data* o : items)
+                    if (meets(filed_.at(o), r) && std::find(out.begin() + filed_from, out.end(), o) == out.end())
+                        out.push_back(o);
+            };
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > qint64(cells_.size())) {
+                for (const auto& c : cells_) {
+                    const qint64 cx = qint32(quint32(c.first >> 32)), cy = qint32(quint32(c.first));
+                    if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scan(c.second);
+                }
+            } else {
+                for (qint64 cx = x0; cx <= x1; ++cx)
+                    for (qint64 cy = y0; cy <= y1; ++cy)
+                        if (cells_.count(key(cx, cy))) scan(cells_.at(key(cx, cy)));
+            }
+        }
+    }
+    int size() const { return int(places_.size()); }
+    // Emptied as the index empties itself: its table of cells keeps the room it had.
+    void clear()
+    {
+        cells_.clear();
+        wide_.clear();
+        foreign_.clear();
+        places_.clear();
+        filed_.clear();
+    }
+
+private:
+    static qint64 cell(int v) { return qint64(v) >> 15; }
+    static quint64 key(qint64 cx, qint64 cy) { return (quint64(quint32(qint32(cx))) << 32) | quint32(qint32(cy)); }
+    bool aside(const object_data* o) const
+    {
+        const QRect& r = filed_.at(o);
+        return !normal(r) || cell(r.right()) - cell(r.left()) >= 8 || cell(r.bottom()) - cell(r.top()) >= 8 ||
+               o->type == OBJ_GROUNDPLANE;
+    }
+    void file(object_data* o)
+    {
+        if (aside(o)) {
+            wide_.push_back(o);
+            return;
+        }
+        const QRect& r = filed_.at(o);
+        for (qint64 cx = cell(r.left()); cx <= cell(r.right()); ++cx)
+            for (qint64 cy = cell(r.top()); cy <= cell(r.bottom()); ++cy) cells_[key(cx, cy)].push_back(o);
+    }
+    static void take_out(std::vector<object_data*>& list, object_data* o)
+    {
+        const auto at = std::find(list.begin(), list.end(), o);
+        *at = list.back();
+        list.pop_back();
+    }
+    void unfile(object_data* o)
+    {
+        if (aside(o)) {
+            take_out(wide_, o);
+            return;
+        }
+        const QRect& r = filed_.at(o);
+        for (qint64 cx = cell(r.left()); cx <= cell(r.right()); ++cx)
+            for (qint64 cy = cell(r.top()); cy <= cell(r.bottom()); ++cy) {
+                std::vector<object_data*>& items = cells_[key(cx, cy)];
+                take_out(items, o);
+                if (items.empty()) cells_.erase(key(cx, cy));
+            }
+    }
+
+    std::unordered_map<quint64, std::vector<object_data*>> cells_;
+    std::vector<object_data*> wide_, foreign_;
+    std::map<object_data*, int> places_;
+    std::map<const object_data*, QRect> filed_;
+};
 
 // A synthetic board of n footprints in its own scene and view, current while alive.
 struct synthetic
@@ -289,6 +420,99 @@ private slots:
             CHECK_DOCUMENT(doc.view);
         }
         QCOMPARE(live_now(), before);
+    }
+
+    // The index alone, its records inserted (some twice), taken out, moved, grown and
+    // shrunk across cells and out of the grid at random, slots used again after a
+    // clear: every look-up hands out what the plain index does, in the same order, and
+    // gives up past the same limits.
+    void the_index_answers_as_a_plain_one_in_the_same_order_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("spread"); // cells each way the records lie in
+        QTest::addColumn<int>("largest"); // largest size, in cells
+        QTest::newRow("a pile in a few cells") << 300 << 3 << 1;
+        QTest::newRow("spread, some across many cells") << 1500 << 60 << 10;
+        QTest::newRow("more records than a block of slots") << 2500 << 30 << 2;
+    }
+    void the_index_answers_as_a_plain_one_in_the_same_order()
+    {
+        QFETCH(int, records);
+        QFETCH(int, spread);
+        QFETCH(int, largest);
+        const quint32 seed = seed_or_environment(6161);
+        QRandomGenerator random(seed);
+        auto any = [&](int n) { return int(random.bounded(quint32(n))); };
+        constexpr int cell = 1 << 15;
+        auto some_rect = [&] {
+            const int x = (any(2 * spread) - spread) * cell + any(cell), y = (any(2 * spread) - spread) * cell + any(cell);
+            const int kind = any(20);
+            if (kind == 0) return QRect(); // not bounded
+            if (kind == 1) return QRect(QPoint(x, y), QPoint(x - 1, y + any(cell))); // a track of pen width 0
+            return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
+        };
+        scene_index index, other;
+        plain_index plain;
+        // Records of another scene's index first, some of them listed here too.
+        std::vector<std::unique_ptr<object_data>> objects, theirs;
+        std::vector<object_data*> got, expected;
+        for (int round = 0; round < 2; ++round) {
+            for (int step = 0; step < 4 * records; ++step) {
+                const int choice = objects.empty() ? 0 : any(12);
+                object_data* o = objects.empty() ? nullptr : objects[size_t(any(int(objects.size())))].get();
+                const int places = 1 + any(2);
+                if (choice <= 3 && int(objects.size()) < records) {
+                    objects.emplace_back(new object_data(any(30) ? OBJ_POLYLINE : OBJ_GROUNDPLANE));
+                    o = objects.back().get();
+                    o->bounds = some_rect();
+                    index.insert(o);
+                    plain.insert(o);
+                } else if (choice <= 4) {
+                    index.insert(o);
+                    plain.insert(o);
+                } else if (choice <= 6) {
+                    index.remove(o, places);
+                    plain.remove(o, places);
+                } else if (choice <= 9) {
+                    o->bounds = any(4) ? o->bounds.translated(any(2 * cell) - cell, any(2 * cell) - cell) : some_rect();
+                    index.bounds_changed(o);
+                    plain.bounds_changed(o);
+                } else if (choice == 10 || theirs.empty()) {
+                    theirs.emplace_back(new object_data(OBJ_POLYLINE));
+                    theirs.back()->bounds = some_rect();
+                    other.insert(theirs.back().get());
+                    index.insert(theirs.back().get());
+                    plain.insert_foreign(theirs.back().get());
+                } else {
+                    object_data* t = theirs[size_t(any(int(theirs.size())))].get();
+                    index.remove(t, places);
+                    plain.remove_foreign(t, places);
+                }
+                if (step % 7 == 0) {
+                    QCOMPARE(index.size(), plain.size());
+                    // A close look, a wide one, and one past every cell.
+                    const QRect r = some_rect();
+                    for (const QRect& asked : {r, r.adjusted(-8 * cell, -8 * cell, 8 * cell, 8 * cell),
+                                               QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))}) {
+                        got.clear();
+                        QVERIFY(index.query(asked, INT_MAX, got));
+                        plain.query(asked, expected);
+                        QVERIFY2(got == expected,
+                                 qPrintable(QStringLiteral("step %1, %2").arg(step).arg(seed_text(seed))));
+                        if (expected.empty()) continue;
+                        // Asked for fewer than there are, it gives up and leaves the
+                        // list as it was.
+                        got.assign(1, nullptr);
+                        QVERIFY(!index.query(asked, any(int(expected.size())), got));
+                        QCOMPARE(got, std::vector<object_data*>(1, nullptr));
+                    }
+                }
+            }
+            // Every slot free again, and filled anew.
+            index.clear();
+            plain.clear();
+            objects.clear();
+        }
     }
 
     void painting_through_the_index_changes_no_pixel_data()
