@@ -134,7 +134,8 @@ public:
             const qint64 x0 = cell(r.left()), x1 = cell(r.right()), y0 = cell(r.top()), y1 = cell(r.bottom());
             auto scan = [&](const std::vector<object_data*>& items) {
                 for (object_data* o : items)
-                    if (meets(filed_.at(o), r) && std::find(out.begin() + filed_from, out.end(), o) == out.end())
+                    if (meets(filed_.at(o), r) &&
+                        std::find(out.begin() + filed_from, out.end(), o) == out.end())
                         out.push_back(o);
             };
             if ((x1 - x0 + 1) * (y1 - y0 + 1) > qint64(cells_.size())) {
@@ -162,7 +163,10 @@ public:
 
 private:
     static qint64 cell(int v) { return qint64(v) >> 15; }
-    static quint64 key(qint64 cx, qint64 cy) { return (quint64(quint32(qint32(cx))) << 32) | quint32(qint32(cy)); }
+    static quint64 key(qint64 cx, qint64 cy)
+    {
+        return (quint64(quint32(qint32(cx))) << 32) | quint32(qint32(cy));
+    }
     bool aside(const object_data* o) const
     {
         const QRect& r = filed_.at(o);
@@ -429,7 +433,7 @@ private slots:
     void the_index_answers_as_a_plain_one_in_the_same_order_data()
     {
         QTest::addColumn<int>("records");
-        QTest::addColumn<int>("spread"); // cells each way the records lie in
+        QTest::addColumn<int>("spread");  // cells each way the records lie in
         QTest::addColumn<int>("largest"); // largest size, in cells
         QTest::newRow("a pile in a few cells") << 300 << 3 << 1;
         QTest::newRow("spread, some across many cells") << 1500 << 60 << 10;
@@ -445,15 +449,16 @@ private slots:
         auto any = [&](int n) { return int(random.bounded(quint32(n))); };
         constexpr int cell = 1 << 15;
         auto some_rect = [&] {
-            const int x = (any(2 * spread) - spread) * cell + any(cell), y = (any(2 * spread) - spread) * cell + any(cell);
+            const int x = (any(2 * spread) - spread) * cell + any(cell),
+                      y = (any(2 * spread) - spread) * cell + any(cell);
             const int kind = any(20);
-            if (kind == 0) return QRect(); // not bounded
+            if (kind == 0) return QRect();                                           // not bounded
             if (kind == 1) return QRect(QPoint(x, y), QPoint(x - 1, y + any(cell))); // a track of pen width 0
             return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
         };
         scene_index index, other;
         plain_index plain;
-        // Records of another scene's index first, some of them listed here too.
+        // Its own records, and records another index holds that it lists too.
         std::vector<std::unique_ptr<object_data>> objects, theirs;
         std::vector<object_data*> got, expected;
         for (int round = 0; round < 2; ++round) {
@@ -474,7 +479,8 @@ private slots:
                     index.remove(o, places);
                     plain.remove(o, places);
                 } else if (choice <= 9) {
-                    o->bounds = any(4) ? o->bounds.translated(any(2 * cell) - cell, any(2 * cell) - cell) : some_rect();
+                    o->bounds = any(4) ? o->bounds.translated(any(2 * cell) - cell, any(2 * cell) - cell)
+                                       : some_rect();
                     index.bounds_changed(o);
                     plain.bounds_changed(o);
                 } else if (choice == 10 || theirs.empty()) {
