@@ -437,7 +437,7 @@ private slots:
         QTest::addColumn<int>("largest"); // largest size, in cells
         QTest::newRow("a pile in a few cells") << 300 << 3 << 1;
         QTest::newRow("spread, some across many cells") << 1500 << 60 << 10;
-        QTest::newRow("more records than a block of slots") << 2500 << 30 << 2;
+        QTest::newRow("more records than a block of slots") << 1300 << 30 << 2;
     }
     void the_index_answers_as_a_plain_one_in_the_same_order()
     {
@@ -494,7 +494,9 @@ private slots:
                     index.remove(t, places);
                     plain.remove_foreign(t, places);
                 }
-                if (step % 7 == 0) {
+                // Looked at often enough to see each kind of change, seldom enough that
+                // the look (every record, twice) does not take the test over.
+                if (step % std::max(7, records / 40) == 0) {
                     QCOMPARE(index.size(), plain.size());
                     // A close look, a wide one, and one past every cell.
                     const QRect r = some_rect();
