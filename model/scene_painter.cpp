@@ -1184,20 +1184,22 @@ void myGraphicsScene::draw_document_in_bands(QImage* image, const std::function<
         share.lists.clip = clip;
         share.lists.active = true;
     }
-    auto paint_at_once = [&] {
-        const pass_scope lists(this, view, state.move_offset, clip, matrix);
+    // One pass on this thread, from the lists of its open scope.
+    auto paint_listed = [&] {
         QPainter painter(image);
         prepare(&painter);
         paint_screen_pass(&painter, matrix, state, clip);
+    };
+    auto paint_at_once = [&] {
+        const pass_scope lists(this, view, state.move_offset, clip, matrix);
+        paint_listed();
     };
     bool walk_left = false;
     {
         const pass_scope lists(this, view, state.move_offset, clip, matrix, nullptr, nullptr, &walk_left);
         if (!walk_left) {
             if (listed_by_last_pass < objects_for_bands) {
-                QPainter painter(image);
-                prepare(&painter);
-                paint_screen_pass(&painter, matrix, state, clip);
+                paint_listed();
                 return;
             }
             share_out(own_pass, shares, matrix);

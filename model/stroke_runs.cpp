@@ -364,9 +364,9 @@ QRgb solid_pixel(const QColor& colour, QImage::Format format)
 }
 
 // Fills the rectangles (logical pixels) with the opaque colour straight into the image
-// the painter's engine draws on, as drawRects with no pen and a solid brush of the colour would fill
-// them; false, having filled nothing, where the painter does not draw plainly onto a
-// 32-bit image or its clip is not one rectangle. The painter is known to draw in whole
+// the painter's engine draws on, as drawRects with no pen and a solid brush of the
+// colour would fill them; false, having filled nothing, where the painter does not draw
+// plainly onto a 32-bit image or its clip is not one rectangle. The painter is known to draw in whole
 // pixels, source over, fully opaque.
 bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, const QColor& colour)
 {
@@ -394,7 +394,9 @@ bool fill_rects_into_image(QPainter* painter, const QRect* rects, int count, con
         area &= clip.boundingRect();
     }
     const QRgb value = solid_pixel(colour, format);
-    uchar* const bits = image->bits();
+    // The pixels the engine draws into, as they are: bits() would detach an image shared
+    // meanwhile and the fill would land in a copy.
+    uchar* const bits = const_cast<uchar*>(image->constBits());
     const qsizetype line = image->bytesPerLine();
     const int area_left = area.left(), area_top = area.top(), area_right = area.right(), area_bottom = area.bottom();
     for (int i = 0; i < count; ++i) {
