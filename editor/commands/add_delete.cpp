@@ -227,7 +227,7 @@ void delete_selection::redo()
     for (myComponent* c : gone) c->set_selected(0, view);
     unlink_partners(view, gone, redo_links);
 
-    rebuild_node_links(view, nodes);
+    rebuild_node_links_near(view, nodes);
     QVector<node_data*> orphans;
     for (node_data* n : nodes)
         if (node_is_orphan(n)) orphans.append(n);
@@ -250,7 +250,11 @@ void delete_selection::undo()
     check_links(view, back, undo_links);
     put_back_all(view, taken_free, true);
 
-    rebuild_node_links(view, nodes);
+    QList<object_data*> returned;
+    returned.reserve(taken_free.size() + taken_part_objects.size());
+    for (const taken<object_data>& t : taken_free) returned.append(t.record);
+    for (const taken<object_data>& t : taken_part_objects) returned.append(t.record);
+    rebuild_node_links_near(view, nodes, returned);
     relist_nodes(view, taken_orphans);
     done = false;
     raise_view_flags(view, FLAGS_OBJECTS | FLAG_SELECTED_NODES);
@@ -299,7 +303,7 @@ void delete_clean_up::redo()
     // Rebuilt once after all the wires went: a node's links depend only on the records
     // that point at it, so this is what rebuilding it after each of its wires gives.
     const QList<node_data*> ends = end_nodes(wires);
-    rebuild_node_links(view, ends);
+    rebuild_node_links_near(view, ends);
     QVector<node_data*> orphans;
     for (node_data* n : ends)
         if (node_is_orphan(n)) orphans.append(n);
@@ -312,7 +316,7 @@ void delete_clean_up::undo()
 {
     put_back_all(view, taken_wires, true);
     relist_nodes(view, taken_orphans);
-    rebuild_node_links(view, end_nodes(wires));
+    rebuild_node_links_near(view, end_nodes(wires), wires);
     done = false;
     raise_view_flags(view, FLAGS_OBJECTS);
 }

@@ -297,6 +297,46 @@ void insert_wire(node_data* node, object_data* wire, int index)
         node->wires.insert(index, wire);
 }
 
+void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& nodes,
+                             const QList<object_data*>& returned)
+{
+    if (nodes.isEmpty()) return;
+    const scene_index* own = &view->scene->spatial_index();
+    // What points at the nodes: what their links name now and what came back, of it
+    // what the scene lists.
+    QVector<object_data*> candidates;
+    for (node_data* n : nodes) {
+        if (!n) continue;
+        for (object_data* w : qAsConst(n->wires))
+            if (w->index_link.index == own) candidates.append(w);
+        if (n->terminal && n->terminal->index_link.index == own) candidates.append(n->terminal);
+    }
+    for (object_data* o : returned)
+        if (o->index_link.index == own) candidates.append(o);
+    pointer_index<node_data> which(nodes.size());
+    for (node_data* n : nodes) {
+        if (!n) continue;
+        note_terminal(n);
+        n->terminal = nullptr;
+        if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
+        which.insert(n, 0);
+    }
+    if (which.size() == 0) return;
+    // In list order, each once, as the walk of the scene meets them.
+    static QVector<object_data*> listed;
+    view->scene->objects_meeting(QRect(), candidates, INT_MAX, listed);
+    for (object_data* o : qAsConst(listed)) {
+        if (is_terminal_kind(o->type)) {
+            if (which.contains(o->node1)) o->node1->terminal = o;
+        } else if (o->type == OBJ_WIRE) {
+            if (which.contains(o->node1)) o->node1->wires.append(o);
+            if (o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
+        }
+    }
+    listed.clear();
+    for (node_data* n : nodes) note_terminal(n);
+}
+
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
     if (nodes.isEmpty()) return;

@@ -129,6 +129,12 @@ void insert_wire(node_data* node, object_data* wire, int index);
 // terminal, every wire ending at it joins its wire list. One walk of the scene serves
 // all the nodes.
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes);
+// The same, where the document was whole before the change and the change only took
+// objects out of the scene or put back those returned: every listed object that points
+// at one of the nodes is then among their links or the returned ones, and only those
+// are read, not the whole scene.
+void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& nodes,
+                             const QList<object_data*>& returned = QList<object_data*>());
 
 // --- Gate and footprint links across documents ---
 // What a command changed in the links of listed components, for putting it back.
