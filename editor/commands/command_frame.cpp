@@ -297,6 +297,35 @@ void insert_wire(node_data* node, object_data* wire, int index)
         node->wires.insert(index, wire);
 }
 
+namespace {
+
+// The nodes' terminals and wire lists emptied, the nodes into which.
+void clear_node_links(const QList<node_data*>& nodes, pointer_index<node_data>& which)
+{
+    for (node_data* n : nodes) {
+        if (!n) continue;
+        note_terminal(n);
+        n->terminal = nullptr;
+        // Emptied in place: the list keeps its room for the wires the walk (or, after a
+        // deletion, its undo) gives the node again, instead of a new one for each node.
+        if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
+        which.insert(n, 0);
+    }
+}
+
+// What one object met in list order gives the nodes of which.
+inline void link_to_nodes(object_data* o, const pointer_index<node_data>& which)
+{
+    if (is_terminal_kind(o->type)) {
+        if (which.contains(o->node1)) o->node1->terminal = o;
+    } else if (o->type == OBJ_WIRE) {
+        if (which.contains(o->node1)) o->node1->wires.append(o);
+        if (o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
+    }
+}
+
+} // namespace
+
 void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& nodes,
                              const QList<object_data*>& returned)
 {
@@ -314,25 +343,12 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     for (object_data* o : returned)
         if (o->index_link.index == own) candidates.append(o);
     pointer_index<node_data> which(nodes.size());
-    for (node_data* n : nodes) {
-        if (!n) continue;
-        note_terminal(n);
-        n->terminal = nullptr;
-        if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
-        which.insert(n, 0);
-    }
+    clear_node_links(nodes, which);
     if (which.size() == 0) return;
     // In list order, each once, as the walk of the scene meets them.
     static QVector<object_data*> listed;
     view->scene->objects_meeting(QRect(), candidates, INT_MAX, listed);
-    for (object_data* o : qAsConst(listed)) {
-        if (is_terminal_kind(o->type)) {
-            if (which.contains(o->node1)) o->node1->terminal = o;
-        } else if (o->type == OBJ_WIRE) {
-            if (which.contains(o->node1)) o->node1->wires.append(o);
-            if (o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
-        }
-    }
+    for (object_data* o : qAsConst(listed)) link_to_nodes(o, which);
     listed.clear();
     for (node_data* n : nodes) note_terminal(n);
 }
@@ -341,15 +357,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
     if (nodes.isEmpty()) return;
     pointer_index<node_data> which(nodes.size());
-    for (node_data* n : nodes) {
-        if (!n) continue;
-        note_terminal(n);
-        n->terminal = nullptr;
-        // Emptied in place: the list keeps its room for the wires the walk (or, after a
-        // deletion, its undo) gives the node again, instead of a new one for each node.
-        if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
-        which.insert(n, 0);
-    }
+    clear_node_links(nodes, which);
     if (which.size() == 0) return;
     const QVector<object_data*>& objects = view->scene->objects();
     const int count = objects.size();
@@ -360,13 +368,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
             prefetch_head(ahead);
             prefetch_field(ahead, &object_data::type);
         }
-        object_data* o = objects.at(i);
-        if (is_terminal_kind(o->type)) {
-            if (which.contains(o->node1)) o->node1->terminal = o;
-        } else if (o->type == OBJ_WIRE) {
-            if (which.contains(o->node1)) o->node1->wires.append(o);
-            if (o->node2 != o->node1 && which.contains(o->node2)) o->node2->wires.append(o);
-        }
+        link_to_nodes(objects.at(i), which);
     }
     for (node_data* n : nodes) note_terminal(n);
 }
