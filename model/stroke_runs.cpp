@@ -155,6 +155,21 @@ bool scratch_at_least(int w, int h)
     return !shape_image.isNull();
 }
 
+// Calls fn(start, end) for each run of lit pixels among the first w of row.
+template <typename Fn>
+inline void each_lit_run(const QRgb* row, int w, Fn&& fn)
+{
+    for (int x = 0; x < w;) {
+        if (!(row[x] & 0xffffff)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < w && (row[x] & 0xffffff)) ++x;
+        fn(start, x);
+    }
+}
+
 // Reads the lit pixels of the scratch image's w x h corner back as runs relative to
 // (ox, oy), merged where they stand one above the other, and keeps them as the shape of
 // the key. offsets: the chain's points after the first, relative to it.
@@ -166,14 +181,8 @@ int keep_runs(quint64 hash, int width, bool dot, const QPoint* offsets, int coun
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(shape_image.constScanLine(y));
         open_here.clear();
-        for (int x = 0; x < w;) {
-            if (!(row[x] & 0xffffff)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < w && (row[x] & 0xffffff)) ++x;
-            const qint16 rx = qint16(start - ox), ry = qint16(y - oy), rw = qint16(x - start);
+        each_lit_run(row, w, [&](int start, int end) {
+            const qint16 rx = qint16(start - ox), ry = qint16(y - oy), rw = qint16(end - start);
             int index = -1;
             for (int k : open_above)
                 if (runs[k].x == rx && runs[k].width == rw) index = k;
@@ -184,7 +193,7 @@ int keep_runs(quint64 hash, int width, bool dot, const QPoint* offsets, int coun
                 runs.push_back({rx, ry, rw, 1});
             }
             open_here.push_back(index);
-        }
+        });
         open_above.swap(open_here);
     }
     shape_entry entry{width, dot, int(key_points.size()), count, first, int(runs.size()) - first, reach};
@@ -472,15 +481,9 @@ const ellipse_shape* ellipse_runs_of(int width, int height, bool outline)
     shape.first = int(ellipse_runs.size());
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(shape_image.constScanLine(y));
-        for (int x = 0; x < w;) {
-            if (!(row[x] & 0xffffff)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < w && (row[x] & 0xffffff)) ++x;
-            ellipse_runs.push_back({qint16(start - margin), qint16(y - margin), qint16(x - start), 1});
-        }
+        each_lit_run(row, w, [&](int start, int end) {
+            ellipse_runs.push_back({qint16(start - margin), qint16(y - margin), qint16(end - start), 1});
+        });
     }
     shape.count = int(ellipse_runs.size()) - shape.first;
     return &shape;
