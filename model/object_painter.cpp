@@ -12,7 +12,6 @@
 #include "model/document_data.h"
 #include "model/node_data.h"
 #include "model/stroke_runs.h"
-#include "model/text_cache.h"
 #include "model/visible_text.h"
 
 #include <QPaintEngine>
@@ -398,7 +397,7 @@ void paint_context::draw_text(const object_data& o, const QString& text, QPoint 
                                  return GLYPH_WHOLE;
                              });
     } else {
-        laid_out_text(o, text, origin, text_dots, text_ends, schematic);
+        o.text_to_strokes(text, origin.x(), origin.y(), text_dots, text_ends, schematic);
     }
     const int dot_count = text_dots.size();
     device_points.resize(dot_count);

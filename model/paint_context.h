@@ -73,7 +73,7 @@ inline QPoint paint_context::map(QPoint p) const
 }
 
 // Texts of more characters than this are laid out, on a raster device, only where they
-// can touch it (paint_context::draw_text); shorter ones whole, through the layout cache.
+// can touch it (paint_context::draw_text); shorter ones whole.
 // Tests set it to paint both ways.
 extern int culled_text_length;
 

@@ -9,7 +9,6 @@
 #include "model/scene.h"
 #include "model/scene_changes.h"
 #include "model/tables.h"
-#include "model/text_cache.h"
 
 #include <QSize>
 #include <QTransform>
@@ -192,7 +191,7 @@ void add_tables(digest_sum& sum)
     add_live_settings(sum);
     sum.add(stroke_font_digest());
     sum.add(quint64(myGraphicsScene::painting_uses_index) |
-            quint64(myGraphicsScene::small_objects_as_dots) << 1 | quint64(text_layouts_cached) << 2);
+            quint64(myGraphicsScene::small_objects_as_dots) << 1);
 }
 
 quint64 digest_objects(const QVector<object_data*>& objects, int from, int to, bool dragged)

@@ -37,7 +37,7 @@ private:
 
 // The live values of every document setting (model/settings_table.cpp).
 void add_live_settings(digest_sum& sum);
-// The glyphs of the installed stroke font (model/text_cache.cpp).
+// The glyphs of the installed stroke font (model/stroke_text.cpp).
 quint64 stroke_font_digest();
 
 // The digest of the screen pass of the state's document through the matrix onto a

@@ -24,7 +24,6 @@
 #include "model/paint_context.h"
 #include "model/pointer_index.h"
 #include "model/stroke_runs.h"
-#include "model/text_cache.h"
 
 #include <QIcon>
 #include <QPaintEngine>
@@ -821,7 +820,6 @@ void myGraphicsScene::paint_screen_pass(QPainter* painter, const QTransform* mat
                                         const QRect& clip)
 {
     const document_data* view = state.document;
-    const text_layout_scope layouts;
     aliased(painter);
     if (view->is_schematic && state.file_kind == FILE_PROJECT && state.title_block)
         state.title_block(painter, matrix);
@@ -1278,7 +1276,6 @@ void myGraphicsScene::draw_print(QPainter* painter, const QTransform* matrix, co
     if (!painter || !matrix || !view) return;
     const QRect clip = visible_scene_rect(painter, matrix);
     const pass_scope lists(this, view, state.move_offset, clip, matrix);
-    const text_layout_scope layouts;
     const quint8 saved_filled = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
 

@@ -5,6 +5,7 @@
 // once the caller's point vectors have grown to their size.
 #include "model/stroke_text.h"
 #include "model/object_data.h"
+#include "model/paint_digest.h"
 #include "model/visible_text.h"
 
 #include <algorithm>
@@ -93,6 +94,45 @@ void set_stroke_font(const glyph_font* font)
 void set_program_stroke_font(const glyph_font* font)
 {
     program_font = font;
+}
+
+namespace {
+
+quint64 mixed(quint64 h, quint64 v)
+{
+    h ^= v;
+    h *= 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+// Every glyph's code, advance, strokes and dots, summed so that the table's own order
+// does not count.
+quint64 font_digest(const glyph_font& font)
+{
+    quint64 sum = quint64(font.size());
+    for (auto it = font.constBegin(); it != font.constEnd(); ++it) {
+        quint64 h = mixed(0xcbf29ce484222325ull, quint64(quint32(it.key())));
+        if (const glyph_data* g = it.value()) {
+            h = mixed(h, quint64(quint32(g->code)) << 8 | quint8(g->advance));
+            h = mixed(h, quint64(g->strokes.size()) << 32 | quint64(g->dots.size()));
+            for (const glyph_stroke& s : g->strokes)
+                h = mixed(h, quint64(quint8(s.x1)) | quint64(quint8(s.y1)) << 8 |
+                                 quint64(quint8(s.x2)) << 16 | quint64(quint8(s.y2)) << 24);
+            for (const glyph_dot& d : g->dots) h = mixed(h, quint64(quint8(d.x)) | quint64(quint8(d.y)) << 8);
+        } else {
+            h = mixed(h, 1);
+        }
+        sum += h;
+    }
+    return sum;
+}
+
+} // namespace
+
+quint64 stroke_font_digest()
+{
+    const glyph_font* font = stroke_font();
+    return font ? font_digest(*font) : 0;
 }
 
 void object_data::text_to_strokes(const QString& s, qint32 x, qint32 y, QVector<QPoint>& dots,
