@@ -52,6 +52,18 @@ void copper_index::build(const myGraphicsScene* scene)
     scene_count_ = scene->object_count();
 }
 
+namespace {
+
+// Room for the objects a scope's user inserts (routing, each segment it commits) beyond
+// those of the build: the first of them would otherwise move every entry, megabytes on a
+// large board, on the click that lays a segment.
+size_t insert_room(int objects)
+{
+    return size_t(64 + std::max(0, objects) / 64);
+}
+
+} // namespace
+
 void copper_index::start(int objects)
 {
     scene_ = nullptr;
@@ -72,7 +84,7 @@ void copper_index::build_begin(const myGraphicsScene* scene)
     // The walk hands over no more than the scene's objects: room for them all at once
     // holds less at its peak than a list grown by doubling (the old room and the new
     // are both held while it moves) on a board of many footprints.
-    entries_.reserve(size_t(scene->object_count()));
+    entries_.reserve(size_t(scene->object_count()) + insert_room(scene->object_count()));
 }
 
 void copper_index::build_take(object_data* object)
@@ -89,7 +101,8 @@ void copper_index::build(const QVector<object_data*>& objects)
 {
     start(objects.size());
     // Room for the copper alone: on a board of many footprints most records are silk.
-    entries_.reserve(size_t(std::count_if(objects.begin(), objects.end(), is_copper)));
+    const int copper = int(std::count_if(objects.begin(), objects.end(), is_copper));
+    entries_.reserve(size_t(copper) + insert_room(copper));
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
         // Its layers, bounds and points.
