@@ -12,7 +12,9 @@
 // Usage: bench_edit_repaint [rounds=3] [sizes...=5000 20000 40000]
 // BENCH_THREADS sets the painting threads (the program's own by default), BENCH_OPS=a,b
 // runs only the operations named, BENCH_TRACE=1 tells each action's time and the
-// repaint's. The lines "result <operation> <footprints> <ms>" (medians) are read by
+// repaint's. BENCH_NETS=1 links the board's footprints to the symbols of sheets of 500
+// and gives every five neighbouring footprints a net of their own, which the tracks
+// take: the board then has nets and a ratsnest, and Select Net a small net to take. The lines "result <operation> <footprints> <ms>" (medians) are read by
 // bench/compare_big_board_edits.sh, which runs two builds of this program alternately.
 #include "synthetic_board.h"
 
@@ -300,7 +302,9 @@ bool round_of(myGraphicsView* view, myComponent* middle, bench_figures& f)
 bool measure(int footprints, int rounds, bench_table& table)
 {
     synthetic_project project;
-    if (!build_synthetic_project(0, footprints, shipped_font_folder(), &project)) return false;
+    const bool nets = qEnvironmentVariableIntValue("BENCH_NETS") != 0;
+    if (!build_synthetic_project(nets ? (footprints + 499) / 500 : 0, footprints, shipped_font_folder(), &project))
+        return false;
     myGraphicsView* view = project.board;
     for (myComponent* c : view->components) c->update_bounds();
     // As opening a project leaves them, once its documents are built, with the board's
@@ -308,6 +312,10 @@ bool measure(int footprints, int rounds, bench_table& table)
     // timed only where a track is on a net).
     main_window->document_tabs->setUpdatesEnabled(true);
     board_view = view; // as the reader of a project sets it
+    if (nets)
+        for (int i = 0; i < view->components.size(); ++i)
+            for (object_data* o : view->components[i]->objects)
+                if (o->type == OBJ_PAD && o->node1) o->node1->net_id = i / 5 + 1;
     main_window->rebuild_board_nets();
     main_window->resize(view_width + 200, view_height + 200);
     main_window->show();
