@@ -342,6 +342,12 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     }
     for (object_data* o : returned)
         if (o->index_link.index == own) candidates.append(o);
+    // Where they are a good part of the scene (a delete of everything, its undo), one walk
+    // of the scene, in its order already, costs less than putting them in order.
+    if (qint64(candidates.size()) * 4 >= qint64(view->scene->object_count())) {
+        rebuild_node_links(view, nodes);
+        return;
+    }
     pointer_index<node_data> which(nodes.size());
     clear_node_links(nodes, which);
     if (which.size() == 0) return;
