@@ -14,7 +14,8 @@
 // runs only the operations named, BENCH_TRACE=1 tells each action's time and the
 // repaint's. BENCH_NETS=1 links the board's footprints to the symbols of sheets of 500
 // and gives every five neighbouring footprints a net of their own, which the tracks
-// take: the board then has nets and a ratsnest, and Select Net a small net to take. The lines "result <operation> <footprints> <ms>" (medians) are read by
+// take: the board then has nets and a ratsnest, and Select Net a small net to take. The
+// lines "result <operation> <footprints> <ms>" (medians) are read by
 // bench/compare_big_board_edits.sh, which runs two builds of this program alternately.
 #include "synthetic_board.h"
 
