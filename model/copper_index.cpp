@@ -18,6 +18,14 @@ constexpr qint64 wide_cells = 256;
 // many (or an eighth of the index) the grid is packed again.
 constexpr size_t loose_limit = 256;
 
+// Room for the objects a scope's user inserts (routing, each segment it commits) beyond
+// those of the build: the first of them would otherwise move every entry, megabytes on a
+// large board, on the click that lays a segment.
+size_t insert_room(int objects)
+{
+    return size_t(64 + std::max(0, objects) / 64);
+}
+
 bool is_copper(const object_data* o)
 {
     return o->on_layers(7, 8);
@@ -51,18 +59,6 @@ void copper_index::build(const myGraphicsScene* scene)
     scene_ = scene;
     scene_count_ = scene->object_count();
 }
-
-namespace {
-
-// Room for the objects a scope's user inserts (routing, each segment it commits) beyond
-// those of the build: the first of them would otherwise move every entry, megabytes on a
-// large board, on the click that lays a segment.
-size_t insert_room(int objects)
-{
-    return size_t(64 + std::max(0, objects) / 64);
-}
-
-} // namespace
 
 void copper_index::start(int objects)
 {
