@@ -3,7 +3,8 @@
 // of objects long, far deeper than the call stack allows. Each frame keeps the copper
 // near its object (in list order, as the index hands it out) and how far its scan has
 // gone, so the objects are visited exactly as a recursion over the list would visit
-// them; nets and islands are read at the moment each object's turn comes.
+// them; nets are read at the moment each object's turn comes. An island is the same set
+// in any order of visits, and its flood keeps a plain stack.
 #include "model/board_nets.h"
 
 #include "model/clearance.h"
@@ -144,17 +145,42 @@ void flood_net(flood_stack& stack, object_data* first)
     }
 }
 
-void flood_island(flood_stack& stack, object_data* first)
+// An island is what its first object reaches through copper that touches, whatever the
+// order the flood takes: unlike a net's, it needs no recursion's order, and keeps one
+// entry per object found and not yet scanned instead of a frame of candidates per depth.
+class island_stack
 {
-    stack.push(first);
-    object_data *s = nullptr, *p = nullptr;
-    while (!stack.empty()) {
-        if (!stack.next(s, p)) continue;
-        if (p->island > 0 || !touch(s, p)) continue;
-        p->island = s->island;
-        stack.push(p);
+public:
+    explicit island_stack(const copper_index& index) : index_(index) {}
+
+    void flood(object_data* first)
+    {
+        pending_.clear();
+        pending_.push_back(first);
+        while (!pending_.empty()) {
+            object_data* s = pending_.back();
+            pending_.pop_back();
+            near_.clear();
+            index_.visit_near(s->bounds, widest_clearance(), [this](object_data* p, int) {
+                // Each is tested soon: its island, then its bounds.
+                prefetch_head(p);
+                prefetch_field(p, &object_data::bounds);
+                near_.push_back(p);
+                return true;
+            });
+            for (object_data* p : near_) {
+                if (p->island > 0 || !touch(s, p)) continue;
+                p->island = s->island;
+                pending_.push_back(p);
+            }
+        }
     }
-}
+
+private:
+    const copper_index& index_;
+    std::vector<object_data*> pending_;
+    std::vector<object_data*> near_;
+};
 
 bool on_board_only_pad(const node_data* node)
 {
@@ -318,13 +344,13 @@ void number_copper_islands(myGraphicsScene* scene)
     const QVector<object_data*>& objects = scene->objects();
     for (object_data* o : objects) o->island = -1;
     const scene_copper copper(scene);
-    flood_stack stack(copper.index());
+    island_stack stack(copper.index());
     qint32 counter = 1;
     // The index holds the copper in list order.
     copper.index().for_each([&](object_data* o, int) {
         if (o->island > 0) return;
         o->island = counter++;
-        flood_island(stack, o);
+        stack.flood(o);
     });
     highest_island = std::max(highest_island, counter - 1);
 }
@@ -334,8 +360,7 @@ void flood_copper_island(myGraphicsScene* scene, object_data* start)
     if (!scene || !start) return;
     note_copper_islands_written();
     const scene_copper copper(scene);
-    flood_stack stack(copper.index());
-    flood_island(stack, start);
+    island_stack(copper.index()).flood(start);
 }
 
 void flood_copper_island_in(const QVector<object_data*>& objects, object_data* start)
@@ -351,8 +376,7 @@ void flood_copper_island_in(const copper_index& list_index, object_data* start)
     if (!start) return;
     note_copper_islands_written();
     const touch_clearances zero;
-    flood_stack stack(list_index);
-    flood_island(stack, start);
+    island_stack(list_index).flood(start);
 }
 
 void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, QVector<object_data*>* wires)
