@@ -159,7 +159,13 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
             if (!out[j]) run[kept++] = run[j];
         run.resize(kept);
     }
-    for (object_data* o : objects) index_.remove(o);
+    // Every object out at once: the index is emptied whole. A log that would have run
+    // full of their removals tells its readers that everything changed, as it says now.
+    if (k == count_ && index_.size() == k && !index_.holds_foreign() &&
+        size_t(k) > scene_change_log::capacity)
+        index_.clear();
+    else
+        for (object_data* o : objects) index_.remove(o);
     count_ -= k;
     flat_valid_ = false; // what stays keeps its order, and its ranks
     return places;

@@ -287,6 +287,80 @@ private slots:
         }
     }
 
+    // Every object of a scene taken out at once, more than its log holds (Delete of a
+    // whole big board): the index is emptied whole, and the scene answers as one whose
+    // objects went one at a time; put back, the objects are met where they lie, in list
+    // order, and a reader from before the take knows it lost its place.
+    void taking_every_object_of_a_big_scene_at_once()
+    {
+        const int count = int(scene_change_log::capacity) + 4000;
+        const quint8 layers[] = {3, 7, 8, 12};
+        QRandomGenerator random(1312);
+        myGraphicsScene batched, one_by_one;
+        std::vector<std::unique_ptr<object_data>> made;
+        QVector<object_data*> a, b;
+        for (int i = 0; i < count; ++i) {
+            const quint8 layer = layers[random.bounded(int(sizeof layers))];
+            const QRect box(int(random.bounded(400000)), int(random.bounded(200000)), 50 + int(random.bounded(900)),
+                            50 + int(random.bounded(900)));
+            for (auto* side : {&a, &b}) {
+                made.push_back(std::make_unique<object_data>(OBJ_WIRE));
+                object_data* o = made.back().get();
+                o->layerfrom = o->layerto = layer;
+                o->number = i;
+                o->bounds = box;
+                side->append(o);
+            }
+            batched.insert_object(a.last());
+            one_by_one.insert_object(b.last());
+        }
+        const quint64 reader_at = batched.changes().position();
+        QVector<object_data*> batch = a, twins = b;
+        std::reverse(batch.begin(), batch.end()); // Select All's order on a board
+        std::reverse(twins.begin(), twins.end());
+        const QVector<int> places = batched.take_objects(batch);
+        QVector<int> expected_places;
+        for (object_data* o : twins) expected_places.append(one_by_one.take_object(o));
+        QCOMPARE(places, expected_places);
+        QCOMPARE(batched.object_count(), 0);
+        QVERIFY(!batched.changes().holds_shapes_since(reader_at));
+        QVector<object_data*> met;
+        QVERIFY(batched.objects_meeting(QRect(-1000, -1000, 500000, 300000), 1 << 20, met));
+        QVERIFY(met.isEmpty());
+        for (const object_data* o : a) QVERIFY(!o->index_link.index);
+
+        // Back in the reverse order, at their places, as the undo puts them.
+        QVector<object_data*> back, back_twins;
+        QVector<int> at;
+        for (int i = batch.size(); i-- > 0;) {
+            back.append(batch.at(i));
+            back_twins.append(twins.at(i));
+            at.append(places.at(i));
+        }
+        batched.put_objects(back, at);
+        one_by_one.put_objects(back_twins, at);
+        QVector<int> numbers_batched, numbers_one_by_one;
+        for (const object_data* o : batched.objects()) numbers_batched.append(o->number);
+        for (const object_data* o : one_by_one.objects()) numbers_one_by_one.append(o->number);
+        QCOMPARE(numbers_batched, numbers_one_by_one);
+        const QVector<object_data*> list = batched.objects();
+        for (int q = 0; q < 20; ++q) {
+            const QRect r(int(random.bounded(400000)), int(random.bounded(200000)), 20000, 10000);
+            QVector<object_data*> found_batched, found_one_by_one;
+            QVERIFY(batched.objects_meeting(r, 1 << 20, found_batched));
+            QVERIFY(one_by_one.objects_meeting(r, 1 << 20, found_one_by_one));
+            QVector<int> n_batched, n_one_by_one;
+            for (const object_data* o : found_batched) n_batched.append(o->number);
+            for (const object_data* o : found_one_by_one) n_one_by_one.append(o->number);
+            QCOMPARE(n_batched, n_one_by_one);
+            const QSet<const object_data*> found(found_batched.begin(), found_batched.end());
+            for (const object_data* o : list)
+                if (o->bounds.intersects(r)) QVERIFY(found.contains(o));
+        }
+        for (object_data* o : a) batched.remove_object(o);
+        for (object_data* o : b) one_by_one.remove_object(o);
+    }
+
     // A log that runs full starts again: a reader that took everything up to a full log
     // takes everything as changed after the next change; one that passes selections by
     // keeps its place through a log full of selection changes alone, and loses it when
