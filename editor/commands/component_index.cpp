@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace commands {
 
@@ -163,6 +164,33 @@ void component_index::sort_by(QVector<myComponent*>& components, const QList<myG
         const int at = views.indexOf(view_of(c));
         return at < 0 ? views.size() : at;
     };
+    // Each component's document and place are looked up once, not at every comparison:
+    // where every one is in a document of the list, the two compare as those do.
+    struct keyed
+    {
+        int rank;
+        qint64 order;
+        myComponent* component;
+    };
+    std::vector<keyed> keys;
+    keys.reserve(size_t(components.size()));
+    bool all_in_views = true;
+    for (myComponent* c : components) {
+        myGraphicsView* v = view_of(c);
+        const int rank = views.indexOf(v);
+        if (rank < 0) {
+            all_in_views = false;
+            break;
+        }
+        keys.push_back({rank, order_in(v, c), c});
+    }
+    if (all_in_views) {
+        std::stable_sort(keys.begin(), keys.end(), [](const keyed& a, const keyed& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+        });
+        for (int i = 0; i < components.size(); ++i) components[i] = keys[size_t(i)].component;
+        return;
+    }
     std::stable_sort(components.begin(), components.end(), [&](const myComponent* a, const myComponent* b) {
         const int va = view_rank(a);
         const int vb = view_rank(b);
