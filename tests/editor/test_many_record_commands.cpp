@@ -25,6 +25,7 @@
 #include "dialogs/message_box.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/commands.h"
+#include "editor/commands/component_index.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
@@ -1298,6 +1299,62 @@ private slots:
             QList<qint32> after;
             for (const object_data* o : v->scene->objects()) after.append(o->island);
             QCOMPARE(after, islands);
+        }
+        QCOMPARE(live_now(), before);
+    }
+
+    // The index hands out components as a walk of the documents in their order, and of
+    // each document's list, meets them: any components sorted, and those of a part.
+    void components_come_in_the_order_a_walk_of_the_documents_meets_them_data() { seeds_data(); }
+    void components_come_in_the_order_a_walk_of_the_documents_meets_them()
+    {
+        QFETCH(quint32, seed);
+        const live_counts before = live_now();
+        {
+            test_window w;
+            ostrel_test::open_project(w.window, {DOCUMENT_SCHEMATIC, DOCUMENT_SCHEMATIC, DOCUMENT_BOARD});
+            myGraphicsView* sheet = tab_view(w.window, 0);
+            myGraphicsView* board = tab_view(w.window, 2);
+            QRandomGenerator rng(seed);
+            w->change_document(0);
+            random_linked_project(sheet, board, rng);
+            // The second sheet lists gates of the same parts.
+            myGraphicsView* second = tab_view(w.window, 1);
+            for (myComponent* c : sheet->components)
+                if (pick(rng, 2) == 0) {
+                    myComponent* gate = new myComponent;
+                    gate->idstamp = c->idstamp;
+                    second->components.append(gate);
+                }
+            w->change_document(2);
+            const QList<myGraphicsView*> views = graphic_views;
+            QVector<myComponent*> all;
+            for (myGraphicsView* v : views) all += QVector<myComponent*>(v->components.begin(), v->components.end());
+            QVERIFY(all.size() > 20);
+            const commands::component_index& index = commands::component_index::current(board);
+            for (int trial = 0; trial < 20; ++trial) {
+                QVector<myComponent*> some;
+                for (myComponent* c : all)
+                    if (pick(rng, 3) == 0) some.append(c);
+                const QSet<myComponent*> chosen(some.begin(), some.end());
+                std::shuffle(some.begin(), some.end(), std::mt19937(rng.generate()));
+                index.sort_listed(some);
+                QVector<myComponent*> walked;
+                for (myGraphicsView* v : views)
+                    for (myComponent* c : v->components)
+                        if (chosen.contains(c)) walked.append(c);
+                QCOMPARE(some, walked);
+
+                const qint32 idstamp = all.at(int(rng.bounded(all.size())))->idstamp;
+                QVector<myComponent*> of_part;
+                for (myGraphicsView* v : views)
+                    for (myComponent* c : v->components)
+                        if (c->idstamp == idstamp) of_part.append(c);
+                QCOMPARE(index.listed_of_part(idstamp), of_part);
+            }
+            commands::component_index::forget();
+            for (myComponent* c : second->components) delete c;
+            second->components.clear();
         }
         QCOMPARE(live_now(), before);
     }
