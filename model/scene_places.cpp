@@ -1,6 +1,7 @@
 #include "model/scene.h"
 
 #include "model/pointer_index.h"
+#include "model/prefetch.h"
 
 #include <array>
 #include <memory>
@@ -165,7 +166,14 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
         size_t(k) > scene_change_log::capacity)
         index_.clear();
     else
-        for (object_data* o : objects) index_.remove(o);
+        for (int i = 0; i < k; ++i) {
+            if (i + record_prefetch_distance < k) {
+                const object_data* ahead = objects.at(i + record_prefetch_distance);
+                prefetch_field(ahead, &object_data::index_link);
+                prefetch_field(ahead, &object_data::bounds);
+            }
+            index_.remove(objects.at(i));
+        }
     count_ -= k;
     flat_valid_ = false; // what stays keeps its order, and its ranks
     return places;
@@ -218,7 +226,17 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
             if (!slot) slot = run[next++];
         run.swap(merged);
     }
-    for (object_data* o : objects) index_.insert(o);
+    // The index reads each record's link, bounds and kind: records scattered over the
+    // heap are asked for a few turns ahead.
+    for (int i = 0; i < k; ++i) {
+        if (i + record_prefetch_distance < k) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_field(ahead, &object_data::index_link);
+            prefetch_field(ahead, &object_data::bounds);
+            prefetch_field(ahead, &object_data::type);
+        }
+        index_.insert(objects.at(i));
+    }
     count_ += k;
     flat_valid_ = false;
     if (ranks_valid_)
