@@ -97,11 +97,26 @@ void put_back(myGraphicsView* view, object_data* object, int place, bool select)
     if (select) object->set_selected(1, view);
 }
 
+namespace {
+
+// What a change of an object's selection reads of its record: its flags and its place in
+// the selection list, and its link into the scene's index, which notes the change.
+void ask_for_selection(const object_data* o)
+{
+    prefetch_field(o, &object_data::selected);
+    prefetch_field(o, &object_data::index_link);
+}
+
+} // namespace
+
 taken_objects take_out_all(myGraphicsView* view, const QList<object_data*>& objects)
 {
     QVector<object_data*> out;
     out.reserve(objects.size());
-    for (object_data* o : objects) {
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) ask_for_selection(objects.at(i + record_prefetch_distance));
+        object_data* o = objects.at(i);
         o->set_selected(0, view);
         o->moving = 0;
         out.append(o);
@@ -124,8 +139,13 @@ void put_back_all(myGraphicsView* view, const taken_objects& objects, bool selec
         places.append(objects.at(i).place);
     }
     view->scene->put_objects(back, places);
-    if (select)
-        for (object_data* o : back) o->set_selected(1, view);
+    if (select) {
+        const int count = back.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + record_prefetch_distance < count) ask_for_selection(back.at(i + record_prefetch_distance));
+            back.at(i)->set_selected(1, view);
+        }
+    }
 }
 
 namespace {
