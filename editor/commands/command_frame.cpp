@@ -142,7 +142,8 @@ void put_back_all(myGraphicsView* view, const taken_objects& objects, bool selec
     if (select) {
         const int count = back.size();
         for (int i = 0; i < count; ++i) {
-            if (i + record_prefetch_distance < count) ask_for_selection(back.at(i + record_prefetch_distance));
+            if (i + record_prefetch_distance < count)
+                ask_for_selection(back.at(i + record_prefetch_distance));
             back.at(i)->set_selected(1, view);
         }
     }

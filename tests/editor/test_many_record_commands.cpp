@@ -1329,7 +1329,8 @@ private slots:
             w->change_document(2);
             const QList<myGraphicsView*> views = graphic_views;
             QVector<myComponent*> all;
-            for (myGraphicsView* v : views) all += QVector<myComponent*>(v->components.begin(), v->components.end());
+            for (myGraphicsView* v : views)
+                all += QVector<myComponent*>(v->components.begin(), v->components.end());
             QVERIFY(all.size() > 20);
             const commands::component_index& index = commands::component_index::current(board);
             for (int trial = 0; trial < 20; ++trial) {

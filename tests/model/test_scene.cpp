@@ -301,8 +301,8 @@ private slots:
         QVector<object_data*> a, b;
         for (int i = 0; i < count; ++i) {
             const quint8 layer = layers[random.bounded(int(sizeof layers))];
-            const QRect box(int(random.bounded(400000)), int(random.bounded(200000)), 50 + int(random.bounded(900)),
-                            50 + int(random.bounded(900)));
+            const QRect box(int(random.bounded(400000)), int(random.bounded(200000)),
+                            50 + int(random.bounded(900)), 50 + int(random.bounded(900)));
             for (auto* side : {&a, &b}) {
                 made.push_back(std::make_unique<object_data>(OBJ_WIRE));
                 object_data* o = made.back().get();
