@@ -160,12 +160,9 @@ void component_index::sort_listed(QVector<myComponent*>& components) const
 void component_index::sort_by(QVector<myComponent*>& components, const QList<myGraphicsView*>& views) const
 {
     if (components.size() < 2) return;
-    const auto view_rank = [&](const myComponent* c) {
-        const int at = views.indexOf(view_of(c));
-        return at < 0 ? views.size() : at;
-    };
-    // Each component's document and place are looked up once, not at every comparison:
-    // where every one is in a document of the list, the two compare as those do.
+    // By document, then by place in it; each component's document and place are looked up
+    // once, not at every comparison. One in none of the documents given (no caller asks
+    // with one) comes after the others, by its place in its own document.
     struct keyed
     {
         int rank;
@@ -174,30 +171,15 @@ void component_index::sort_by(QVector<myComponent*>& components, const QList<myG
     };
     std::vector<keyed> keys;
     keys.reserve(size_t(components.size()));
-    bool all_in_views = true;
     for (myComponent* c : components) {
         myGraphicsView* v = view_of(c);
         const int rank = views.indexOf(v);
-        if (rank < 0) {
-            all_in_views = false;
-            break;
-        }
-        keys.push_back({rank, order_in(v, c), c});
+        keys.push_back({rank < 0 ? views.size() : rank, order_in(v, c), c});
     }
-    if (all_in_views) {
-        std::stable_sort(keys.begin(), keys.end(), [](const keyed& a, const keyed& b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-        });
-        for (int i = 0; i < components.size(); ++i) components[i] = keys[size_t(i)].component;
-        return;
-    }
-    std::stable_sort(components.begin(), components.end(), [&](const myComponent* a, const myComponent* b) {
-        const int va = view_rank(a);
-        const int vb = view_rank(b);
-        if (va != vb) return va < vb;
-        myGraphicsView* v = view_of(a);
-        return order_in(v, a) < order_in(v, b);
+    std::stable_sort(keys.begin(), keys.end(), [](const keyed& a, const keyed& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
     });
+    for (int i = 0; i < components.size(); ++i) components[i] = keys[size_t(i)].component;
 }
 
 qint64 component_index::order_in(myGraphicsView* view, const myComponent* component) const
