@@ -167,11 +167,9 @@ QVector<int> myGraphicsScene::take_objects(const QVector<object_data*>& objects)
         index_.clear();
     else
         for (int i = 0; i < k; ++i) {
-            if (i + record_prefetch_distance < k) {
-                const object_data* ahead = objects.at(i + record_prefetch_distance);
-                prefetch_field(ahead, &object_data::index_link);
-                prefetch_field(ahead, &object_data::bounds);
-            }
+            // The index reads the record's link; what it filed, it keeps itself.
+            if (i + record_prefetch_distance < k)
+                prefetch_field(objects.at(i + record_prefetch_distance), &object_data::index_link);
             index_.remove(objects.at(i));
         }
     count_ -= k;

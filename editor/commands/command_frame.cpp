@@ -99,8 +99,9 @@ void put_back(myGraphicsView* view, object_data* object, int place, bool select)
 
 namespace {
 
-// What a change of an object's selection reads of its record: its flags and its place in
-// the selection list, and its link into the scene's index, which notes the change.
+// The fields of a record that a change of its selection reads beyond its first line: its
+// flag with its place in the selection list beside it, and its link into the scene's
+// index, which notes the change.
 void ask_for_selection(const object_data* o)
 {
     prefetch_field(o, &object_data::selected);
