@@ -13,9 +13,13 @@
 #include "model/node_data.h"
 #include "model/object_data.h"
 #include "model/prefetch.h"
+#include "model/ratsnest.h"
 #include "model/scene.h"
 #include "model/scratch_room.h"
 
+#include <QHash>
+
+#include <optional>
 #include <vector>
 
 namespace {
@@ -251,9 +255,8 @@ qint32 net_from_nodes(const object_data* o)
 }
 
 // The wires, pads and vias take their nets from their nodes (the list order does not
-// matter: each reads only nodes), then each copper object of a positive net, in list
-// order, spreads it through the copper that touches it.
-void spread_copper_nets(const QVector<object_data*>& from_nodes, const copper_index& copper)
+// matter: each reads only nodes).
+void take_nets_from_nodes(const QVector<object_data*>& from_nodes)
 {
     const int count = from_nodes.size();
     for (int i = 0; i < count; ++i) {
@@ -266,11 +269,97 @@ void spread_copper_nets(const QVector<object_data*>& from_nodes, const copper_in
         object_data* o = from_nodes.at(i);
         o->net_id = net_from_nodes(o);
     }
+}
+
+// Each copper object of a positive net, in list order, spreads it through the copper
+// that touches it.
+void flood_nets(const copper_index& copper)
+{
     flood_stack stack(copper);
     // The index holds the copper in list order.
     copper.for_each([&stack](object_data* o, int) {
         if (o->net_id > 0) flood_net(stack, o);
     });
+}
+
+void spread_copper_nets(const QVector<object_data*>& from_nodes, const copper_index& copper)
+{
+    take_nets_from_nodes(from_nodes);
+    flood_nets(copper);
+}
+
+// The same spreading where every copper object's island stands for the copper as it is,
+// given the copper in list order with its islands, and the objects off the copper that
+// take their nets from their nodes. A flood never leaves the island it starts on: what
+// it changes touches what it came from, and what does not touch is passed by whatever
+// its net. So each island takes its nets alone, and where its copper has from its nodes
+// one positive net and otherwise none (no conflict, no second net), every flood on it
+// ends with all of it in that net, whatever the order: each object of the net floods at
+// its turn through the copper without one, and every such object is reached through
+// such objects from one of the net. An island without a positive net starts no flood
+// and keeps its nets. Only the islands left, with two nets or a conflict, are flooded as
+// the list has them, through an index of their copper alone (in list order, as the
+// whole index would hand it out).
+void spread_copper_nets_by_islands(const QVector<object_data*>& off_copper, const QVector<object_data*>& copper,
+                                   const std::vector<qint32>& islands_of_copper, qint32 highest)
+{
+    take_nets_from_nodes(off_copper);
+    const int count = copper.size();
+    // The islands as dense numbers: a kept numbering hands out fresh ones after every
+    // edit and may leave gaps.
+    std::vector<int> island_of(static_cast<size_t>(count));
+    int islands = 0;
+    if (size_t(highest) <= 2 * size_t(count) + 1024) {
+        std::vector<int> dense(size_t(highest) + 1, -1);
+        for (int i = 0; i < count; ++i) {
+            int& d = dense[size_t(islands_of_copper[size_t(i)])];
+            if (d < 0) d = islands++;
+            island_of[size_t(i)] = d;
+        }
+    } else {
+        QHash<qint32, int> dense;
+        for (int i = 0; i < count; ++i) {
+            auto known = dense.find(islands_of_copper[size_t(i)]);
+            if (known == dense.end()) known = dense.insert(islands_of_copper[size_t(i)], islands++);
+            island_of[size_t(i)] = known.value();
+        }
+    }
+    // The copper's nets from its nodes, and per island 0 (no positive net yet) or its
+    // one net, and whether it needs the flood.
+    std::vector<qint32> net_of_copper(static_cast<size_t>(count));
+    std::vector<qint32> net_of(size_t(islands), 0);
+    std::vector<bool> needs_flood(size_t(islands), false);
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * record_prefetch_distance < count) prefetch_head(copper.at(i + 2 * record_prefetch_distance));
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = copper.at(i + record_prefetch_distance);
+            prefetch_head(ahead->node1);
+            prefetch_head(ahead->node2);
+        }
+        object_data* o = copper.at(i);
+        const qint32 net = takes_net_from_nodes(o) ? net_from_nodes(o) : 0;
+        o->net_id = net;
+        net_of_copper[size_t(i)] = net;
+        if (net == 0) continue;
+        const size_t d = size_t(island_of[size_t(i)]);
+        if (net < 0 || (net_of[d] != 0 && net_of[d] != net))
+            needs_flood[d] = true;
+        else
+            net_of[d] = net;
+    }
+    QVector<object_data*> flooded;
+    for (int i = 0; i < count; ++i) {
+        const size_t d = size_t(island_of[size_t(i)]);
+        if (net_of[d] == 0) continue;
+        if (needs_flood[d])
+            flooded.append(copper.at(i));
+        else if (net_of_copper[size_t(i)] != net_of[d])
+            copper.at(i)->net_id = net_of[d];
+    }
+    if (flooded.isEmpty()) return;
+    copper_index index;
+    index.build(flooded);
+    flood_nets(index);
 }
 
 // Kept for the run: every rebuild needs one as long as the board's list.
@@ -280,6 +369,15 @@ QVector<object_data*>& scratch_from_nodes()
     list.clear();
     return list;
 }
+
+QVector<object_data*>& scratch_copper()
+{
+    static QVector<object_data*> list;
+    list.clear();
+    return list;
+}
+
+quint64 spread_by_islands = 0;
 
 } // namespace
 
@@ -399,10 +497,22 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
     }
     // One walk of the list does what the rules do in three: the pads spread their nets
     // in list order (through nodes alone), every object that takes no net from its
-    // nodes gets 0 (no spreading reads an object's net), and the copper is indexed (in
-    // list order, whatever its nets).
+    // nodes gets 0 (no spreading reads an object's net), and the copper is indexed, or
+    // listed with its islands (in list order, whatever its nets).
     const touch_clearances zero;
-    scene_copper copper(scene, true);
+    // Where the islands the ratsnest keeps stand for the copper (brought up to date
+    // with the few changes since, if need be), the nets spread over them; otherwise the
+    // copper is indexed and flooded.
+    const bool by_islands = bring_board_islands_up_to_date(scene);
+    std::optional<scene_copper> copper;
+    if (!by_islands) copper.emplace(scene, true);
+    // Over the islands: the copper with its islands, and apart from it what takes its
+    // net from its nodes off the copper.
+    QVector<object_data*>& listed_copper = scratch_copper();
+    const large_room_given_back<QVector<object_data*>> listed_copper_back(listed_copper);
+    std::vector<qint32> islands_of_copper;
+    qint32 highest = 0;
+    bool islanded = by_islands;
     QVector<object_data*>& from_nodes = scratch_from_nodes();
     const large_room_given_back<QVector<object_data*>> from_nodes_back(from_nodes);
     const QVector<object_data*>& objects = scene->objects();
@@ -413,20 +523,55 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
             prefetch_head(ahead);
             prefetch_field(ahead, &object_data::bounds);
         }
+        // A pad's node, its wires and the nodes at their other ends, for the spreading.
         if (i + record_prefetch_distance < count) {
             const object_data* ahead = objects.at(i + record_prefetch_distance);
             if (ahead->type == OBJ_PAD) prefetch_head(ahead->node1);
         }
+        if (i + record_prefetch_distance / 2 < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance / 2);
+            if (ahead->type == OBJ_PAD && ahead->node1) prefetch_contents(ahead->node1->wires);
+        }
+        if (i + record_prefetch_distance / 4 < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance / 4);
+            if (ahead->type == OBJ_PAD && ahead->node1)
+                for (const object_data* w : ahead->node1->wires) prefetch_head(w);
+        }
         object_data* o = objects.at(i);
-        copper.take(o);
+        bool listed = false;
+        if (copper) {
+            copper->take(o);
+        } else if (o->on_layers(7, 8)) {
+            listed_copper.append(o);
+            islands_of_copper.push_back(o->island);
+            highest = std::max(highest, o->island);
+            islanded = islanded && o->island > 0;
+            listed = true;
+        }
         if (!takes_net_from_nodes(o)) {
             o->net_id = 0;
             continue;
         }
-        from_nodes.append(o);
+        if (!listed) from_nodes.append(o);
         if (wires && o->type == OBJ_WIRE) wires->append(o);
         if (o->type == OBJ_PAD && o->node1 && o->node1->net_id != 0) propagate_net(o->node1, o->node1->net_id);
     }
-    copper.finish();
-    spread_copper_nets(from_nodes, copper.index());
+    if (copper) {
+        copper->finish();
+        spread_copper_nets(from_nodes, copper->index());
+    } else if (islanded) {
+        ++spread_by_islands;
+        spread_copper_nets_by_islands(from_nodes, listed_copper, islands_of_copper, highest);
+    } else {
+        // Copper without an island: the ratsnest's numbering never went that far.
+        take_nets_from_nodes(listed_copper);
+        copper_index index;
+        index.build(listed_copper);
+        spread_copper_nets(from_nodes, index);
+    }
+}
+
+quint64 board_nets_spread_by_islands()
+{
+    return spread_by_islands;
 }

@@ -27,9 +27,15 @@ void propagate_net(node_data* node, qint32 net);
 // The board nets again from the pad nets: the nets of free, via and unlinked pad nodes
 // of the board's node list are cleared, the other pads' nets spread through the wires,
 // and the copper objects of the board's scene take their nets. Given a list, it is
-// filled with the scene's wires in list order, as the rebuild meets them.
+// filled with the scene's wires in list order, as the rebuild meets them. Where the
+// ratsnest keeps islands for the scene, they are brought up to date first
+// (bring_board_islands_up_to_date in model/ratsnest.h) and the nets spread over them,
+// with the same results.
 void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene,
                         QVector<object_data*>* wires = nullptr);
+// The rebuilds of this run that spread the nets over the ratsnest's kept islands instead
+// of flooding all copper: for the tests that show which way a rebuild went.
+quint64 board_nets_spread_by_islands();
 
 // The nets of the scene's objects: wires, pads and vias from their nodes, then spread
 // through touching copper. Runs with the clearances at 0.

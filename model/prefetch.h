@@ -5,6 +5,10 @@
 // Nothing is read through these; a pointer that is null asks for nothing.
 #pragma once
 
+#include <QList>
+
+#include <cstring>
+
 // How many turns ahead a pass asks for what it will read. A record whose pointers are
 // followed is asked for a distance or two earlier still, so that its pointers are in
 // when the records they name are asked for.
@@ -20,4 +24,14 @@ template <typename T> inline void prefetch_head(const T* record)
 template <typename T, typename F> inline void prefetch_field(const T* record, F T::*field)
 {
     if (record) __builtin_prefetch(&(record->*field));
+}
+
+// The cache line of a list's contents, its header and first elements: the list object
+// itself holds one pointer to them, read here without following it.
+template <typename T> inline void prefetch_contents(const QList<T>& list)
+{
+    static_assert(sizeof(list) == sizeof(const void*), "a QList is one pointer");
+    const void* contents;
+    std::memcpy(&contents, static_cast<const void*>(&list), sizeof contents);
+    if (contents) __builtin_prefetch(contents);
 }

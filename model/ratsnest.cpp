@@ -526,6 +526,14 @@ bool renumber_changed_islands(myGraphicsScene* scene)
     return true;
 }
 
+// Islands another pass wrote over, or those of another scene (or of one since gone,
+// whose place a new one took), or of another font, are not kept.
+bool islands_kept_for(const myGraphicsScene* scene, quint64 font)
+{
+    return memory.scene == scene && memory.log_serial == scene->changes().serial() &&
+           memory.islands_written == copper_islands_written() && memory.font == font;
+}
+
 } // namespace
 
 void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
@@ -542,11 +550,7 @@ void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines
     if (!scene) return;
     const touch_clearances zero; // the floods' touch test
     const quint64 font = stroke_font_digest();
-    // Islands another pass wrote over, or those of another scene (or of one since gone,
-    // whose place a new one took), are numbered whole.
-    const bool kept = memory.scene == scene && memory.log_serial == scene->changes().serial() &&
-                      memory.islands_written == copper_islands_written() && memory.font == font;
-    if (kept && renumber_changed_islands(scene)) {
+    if (islands_kept_for(scene, font) && renumber_changed_islands(scene)) {
         ++numbered_in_part;
     } else {
         number_all_islands(scene, font);
@@ -563,6 +567,17 @@ quint64 board_islands_numbered_whole()
 quint64 board_islands_numbered_in_part()
 {
     return numbered_in_part;
+}
+
+bool bring_board_islands_up_to_date(myGraphicsScene* scene)
+{
+    if (!scene) return false;
+    const touch_clearances zero;
+    if (!islands_kept_for(scene, stroke_font_digest())) return false;
+    if (renumber_changed_islands(scene)) return true;
+    // Given up part way: what it flooded is no numbering the next update may build on.
+    memory.scene = nullptr;
+    return false;
 }
 
 void forget_board_islands(const myGraphicsScene* scene)

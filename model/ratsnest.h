@@ -41,6 +41,12 @@ void compute_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& line
 // islands' numbers then differ from a whole numbering's; which pads share one does not.
 // Anything else numbers them all.
 void update_board_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
+// The islands kept by the last update for the scene, brought up to date with the
+// changes its log names since, as the next update would bring them: true where they
+// then stand for the copper as it is (pads share an island as a whole numbering has them
+// share one), false where none are kept for the scene or the changes are too many (the
+// next update then numbers every island). Sets the clearances to 0 itself.
+bool bring_board_islands_up_to_date(myGraphicsScene* scene);
 // The islands kept for the scene (or for any scene) are dropped: the next update
 // numbers every island.
 void forget_board_islands(const myGraphicsScene* scene = nullptr);

@@ -16,6 +16,7 @@
 #include "model/clearance.h"
 #include "model/component.h"
 #include "model/copper_index.h"
+#include "model/ratsnest.h"
 #include "model/scene.h"
 
 #include <functional>
@@ -257,6 +258,15 @@ private slots:
         const net_fields fields = c.build(b);
         b.bound();
         w->rebuild_board_nets();
+        QCOMPARE(read(fields), c.nets);
+        // Again over the islands the ratsnest keeps, from nets of the objects that say
+        // nothing.
+        QVector<ratsnest_line> lines;
+        update_board_ratsnest(b.scene, lines);
+        for (object_data* o : b.scene->objects()) o->net_id = 99;
+        const quint64 by_islands = board_nets_spread_by_islands();
+        w->rebuild_board_nets();
+        QCOMPARE(board_nets_spread_by_islands(), by_islands + 1);
         QCOMPARE(read(fields), c.nets);
     }
 

@@ -126,6 +126,89 @@ bool same_lines(const QVector<ratsnest_line>& a, const QVector<ratsnest_line>& b
     return true;
 }
 
+// Random edits of a board's copper, each changed record refiled under its bounds as a
+// command leaves it: a node moved, an object taken out or put back, its width, layers or
+// net changed, a track added. What is taken out stays here until it is put back.
+struct random_copper_edits
+{
+    QVector<object_data*> taken;
+
+    // One edit, named in what; false where the pick gave none.
+    bool step(board& b, const random_board_shape& shape, std::mt19937& random, QString& what)
+    {
+        myGraphicsScene* const scene = b.scene;
+        myGraphicsView* const view = b.view;
+        const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        const QVector<object_data*>& objects = scene->objects();
+        QVector<object_data*> copper;
+        for (object_data* o : objects)
+            if (o->on_layers(7, 8)) copper.append(o);
+        object_data* o = copper.isEmpty() ? nullptr : copper[pick(0, copper.size() - 1)];
+        const int d = (pick(0, 1) ? 1 : -1) * shape.grid * pick(1, 3);
+        QVector<object_data*> changed;
+        switch (o ? pick(0, 6) : 2) {
+        case 0: { // a node moved, with what stands on it
+            node_data* n = view->nodes[pick(0, view->nodes.size() - 1)];
+            n->point += pick(0, 1) ? QPoint(d, 0) : QPoint(0, d);
+            for (object_data* w : n->wires) changed.append(w);
+            if (n->terminal) changed.append(n->terminal);
+            what = QStringLiteral("node moved");
+            break;
+        }
+        case 1:
+            scene->take_object(o);
+            taken.append(o);
+            what = QStringLiteral("taken out");
+            break;
+        case 2:
+            if (taken.isEmpty()) return false;
+            changed.append(taken.takeAt(pick(0, taken.size() - 1)));
+            scene->insert_object(changed.last());
+            what = QStringLiteral("put back");
+            break;
+        case 3:
+            if (o->type == OBJ_WIRE || o->type == OBJ_POLYGON || o->type == OBJ_RECTANGLE)
+                o->penwidth = pick(0, 4) * 500;
+            else
+                o->width = o->height = pick(1, 4) * 1000;
+            changed.append(o);
+            what = QStringLiteral("width");
+            break;
+        case 4: { // to the other side, and so to another place in the list
+            scene->take_object(o);
+            const quint8 side = o->layerfrom == LAYER_COPPER_TOP ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
+            if (o->layerfrom == o->layerto) o->layerto = side;
+            o->layerfrom = side;
+            if (o->layerfrom > o->layerto) std::swap(o->layerfrom, o->layerto);
+            scene->insert_object(o);
+            changed.append(o);
+            what = QStringLiteral("side");
+            break;
+        }
+        case 5:
+            if (o->node1) o->node1->net_id = pick(0, shape.nets);
+            what = QStringLiteral("net");
+            break;
+        default: {
+            node_data* a = view->nodes[pick(0, view->nodes.size() - 1)];
+            node_data* e = view->nodes[pick(0, view->nodes.size() - 1)];
+            if (a == e) return false;
+            changed.append(b.wire(a, e, pick(0, 1) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, pick(0, 3) * 500));
+            what = QStringLiteral("track added");
+            break;
+        }
+        }
+        for (object_data* c : changed) c->update_bounds(active_view, file_type);
+        return true;
+    }
+
+    void put_back(board& b)
+    {
+        for (object_data* o : taken) b.scene->insert_object(o);
+        taken.clear();
+    }
+};
+
 } // namespace
 
 class test_ratsnest : public QObject
@@ -317,71 +400,12 @@ private slots:
             random_project_board project(shape, random);
             board& b = project.b;
             const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-            QVector<object_data*> taken;
+            random_copper_edits edits;
             QVector<ratsnest_line> got, expected;
             update_board_ratsnest(b.scene, got);
             for (int step = 0; step < 80; ++step) {
-                const QVector<object_data*>& objects = b.scene->objects();
-                QVector<object_data*> copper;
-                for (object_data* o : objects)
-                    if (o->on_layers(7, 8)) copper.append(o);
-                object_data* o = copper.isEmpty() ? nullptr : copper[pick(0, copper.size() - 1)];
-                const int d = (pick(0, 1) ? 1 : -1) * shape.grid * pick(1, 3);
                 QString what;
-                QVector<object_data*> changed;
-                switch (o ? pick(0, 6) : 2) {
-                case 0: { // a node moved, with what stands on it
-                    node_data* n = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
-                    n->point += pick(0, 1) ? QPoint(d, 0) : QPoint(0, d);
-                    for (object_data* w : n->wires) changed.append(w);
-                    if (n->terminal) changed.append(n->terminal);
-                    what = QStringLiteral("node moved");
-                    break;
-                }
-                case 1:
-                    b.scene->take_object(o);
-                    taken.append(o);
-                    what = QStringLiteral("taken out");
-                    break;
-                case 2:
-                    if (taken.isEmpty()) continue;
-                    changed.append(taken.takeAt(pick(0, taken.size() - 1)));
-                    b.scene->insert_object(changed.last());
-                    what = QStringLiteral("put back");
-                    break;
-                case 3:
-                    if (o->type == OBJ_WIRE || o->type == OBJ_POLYGON || o->type == OBJ_RECTANGLE)
-                        o->penwidth = pick(0, 4) * 500;
-                    else
-                        o->width = o->height = pick(1, 4) * 1000;
-                    changed.append(o);
-                    what = QStringLiteral("width");
-                    break;
-                case 4: { // to the other side, and so to another place in the list
-                    b.scene->take_object(o);
-                    const quint8 side = o->layerfrom == LAYER_COPPER_TOP ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
-                    if (o->layerfrom == o->layerto) o->layerto = side;
-                    o->layerfrom = side;
-                    if (o->layerfrom > o->layerto) std::swap(o->layerfrom, o->layerto);
-                    b.scene->insert_object(o);
-                    changed.append(o);
-                    what = QStringLiteral("side");
-                    break;
-                }
-                case 5:
-                    if (o->node1) o->node1->net_id = pick(0, shape.nets);
-                    what = QStringLiteral("net");
-                    break;
-                default: {
-                    node_data* a = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
-                    node_data* e = b.view->nodes[pick(0, b.view->nodes.size() - 1)];
-                    if (a == e) continue;
-                    changed.append(b.wire(a, e, pick(0, 1) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM, pick(0, 3) * 500));
-                    what = QStringLiteral("track added");
-                    break;
-                }
-                }
-                for (object_data* c : changed) c->update_bounds(active_view, file_type);
+                if (!edits.step(b, shape, random, what)) continue;
                 // Now and then edits pile up unread while another pass numbers every
                 // island (as the routing's targets do), handing out numbers of its own.
                 if (pick(0, 3) == 0) {
@@ -398,11 +422,66 @@ private slots:
                 lines += got.size();
                 ++steps;
             }
-            for (object_data* o : taken) b.scene->insert_object(o);
+            edits.put_back(b);
             forget_board_islands();
         }
         QVERIFY(lines > steps);
         QVERIFY(board_islands_numbered_in_part() - in_part_before > quint64(steps) / 2);
+    }
+
+    void the_nets_over_kept_islands_are_the_plain_floods_data()
+    {
+        QTest::addColumn<random_board_shape>("shape");
+        // Short tracks far apart: most islands hold one net, or a net and a conflict.
+        random_board_shape sparse = many_nets_shape(30);
+        sparse.extent = 120;
+        sparse.shapes = 2;
+        QTest::newRow("sparse copper") << sparse;
+        QTest::newRow("many nets") << many_nets_shape(80);
+        QTest::newRow("crowded, ties on a coarse grid") << coarse_grid_shape();
+        QTest::newRow("one huge net") << one_huge_net_shape(150, 8, 120, 60);
+    }
+
+    // Where the ratsnest keeps islands, the rebuild of the nets brings them up to date
+    // with the edits since and spreads the nets over them: after every random edit,
+    // whether an update read it or not, every object's and node's net is that of the
+    // plain floods over the whole list. Most rebuilds go over the islands, and both
+    // nets and conflicts occur.
+    void the_nets_over_kept_islands_are_the_plain_floods()
+    {
+        QFETCH(random_board_shape, shape);
+        const quint64 by_islands_before = board_nets_spread_by_islands();
+        int rebuilds = 0, nets = 0, conflicts = 0;
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            std::mt19937 random(seed);
+            random_project_board project(shape, random);
+            board& b = project.b;
+            const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            random_copper_edits edits;
+            QVector<ratsnest_line> lines;
+            update_board_ratsnest(b.scene, lines);
+            for (int step = 0; step < 60; ++step) {
+                QString what;
+                if (!edits.step(b, shape, random, what)) continue;
+                if (pick(0, 2) == 0) update_board_ratsnest(b.scene, lines);
+                project.w->rebuild_board_nets();
+                const connectivity_state rebuilt = connectivity_of(b.view);
+                reference_board_nets(b.view);
+                const connectivity_state plain = connectivity_of(b.view);
+                QVERIFY2(rebuilt.object_nets == plain.object_nets && rebuilt.node_nets == plain.node_nets,
+                         qPrintable(QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(what)));
+                ++rebuilds;
+                for (qint32 net : rebuilt.object_nets) {
+                    nets += net > 0;
+                    conflicts += net < 0;
+                }
+            }
+            edits.put_back(b);
+            forget_board_islands();
+        }
+        QVERIFY(board_nets_spread_by_islands() - by_islands_before > quint64(rebuilds) / 2);
+        QVERIFY(conflicts > 0);
+        QVERIFY(nets > conflicts);
     }
 
     // A net of 40,000 pads took seconds when every step compared every remaining pad
