@@ -439,9 +439,22 @@ void number_copper_islands(myGraphicsScene* scene)
 {
     if (!scene) return;
     const touch_clearances zero;
+    // One walk of the list clears every island and indexes the copper (in list order).
+    scene_copper copper(scene, true);
     const QVector<object_data*>& objects = scene->objects();
-    for (object_data* o : objects) o->island = -1;
-    const scene_copper copper(scene);
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) {
+            const object_data* ahead = objects.at(i + record_prefetch_distance);
+            prefetch_field(ahead, &object_data::island);
+            prefetch_field(ahead, &object_data::bounds);
+            prefetch_field(ahead, &object_data::layerfrom);
+        }
+        object_data* o = objects.at(i);
+        o->island = -1;
+        copper.take(o);
+    }
+    copper.finish();
     island_stack stack(copper.index());
     qint32 counter = 1;
     // The index holds the copper in list order.

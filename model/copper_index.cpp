@@ -97,15 +97,22 @@ void copper_index::build(const QVector<object_data*>& objects)
 {
     start(objects.size());
     // Room for the copper alone: on a board of many footprints most records are silk.
-    const int copper = int(std::count_if(objects.begin(), objects.end(), is_copper));
-    entries_.reserve(size_t(copper) + insert_room(copper));
     const int count = objects.size();
+    int copper = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count)
+            prefetch_field(objects.at(i + record_prefetch_distance), &object_data::layerfrom);
+        copper += is_copper(objects.at(i));
+    }
+    entries_.reserve(size_t(copper) + insert_room(copper));
     for (int i = 0; i < count; ++i) {
         // Its layers, bounds and points.
         if (i + record_prefetch_distance < count) {
             const object_data* ahead = objects.at(i + record_prefetch_distance);
             prefetch_head(ahead);
             prefetch_field(ahead, &object_data::bounds);
+            prefetch_field(ahead, &object_data::layerfrom);
+            prefetch_field(ahead, &object_data::point1);
         }
         object_data* o = objects.at(i);
         if (is_copper(o)) place(o);
