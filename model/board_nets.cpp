@@ -19,7 +19,10 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -362,6 +365,79 @@ void spread_copper_nets_by_islands(const QVector<object_data*>& off_copper, cons
     flood_nets(index);
 }
 
+// The islands as the floods of number_copper_islands number them, with the touch tests
+// shared out to several threads. Two copper objects touch or not whichever is tested
+// against the other (the pair test takes both the same way round), so an island is a
+// group of copper joined by touching pairs, and a flood from the first of it in list
+// order, which numbers it, reaches all of it. Each pair near enough to be asked about is
+// tested once, from its earlier object, on whichever thread takes that stretch of the
+// index; the touching pairs join their groups, and the groups are numbered in the order
+// of their first objects.
+void number_islands_on_threads(const copper_index& index, int threads, qint32& counter)
+{
+    const int orders = index.orders();
+    const qint64 reach = widest_clearance();
+    constexpr int stretch = 512;
+    std::atomic<int> next{0};
+    std::vector<std::vector<std::pair<int, int>>> touching(static_cast<size_t>(threads));
+    const auto test_pairs = [&](int thread) {
+        std::vector<std::pair<int, int>>& pairs = touching[size_t(thread)];
+        std::vector<int> near;
+        for (int from; (from = next.fetch_add(stretch)) < orders;) {
+            const int to = std::min(orders, from + stretch);
+            for (int s = from; s < to; ++s) {
+                if (s + record_prefetch_distance < to) {
+                    const object_data* ahead = index.object_of(s + record_prefetch_distance);
+                    prefetch_head(ahead);
+                    prefetch_field(ahead, &object_data::bounds);
+                }
+                if (!index.live(s)) continue;
+                const object_data* so = index.object_of(s);
+                index.near_into(so->bounds, reach, near);
+                for (int p : near)
+                    if (p > s && touch(so, index.object_of(p))) pairs.emplace_back(s, p);
+            }
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        helpers.reserve(size_t(threads - 1));
+        // A thread that cannot be started leaves its share to those that run: the
+        // stretches go to whoever asks next.
+        try {
+            for (int t = 1; t < threads; ++t) helpers.emplace_back(test_pairs, t);
+        } catch (const std::system_error&) {
+        }
+        test_pairs(0);
+        for (std::thread& t : helpers) t.join();
+    }
+    // Each group is held by its smallest order.
+    std::vector<int> parent(static_cast<size_t>(orders));
+    for (int k = 0; k < orders; ++k) parent[size_t(k)] = k;
+    const auto root = [&parent](int k) {
+        while (parent[size_t(k)] != k) {
+            parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+            k = parent[size_t(k)];
+        }
+        return k;
+    };
+    for (const std::vector<std::pair<int, int>>& pairs : touching)
+        for (const auto& [a, b] : pairs) {
+            const int ra = root(a), rb = root(b);
+            if (ra < rb)
+                parent[size_t(rb)] = ra;
+            else if (rb < ra)
+                parent[size_t(ra)] = rb;
+        }
+    std::vector<qint32> number(static_cast<size_t>(orders), 0);
+    for (int k = 0; k < orders; ++k) {
+        if (!index.live(k)) continue;
+        const int r = root(k);
+        if (number[size_t(r)] == 0) number[size_t(r)] = counter++;
+        index.object_of(k)->island = number[size_t(r)];
+    }
+}
+
 // Kept for the run: every rebuild needs one as long as the board's list.
 QVector<object_data*>& scratch_from_nodes()
 {
@@ -415,6 +491,8 @@ void flood_copper_net(myGraphicsScene* scene, object_data* start)
     flood_net(stack, start);
 }
 
+int copper_for_threaded_islands = 16384;
+
 namespace {
 quint64 islands_written = 0;
 qint32 highest_island = 0;
@@ -455,14 +533,20 @@ void number_copper_islands(myGraphicsScene* scene)
         copper.take(o);
     }
     copper.finish();
-    island_stack stack(copper.index());
+    const copper_index& index = copper.index();
+    const int threads = std::max(1, myGraphicsScene::painting_threads);
     qint32 counter = 1;
-    // The index holds the copper in list order.
-    copper.index().for_each([&](object_data* o, int) {
-        if (o->island > 0) return;
-        o->island = counter++;
-        stack.flood(o);
-    });
+    if (threads > 1 && index.size() >= copper_for_threaded_islands) {
+        number_islands_on_threads(index, threads, counter);
+    } else {
+        island_stack stack(index);
+        // The index holds the copper in list order.
+        index.for_each([&](object_data* o, int) {
+            if (o->island > 0) return;
+            o->island = counter++;
+            stack.flood(o);
+        });
+    }
     highest_island = std::max(highest_island, counter - 1);
 }
 

@@ -55,7 +55,10 @@ quint64 copper_islands_written();
 qint32 highest_island_numbered();
 
 // Numbers the copper islands of the scene 1, 2, 3, ... in the order they are found;
-// everything else gets -1. Runs with the clearances at 0.
+// everything else gets -1. Runs with the clearances at 0. From this many copper objects
+// on, the touch tests are shared out to as many threads as paint (the same islands and
+// numbers); the tests lower it to take that way on small boards.
+extern int copper_for_threaded_islands;
 void number_copper_islands(myGraphicsScene* scene);
 
 // Gives the object's island to every copper object of the scene that touches it and has

@@ -25,10 +25,10 @@ qint32 check_via_to_via = default_clearance;
 quint8 realtime_drc = 1;
 quint8 insulation_check = 1;
 
-clearance_slot clearance_slot_a;
-clearance_slot clearance_slot_b;
-qint64 clearance_margin = 0;
-qint64 clearance_margin_squared = 0;
+thread_local clearance_slot clearance_slot_a;
+thread_local clearance_slot clearance_slot_b;
+thread_local qint64 clearance_margin = 0;
+thread_local qint64 clearance_margin_squared = 0;
 
 void reset_clearance_settings()
 {

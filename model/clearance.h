@@ -75,11 +75,13 @@ struct clearance_slot
     QVector<QPoint> dots, stroke_ends; // text layout
 };
 
-extern clearance_slot clearance_slot_a;
-extern clearance_slot clearance_slot_b;
+// Each thread has its own slots and margin: a pass may test pairs on several threads at
+// once (the clearances themselves are read only while it runs).
+extern thread_local clearance_slot clearance_slot_a;
+extern thread_local clearance_slot clearance_slot_b;
 // The margin of the pair being tested, and its square once both slots are loaded.
-extern qint64 clearance_margin;
-extern qint64 clearance_margin_squared;
+extern thread_local qint64 clearance_margin;
+extern thread_local qint64 clearance_margin_squared;
 
 // Fill slot A or B from the object and add its half width to clearance_margin; the
 // letter of the shape, or SHAPE_NONE for an object that can never collide.

@@ -349,6 +349,32 @@ std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_
     return found;
 }
 
+void copper_index::near_into(const QRect& area, qint64 reach, std::vector<int>& found) const
+{
+    found.clear();
+    // As gather takes them, an object listed in several cells once.
+    const qint64 left = qint64(area.left()) - reach, right = qint64(area.right()) + reach;
+    const qint64 top = qint64(area.top()) - reach, bottom = qint64(area.bottom()) + reach;
+    const auto take = [&](int id) {
+        const entry& e = entries_[size_t(id)];
+        if (e.live && e.box.right() >= left && e.box.left() <= right && e.box.bottom() >= top &&
+            e.box.top() <= bottom)
+            found.push_back(id);
+    };
+    const int cx0 = cell_x(std::min(left, right)), cx1 = cell_x(std::max(left, right));
+    const int cy0 = cell_y(std::min(top, bottom)), cy1 = cell_y(std::max(top, bottom));
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const size_t row = size_t(cy) * size_t(nx_);
+        const int* items = cell_items_.data();
+        for (int k = cell_start_[row + size_t(cx0)], end = cell_start_[row + size_t(cx1) + 1]; k < end; ++k)
+            take(items[k]);
+    }
+    for (int id : wide_) take(id);
+    for (int id : loose_) take(id);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
 void copper_index::release(std::vector<int>&) const
 {
     --depth_;

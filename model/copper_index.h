@@ -105,6 +105,15 @@ public:
     // The order that visit_near hands out with the object, or -1 when it is not indexed.
     int order_of(const object_data* object) const;
 
+    // For questions asked on several threads at once: the orders visit_near would hand
+    // out for the rectangle and reach, into the caller's list, with no scratch of the
+    // index's own. The orders run from 0 to orders() - 1; object_of gives the object of
+    // one of them, and live() whether it is still indexed.
+    void near_into(const QRect& area, qint64 reach, std::vector<int>& found) const;
+    int orders() const { return int(entries_.size()); }
+    object_data* object_of(int order) const { return entries_[size_t(order)].object; }
+    bool live(int order) const { return entries_[size_t(order)].live; }
+
 private:
     struct entry
     {

@@ -19,6 +19,8 @@
 #include "model/ratsnest.h"
 #include "model/scene.h"
 
+#include <QScopeGuard>
+
 #include <functional>
 #include <random>
 
@@ -379,24 +381,34 @@ private slots:
 
     // The rebuild and the island numbering against the rules worked out plainly (every
     // flood a recursion over the whole list): every object's net and island and every
-    // node's net agree, from the same stored nets.
+    // node's net agree, from the same stored nets. The islands are numbered both on one
+    // thread and with the touch tests shared out to several.
     void the_same_nets_and_islands_as_the_plain_floods()
     {
         QFETCH(random_board_shape, shape);
         int conflicts = 0, nets = 0;
-        for (unsigned seed = 1; seed <= 15; ++seed) {
+        const int threads_before = myGraphicsScene::painting_threads;
+        const int threaded_from_before = copper_for_threaded_islands;
+        myGraphicsScene::painting_threads = 4;
+        const auto put_back = qScopeGuard([&] {
+            myGraphicsScene::painting_threads = threads_before;
+            copper_for_threaded_islands = threaded_from_before;
+        });
+        for (unsigned seed = 1; seed <= 30; ++seed) {
             test_window w;
             board b;
             std::mt19937 random(seed);
             fill_random_board(b, shape, random, &b.part);
             const connectivity_state stored = connectivity_of(b.view);
+            copper_for_threaded_islands = seed % 2 ? 0 : threaded_from_before;
             w->rebuild_board_nets();
             number_copper_islands(active_view);
             const connectivity_state rebuilt = connectivity_of(b.view);
             restore_connectivity(b.view, stored);
             reference_board_nets(b.view);
             reference_copper_islands();
-            QVERIFY2(connectivity_of(b.view) == rebuilt, qPrintable(QStringLiteral("seed %1").arg(seed)));
+            QVERIFY2(connectivity_of(b.view) == rebuilt,
+                     qPrintable(QStringLiteral("seed %1%2").arg(seed).arg(seed % 2 ? ", threaded" : "")));
             for (qint32 net : rebuilt.object_nets) {
                 conflicts += net < 0;
                 nets += net > 0;
