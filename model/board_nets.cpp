@@ -201,6 +201,8 @@ qint32 wire_net(const object_data* w)
 {
     const qint32 net1 = w->node1 ? w->node1->net_id : 0;
     const qint32 net2 = w->node2 ? w->node2->net_id : 0;
+    // Ends that agree give their net whichever end is such a pad.
+    if (net1 == net2) return net1;
     if (on_board_only_pad(w->node2)) return net1;
     if (on_board_only_pad(w->node1)) return net2;
     return net1 == net2 ? net1 : -1;
@@ -333,7 +335,12 @@ void spread_copper_nets_by_islands(const QVector<object_data*>& off_copper, cons
     std::vector<qint32> net_of(size_t(islands), 0);
     std::vector<bool> needs_flood(size_t(islands), false);
     for (int i = 0; i < count; ++i) {
-        if (i + 2 * record_prefetch_distance < count) prefetch_head(copper.at(i + 2 * record_prefetch_distance));
+        if (i + 2 * record_prefetch_distance < count) {
+            const object_data* ahead = copper.at(i + 2 * record_prefetch_distance);
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::type);
+            prefetch_field(ahead, &object_data::net_id);
+        }
         if (i + record_prefetch_distance < count) {
             const object_data* ahead = copper.at(i + record_prefetch_distance);
             prefetch_head(ahead->node1);
@@ -582,8 +589,11 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
     const int node_count = nodes.size();
     for (int i = 0; i < node_count; ++i) {
         if (i + 3 * record_prefetch_distance < node_count) prefetch_head(nodes.at(i + 3 * record_prefetch_distance));
-        if (i + 2 * record_prefetch_distance < node_count)
-            prefetch_head(nodes.at(i + 2 * record_prefetch_distance)->terminal);
+        if (i + 2 * record_prefetch_distance < node_count) {
+            const object_data* ahead = nodes.at(i + 2 * record_prefetch_distance)->terminal;
+            prefetch_head(ahead);
+            prefetch_field(ahead, &object_data::type);
+        }
         if (i + record_prefetch_distance < node_count) {
             const object_data* ahead = nodes.at(i + record_prefetch_distance)->terminal;
             if (ahead) prefetch_head(ahead->owner);
@@ -619,6 +629,8 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
             const object_data* ahead = objects.at(i + 2 * record_prefetch_distance);
             prefetch_head(ahead);
             prefetch_field(ahead, &object_data::bounds);
+            prefetch_field(ahead, &object_data::island);
+            prefetch_field(ahead, &object_data::type);
         }
         // A pad's node, its wires and the nodes at their other ends, for the spreading.
         if (i + record_prefetch_distance < count) {
