@@ -4,7 +4,10 @@
 // near its object (in list order, as the index hands it out) and how far its scan has
 // gone, so the objects are visited exactly as a recursion over the list would visit
 // them; nets are read at the moment each object's turn comes. An island is the same set
-// in any order of visits, and its flood keeps a plain stack.
+// in any order of visits, and its flood keeps a plain stack; a whole numbering of a big
+// board tests its touching pairs on several threads instead. Where the ratsnest keeps
+// islands that stand for the copper, the nets are spread over them without a flood of
+// the islands that hold one net.
 #include "model/board_nets.h"
 
 #include "model/clearance.h"

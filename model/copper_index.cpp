@@ -306,6 +306,24 @@ int copper_index::cell_y(qint64 y) const
     return int(std::clamp<qint64>((y - origin_y_) >> shift_, 0, ny_ - 1));
 }
 
+// Any object that the bounds test of a question takes lies in a cell of the span between
+// its limits, whichever way round they are, or among the wide and loose ones: each of
+// those is offered, an object listed in several cells as often.
+template <typename Take>
+void copper_index::offer_near(qint64 left, qint64 right, qint64 top, qint64 bottom, Take&& take) const
+{
+    const int cx0 = cell_x(std::min(left, right)), cx1 = cell_x(std::max(left, right));
+    const int cy0 = cell_y(std::min(top, bottom)), cy1 = cell_y(std::max(top, bottom));
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const size_t row = size_t(cy) * size_t(nx_);
+        const int* items = cell_items_.data();
+        for (int k = cell_start_[row + size_t(cx0)], end = cell_start_[row + size_t(cx1) + 1]; k < end; ++k)
+            take(items[k]);
+    }
+    for (int id : wide_) take(id);
+    for (int id : loose_) take(id);
+}
+
 std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_extent) const
 {
     if (size_t(depth_) == results_.size()) results_.emplace_back();
@@ -326,25 +344,12 @@ std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_
         stamp_now_ = 1;
     }
     if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
-    const auto take = [&](int id) {
+    offer_near(left, right, top, bottom, [&](int id) {
         if (stamp_[size_t(id)] == stamp_now_) return;
         stamp_[size_t(id)] = stamp_now_;
         const entry& e = entries_[size_t(id)];
         if (e.live && near(by_extent ? e.extent : e.box)) found.push_back(id);
-    };
-
-    // Any object that the test above takes lies in a cell of the span between the two
-    // limits, whichever way round they are.
-    const int cx0 = cell_x(std::min(left, right)), cx1 = cell_x(std::max(left, right));
-    const int cy0 = cell_y(std::min(top, bottom)), cy1 = cell_y(std::max(top, bottom));
-    for (int cy = cy0; cy <= cy1; ++cy) {
-        const size_t row = size_t(cy) * size_t(nx_);
-        const int* items = cell_items_.data();
-        for (int k = cell_start_[row + size_t(cx0)], end = cell_start_[row + size_t(cx1) + 1]; k < end; ++k)
-            take(items[k]);
-    }
-    for (int id : wide_) take(id);
-    for (int id : loose_) take(id);
+    });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -352,25 +357,15 @@ std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_
 void copper_index::near_into(const QRect& area, qint64 reach, std::vector<int>& found) const
 {
     found.clear();
-    // As gather takes them, an object listed in several cells once.
+    // As gather takes them; an object offered twice is kept once.
     const qint64 left = qint64(area.left()) - reach, right = qint64(area.right()) + reach;
     const qint64 top = qint64(area.top()) - reach, bottom = qint64(area.bottom()) + reach;
-    const auto take = [&](int id) {
+    offer_near(left, right, top, bottom, [&](int id) {
         const entry& e = entries_[size_t(id)];
         if (e.live && e.box.right() >= left && e.box.left() <= right && e.box.bottom() >= top &&
             e.box.top() <= bottom)
             found.push_back(id);
-    };
-    const int cx0 = cell_x(std::min(left, right)), cx1 = cell_x(std::max(left, right));
-    const int cy0 = cell_y(std::min(top, bottom)), cy1 = cell_y(std::max(top, bottom));
-    for (int cy = cy0; cy <= cy1; ++cy) {
-        const size_t row = size_t(cy) * size_t(nx_);
-        const int* items = cell_items_.data();
-        for (int k = cell_start_[row + size_t(cx0)], end = cell_start_[row + size_t(cx1) + 1]; k < end; ++k)
-            take(items[k]);
-    }
-    for (int id : wide_) take(id);
-    for (int id : loose_) take(id);
+    });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
 }

@@ -142,6 +142,7 @@ private:
     int cell_y(qint64 y) const;
     // By the entries' boxes, or by their extents.
     std::vector<int>& gather(const QRect& area, qint64 reach, bool by_extent) const;
+    template <typename Take> void offer_near(qint64 left, qint64 right, qint64 top, qint64 bottom, Take&& take) const;
     void release(std::vector<int>& found) const;
 
     const myGraphicsScene* scene_ = nullptr;
