@@ -126,6 +126,15 @@ bool same_lines(const QVector<ratsnest_line>& a, const QVector<ratsnest_line>& b
     return true;
 }
 
+// The boards of the tests that edit at random.
+void edited_board_rows()
+{
+    QTest::addColumn<random_board_shape>("shape");
+    QTest::newRow("many nets") << many_nets_shape(80);
+    QTest::newRow("crowded, ties on a coarse grid") << coarse_grid_shape();
+    QTest::newRow("one huge net") << one_huge_net_shape(150, 8, 120, 60);
+}
+
 // Random edits of a board's copper, each changed record refiled under its bounds as a
 // command leaves it: a node moved, an object taken out or put back, its width, layers or
 // net changed, a track added. What is taken out stays here until it is put back.
@@ -376,13 +385,7 @@ private slots:
         QVERIFY(lines > 12);
     }
 
-    void the_update_after_an_edit_gives_the_whole_rebuilds_lines_data()
-    {
-        QTest::addColumn<random_board_shape>("shape");
-        QTest::newRow("many nets") << many_nets_shape(80);
-        QTest::newRow("crowded, ties on a coarse grid") << coarse_grid_shape();
-        QTest::newRow("one huge net") << one_huge_net_shape(150, 8, 120, 60);
-    }
+    void the_update_after_an_edit_gives_the_whole_rebuilds_lines_data() { edited_board_rows(); }
 
     // The update keeps the islands of the last one and floods again only what an edit
     // reached: after every random edit of the copper (a node moved, an object taken out
@@ -431,15 +434,12 @@ private slots:
 
     void the_nets_over_kept_islands_are_the_plain_floods_data()
     {
-        QTest::addColumn<random_board_shape>("shape");
-        // Short tracks far apart: most islands hold one net, or a net and a conflict.
+        edited_board_rows();
+        // Copper spread thin: most islands hold one net, or a net and a conflict.
         random_board_shape sparse = many_nets_shape(30);
         sparse.extent = 120;
         sparse.shapes = 2;
         QTest::newRow("sparse copper") << sparse;
-        QTest::newRow("many nets") << many_nets_shape(80);
-        QTest::newRow("crowded, ties on a coarse grid") << coarse_grid_shape();
-        QTest::newRow("one huge net") << one_huge_net_shape(150, 8, 120, 60);
     }
 
     // Where the ratsnest keeps islands, the rebuild of the nets brings them up to date
