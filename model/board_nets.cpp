@@ -23,6 +23,7 @@
 #include <QHash>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -380,18 +381,56 @@ void spread_copper_nets_by_islands(const QVector<object_data*>& off_copper, cons
 // against the other (the pair test takes both the same way round), so an island is a
 // group of copper joined by touching pairs, and a flood from the first of it in list
 // order, which numbers it, reaches all of it. Each pair near enough to be asked about is
-// tested once, from its earlier object, on whichever thread takes that stretch of the
-// index; the touching pairs join their groups, and the groups are numbered in the order
-// of their first objects.
+// looked at once, from its earlier object, on whichever thread takes that stretch of
+// the index: a pair already in one group is passed by, one that touches joins their
+// groups. The groups are then numbered in the order of their first objects.
+class copper_groups
+{
+public:
+    explicit copper_groups(int orders) : parent_(new std::atomic<int>[size_t(orders)])
+    {
+        for (int k = 0; k < orders; ++k) parent_[size_t(k)].store(k, std::memory_order_relaxed);
+    }
+
+    // The group's smallest order. Every link points to a smaller order, and one that
+    // skips a step (the other threads may be joining meanwhile) still points into the
+    // same group.
+    int root(int k) const
+    {
+        for (;;) {
+            int p = parent_[size_t(k)].load(std::memory_order_relaxed);
+            if (p == k) return k;
+            const int g = parent_[size_t(p)].load(std::memory_order_relaxed);
+            if (g != p) parent_[size_t(k)].compare_exchange_weak(p, g, std::memory_order_relaxed);
+            k = g;
+        }
+    }
+
+    void join(int a, int b)
+    {
+        for (;;) {
+            a = root(a);
+            b = root(b);
+            if (a == b) return;
+            if (a > b) std::swap(a, b);
+            // The larger root goes under the smaller, unless another thread moved it.
+            int expected = b;
+            if (parent_[size_t(b)].compare_exchange_strong(expected, a, std::memory_order_acq_rel)) return;
+        }
+    }
+
+private:
+    std::unique_ptr<std::atomic<int>[]> parent_;
+};
+
 void number_islands_on_threads(const copper_index& index, int threads, qint32& counter)
 {
     const int orders = index.orders();
     const qint64 reach = widest_clearance();
     constexpr int stretch = 512;
     std::atomic<int> next{0};
-    std::vector<std::vector<std::pair<int, int>>> touching(static_cast<size_t>(threads));
-    const auto test_pairs = [&](int thread) {
-        std::vector<std::pair<int, int>>& pairs = touching[size_t(thread)];
+    copper_groups groups(orders);
+    const auto test_pairs = [&] {
         std::vector<int> near;
         for (int from; (from = next.fetch_add(stretch)) < orders;) {
             const int to = std::min(orders, from + stretch);
@@ -404,8 +443,10 @@ void number_islands_on_threads(const copper_index& index, int threads, qint32& c
                 if (!index.live(s)) continue;
                 const object_data* so = index.object_of(s);
                 index.near_into(so->bounds, reach, near);
-                for (int p : near)
-                    if (p > s && touch(so, index.object_of(p))) pairs.emplace_back(s, p);
+                for (int p : near) {
+                    if (p <= s || groups.root(p) == groups.root(s)) continue;
+                    if (touch(so, index.object_of(p))) groups.join(s, p);
+                }
             }
         }
     };
@@ -415,36 +456,18 @@ void number_islands_on_threads(const copper_index& index, int threads, qint32& c
         // A thread that cannot be started leaves its share to those that run: the
         // stretches go to whoever asks next.
         try {
-            for (int t = 1; t < threads; ++t) helpers.emplace_back(test_pairs, t);
+            for (int t = 1; t < threads; ++t) helpers.emplace_back(test_pairs);
         } catch (const std::system_error&) {
         }
-        test_pairs(0);
+        test_pairs();
         for (std::thread& t : helpers) t.join();
     }
-    // Each group is held by its smallest order.
-    std::vector<int> parent(static_cast<size_t>(orders));
-    for (int k = 0; k < orders; ++k) parent[size_t(k)] = k;
-    const auto root = [&parent](int k) {
-        while (parent[size_t(k)] != k) {
-            parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
-            k = parent[size_t(k)];
-        }
-        return k;
-    };
-    for (const std::vector<std::pair<int, int>>& pairs : touching)
-        for (const auto& [a, b] : pairs) {
-            const int ra = root(a), rb = root(b);
-            if (ra < rb)
-                parent[size_t(rb)] = ra;
-            else if (rb < ra)
-                parent[size_t(ra)] = rb;
-        }
     std::vector<qint32> number(static_cast<size_t>(orders), 0);
     for (int k = 0; k < orders; ++k) {
         if (!index.live(k)) continue;
-        const int r = root(k);
-        if (number[size_t(r)] == 0) number[size_t(r)] = counter++;
-        index.object_of(k)->island = number[size_t(r)];
+        qint32& n = number[size_t(groups.root(k))];
+        if (n == 0) n = counter++;
+        index.object_of(k)->island = n;
     }
 }
 
