@@ -699,7 +699,8 @@ void compute_board_nets(const QList<node_data*>& nodes, myGraphicsScene* scene, 
         spread_copper_nets_by_islands(from_nodes, listed_copper, islands_of_copper, highest);
     } else {
         // Copper without an island: the ratsnest's numbering never went that far.
-        take_nets_from_nodes(listed_copper);
+        for (object_data* o : listed_copper)
+            if (takes_net_from_nodes(o)) o->net_id = net_from_nodes(o);
         copper_index index;
         index.build(listed_copper);
         spread_copper_nets(from_nodes, index);

@@ -270,6 +270,14 @@ private slots:
         w->rebuild_board_nets();
         QCOMPARE(board_nets_spread_by_islands(), by_islands + 1);
         QCOMPARE(read(fields), c.nets);
+        // And where a copper object has lost its island, by a flood of the copper.
+        for (object_data* o : b.scene->objects()) {
+            o->net_id = 99;
+            if (o->on_layers(7, 8)) o->island = -1;
+        }
+        w->rebuild_board_nets();
+        QCOMPARE(board_nets_spread_by_islands(), by_islands + 1);
+        QCOMPARE(read(fields), c.nets);
     }
 
     void the_board_is_current_for_the_rebuild_only()
