@@ -44,6 +44,12 @@ span span_of(const QRect& r)
     return {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
 }
 
+// Whether a box, corners as stored, comes within the limits of a question.
+bool box_near(const QRect& b, qint64 left, qint64 right, qint64 top, qint64 bottom)
+{
+    return b.right() >= left && b.left() <= right && b.bottom() >= top && b.top() <= bottom;
+}
+
 copper_index_scope* innermost_scope = nullptr;
 
 } // namespace
@@ -335,9 +341,7 @@ std::vector<int>& copper_index::gather(const QRect& area, qint64 reach, bool by_
     // b.x2 >= a.x1 - reach and b.x1 <= a.x2 + reach.
     const qint64 left = qint64(area.left()) - reach, right = qint64(area.right()) + reach;
     const qint64 top = qint64(area.top()) - reach, bottom = qint64(area.bottom()) + reach;
-    const auto near = [&](const QRect& b) {
-        return b.right() >= left && b.left() <= right && b.bottom() >= top && b.top() <= bottom;
-    };
+    const auto near = [&](const QRect& b) { return box_near(b, left, right, top, bottom); };
 
     if (++stamp_now_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -362,9 +366,7 @@ void copper_index::near_into(const QRect& area, qint64 reach, std::vector<int>& 
     const qint64 top = qint64(area.top()) - reach, bottom = qint64(area.bottom()) + reach;
     offer_near(left, right, top, bottom, [&](int id) {
         const entry& e = entries_[size_t(id)];
-        if (e.live && e.box.right() >= left && e.box.left() <= right && e.box.bottom() >= top &&
-            e.box.top() <= bottom)
-            found.push_back(id);
+        if (e.live && box_near(e.box, left, right, top, bottom)) found.push_back(id);
     });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
