@@ -136,7 +136,7 @@ QRect myGraphicsView::view_selection_rect(bool recompute)
         united |= parts.at(i)->bounds;
     }
     selection_rect_cache = united;
-    view_collect_selected_nodes();
+    if (!nodes_collected_in_paint) view_collect_selected_nodes();
     selection_rect_dirty = 0;
     // The actions follow the selection of the current document only.
     if (host->current_view() == this) host->selection_changed();

@@ -313,6 +313,11 @@ private:
     bool picture_shown = false;
     bool picture_shown_last = false;
     bool picture_patched_last = false;
+    // The selected nodes were collected by the background of the repaint under way: the
+    // selection rectangle measured later in it needs no second collection (nothing a
+    // repaint does changes the selection or the records' nodes).
+    bool nodes_collected_in_paint = false;
+    bool in_paint_event = false;
     // The tile digests the picture was painted at, when its digest is cut into tiles.
     std::shared_ptr<screen_tiles> picture_tiles;
     // Where the picture follows the scene's change log instead: the log's position it

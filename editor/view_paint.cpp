@@ -306,6 +306,7 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
     if (selected_nodes_dirty && view_grid_shown()) {
         view_collect_selected_nodes();
         selected_nodes_dirty = 0;
+        nodes_collected_in_paint = in_paint_event;
     }
 }
 
@@ -631,6 +632,16 @@ void myGraphicsView::view_paint_by_changes(QPaintEvent* event, quint64 head)
 
 void myGraphicsView::paintEvent(QPaintEvent* event)
 {
+    struct paint_event_scope
+    {
+        myGraphicsView* view;
+        explicit paint_event_scope(myGraphicsView* v) : view(v)
+        {
+            view->in_paint_event = true;
+            view->nodes_collected_in_paint = false;
+        }
+        ~paint_event_scope() { view->in_paint_event = view->nodes_collected_in_paint = false; }
+    } scope(this);
     view_update_selection_colours();
     // The viewport's fill, as the window system would lay it, where a background colour
     // that is not opaque lets it show.

@@ -1,6 +1,7 @@
 #include "model/scene.h"
 
 #include "model/pointer_index.h"
+#include "model/prefetch.h"
 
 #include <algorithm>
 #include <functional>
@@ -145,7 +146,15 @@ void myGraphicsScene::rank_run(quint8 layer) const
 {
     const std::vector<object_data*>& run = runs_[layer];
     const qint64 step = std::max<qint64>(1, rank_limit / (2 * (qint64(run.size()) + 1)));
-    for (size_t i = 0; i < run.size(); ++i) index_.set_place(run[i], layer, int((qint64(i) + 1) * step));
+    const size_t count = run.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The records' links, then the entries they name, asked for ahead.
+        if (i + record_prefetch_distance < count)
+            prefetch_field(run[i + record_prefetch_distance], &object_data::index_link);
+        if (i + record_prefetch_distance / 2 < count)
+            index_.prefetch_entry(run[i + record_prefetch_distance / 2]);
+        index_.set_place(run[i], layer, int((qint64(i) + 1) * step));
+    }
 }
 
 void myGraphicsScene::rank_put(quint8 layer, size_t at) const

@@ -93,6 +93,10 @@ public:
     bool objects_meeting(const QRect& r, const QVector<object_data*>& also, int limit,
                          QVector<object_data*>& out) const;
     const scene_index& spatial_index() const { return index_; }
+    // Most of the objects' bounds are about to change: the index files them all again
+    // once, when this ends (scene_index::begin_refiling).
+    void begin_refiling() { index_.begin_refiling(); }
+    void end_refiling() { index_.end_refiling(); }
     // What changed in the drawing of the scene's objects (model/scene_changes.h). The
     // passes that draw the objects' nodes read what the log does not hold: a reader that
     // keeps a picture of them also keeps what they read.

@@ -1,6 +1,7 @@
 #include "model/scene_index.h"
 
 #include "model/object_data.h"
+#include "model/prefetch.h"
 #include "model/scene_changes.h"
 
 #include <algorithm>
@@ -84,6 +85,13 @@ void scene_index::set_place(const object_data* object, quint8 run, int rank) con
     }
 }
 
+void scene_index::prefetch_entry(const object_data* object) const
+{
+    const scene_index_link& link = object->index_link;
+    if (link.index == this && link.slot >= 0 && size_t(link.slot) < entries_.size())
+        __builtin_prefetch(&entries_[size_t(link.slot)]);
+}
+
 bool scene_index::place_key(const object_data* object, quint64* key) const
 {
     const entry* e = entry_of(object);
@@ -123,13 +131,14 @@ void scene_index::insert(object_data* object)
     e.rank = -1;
     object->index_link.index = this;
     object->index_link.slot = slot;
-    file(slot);
+    if (!refiling_) file(slot);
     ++held_;
 }
 
 void scene_index::remove(object_data* object, int places)
 {
     if (!object || places <= 0) return;
+    end_refiling();
     entry* e = entry_of(object);
     if (!e) {
         if (log_) log_->note(object, object->bounds, QRect(), drawn_everywhere(object, object->bounds));
@@ -156,6 +165,7 @@ void scene_index::remove(object_data* object, int places)
 void scene_index::forget(int slot)
 {
     if (slot < 0 || size_t(slot) >= entries_.size() || !entries_[size_t(slot)].object) return;
+    end_refiling();
     entry& e = entries_[size_t(slot)];
     // The record may be on its way out (its link's destructor): only the entry is read.
     if (log_) log_->note(e.object, rects_[size_t(slot)], QRect(), e.wide);
@@ -174,9 +184,49 @@ void scene_index::bounds_changed(object_data* object)
     QRect& rect = rects_[size_t(slot)];
     if (log_) log_->note(object, rect, object->bounds, e->wide || drawn_everywhere(object, object->bounds));
     if (rect == object->bounds) return;
+    if (refiling_) {
+        rect = object->bounds;
+        return;
+    }
     unfile(slot);
     rect = object->bounds;
     file(slot);
+}
+
+void scene_index::begin_refiling()
+{
+    refiling_ = true;
+}
+
+void scene_index::end_refiling()
+{
+    if (!refiling_) return;
+    refiling_ = false;
+    file_all_again();
+}
+
+void scene_index::file_all_again()
+{
+    // The cells keep their room: most are filled again at once.
+    for (auto& cell : cells_) cell.second.clear();
+    wide_.clear();
+    more_at_.clear();
+    for (std::vector<int>& free : free_more_) free.clear();
+    last_cell last;
+    const size_t count = entries_.size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        // Filing reads the kind of each record, which lie scattered over the heap.
+        if (slot + record_prefetch_distance < count)
+            prefetch_field(entries_[slot + record_prefetch_distance].object, &object_data::type);
+        entry& e = entries_[slot];
+        if (!e.object) continue;
+        e.first_at = -1;
+        e.more = -1;
+        e.wide = false;
+        file(int(slot), &last);
+    }
+    for (auto cell = cells_.begin(); cell != cells_.end();)
+        cell = cell->second.empty() ? cells_.erase(cell) : std::next(cell);
 }
 
 void scene_index::note_in_place(const object_data* object, bool selection_only)
@@ -190,6 +240,7 @@ void scene_index::note_in_place(const object_data* object, bool selection_only)
 
 void scene_index::clear()
 {
+    refiling_ = false;
     if (log_) log_->note_everything();
     for (size_t slot = 0; slot < entries_.size(); ++slot)
         if (object_data* o = entries_[slot].object) {
@@ -207,7 +258,7 @@ void scene_index::clear()
     held_ = 0;
 }
 
-void scene_index::file(int slot)
+void scene_index::file(int slot, last_cell* last)
 {
     entry& e = entries_[size_t(slot)];
     const QRect& rect = rects_[size_t(slot)];
@@ -235,9 +286,16 @@ void scene_index::file(int slot)
     int k = 0;
     for (qint64 cx = cell_of(rect.left()); cx <= cell_of(rect.right()); ++cx)
         for (qint64 cy = cell_of(rect.top()); cy <= cell_of(rect.bottom()); ++cy, ++k) {
-            std::vector<int>& items = cells_[cell_key(cx, cy)];
-            position(e, k) = int(items.size());
-            items.push_back(slot);
+            const quint64 key = cell_key(cx, cy);
+            std::vector<int>* items;
+            if (last && last->items && last->key == key) {
+                items = last->items;
+            } else {
+                items = &cells_[key];
+                if (last) *last = {key, items};
+            }
+            position(e, k) = int(items->size());
+            items->push_back(slot);
         }
 }
 
@@ -291,6 +349,8 @@ void scene_index::unfile(int slot)
 
 bool scene_index::query(const QRect& r, int limit, std::vector<object_data*>& out) const
 {
+    // A look-up in the middle of a refiling sees the grid as it is filed now.
+    const_cast<scene_index*>(this)->end_refiling();
     const size_t start = out.size();
     if (++query_stamp_ == 0) {
         for (size_t slot = 0; slot < entries_.size(); ++slot) entries_[slot].stamp = 0;

@@ -34,6 +34,15 @@ public:
     void bounds_changed(object_data* object);
     // The object's drawing changed where it stands (its selection, its node's terminal).
     void note_in_place(const object_data* object, bool selection_only = false);
+    // Between these two, bounds_changed notes every change as it comes and keeps the new
+    // bounds, but the grid is built again only at the end, from every held object: for a
+    // change of most of the held objects' bounds (a turn of everything), where taking
+    // each out of its cells costs as much again as filing it. Any other use of the index
+    // in between ends it first.
+    // insert() files nothing then either.
+    void begin_refiling();
+    void end_refiling();
+    bool refiling() const { return refiling_; }
     // Everything out, every object unlinked.
     void clear();
     // The entry of an object being destroyed while still indexed.
@@ -61,6 +70,9 @@ public:
     // That place as one number that sorts as the list does (higher runs first); false
     // when the object is not held here exactly once or has no place.
     bool place_key(const object_data* object, quint64* key) const;
+    // Asks for the entry of the object (its link read, the entry not): a pass over many
+    // objects that sets their places asks a few turns ahead.
+    void prefetch_entry(const object_data* object) const;
 
 private:
     // A table of slots in blocks that never move: it grows a block at a time, where a
@@ -109,7 +121,14 @@ private:
         bool wide = false;
     };
 
-    void file(int slot);
+    // The cell an object was last filed in: the objects of a footprint follow one
+    // another in the slots and mostly share it (the map keeps its entries in place).
+    struct last_cell
+    {
+        quint64 key = 0;
+        std::vector<int>* items = nullptr;
+    };
+    void file(int slot, last_cell* last = nullptr);
     void unfile(int slot);
     int& position(entry& e, int k) { return k == 0 ? e.first_at : more_at_[size_t(e.more + k - 1)]; }
     entry* entry_of(const object_data* object);
@@ -130,7 +149,10 @@ private:
     std::vector<int> wide_; // slots of the objects that meet every query
     // Objects linked to another index (listed in two scenes): always candidates.
     std::vector<object_data*> foreign_;
+    void file_all_again();
+
     mutable quint32 query_stamp_ = 0;
     int held_ = 0;
+    bool refiling_ = false;
     scene_change_log* log_ = nullptr;
 };

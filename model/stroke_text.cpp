@@ -197,12 +197,13 @@ namespace {
 
 // The extremes of a glyph's points about its character origin, as the layout places
 // them: the same wherever the glyph stands, for one font height, slant and frame.
+// Left unset until the walk meets its character: a walk is made for every text boxed or
+// drawn, and setting all 129 at once cost more than boxing a short text.
 struct glyph_extent
 {
-    const glyph_data* glyph = nullptr;
-    bool known = false;
-    bool any = false; // the glyph has points at all
-    qint64 min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    const glyph_data* glyph;
+    bool any; // the glyph has points at all
+    qint64 min_x, min_y, max_x, max_y;
 };
 
 // One text's layout settings, and its glyphs as they are met: the characters of most
@@ -229,11 +230,15 @@ public:
     // The glyph of a character with its extremes; a null glyph for one that is skipped.
     const glyph_extent& extent(ushort code)
     {
-        glyph_extent* e = code < 128 ? &ascii_[code] : &other_;
-        if (code >= 128) *e = glyph_extent();
-        if (e->known) return *e;
-        e->known = true;
-        e->glyph = glyph_for(font_, code);
+        glyph_extent* e = &other_;
+        if (code < 128) {
+            e = &ascii_[code];
+            quint64& known = known_[code >> 6];
+            const quint64 bit = quint64(1) << (code & 63);
+            if (known & bit) return *e;
+            known |= bit;
+        }
+        *e = glyph_extent{glyph_for(font_, code), false, 0, 0, 0, 0};
         if (!e->glyph) return *e;
         const auto take = [&](qint8 gx, qint8 gy) {
             const qint64 px = offset_x(gx, gy), py = offset_y(gx, gy);
@@ -270,6 +275,7 @@ private:
     }
 
     const glyph_font& font_;
+    quint64 known_[2] = {0, 0}; // the characters below 128 met so far, a bit each
     glyph_extent ascii_[128];
     glyph_extent other_;
 };

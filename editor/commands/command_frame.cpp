@@ -324,7 +324,17 @@ namespace {
 // The nodes' terminals and wire lists emptied, the nodes into which.
 void clear_node_links(const QList<node_data*>& nodes, pointer_index<node_data>& which)
 {
-    for (node_data* n : nodes) {
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        // The nodes of a large document lie scattered over the heap, and so do their
+        // terminals and wire lists: asked for ahead, the node a distance before them.
+        if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance));
+        if (i + record_prefetch_distance / 2 < count)
+            if (const node_data* ahead = nodes.at(i + record_prefetch_distance / 2)) {
+                prefetch_field(ahead->terminal, &object_data::index_link);
+                prefetch_contents(ahead->wires);
+            }
+        node_data* n = nodes.at(i);
         if (!n) continue;
         note_terminal(n);
         n->terminal = nullptr;
@@ -332,6 +342,19 @@ void clear_node_links(const QList<node_data*>& nodes, pointer_index<node_data>& 
         // deletion, its undo) gives the node again, instead of a new one for each node.
         if (!n->wires.isEmpty()) n->wires.erase(n->wires.begin(), n->wires.end());
         which.insert(n, 0);
+    }
+}
+
+// Each node's terminal noted as drawn anew, the terminals asked for ahead.
+void note_terminals(const QList<node_data*>& nodes)
+{
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + record_prefetch_distance < count) prefetch_head(nodes.at(i + record_prefetch_distance));
+        if (i + record_prefetch_distance / 2 < count)
+            if (const node_data* ahead = nodes.at(i + record_prefetch_distance / 2))
+                prefetch_field(ahead->terminal, &object_data::index_link);
+        note_terminal(nodes.at(i));
     }
 }
 
@@ -352,6 +375,13 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
                              const QList<object_data*>& returned)
 {
     if (nodes.isEmpty()) return;
+    // Where they are a good part of the scene (a delete of everything, its undo), one walk
+    // of the scene, in its order already, costs less than putting them in order; what came
+    // back alone tells, without a look at every node.
+    if (qint64(returned.size()) * 4 >= qint64(view->scene->object_count())) {
+        rebuild_node_links(view, nodes);
+        return;
+    }
     const scene_index* own = &view->scene->spatial_index();
     // What points at the nodes: what their links name now and what came back, of it
     // what the scene lists.
@@ -364,8 +394,6 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     }
     for (object_data* o : returned)
         if (o->index_link.index == own) candidates.append(o);
-    // Where they are a good part of the scene (a delete of everything, its undo), one walk
-    // of the scene, in its order already, costs less than putting them in order.
     if (qint64(candidates.size()) * 4 >= qint64(view->scene->object_count())) {
         rebuild_node_links(view, nodes);
         return;
@@ -378,7 +406,7 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     view->scene->objects_meeting(QRect(), candidates, INT_MAX, listed);
     for (object_data* o : qAsConst(listed)) link_to_nodes(o, which);
     listed.clear();
-    for (node_data* n : nodes) note_terminal(n);
+    note_terminals(nodes);
 }
 
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
@@ -398,7 +426,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         }
         link_to_nodes(objects.at(i), which);
     }
-    for (node_data* n : nodes) note_terminal(n);
+    note_terminals(nodes);
 }
 
 namespace {

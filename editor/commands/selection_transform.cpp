@@ -66,6 +66,9 @@ public:
         std::vector<myComponent*> owners;
         const myComponent* last = nullptr;
         const size_t count = objects.size();
+        // A turn or a move of most of the board: the index is filed again once.
+        const bool most = 2 * count >= size_t(index->size()) && !index->refiling();
+        if (most) view->scene->begin_refiling();
         for (size_t i = 0; i < count; ++i) {
             if (i + record_prefetch_distance < count) ask_for(objects[i + record_prefetch_distance]);
             // What the bounds of a terminal or a wire read: the point of its node.
@@ -77,6 +80,7 @@ public:
             if (o->owner && o->owner != last && owners_seen.insert(o->owner, 0)) owners.push_back(o->owner);
             last = o->owner;
         }
+        if (most) view->scene->end_refiling();
         for (myComponent* c : owners) c->update_bounds();
     }
 

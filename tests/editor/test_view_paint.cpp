@@ -602,6 +602,36 @@ private slots:
         QVERIFY(doc.view->ruler_label->isHidden());
     }
 
+    // A repaint with a grid collects the selected nodes in its background, and the
+    // selection rectangle it measures later takes those; a measure outside a repaint
+    // collects them itself, from the selection as it is then.
+    void a_repaint_collects_the_nodes_of_what_is_selected()
+    {
+        pcb_grid_visible = 1;
+        document_fixture doc(document_fixture::BOARD);
+        myGraphicsView* v = doc.view;
+        node_data* a = doc.node(0, 0);
+        node_data* b = doc.node(20000, 0);
+        node_data* c = doc.node(40000, 0);
+        object_data* ab = doc.wire(a, b, LAYER_COPPER_TOP, 1000);
+        object_data* bc = doc.wire(b, c, LAYER_COPPER_TOP, 1000);
+        show_at(v, 0.004);
+        grab(v);
+        ab->set_selected(1, v);
+        v->selected_nodes_dirty = 1;
+        grab(v);
+        QCOMPARE(v->selected_nodes, (QList<node_data*>{a, b}));
+        QCOMPARE(int(v->selection_rect_dirty), 0);
+        QCOMPARE(int(v->selected_nodes_dirty), 0);
+        bc->set_selected(1, v);
+        v->view_selection_rect(true);
+        QCOMPARE(v->selected_nodes, (QList<node_data*>{a, b, c}));
+        // Changed again with only the rectangle stale: the repaint's measure collects.
+        ab->set_selected(0, v);
+        grab(v);
+        QCOMPARE(v->selected_nodes, (QList<node_data*>{b, c}));
+    }
+
     void handles_lie_just_outside_the_selection()
     {
         // A pixel rectangle as view_pixel_rect gives it: the lower screen edge (B = 200)

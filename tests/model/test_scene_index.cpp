@@ -16,23 +16,24 @@
 #include "synthetic_board.h"
 
 #include "app/globals.h"
-#include "model/settings_table.h"
-#include "model/tables.h"
 #include "app/win_main.h"
 #include "editor/commands/add_delete.h"
 #include "editor/commands/commands.h"
 #include "editor/commands/move_select.h"
+#include "editor/commands/selection_transform.h"
 #include "editor/commands/transform.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
 #include "editor/snapping.h"
 #include "editor/view.h"
+#include "editor/view_paint_state.h"
 #include "files/glyph_files.h"
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/scene.h"
+#include "model/settings_table.h"
 #include "model/stroke_text.h"
-#include "editor/view_paint_state.h"
+#include "model/tables.h"
 
 #include <QPaintEvent>
 #include <QRandomGenerator>
@@ -333,7 +334,7 @@ private slots:
             view_undo_stack& undo = doc.view->undo_stack;
             for (int step = 0; step < 300; ++step) {
                 QList<myComponent*>& parts = doc.view->components;
-                const int choice = any(11);
+                const int choice = any(12);
                 if (choice == 0 && !parts.isEmpty()) {
                     undo.push(
                         new move_comp(any(60001) - 30000, any(60001) - 30000, parts.at(any(parts.size()))));
@@ -354,10 +355,11 @@ private slots:
                 } else if (choice == 5 && undo.canRedo()) {
                     undo.redo();
                 } else if (choice == 6) {
-                    // Out in one batch and back, as a delete and its undo take them.
+                    // Out in one batch and back, as a delete and its undo take them; now
+                    // and then most of the board, which the index files again at once.
                     QVector<object_data*> batch;
                     const QVector<object_data*>& all = doc.scene->objects();
-                    for (int k = 9 + any(40); k > 0; --k) {
+                    for (int k = any(6) ? 9 + any(40) : all.size() * 3 / 4; k > 0; --k) {
                         object_data* o = all.at(any(all.size()));
                         if (!batch.contains(o)) batch.append(o);
                     }
@@ -398,6 +400,20 @@ private slots:
                             doc.scene->object_layers_restored(o, place);
                         }
                     }
+                } else if (choice == 10) {
+                    // Most of the board turned or shifted in one step, as Rotate or a
+                    // drag of everything does it: the index files it all again at once.
+                    auto* t = any(2) ? new selection_transform(selection_transform::TURN, board.center().x(),
+                                                               board.center().y(), quint8(any(2)))
+                                     : new selection_transform(selection_transform::MOVE,
+                                                               any(200001) - 100000, any(200001) - 100000);
+                    for (node_data* n : doc.view->nodes)
+                        if (any(10)) t->add_node(n);
+                    for (object_data* o : doc.scene->objects())
+                        if (!o->owner && o->type != OBJ_WIRE && any(10)) t->add_object(o);
+                    for (myComponent* c : parts)
+                        if (any(10)) t->add_component(c);
+                    undo.push(t);
                 } else if (!parts.isEmpty()) {
                     // One object out and back at its place.
                     const QVector<object_data*>& all = doc.scene->objects();
@@ -520,6 +536,83 @@ private slots:
             index.clear();
             plain.clear();
             objects.clear();
+        }
+    }
+
+    // Refiled at once after many changes of bounds (a turn of everything), ended by its
+    // end or by any other use of the index in between: every look-up hands out what the
+    // plain index does, in an order of its own, and gives up past the same limits.
+    void a_refiled_index_answers_as_a_plain_one_data()
+    {
+        the_index_answers_as_a_plain_one_in_the_same_order_data();
+    }
+    void a_refiled_index_answers_as_a_plain_one()
+    {
+        QFETCH(int, records);
+        QFETCH(int, spread);
+        QFETCH(int, largest);
+        const quint32 seed = seed_or_environment(7177);
+        QRandomGenerator random(seed);
+        auto any = [&](int n) { return int(random.bounded(quint32(n))); };
+        constexpr int cell = 1 << 15;
+        auto some_rect = [&] {
+            const int x = (any(2 * spread) - spread) * cell + any(cell),
+                      y = (any(2 * spread) - spread) * cell + any(cell);
+            if (any(20) == 0) return QRect();
+            return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
+        };
+        scene_index index;
+        plain_index plain;
+        std::vector<std::unique_ptr<object_data>> objects;
+        std::vector<object_data*> got, expected;
+        for (int k = 0; k < records; ++k) {
+            objects.emplace_back(new object_data(any(30) ? OBJ_POLYLINE : OBJ_GROUNDPLANE));
+            objects.back()->bounds = some_rect();
+            index.insert(objects.back().get());
+            plain.insert(objects.back().get());
+        }
+        for (int round = 0; round < 40; ++round) {
+            index.begin_refiling();
+            // Most of the records changed, some of them twice, some not at all; new ones
+            // come in unfiled, as a batch put back comes.
+            for (int k = 0; k < records; ++k) {
+                if (any(10) == 0) {
+                    objects.emplace_back(new object_data(any(30) ? OBJ_POLYLINE : OBJ_GROUNDPLANE));
+                    objects.back()->bounds = some_rect();
+                    index.insert(objects.back().get());
+                    plain.insert(objects.back().get());
+                }
+                object_data* o = objects[size_t(any(int(objects.size())))].get();
+                o->bounds = any(3) ? o->bounds.translated(any(4 * cell) - 2 * cell, any(4 * cell) - 2 * cell)
+                                   : some_rect();
+                index.bounds_changed(o);
+                plain.bounds_changed(o);
+                // Now and then something else comes between.
+                if (any(4 * records) == 0) {
+                    object_data* other = objects[size_t(any(int(objects.size())))].get();
+                    index.remove(other, 1);
+                    plain.remove(other, 1);
+                    index.insert(other);
+                    plain.insert(other);
+                }
+            }
+            if (any(3)) index.end_refiling();
+            QCOMPARE(index.size(), plain.size());
+            const QRect r = some_rect();
+            for (const QRect& asked : {r, r.adjusted(-8 * cell, -8 * cell, 8 * cell, 8 * cell),
+                                       QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))}) {
+                got.clear();
+                QVERIFY(index.query(asked, INT_MAX, got));
+                plain.query(asked, expected);
+                std::sort(got.begin(), got.end());
+                std::sort(expected.begin(), expected.end());
+                QVERIFY2(got == expected,
+                         qPrintable(QStringLiteral("round %1, %2").arg(round).arg(seed_text(seed))));
+                if (expected.empty()) continue;
+                got.assign(1, nullptr);
+                QVERIFY(!index.query(asked, any(int(expected.size())), got));
+                QCOMPARE(got, std::vector<object_data*>(1, nullptr));
+            }
         }
     }
 
