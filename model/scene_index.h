@@ -35,11 +35,11 @@ public:
     // The object's drawing changed where it stands (its selection, its node's terminal).
     void note_in_place(const object_data* object, bool selection_only = false);
     // Between these two, bounds_changed notes every change as it comes and keeps the new
-    // bounds, but the grid is built again only at the end, from every held object: for a
-    // change of most of the held objects' bounds (a turn of everything), where taking
-    // each out of its cells costs as much again as filing it. Any other use of the index
-    // in between ends it first.
-    // insert() files nothing then either.
+    // bounds, and insert() takes objects in, but neither files anything: the grid is
+    // built again at the end, from every held object. For a change of most of the held
+    // objects (a turn of everything, the undo of a delete of everything), where taking
+    // each out of its cells costs as much again as filing it. A removal or a look-up in
+    // between ends it first.
     void begin_refiling();
     void end_refiling();
     bool refiling() const { return refiling_; }

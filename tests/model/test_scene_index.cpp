@@ -211,6 +211,55 @@ private:
     std::map<const object_data*, QRect> filed_;
 };
 
+// Random boxes over a square of cells each way from the origin, for the index alone:
+// now and then none, and where asked a track of pen width 0 (its right left of its left).
+struct random_boxes
+{
+    static constexpr int cell = 1 << 15;
+    QRandomGenerator random;
+    int spread, largest;
+    bool zero_width_tracks;
+    random_boxes(quint32 seed, int spread, int largest, bool tracks)
+        : random(seed), spread(spread), largest(largest), zero_width_tracks(tracks)
+    {
+    }
+    int any(int n) { return int(random.bounded(quint32(n))); }
+    QRect some()
+    {
+        const int x = (any(2 * spread) - spread) * cell + any(cell),
+                  y = (any(2 * spread) - spread) * cell + any(cell);
+        const int kind = any(20);
+        if (kind == 0) return QRect(); // not bounded
+        if (kind == 1 && zero_width_tracks) return QRect(QPoint(x, y), QPoint(x - 1, y + any(cell)));
+        return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
+    }
+};
+
+// A close look about r, a wide one and one past every cell: the index hands out what the
+// plain index does (in the same order, or as the same set), and asked for fewer than
+// there are, gives up and leaves the list as it was.
+void compare_looks(const scene_index& index, const plain_index& plain, const QRect& r, bool same_order,
+                   random_boxes& boxes, const QString& where)
+{
+    constexpr int cell = random_boxes::cell;
+    std::vector<object_data*> got, expected;
+    for (const QRect& asked : {r, r.adjusted(-8 * cell, -8 * cell, 8 * cell, 8 * cell),
+                               QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))}) {
+        got.clear();
+        QVERIFY(index.query(asked, INT_MAX, got));
+        plain.query(asked, expected);
+        if (!same_order) {
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        QVERIFY2(got == expected, qPrintable(where));
+        if (expected.empty()) continue;
+        got.assign(1, nullptr);
+        QVERIFY(!index.query(asked, boxes.any(int(expected.size())), got));
+        QCOMPARE(got, std::vector<object_data*>(1, nullptr));
+    }
+}
+
 // A synthetic board of n footprints in its own scene and view, current while alive.
 struct synthetic
 {
@@ -461,22 +510,14 @@ private slots:
         QFETCH(int, spread);
         QFETCH(int, largest);
         const quint32 seed = seed_or_environment(6161);
-        QRandomGenerator random(seed);
-        auto any = [&](int n) { return int(random.bounded(quint32(n))); };
-        constexpr int cell = 1 << 15;
-        auto some_rect = [&] {
-            const int x = (any(2 * spread) - spread) * cell + any(cell),
-                      y = (any(2 * spread) - spread) * cell + any(cell);
-            const int kind = any(20);
-            if (kind == 0) return QRect();                                           // not bounded
-            if (kind == 1) return QRect(QPoint(x, y), QPoint(x - 1, y + any(cell))); // a track of pen width 0
-            return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
-        };
+        random_boxes boxes(seed, spread, largest, true);
+        auto any = [&](int n) { return boxes.any(n); };
+        auto some_rect = [&] { return boxes.some(); };
+        constexpr int cell = random_boxes::cell;
         scene_index index, other;
         plain_index plain;
         // Its own records, and records another index holds that it lists too.
         std::vector<std::unique_ptr<object_data>> objects, theirs;
-        std::vector<object_data*> got, expected;
         for (int round = 0; round < 2; ++round) {
             for (int step = 0; step < 4 * records; ++step) {
                 const int choice = objects.empty() ? 0 : any(12);
@@ -514,22 +555,9 @@ private slots:
                 // the look (every record, twice) does not take the test over.
                 if (step % std::max(7, records / 40) == 0) {
                     QCOMPARE(index.size(), plain.size());
-                    // A close look, a wide one, and one past every cell.
-                    const QRect r = some_rect();
-                    for (const QRect& asked : {r, r.adjusted(-8 * cell, -8 * cell, 8 * cell, 8 * cell),
-                                               QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))}) {
-                        got.clear();
-                        QVERIFY(index.query(asked, INT_MAX, got));
-                        plain.query(asked, expected);
-                        QVERIFY2(got == expected,
-                                 qPrintable(QStringLiteral("step %1, %2").arg(step).arg(seed_text(seed))));
-                        if (expected.empty()) continue;
-                        // Asked for fewer than there are, it gives up and leaves the
-                        // list as it was.
-                        got.assign(1, nullptr);
-                        QVERIFY(!index.query(asked, any(int(expected.size())), got));
-                        QCOMPARE(got, std::vector<object_data*>(1, nullptr));
-                    }
+                    compare_looks(index, plain, some_rect(), true, boxes,
+                                  QStringLiteral("step %1, %2").arg(step).arg(seed_text(seed)));
+                    if (QTest::currentTestFailed()) return;
                 }
             }
             // Every slot free again, and filled anew.
@@ -552,19 +580,13 @@ private slots:
         QFETCH(int, spread);
         QFETCH(int, largest);
         const quint32 seed = seed_or_environment(7177);
-        QRandomGenerator random(seed);
-        auto any = [&](int n) { return int(random.bounded(quint32(n))); };
-        constexpr int cell = 1 << 15;
-        auto some_rect = [&] {
-            const int x = (any(2 * spread) - spread) * cell + any(cell),
-                      y = (any(2 * spread) - spread) * cell + any(cell);
-            if (any(20) == 0) return QRect();
-            return QRect(x, y, 1 + any(largest * cell), 1 + any(largest * cell));
-        };
+        random_boxes boxes(seed, spread, largest, false);
+        auto any = [&](int n) { return boxes.any(n); };
+        auto some_rect = [&] { return boxes.some(); };
+        constexpr int cell = random_boxes::cell;
         scene_index index;
         plain_index plain;
         std::vector<std::unique_ptr<object_data>> objects;
-        std::vector<object_data*> got, expected;
         for (int k = 0; k < records; ++k) {
             objects.emplace_back(new object_data(any(30) ? OBJ_POLYLINE : OBJ_GROUNDPLANE));
             objects.back()->bounds = some_rect();
@@ -598,21 +620,9 @@ private slots:
             }
             if (any(3)) index.end_refiling();
             QCOMPARE(index.size(), plain.size());
-            const QRect r = some_rect();
-            for (const QRect& asked : {r, r.adjusted(-8 * cell, -8 * cell, 8 * cell, 8 * cell),
-                                       QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))}) {
-                got.clear();
-                QVERIFY(index.query(asked, INT_MAX, got));
-                plain.query(asked, expected);
-                std::sort(got.begin(), got.end());
-                std::sort(expected.begin(), expected.end());
-                QVERIFY2(got == expected,
-                         qPrintable(QStringLiteral("round %1, %2").arg(round).arg(seed_text(seed))));
-                if (expected.empty()) continue;
-                got.assign(1, nullptr);
-                QVERIFY(!index.query(asked, any(int(expected.size())), got));
-                QCOMPARE(got, std::vector<object_data*>(1, nullptr));
-            }
+            compare_looks(index, plain, some_rect(), false, boxes,
+                          QStringLiteral("round %1, %2").arg(round).arg(seed_text(seed)));
+            if (QTest::currentTestFailed()) return;
         }
     }
 
