@@ -131,7 +131,10 @@ void scene_index::insert(object_data* object)
     e.rank = -1;
     object->index_link.index = this;
     object->index_link.slot = slot;
-    if (!refiling_) file(slot);
+    if (refiling_)
+        e.wide = drawn_everywhere(object, object->bounds); // as filing will set it
+    else
+        file(slot);
     ++held_;
 }
 
@@ -185,7 +188,10 @@ void scene_index::bounds_changed(object_data* object)
     if (log_) log_->note(object, rect, object->bounds, e->wide || drawn_everywhere(object, object->bounds));
     if (rect == object->bounds) return;
     if (refiling_) {
+        // Whether it is kept aside, as filing would set it: the note of its next change
+        // says so as it would have.
         rect = object->bounds;
+        e->wide = drawn_everywhere(object, rect);
         return;
     }
     unfile(slot);

@@ -31,6 +31,7 @@
 #include "model/component.h"
 #include "model/node_data.h"
 #include "model/scene.h"
+#include "model/scene_changes.h"
 #include "model/settings_table.h"
 #include "model/stroke_text.h"
 #include "model/tables.h"
@@ -624,6 +625,67 @@ private slots:
                           QStringLiteral("round %1, %2").arg(round).arg(seed_text(seed)));
             if (QTest::currentTestFailed()) return;
         }
+    }
+
+    // A refiling tells the log what the same changes one at a time tell it, entry for
+    // entry: records growing out of the grid and back, losing their bounds, coming in
+    // and changing where they stand, all in one refiling.
+    void a_refiling_logs_what_changes_one_at_a_time_log()
+    {
+        random_boxes boxes(seed_or_environment(8191), 20, 12, true);
+        scene_change_log refiled_log, plain_log;
+        scene_index refiled, plain;
+        refiled.set_change_log(&refiled_log);
+        plain.set_change_log(&plain_log);
+        std::vector<std::unique_ptr<object_data>> ours, theirs;
+        auto add = [&] {
+            const quint8 kind = boxes.any(20) ? OBJ_POLYLINE : OBJ_GROUNDPLANE;
+            ours.emplace_back(new object_data(kind));
+            theirs.emplace_back(new object_data(kind));
+            ours.back()->bounds = theirs.back()->bounds = boxes.some();
+            refiled.insert(ours.back().get());
+            plain.insert(theirs.back().get());
+        };
+        for (int k = 0; k < 200; ++k) add();
+        const quint64 refiled_from = refiled_log.position(), plain_from = plain_log.position();
+        refiled.begin_refiling();
+        for (int step = 0; step < 2000; ++step) {
+            const int choice = boxes.any(10);
+            if (choice == 0) {
+                add();
+                continue;
+            }
+            const size_t k = size_t(boxes.any(int(ours.size())));
+            if (choice == 1) {
+                const bool selection = boxes.any(2) != 0;
+                refiled.note_in_place(ours[k].get(), selection);
+                plain.note_in_place(theirs[k].get(), selection);
+                continue;
+            }
+            ours[k]->bounds = theirs[k]->bounds = boxes.some();
+            refiled.bounds_changed(ours[k].get());
+            plain.bounds_changed(theirs[k].get());
+        }
+        refiled.end_refiling();
+        QCOMPARE(refiled_log.position() - refiled_from, plain_log.position() - plain_from);
+        QVERIFY(refiled_log.holds_since(refiled_from) && plain_log.holds_since(plain_from));
+        std::map<const object_data*, size_t> number;
+        for (size_t k = 0; k < ours.size(); ++k) number[ours[k].get()] = number[theirs[k].get()] = k;
+        const scene_change_log::change* a = refiled_log.begin_at(refiled_from);
+        const scene_change_log::change* b = plain_log.begin_at(plain_from);
+        int everywhere = 0;
+        for (int i = 0; a != refiled_log.end(); ++a, ++b, ++i) {
+            const QString at = QStringLiteral("entry %1").arg(i);
+            QVERIFY2(number.at(a->object) == number.at(b->object), qPrintable(at));
+            QVERIFY2(a->was == b->was && a->now == b->now, qPrintable(at));
+            QVERIFY2(a->everywhere == b->everywhere && a->selection_only == b->selection_only,
+                     qPrintable(at));
+            everywhere += a->everywhere;
+        }
+        QVERIFY(everywhere > 50);
+        std::vector<object_data*> got, expected;
+        QVERIFY(refiled.query(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)), INT_MAX, got));
+        QCOMPARE(got.size(), ours.size());
     }
 
     void painting_through_the_index_changes_no_pixel_data()
