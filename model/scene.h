@@ -93,9 +93,10 @@ public:
     bool objects_meeting(const QRect& r, const QVector<object_data*>& also, int limit,
                          QVector<object_data*>& out) const;
     const scene_index& spatial_index() const { return index_; }
-    // Most of the objects' bounds are about to change: the index files them all again
-    // once, when this ends (scene_index::begin_refiling).
-    void begin_refiling() { index_.begin_refiling(); }
+    // That many of the objects' bounds are about to change: where it is most of them, the
+    // index files them all again once, when the refiling ends; whether it began
+    // (scene_index::begin_refiling_for).
+    bool begin_refiling_for(qint64 changing) { return index_.begin_refiling_for(changing, index_.size()); }
     void end_refiling() { index_.end_refiling(); }
     // What changed in the drawing of the scene's objects (model/scene_changes.h). The
     // passes that draw the objects' nodes read what the log does not hold: a reader that

@@ -204,6 +204,13 @@ void scene_index::begin_refiling()
     refiling_ = true;
 }
 
+bool scene_index::begin_refiling_for(qint64 changing, qint64 held)
+{
+    if (refiling_ || 2 * changing < held) return false;
+    begin_refiling();
+    return true;
+}
+
 void scene_index::end_refiling()
 {
     if (!refiling_) return;

@@ -43,6 +43,10 @@ public:
     void begin_refiling();
     void end_refiling();
     bool refiling() const { return refiling_; }
+    // Begins a refiling where `changing` objects change of the `held` the index will
+    // hold, at least half of them, and none is open yet; whether it began (the caller
+    // then ends it).
+    bool begin_refiling_for(qint64 changing, qint64 held);
     // Everything out, every object unlinked.
     void clear();
     // The entry of an object being destroyed while still indexed.

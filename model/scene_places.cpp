@@ -227,8 +227,7 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
     // The index reads each record's link, bounds and kind: records scattered over the
     // heap are asked for a few turns ahead. Most of what it will hold coming at once (the
     // undo of a delete of everything), it files them all at the end.
-    const bool most = 2 * qint64(k) >= qint64(index_.size()) + k && !index_.refiling();
-    if (most) index_.begin_refiling();
+    const bool refiling = index_.begin_refiling_for(k, qint64(index_.size()) + k);
     for (int i = 0; i < k; ++i) {
         if (i + record_prefetch_distance < k) {
             const object_data* ahead = objects.at(i + record_prefetch_distance);
@@ -238,7 +237,7 @@ void myGraphicsScene::put_objects(const QVector<object_data*>& objects, const QV
         }
         index_.insert(objects.at(i));
     }
-    if (most) index_.end_refiling();
+    if (refiling) index_.end_refiling();
     count_ += k;
     flat_valid_ = false;
     if (ranks_valid_)

@@ -377,8 +377,11 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     if (nodes.isEmpty()) return;
     // Where they are a good part of the scene (a delete of everything, its undo), one walk
     // of the scene, in its order already, costs less than putting them in order; what came
-    // back alone tells, without a look at every node.
-    if (qint64(returned.size()) * 4 >= qint64(view->scene->object_count())) {
+    // back alone may tell, without a look at every node.
+    const auto good_part = [view](int objects) {
+        return qint64(objects) * 4 >= qint64(view->scene->object_count());
+    };
+    if (good_part(returned.size())) {
         rebuild_node_links(view, nodes);
         return;
     }
@@ -394,7 +397,7 @@ void rebuild_node_links_near(myGraphicsView* view, const QList<node_data*>& node
     }
     for (object_data* o : returned)
         if (o->index_link.index == own) candidates.append(o);
-    if (qint64(candidates.size()) * 4 >= qint64(view->scene->object_count())) {
+    if (good_part(candidates.size())) {
         rebuild_node_links(view, nodes);
         return;
     }

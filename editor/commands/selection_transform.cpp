@@ -67,8 +67,7 @@ public:
         const myComponent* last = nullptr;
         const size_t count = objects.size();
         // A turn or a move of most of the board: the index is filed again once.
-        const bool most = 2 * count >= size_t(index->size()) && !index->refiling();
-        if (most) view->scene->begin_refiling();
+        const bool refiling = view->scene->begin_refiling_for(qint64(count));
         for (size_t i = 0; i < count; ++i) {
             if (i + record_prefetch_distance < count) ask_for(objects[i + record_prefetch_distance]);
             // What the bounds of a terminal or a wire read: the point of its node.
@@ -80,7 +79,7 @@ public:
             if (o->owner && o->owner != last && owners_seen.insert(o->owner, 0)) owners.push_back(o->owner);
             last = o->owner;
         }
-        if (most) view->scene->end_refiling();
+        if (refiling) view->scene->end_refiling();
         for (myComponent* c : owners) c->update_bounds();
     }
 
